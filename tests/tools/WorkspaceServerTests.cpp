@@ -1297,12 +1297,18 @@ TEST(WorkspaceServer, AvailabilityIsEachAccountsOwnAndSharedWithItsWorkspaces) {
 
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"kind", "sabbatical"}, {"availability", "busy"}, {"starts_on", "2026-02-30"}, {"ends_on", "2026-08-01"},
-             {"starts_on", "3 August"}}) {
+             {"starts_on", "3 August"}, {"ends_on", "2027-08-04"}}) {
         SCOPED_TRACE(key + "=" + value);
         json body = holiday;
         body[key] = value;
         expectError(server.call(ben, "POST", "/api/v1/availability/me", body), 422, "COMMAND_INVALID");
     }
+    // 366 days away is the longest period; a 367th day above is refused.
+    json longest = holiday;
+    longest["ends_on"] = "2027-08-03";
+    ASSERT_EQ(server.call(ben, "PUT", mine, longest).status, 200);
+    longest["ends_on"] = "2027-08-04";
+    expectError(server.call(ben, "PUT", mine, longest), 422, "COMMAND_INVALID");
     // Another account can neither change nor remove it.
     expectError(server.call(cat, "PUT", mine, holiday), 404, std::nullopt);
     expectError(server.call(cat, "DELETE", mine), 404, std::nullopt);

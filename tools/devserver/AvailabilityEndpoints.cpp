@@ -1,7 +1,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -27,15 +29,22 @@ class AvailabilityEndpoints : public WorkspaceArea {
 public:
     using WorkspaceArea::WorkspaceArea;
 
-    static bool validDay(const std::string& text) {
-        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    // The longest period, in days from the first day away to the first full day back.
+    static constexpr int longestSpanDays = 366;
+
+    // Whether the text names a real day as "yyyy-MM-dd"; its days since 1970-01-01 go to `days`.
+    static bool readDay(const std::optional<std::string>& text, std::int64_t& days) {
+        if (!text || text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-') return false;
         for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-            if (text[i] < '0' || text[i] > '9') return false;
+            if ((*text)[i] < '0' || (*text)[i] > '9') return false;
         }
-        const std::chrono::year_month_day day{std::chrono::year(std::stoi(text.substr(0, 4))),
-                                              std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
-                                              std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
-        return day.ok();
+        const std::chrono::year_month_day date{
+            std::chrono::year(std::stoi(text->substr(0, 4))),
+            std::chrono::month(static_cast<unsigned>(std::stoi(text->substr(5, 2)))),
+            std::chrono::day(static_cast<unsigned>(std::stoi(text->substr(8, 2))))};
+        if (!date.ok()) return false;
+        days = std::chrono::sys_days(date).time_since_epoch().count();
+        return true;
     }
 
     // The declaration in the body, or nothing with the 422 set.
@@ -47,11 +56,17 @@ public:
         auto availability = stringField(*body, "availability");
         auto startsOn = stringField(*body, "starts_on");
         auto endsOn = stringField(*body, "ends_on");
+        std::int64_t first = 0;
+        std::int64_t last = 0;
         if (!kind || !kinds.contains(*kind) || !availability ||
-            (*availability != "unavailable" && *availability != "limited") || !startsOn || !validDay(*startsOn) ||
-            !endsOn || !validDay(*endsOn) || *endsOn < *startsOn) {
+            (*availability != "unavailable" && *availability != "limited") || !readDay(startsOn, first) ||
+            !readDay(endsOn, last) || last < first) {
             fail(response, 422, "A declaration needs a kind, an availability and a valid range of days.",
                  "COMMAND_INVALID");
+            return std::nullopt;
+        }
+        if (last - first + 1 > longestSpanDays) {
+            fail(response, 422, "An absence can be at most 366 days.", "COMMAND_INVALID");
             return std::nullopt;
         }
         return Json{{"kind", *kind}, {"availability", *availability}, {"starts_on", *startsOn}, {"ends_on", *endsOn}};

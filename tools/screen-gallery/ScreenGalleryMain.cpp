@@ -50,10 +50,19 @@
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
+#include "app/screens/timeaway/AwayDayField.hpp"
+#include "app/screens/timeaway/AwayDeclarationForm.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
+#include "app/screens/timeaway/MonthCalendarPicker.hpp"
+#include "app/screens/vizaduze/WaitingOnCard.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
@@ -1056,6 +1065,103 @@ bool saveTour(const QDir& folder) {
     return written;
 }
 
+// The Away tab on its own, at the width the Settings section gives it: nothing planned,
+// two declarations, the form with its calendar open over a shaded range, and a failed load.
+bool saveAway(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    WorkspaceStore& store = screen.store();
+    struct Shown {
+        AvailabilityLoadState state = AvailabilityLoadState::loaded();
+        std::vector<PersonAvailabilityDeclaration> declarations;
+    };
+    auto shown = std::make_shared<Shown>();
+    const CalendarDay today = store.timeAway().availabilityToday();
+    app::AwayTabStores stores{
+        WorkspaceStoreNotifications(store),
+        TimeAwayStore::fields(),
+        store.tasks(),
+        [] { return std::optional(*UUID::parse("00000000-0000-0000-0000-0000000000a1")); },
+        [shown] { return shown->state; },
+        [shown] { return shown->declarations; },
+        [today] { return today; },
+        []() -> Task<void> { co_return; },
+        [](AvailabilityDraft) -> Task<std::optional<std::string>> { co_return std::nullopt; },
+        [](UUID) -> Task<std::optional<std::string>> { co_return std::nullopt; }};
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, app::Theme::canvas());
+    host.setPalette(palette);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(28, 28, 28, 28);
+    auto* tab = new app::AwayTab(stores, &host);
+    layout->addWidget(tab);
+    host.resize(700, 980);
+    host.show();
+    const auto settle = [&] {
+        tab->refresh();
+        screen.settle();
+    };
+    settle();
+    bool written = save(folder, "away-empty", host);
+
+    const auto declaration = [](const char* id, AvailabilityKind kind, AvailabilityMode mode, CalendarDay from,
+                                CalendarDay to) {
+        return PersonAvailabilityDeclaration{*UUID::parse(id), UUID::random(), kind, mode, from, to, Instant{}, Instant{}};
+    };
+    shown->declarations = {
+        declaration("00000000-0000-0000-0000-000000000201", AvailabilityKind::conference, AvailabilityMode::limited,
+                    {2026, 12, 7}, {2026, 12, 9}),
+        declaration("00000000-0000-0000-0000-000000000202", AvailabilityKind::holiday, AvailabilityMode::unavailable,
+                    {2026, 12, 21}, {2027, 1, 1})};
+    settle();
+    written = save(folder, "away-two-declarations", host) && written;
+
+    auto* form = tab->form();
+    if (auto* holiday = form->reasonMenu()->menu()->findChild<QAction*>("holiday")) holiday->trigger();
+    form->firstDayField()->click();
+    if (auto* popup = form->firstDayField()->popup()) {
+        if (auto* cell = popup->picker()->cell({2026, 12, 1})) Q_EMIT cell->picked({2026, 12, 1});
+    }
+    form->backDayField()->click();
+    if (auto* popup = form->backDayField()->popup()) {
+        if (auto* cell = popup->picker()->cell({2026, 12, 5})) Q_EMIT cell->picked({2026, 12, 5});
+    }
+    settle();
+    form->backDayField()->click();
+    screen.settle();
+    if (auto* popup = form->backDayField()->popup()) {
+        written = saveOver(folder, "away-form-calendar", host, *popup) && written;
+        popup->close();
+    }
+
+    shown->state = AvailabilityLoadState::failed("The workspace server could not be reached.");
+    settle();
+    written = save(folder, "away-failed", host) && written;
+
+    // Colleagues' notes beside their names on the Vizaduze waiting-on card.
+    const auto person = [](const char* id, const char* name) {
+        WaitingOnRow row;
+        row.party = WaitingOnRow::Person{PersonID(id), name};
+        row.blockerCount = 2;
+        row.commonKind = BlockerKind::review;
+        row.averageWaitingDays = 4;
+        return row;
+    };
+    app::WaitingOnCard waiting(
+        {person("amy", "Amy Chen"), person("noor", "Noor Haddad"), person("kofi", "Kofi Mensah")}, false, nullptr,
+        {{PersonID("amy"), MomentumAwayNote{AvailabilityKind::holiday, AvailabilityMode::unavailable, true, {2026, 12, 4}}},
+         {PersonID("noor"),
+          MomentumAwayNote{AvailabilityKind::conference, AvailabilityMode::limited, false, {2026, 12, 7}}}});
+    waiting.setAutoFillBackground(true);
+    waiting.setPalette(palette);
+    waiting.resize(300, waiting.sizeHint().height());
+    waiting.show();
+    screen.settle();
+    written = save(folder, "away-notes-waiting-on", waiting) && written;
+    return written;
+}
+
 // The project switcher over the window: browsing with a hovered card, the open project's
 // card beside a selected one, the new-project form with a name and with the demo ticked,
 // and a catalog with nothing to open.
@@ -1517,6 +1623,7 @@ int main(int argc, char** argv) {
     written = saveSettings(folder) && written;
     written = saveProjects(folder) && written;
     written = saveImport(folder) && written;
+    written = saveAway(folder) && written;
     written = saveProjectSwitcher(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;

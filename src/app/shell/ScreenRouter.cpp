@@ -24,6 +24,7 @@
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
@@ -136,6 +137,7 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
         {DovedeSettingsTab::connections,
          [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
         {DovedeSettingsTab::import, [&store](QWidget* holder) { return new ImportPane(ScreenStores::imports(store), holder); }},
+        {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();

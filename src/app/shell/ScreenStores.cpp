@@ -13,6 +13,7 @@
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -151,13 +152,40 @@ AgentConnectSheet::Stores connectSheet(WorkspaceStore& store) {
             [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }};
 }
 
+AwayTabStores away(WorkspaceStore& store) {
+    TimeAwayStore& timeAway = store.timeAway();
+    auto fields = TimeAwayStore::fields();
+    for (auto field : {WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionTimeZone,
+                       WorkspaceStoreField::loadedAccountEmail}) {
+        fields.insert(field);
+    }
+    return {WorkspaceStoreNotifications(store),
+            fields,
+            store.tasks(),
+            [&store]() -> std::optional<UUID> {
+                const auto& session = store.account().loadedSession();
+                return session ? std::optional(session->user.id) : std::nullopt;
+            },
+            [&timeAway] { return timeAway.availabilityLoadState(); },
+            [&timeAway] { return timeAway.myAvailabilitySoonestFirst(); },
+            [&timeAway] { return timeAway.availabilityToday(); },
+            [&timeAway] { return timeAway.refreshAvailability(); },
+            [&timeAway](AvailabilityDraft draft) { return timeAway.saveAvailability(std::move(draft)); },
+            [&timeAway](UUID id) { return timeAway.removeAvailability(id); }};
+}
+
 TasksScreen::Stores tasks(WorkspaceStore& store) {
     return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account()};
 }
 
 VizaduzeStores vizaduze(WorkspaceStore& store) {
-    return {WorkspaceStoreNotifications(store), store.momentum(), store.selection(),
-            [&store] { return store.projectionTimeZone(); }, [&store] { return store.projectionLocale(); }};
+    return {WorkspaceStoreNotifications(store),
+            store.momentum(),
+            store.selection(),
+            [&store] { return store.projectionTimeZone(); },
+            [&store] { return store.projectionLocale(); },
+            [&store] { return store.timeAway().activeWorkspaceAwayNotes(); },
+            [&store] { return store.timeAway().refreshAvailability(); }};
 }
 
 MeetingsStores meetings(WorkspaceStore& store) {

@@ -5,6 +5,7 @@
 #include "app/screens/agents/AgentBoardStores.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
+#include "app/screens/timeaway/AwayTabStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/importing/ImportPaneStores.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
@@ -46,6 +47,7 @@ AgentConnectSheet::Stores connectSheet(WorkspaceStore& store);
 // The Import pane's: the session, the teams for new projects, the platform file dialog and
 // the desktop's browser for its help links.
 ImportPaneStores imports(WorkspaceStore& store);
+AwayTabStores away(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);

@@ -23,6 +23,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/stores/WorkspaceStorePorts.hpp"
 
@@ -65,6 +66,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.sync, *this, port);
     makeListed(list, state.teams, *this, port);
     makeListed(list, state.momentum, *this, port);
+    makeListed(list, state.timeAway, *this, port);
     makeListed(list, state.headsUp, *this);
     makeListed(list, state.selection, *this, port);
     makeListed(list, state.agents, *this, port, std::move(configuration.agentDoneWindowStore));
@@ -112,6 +114,8 @@ TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
 const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
 MomentumStore& WorkspaceStore::momentum() { return *state_->momentum; }
 const MomentumStore& WorkspaceStore::momentum() const { return *state_->momentum; }
+TimeAwayStore& WorkspaceStore::timeAway() { return *state_->timeAway; }
+const TimeAwayStore& WorkspaceStore::timeAway() const { return *state_->timeAway; }
 ImportsStore& WorkspaceStore::imports() { return *state_->imports; }
 const ImportsStore& WorkspaceStore::imports() const { return *state_->imports; }
 const AccessStore& WorkspaceStore::access() const { return *state_->access; }

@@ -55,6 +55,7 @@ class SelectionStore;
 class SharedSyncStore;
 class SharingStore;
 class MomentumStore;
+class TimeAwayStore;
 class ImportsStore;
 class WorldModelExportStore;
 class TaskEditingStore;
@@ -156,6 +157,9 @@ public:
     // The Vizaduze analytics and the server's momentum answer for the open project.
     MomentumStore& momentum();
     const MomentumStore& momentum() const;
+    // Planned time away: the own declarations, the open shared project's roster, away notes.
+    TimeAwayStore& timeAway();
+    const TimeAwayStore& timeAway() const;
     // The CSV import session: its state, operations and the effects that commit a plan.
     ImportsStore& imports();
     const ImportsStore& imports() const;

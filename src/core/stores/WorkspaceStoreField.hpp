@@ -52,6 +52,7 @@ enum class WorkspaceStoreField : std::uint8_t {
     sharedCachedEventCounts,
     presentedSheets,
     worldModelMomentumState,
+    timeAway,
     importSessionState,
     worldModelExport,
 };

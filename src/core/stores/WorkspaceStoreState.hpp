@@ -200,6 +200,7 @@ struct WorkspaceStore::State {
     std::unique_ptr<PeopleStore> people;
     std::unique_ptr<TeamsStore> teams;
     std::unique_ptr<MomentumStore> momentum;
+    std::unique_ptr<TimeAwayStore> timeAway;
     std::unique_ptr<ImportsStore> imports;
     std::unique_ptr<WorldModelExportStore> worldModelExport;
 

@@ -52,7 +52,7 @@ WorkspaceStoreFieldSet headsUp() {
     return with(taskSources(), {F::requestedHeadsUpRowID, F::selectedAssumptionID, F::selectedNavigation});
 }
 
-WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMomentumState}); }
+WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMomentumState, F::timeAway}); }
 
 WorkspaceStoreFieldSet meetings() { return taskSources(); }
 

@@ -27,6 +27,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -60,7 +61,8 @@ TEST(FeatureStoreAssemblyTest, ListsEveryFeatureStoreOnceAndNoFieldTwice) {
         &store->board(),       &store->sync(),        &store->teams(),       &store->headsUp(),
         &store->selection(),   &store->agents(),      &store->assumptions(), &store->deletion(),
         &store->editing(),     &store->introduction(), &store->projects(),   &store->sharing(),
-        &store->connections(), &store->momentum(), &store->imports(), &store->worldModelExport()};
+        &store->connections(), &store->momentum(), &store->imports(), &store->worldModelExport(),
+        &store->timeAway()};
     EXPECT_EQ(std::set<const FeatureStore*>(listed.begin(), listed.end()), expected);
     EXPECT_EQ(listed.size(), expected.size()) << "a store is listed twice";
 

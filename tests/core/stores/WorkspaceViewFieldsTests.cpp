@@ -60,6 +60,7 @@ const std::map<F, std::string> viewsByField = {
     {F::teamsState, "bhsiwvm"},
     {F::sharedCachedEventCounts, "w"},
     {F::worldModelMomentumState, "v"},
+    {F::timeAway, "v"},
     {F::importSessionState, ""},
     {F::worldModelExport, ""},
 };

@@ -1,4 +1,5 @@
 #include "app/screens/vizaduze/FlowRibbonCard.hpp"
+#include "core/projections/timeaway/AvailabilityCopy.hpp"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -338,6 +339,13 @@ FlowRibbonCard::FlowRibbonCard(Content content, QWidget* parent) : ShellCard(20,
         auto* view = new FlowRowView(row, spacing, this);
         rows->addWidget(view);
         rows_.push_back(view);
+        const auto note = row.stall && row.stall->ownerID ? content_.awayNotes.find(*row.stall->ownerID)
+                                                          : content_.awayNotes.end();
+        if (note != content_.awayNotes.end()) {
+            const QString line = toQString(AvailabilityCopy::noteLine(note->second));
+            view->setAccessibleName(view->accessibleName() + QLatin1Char(' ') + line + QLatin1Char('.'));
+            rows->addWidget(VizaduzeParts::awayNote(line, note->second.isCurrent, this));
+        }
     }
     layout->addLayout(rows);
 

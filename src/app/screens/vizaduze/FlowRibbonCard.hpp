@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPixmap>
+#include <unordered_map>
+
 #include <QWidget>
 
 #include <optional>
@@ -10,6 +12,7 @@
 #include "app/kit/ShellCard.hpp"
 #include "core/models/availability/MomentumTimeRange.hpp"
 #include "core/models/momentum/TaskFlowRow.hpp"
+#include "core/models/timeaway/MomentumAwayNote.hpp"
 #include "core/projections/vizaduze/VizaduzePresentation.hpp"
 
 namespace dovede::app {
@@ -81,6 +84,8 @@ public:
         VizaduzePresentation::DayAxis axis;
         std::optional<std::string> collapsedLabel;
         bool showLegend = false;
+        // Shown under a stalled row whose owner has one.
+        std::unordered_map<PersonID, MomentumAwayNote> awayNotes = {};
     };
     FlowRibbonCard(Content content, QWidget* parent);
 

@@ -51,6 +51,25 @@ QLabel* symbol(std::string_view name, int size, const QColor& color, QWidget* pa
     return label;
 }
 
+QWidget* awayNote(const QString& line, bool isCurrent, QWidget* parent) {
+    auto* note = new QWidget(parent);
+    note->setObjectName("awayNote");
+    auto* layout = new QHBoxLayout(note);
+    layout->setContentsMargins(0, 2, 0, 6);
+    layout->setSpacing(5);
+    const QColor info = Theme::color(DovedeColor::info);
+    layout->addWidget(symbol(isCurrent ? "airplane" : "calendar", 11, info, note));
+    auto* text = new QLabel(line, note);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(Theme::font(11.5, QFont::Medium));
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, info);
+    text->setPalette(palette);
+    layout->addWidget(text, 1);
+    note->setAccessibleName(line);
+    return note;
+}
+
 QWidget* alignedWithCards(QWidget* widget, QWidget* parent) {
     auto* holder = new QWidget(parent);
     holder->setObjectName("cardAligned");

@@ -18,6 +18,9 @@ QWidget* text(const QString& value, const QFont& font, const QColor& color, int 
 QWidget* sectionHeader(std::string_view title, std::string_view detail, QWidget* parent);
 // A symbol drawn in one colour, `size` points square.
 QLabel* symbol(std::string_view name, int size, const QColor& color, QWidget* parent);
+// A person's away note under their row: an airplane (away now) or a calendar (coming), and
+// the note's line, in the info colour, as plain text.
+QWidget* awayNote(const QString& line, bool isCurrent, QWidget* parent);
 
 // The widget with room on both sides as wide as a card's shadow, so its edge lines up
 // with the cards' painted edges below it.

@@ -122,6 +122,7 @@ void VizaduzeScreen::restartRefreshIfMoved() {
     tasks_.cancelAll();
     ++refreshes_;
     tasks_.start(stores_.momentum.refreshWorldModelMomentum());
+    if (stores_.refreshTimeAway) tasks_.start(stores_.refreshTimeAway());
 }
 
 const ZonedCalendar& VizaduzeScreen::calendar() {
@@ -220,14 +221,15 @@ QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {
     connect(header, &MomentumHeadlineHeader::rangeChosen, this, &VizaduzeScreen::chooseRange, Qt::QueuedConnection);
     layout->addWidget(VizaduzeParts::alignedWithCards(header, tab));
 
+    const auto awayNotes = stores_.awayNotes ? stores_.awayNotes() : std::unordered_map<PersonID, MomentumAwayNote>{};
     auto rows = analytics.visibleFlowRows();
     const auto axisCells = rows.empty() ? std::vector<TaskFlowDayCell>{} : rows.front().cells;
     auto* ribbon = new FlowRibbonCard({std::string(MomentumSectionCopy::flowLinesTitle),
                                        std::string(MomentumSectionCopy::flowLinesDetail), std::move(rows),
                                        analytics.range, P::dayAxis(axisCells, analytics.range, calendar()),
-                                       analytics.collapsedRowsLabel(), true},
+                                       analytics.collapsedRowsLabel(), true, awayNotes},
                                       tab);
-    auto* waiting = new WaitingOnCard(analytics.waitingOn, compact_, tab);
+    auto* waiting = new WaitingOnCard(analytics.waitingOn, compact_, tab, awayNotes);
     // A row opens Varid Ez through the window's section and changes nothing else.
     connect(waiting, &WaitingOnCard::selected, this,
             [this] { stores_.selection.setSelectedNavigation(NavigationSection::headsUp); }, Qt::QueuedConnection);

@@ -2,6 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+
+#include "core/models/people/PersonID.hpp"
+#include "core/models/timeaway/MomentumAwayNote.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/time/TimeZone.hpp"
@@ -23,6 +28,10 @@ struct VizaduzeStores {
     SelectionStore& selection;
     std::function<TimeZone()> zone;
     std::function<std::string()> locale;
+    // The away notes of the open shared project's people, and the refresh of time away the
+    // screen starts beside the momentum answer's.
+    std::function<std::unordered_map<PersonID, MomentumAwayNote>()> awayNotes = {};
+    std::function<Task<void>()> refreshTimeAway = {};
 };
 
 // What the Meetings section reads: the open project's meetings, and the zone and locale

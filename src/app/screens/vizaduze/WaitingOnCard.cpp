@@ -1,4 +1,5 @@
 #include "app/screens/vizaduze/WaitingOnCard.hpp"
+#include "core/projections/timeaway/AvailabilityCopy.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -87,7 +88,8 @@ void WaitingOnRowView::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPointF(area.width() - chevron, centre - 5), arrow);
 }
 
-WaitingOnCard::WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompact, QWidget* parent)
+WaitingOnCard::WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompact, QWidget* parent,
+                             const std::unordered_map<PersonID, MomentumAwayNote>& awayNotes)
     : ShellCard(20, parent) {
     setObjectName("waitingOnCard");
     if (!isCompact) {
@@ -120,6 +122,13 @@ WaitingOnCard::WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompa
             connect(view, &QAbstractButton::clicked, this, &WaitingOnCard::selected);
             list->addWidget(view);
             rows_.push_back(view);
+            const auto* person = std::get_if<WaitingOnRow::Person>(&row.party);
+            const auto note = person ? awayNotes.find(person->id) : awayNotes.end();
+            if (note != awayNotes.end()) {
+                const QString line = toQString(AvailabilityCopy::noteLine(note->second));
+                view->setAccessibleName(view->accessibleName() + QLatin1Char(' ') + line + QLatin1Char('.'));
+                list->addWidget(VizaduzeParts::awayNote(line, note->second.isCurrent, this));
+            }
         }
         layout->addLayout(list);
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <unordered_map>
+
 #include <QAbstractButton>
 
 #include <vector>
 
 #include "app/kit/ShellCard.hpp"
 #include "core/models/momentum/WaitingOnRow.hpp"
+#include "core/models/timeaway/MomentumAwayNote.hpp"
 
 namespace dovede::app {
 
@@ -40,7 +43,8 @@ class WaitingOnCard final : public ShellCard {
 
 public:
     static constexpr int sideBySideMaximumWidth = 268;
-    WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompact, QWidget* parent);
+    WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompact, QWidget* parent,
+                  const std::unordered_map<PersonID, MomentumAwayNote>& awayNotes = {});
     std::vector<WaitingOnRowView*> rowViews() const { return rows_; }
     QWidget* emptyInset() const { return empty_; }
 

@@ -101,6 +101,13 @@ CalendarDay CalendarDay::adding(std::int64_t count) const {
     return CalendarDay{date.year, date.month, date.day};
 }
 
+std::int64_t CalendarDay::daysUntil(const CalendarDay& other) const {
+    const auto from = daysSinceEpoch();
+    const auto to = other.daysSinceEpoch();
+    // Both counts are bounded by the day limit, so the difference cannot overflow.
+    return from && to ? *to - *from : 0;
+}
+
 int CalendarDay::weekday() const {
     // A day beyond the range of instants begins, like every failed conversion, at the
     // epoch, which was a Thursday.

@@ -43,6 +43,10 @@ struct CalendarDay {
     // result would lie beyond the range of instants.
     CalendarDay adding(std::int64_t days) const;
 
+    // Whole days from this day to the other, positive when the other is later; 0 when
+    // either lies beyond the range of instants.
+    std::int64_t daysUntil(const CalendarDay& other) const;
+
     // 1 = Sunday … 7 = Saturday.
     int weekday() const;
 

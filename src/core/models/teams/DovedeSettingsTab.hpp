@@ -9,7 +9,7 @@ namespace dovede {
 
 // The tabs of the Settings section, in strip order. Never written anywhere: the section
 // starts on Profile each time it is entered unless a tab is asked for.
-enum class DovedeSettingsTab : std::uint8_t { profile, general, connections, projects, import, teams, sync };
+enum class DovedeSettingsTab : std::uint8_t { profile, general, connections, projects, import, teams, sync, away };
 
 struct DovedeSettingsTabInfo {
     DovedeSettingsTab tab;
@@ -19,7 +19,7 @@ struct DovedeSettingsTabInfo {
     std::string_view symbol;
 };
 
-inline constexpr std::array<DovedeSettingsTabInfo, 7> dovedeSettingsTabs{{
+inline constexpr std::array<DovedeSettingsTabInfo, 8> dovedeSettingsTabs{{
     {DovedeSettingsTab::profile, "profile", "Profile", "person"},
     {DovedeSettingsTab::general, "general", "General", "gearshape"},
     {DovedeSettingsTab::connections, "connections", "Connections", "link"},
@@ -27,6 +27,7 @@ inline constexpr std::array<DovedeSettingsTabInfo, 7> dovedeSettingsTabs{{
     {DovedeSettingsTab::import, "import", "Import", "square.and.arrow.down"},
     {DovedeSettingsTab::teams, "teams", "Teams", "person.2"},
     {DovedeSettingsTab::sync, "sync", "Sync", "arrow.triangle.2.circlepath"},
+    {DovedeSettingsTab::away, "away", "Away", "airplane"},
 }};
 
 inline const DovedeSettingsTabInfo& settingsTabInfo(DovedeSettingsTab tab) {

@@ -82,6 +82,32 @@ TEST(CalendarDay, AddsWholeDaysInTheGregorianCalendar) {
     }
 }
 
+TEST(CalendarDay, CountsWholeDaysUntilAnotherDay) {
+    struct Case {
+        CalendarDay from;
+        CalendarDay to;
+        std::int64_t days;
+    };
+    const Case cases[] = {
+        {{2026, 3, 1}, {2027, 3, 1}, 365},
+        {{2027, 3, 1}, {2026, 3, 1}, -365},
+        {{2026, 3, 1}, {2026, 3, 1}, 0},
+        {{2027, 1, 1}, {2028, 1, 2}, 366},
+        {{2028, 2, 28}, {2028, 3, 1}, 2},
+        {{2026, 12, 31}, {2027, 1, 1}, 1},
+        // A day beyond the range of instants counts nothing rather than overflowing.
+        {{std::numeric_limits<std::int64_t>::max(), 1, 1}, {2026, 1, 1}, 0},
+        {{2026, 1, 1}, {std::numeric_limits<std::int64_t>::min(), 1, 1}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.iso() + " until " + c.to.iso());
+        EXPECT_EQ(c.from.daysUntil(c.to), c.days);
+        if (c.days != 0) {
+            EXPECT_EQ(c.from.adding(c.days), c.to);
+        }
+    }
+}
+
 TEST(CalendarDay, WeekdaysRunFromSundayToSaturday) {
     struct Case {
         CalendarDay day;

@@ -1,4 +1,4 @@
-#include "core/models/availability/AvailabilityDeclarationRequestJson.hpp"
+#include "core/models/timeaway/AvailabilityDeclarationRequestJson.hpp"
 
 #include <tuple>
 

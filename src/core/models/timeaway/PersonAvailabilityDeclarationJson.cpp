@@ -1,4 +1,4 @@
-#include "core/models/availability/PersonAvailabilityDeclarationJson.hpp"
+#include "core/models/timeaway/PersonAvailabilityDeclarationJson.hpp"
 
 #include <tuple>
 

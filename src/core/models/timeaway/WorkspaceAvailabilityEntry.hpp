@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "core/models/availability/AvailabilityKind.hpp"
-#include "core/models/availability/AvailabilityMode.hpp"
+#include "core/models/timeaway/AvailabilityKind.hpp"
+#include "core/models/timeaway/AvailabilityMode.hpp"
 #include "core/models/availability/CalendarDay.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/support/identity/Hashing.hpp"

@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/models/availability/PersonAvailabilityDeclaration.hpp"
+#include "core/models/timeaway/PersonAvailabilityDeclaration.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::PersonAvailabilityDeclaration> {

@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/models/availability/WorkspaceAvailabilityEntry.hpp"
+#include "core/models/timeaway/WorkspaceAvailabilityEntry.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::WorkspaceAvailabilityEntry> {

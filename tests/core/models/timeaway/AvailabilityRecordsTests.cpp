@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/availability/AvailabilityDeclarationRequestJson.hpp"
+#include "core/models/timeaway/AvailabilityDeclarationRequestJson.hpp"
 #include "core/models/availability/CalendarDayJson.hpp"
-#include "core/models/availability/PersonAvailabilityDeclarationJson.hpp"
-#include "core/models/availability/WorkspaceAvailabilityEntryJson.hpp"
+#include "core/models/timeaway/PersonAvailabilityDeclarationJson.hpp"
+#include "core/models/timeaway/WorkspaceAvailabilityEntryJson.hpp"
 
 namespace dovede {
 namespace availability_records_tests {
@@ -89,6 +89,66 @@ TEST(AvailabilityRecords, RecordsReadTheirVocabulariesAndOptionalKeys) {
                                            {"availability", "unavailable"},
                                            {"starts_on", "2026-12-24"},
                                            {"ends_on", "2027-01-01"}}));
+}
+
+TEST(AvailabilityRecords, AnOwnDeclarationNeedsEveryKeyAndRoundTrips) {
+    const Json declaration = {{"id", "aaaaaaaa-0000-4000-8000-00000000000a"},
+                              {"user_id", "bbbbbbbb-0000-4000-8000-00000000000b"},
+                              {"kind", "conference"},
+                              {"availability", "limited"},
+                              {"starts_on", "2026-03-02"},
+                              {"ends_on", "2026-03-06"},
+                              {"created_at", "2026-02-01T10:00:00Z"},
+                              {"updated_at", "2026-02-01T10:05:00Z"}};
+    const auto read = json::decode<PersonAvailabilityDeclaration>(declaration);
+    ASSERT_TRUE(read.has_value()) << read.error().description;
+    EXPECT_EQ(read->kind, AvailabilityKind::conference);
+    EXPECT_EQ(read->endsOn, (CalendarDay{2026, 3, 6}));
+    const auto again = json::decode<PersonAvailabilityDeclaration>(json::encode(*read));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *read);
+    for (const char* key : {"id", "user_id", "kind", "availability", "starts_on", "ends_on", "created_at", "updated_at"}) {
+        SCOPED_TRACE(key);
+        Json missing = declaration;
+        missing.erase(key);
+        EXPECT_FALSE(json::decode<PersonAvailabilityDeclaration>(missing).has_value());
+    }
+    Json badInstant = declaration;
+    badInstant["created_at"] = "yesterday";
+    EXPECT_FALSE(json::decode<PersonAvailabilityDeclaration>(badInstant).has_value());
+    Json badID = declaration;
+    badID["id"] = "not-a-uuid";
+    EXPECT_FALSE(json::decode<PersonAvailabilityDeclaration>(badID).has_value());
+    // A list fails as a whole when one element does not read.
+    EXPECT_FALSE(json::decode<std::vector<PersonAvailabilityDeclaration>>(Json::array({declaration, badID})).has_value());
+}
+
+TEST(AvailabilityRecords, ReasonsCarryTheirTitlesAndUsualReachability) {
+    struct Case {
+        AvailabilityKind kind;
+        const char* raw;
+        const char* title;
+        AvailabilityMode mode;
+        bool allowsLimited;
+    };
+    const Case cases[] = {
+        {AvailabilityKind::holiday, "holiday", "Holiday", AvailabilityMode::unavailable, true},
+        {AvailabilityKind::conference, "conference", "Conference", AvailabilityMode::limited, true},
+        {AvailabilityKind::workTravel, "work_travel", "Work travel", AvailabilityMode::limited, true},
+        {AvailabilityKind::unavailable, "unavailable", "Unavailable", AvailabilityMode::unavailable, false},
+    };
+    ASSERT_EQ(allCases<AvailabilityKind>().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(allCases<AvailabilityKind>()[i], c.kind);
+        EXPECT_EQ(rawValue(c.kind), c.raw);
+        EXPECT_EQ(title(c.kind), c.title);
+        EXPECT_EQ(defaultMode(c.kind), c.mode);
+        EXPECT_EQ(allowsLimited(c.kind), c.allowsLimited);
+    }
+    EXPECT_EQ(title(AvailabilityMode::limited), "Limited availability");
+    EXPECT_EQ(title(AvailabilityMode::unavailable), "Unavailable");
 }
 
 }  // namespace availability_records_tests

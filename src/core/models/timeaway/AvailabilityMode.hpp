@@ -20,4 +20,8 @@ struct EnumTraits<AvailabilityMode> {
     };
 };
 
+constexpr std::string_view title(AvailabilityMode mode) {
+    return mode == AvailabilityMode::limited ? "Limited availability" : "Unavailable";
+}
+
 }  // namespace dovede

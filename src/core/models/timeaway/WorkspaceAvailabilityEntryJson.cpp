@@ -1,4 +1,4 @@
-#include "core/models/availability/WorkspaceAvailabilityEntryJson.hpp"
+#include "core/models/timeaway/WorkspaceAvailabilityEntryJson.hpp"
 
 #include <tuple>
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/models/availability/AvailabilityDeclarationRequest.hpp"
+#include "core/models/timeaway/AvailabilityDeclarationRequest.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::AvailabilityDeclarationRequest> {

@@ -2,8 +2,8 @@
 
 
 #include <tuple>
-#include "core/models/availability/AvailabilityKind.hpp"
-#include "core/models/availability/AvailabilityMode.hpp"
+#include "core/models/timeaway/AvailabilityKind.hpp"
+#include "core/models/timeaway/AvailabilityMode.hpp"
 #include "core/models/availability/CalendarDay.hpp"
 #include "core/support/identity/Hashing.hpp"
 

@@ -1,0 +1,216 @@
+#include "app/screens/timeaway/AwayDeclarationForm.hpp"
+
+#include <QActionGroup>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/InspectorButtons.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/screens/timeaway/AwayDayField.hpp"
+#include "core/projections/timeaway/AvailabilityCopy.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString hex(const QColor& colour) { return colour.name(QColor::HexArgb); }
+
+QLabel* textLabel(const QFont& font, const QColor& colour, QWidget* parent, bool wraps = false) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// The face of a pull-down menu: the choice in a field-like box with the accent outline.
+QPushButton* menuFace(const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(42);
+    button->setFont(Theme::font(14.5, QFont::DemiBold));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
+                                  " padding: 10px 12px; text-align: left; }"
+                                  " QPushButton::menu-indicator { subcontrol-position: right center; right: 12px; }")
+                              .arg(hex(Theme::ink()), hex(Theme::inset()), hex(Theme::color(DovedeColor::accent, 0.34))));
+    return button;
+}
+
+// The visibility notice: who sees a declared period.
+QWidget* makeVisibilityNotice(QWidget* parent) {
+    auto* notice = new QWidget(parent);
+    notice->setObjectName("away-visibility-notice");
+    notice->setAttribute(Qt::WA_StyledBackground);
+    notice->setStyleSheet(QString("#away-visibility-notice { background: %1; border-radius: 10px; }")
+                              .arg(hex(Theme::accentWash())));
+    auto* layout = new QVBoxLayout(notice);
+    layout->setContentsMargins(11, 8, 11, 8);
+    layout->setSpacing(3);
+    auto* line = textLabel(Theme::font(12.5, QFont::DemiBold), Theme::ink(), notice, true);
+    line->setText(toQString(AvailabilityCopy::visibilityNotice));
+    auto* detail = textLabel(Theme::font(11.5), Theme::inkMeta(), notice, true);
+    detail->setText(toQString(AvailabilityCopy::visibilityDetail));
+    layout->addWidget(line);
+    layout->addWidget(detail);
+    notice->setAccessibleName(line->text() + QLatin1Char(' ') + detail->text());
+    return notice;
+}
+
+}  // namespace
+
+AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
+    : ShellCard(16, parent), actions_(std::move(actions)) {
+    setObjectName("away-form");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16 + 4, 16 + 4, 16 + 4, 16 + 6);
+    column->setSpacing(12);
+
+    title_ = textLabel(Theme::font(13, QFont::Bold), Theme::inkSoft(), this);
+    column->addWidget(title_);
+
+    reason_ = menuFace("away-reason", this);
+    reasonChoices_ = new QMenu(reason_);
+    for (const auto kind : allCases<AvailabilityKind>()) {
+        auto* action = reasonChoices_->addAction(toQString(dovede::title(kind)));
+        action->setObjectName(toQString(rawValue(kind)));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, kind] { change([kind](auto& d) { d.choose(kind); }); });
+    }
+    reason_->setMenu(reasonChoices_);
+    availability_ = menuFace("away-availability", this);
+    availabilityChoices_ = new QMenu(availability_);
+    for (const auto mode : allCases<AvailabilityMode>()) {
+        auto* action = availabilityChoices_->addAction(toQString(dovede::title(mode)));
+        action->setObjectName(toQString(rawValue(mode)));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this,
+                [this, mode] { change([mode](auto& d) { d.availability = mode; }); });
+    }
+    availability_->setMenu(availabilityChoices_);
+    auto* menus = new QHBoxLayout();
+    menus->setSpacing(12);
+    menus->addWidget(new LabeledDovedeField(toQString(AvailabilityCopy::reasonLabel), reason_, this), 1);
+    menus->addWidget(new LabeledDovedeField(toQString(AvailabilityCopy::availabilityLabel), availability_, this), 1);
+    column->addLayout(menus);
+
+    firstDay_ = new AwayDayField([this](CalendarDay day) { change([day](auto& d) { d.setFirstDayAway(day); }); }, this);
+    firstDay_->setObjectName("away-first-day");
+    firstDay_->setAccessibleName(toQString(AvailabilityCopy::firstDayAwayLabel));
+    backDay_ = new AwayDayField([this](CalendarDay day) { change([day](auto& d) { d.setFirstFullDayBack(day); }); },
+                                this);
+    backDay_->setObjectName("away-first-full-day-back");
+    backDay_->setAccessibleName(toQString(AvailabilityCopy::firstFullDayBackLabel));
+    backDay_->setToolTip(toQString(AvailabilityCopy::firstFullDayBackHelp));
+    backDay_->setWhatsThis(toQString(AvailabilityCopy::firstFullDayBackHelp));
+
+    auto* backColumn = new QWidget(this);
+    auto* backLayout = new QVBoxLayout(backColumn);
+    backLayout->setContentsMargins(0, 0, 0, 0);
+    backLayout->setSpacing(7);
+    auto* backLabelRow = new QHBoxLayout();
+    backLabelRow->setSpacing(5);
+    auto* backLabel = textLabel(Theme::font(12.5, QFont::DemiBold), Theme::inkMeta(), backColumn);
+    backLabel->setText(toQString(AvailabilityCopy::firstFullDayBackLabel));
+    auto* info = new QLabel(backColumn);
+    info->setPixmap(Symbols::tinted("info.circle", 12, Theme::inkMeta(), devicePixelRatioF()));
+    info->setToolTip(toQString(AvailabilityCopy::firstFullDayBackHelp));
+    backLabelRow->addWidget(backLabel);
+    backLabelRow->addWidget(info);
+    backLabelRow->addStretch(1);
+    backLayout->addLayout(backLabelRow);
+    backLayout->addWidget(backDay_);
+    auto* dates = new QHBoxLayout();
+    dates->setSpacing(12);
+    dates->setAlignment(Qt::AlignTop);
+    dates->addWidget(new LabeledDovedeField(toQString(AvailabilityCopy::firstDayAwayLabel), firstDay_, this), 1);
+    dates->addWidget(backColumn, 1);
+    column->addLayout(dates);
+
+    notice_ = makeVisibilityNotice(this);
+    column->addWidget(notice_);
+    problem_ = textLabel(Theme::font(12.5), Theme::foreground(SignalTone::critical), this, true);
+    problem_->setObjectName("away-problem");
+    column->addWidget(problem_);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    buttons->setContentsMargins(0, 2, 0, 0);
+    save_ = new QPushButton(this);
+    save_->setObjectName("away-save");
+    InspectorButtons::dressProminent(save_);
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (actions_.onSave) actions_.onSave();
+    });
+    cancelEdit_ = new QPushButton(toQString(AvailabilityCopy::cancelEditTitle), this);
+    cancelEdit_->setObjectName("away-cancel-edit");
+    InspectorButtons::dressPlain(cancelEdit_);
+    connect(cancelEdit_, &QPushButton::clicked, this, [this] {
+        if (actions_.onCancel) actions_.onCancel();
+    });
+    buttons->addWidget(save_);
+    buttons->addWidget(cancelEdit_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+void AwayDeclarationForm::change(const std::function<void(AvailabilityDraft&)>& edit) {
+    if (!isEnabled()) return;
+    AvailabilityDraft next = draft_;
+    edit(next);
+    if (actions_.onDraftChanged) actions_.onDraftChanged(std::move(next));
+}
+
+void AwayDeclarationForm::setState(const AvailabilityDraft& draft, CalendarDay today,
+                                   std::optional<std::string> problem, bool isSaving) {
+    draft_ = draft;
+    title_->setText(toQString(draft.isEditing() ? AvailabilityCopy::editTitle : AvailabilityCopy::addTitle));
+
+    reason_->setText(draft.kind ? toQString(dovede::title(*draft.kind)) : toQString(AvailabilityCopy::reasonPlaceholder));
+    for (auto* action : reasonChoices_->actions()) {
+        action->setChecked(draft.kind && action->objectName() == toQString(rawValue(*draft.kind)));
+    }
+    const bool limitedAllowed = draft.kind && allowsLimited(*draft.kind);
+    availability_->setText(toQString(dovede::title(draft.availability)));
+    availability_->setEnabled(limitedAllowed);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(availability_->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(availability_);
+        availability_->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(limitedAllowed ? 1.0 : 0.55);
+    for (auto* action : availabilityChoices_->actions()) {
+        action->setChecked(action->objectName() == toQString(rawValue(draft.availability)));
+    }
+
+    const auto covered = draft.coveredDays();
+    firstDay_->setDays(draft.firstDayAway, today, covered);
+    backDay_->setDays(draft.firstFullDayBack, today, covered);
+
+    notice_->setVisible(draft.kind.has_value());
+    problem_->setText(problem ? toQString(*problem) : QString());
+    problem_->setVisible(problem.has_value());
+
+    save_->setText(toQString(isSaving           ? AvailabilityCopy::savingTitle
+                             : draft.isEditing() ? AvailabilityCopy::saveChangesTitle
+                                                 : AvailabilityCopy::saveTitle));
+    cancelEdit_->setVisible(draft.isEditing());
+    setEnabled(!isSaving);
+    if (isSaving) {
+        firstDay_->closePopup();
+        backDay_->closePopup();
+    }
+}
+
+}  // namespace dovede::app

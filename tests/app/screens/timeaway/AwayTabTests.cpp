@@ -1,0 +1,294 @@
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/screens/timeaway/AwayDayField.hpp"
+#include "app/screens/timeaway/AwayDeclarationCard.hpp"
+#include "app/screens/timeaway/AwayDeclarationForm.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
+#include "app/screens/timeaway/MonthCalendarPicker.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
+#include "support/FakeTimeAwayClient.hpp"
+#include "support/SharingStoreHarness.hpp"
+
+using namespace dovede;
+using namespace dovede::testing;
+
+namespace away_tab_tests {
+
+using Error = SharedWorkspaceAPIError;
+using K = AvailabilityKind;
+using M = AvailabilityMode;
+
+// 2027-03-01 at noon UTC.
+const Instant noonMarch1 = Instant::fromUnixSeconds(std::int64_t{1'803'902'400});
+
+PersonAvailabilityDeclaration declared(int number, CalendarDay from, CalendarDay to, K kind = K::holiday,
+                                       M mode = M::unavailable) {
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", number);
+    return {*UUID::parse(id), UUID::random(), kind, mode, from, to, Instant{}, Instant{}};
+}
+
+struct TabHarness : SharingStoreHarness {
+    std::shared_ptr<FakeTimeAwayClient> server = std::make_shared<FakeTimeAwayClient>(queue);
+
+    TabHarness() {
+        client = server;
+        store->account().setSharedAPIClient(server);
+        store->setProjectionNow(noonMarch1);
+    }
+
+    std::unique_ptr<app::AwayTab> open() {
+        auto tab = std::make_unique<app::AwayTab>(app::ScreenStores::away(*store));
+        tab->resize(620, 900);
+        tab->show();
+        return tab;
+    }
+
+    void loadWith(std::vector<PersonAvailabilityDeclaration> declarations) {
+        server->myLists.push_back(std::move(declarations));
+        auto task = store->timeAway().refreshAvailability();
+        task.start([] {});
+        queue.runUntilIdle();
+    }
+};
+
+QString stripText(app::AwayTab& tab) { return tab.statusStrip()->text()->text(); }
+
+void trigger(QPushButton* menuFace, const char* objectName) {
+    QAction* action = menuFace->menu()->findChild<QAction*>(objectName);
+    QVERIFY2(action, objectName);
+    action->trigger();
+}
+
+}  // namespace away_tab_tests
+
+using namespace away_tab_tests;
+
+class AwayTabTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachLoadStateShowsItsStrip() {
+        TabHarness h;
+        auto tab = h.open();
+        // Nothing loaded yet: no list, the hint to refresh.
+        QVERIFY(tab->statusStrip()->isVisible());
+        QCOMPARE(stripText(*tab), QStringLiteral("Refresh to load your declarations."));
+        QVERIFY(!tab->plannedSection()->isVisible());
+        QVERIFY(tab->refreshButton()->isVisible());
+
+        // Loading: the refresh button waits.
+        h.server->holdAnswers = true;
+        tab->refreshButton()->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(stripText(*tab), QStringLiteral("Refreshing\u2026"));
+        QVERIFY(!tab->refreshButton()->isEnabled());
+        h.server->release(0);
+        // Loaded and empty.
+        QVERIFY(!tab->statusStrip()->isVisible());
+        QVERIFY(tab->plannedSection()->isVisible());
+        QVERIFY(tab->emptyLine()->isVisible());
+        QVERIFY(tab->cards().empty());
+
+        h.server->holdAnswers = false;
+        h.loadWith({declared(2, {2027, 3, 20}, {2027, 3, 22}), declared(1, {2027, 3, 3}, {2027, 3, 7}, K::conference, M::limited)});
+        QCOMPARE(tab->cards().size(), std::size_t{2});
+        QCOMPARE(tab->cards()[0]->title()->text(), QStringLiteral("Conference \u00B7 limited availability"));
+        QCOMPARE(tab->cards()[0]->range()->text(), QStringLiteral("3\u20137 Mar"));
+        QCOMPARE(tab->cards()[1]->range()->text(), QStringLiteral("20\u201322 Mar"));
+        QVERIFY(!tab->emptyLine()->isVisible());
+
+        // A failed load warns and keeps the list; a server without time away says so plainly.
+        h.server->myLists.push_back(std::unexpected(Error::server(500, "The server failed.")));
+        tab->refreshButton()->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(stripText(*tab), QStringLiteral("The server failed."));
+        QVERIFY(tab->statusStrip()->isWarning());
+        QCOMPARE(tab->cards().size(), std::size_t{2});
+        h.server->myLists.push_back(std::unexpected(Error::server(404, "Not found.")));
+        tab->refreshButton()->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(stripText(*tab), QStringLiteral("Time away isn't available on this server yet."));
+        QVERIFY(!tab->statusStrip()->isWarning());
+
+        // Signed out: only the heading and the sign-in line.
+        h.signOut();
+        tab->refresh();
+        QVERIFY(tab->signedOutPanel()->isVisible());
+        QVERIFY(!tab->refreshButton()->isVisible());
+        QVERIFY(!tab->form()->isVisible());
+    }
+
+    void addingPicksDaysWithKeyboardAndMouseAndSaves() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        auto* form = tab->form();
+        QCOMPARE(form->title()->text(), QStringLiteral("Add time away"));
+        QCOMPARE(form->reasonMenu()->text(), QStringLiteral("Choose a reason"));
+        QVERIFY(!form->availabilityMenu()->isEnabled());
+        QVERIFY(!form->visibilityNotice()->isVisible());
+
+        // Saving the untouched form is refused with the draft's sentence.
+        form->saveButton()->click();
+        h.queue.runUntilIdle();
+        QVERIFY(form->problemLine()->isVisible());
+        QCOMPARE(form->problemLine()->text(), QStringLiteral("Choose a reason."));
+
+        trigger(form->reasonMenu(), "conference");
+        QVERIFY(!form->problemLine()->isVisible());
+        QCOMPARE(form->availabilityMenu()->text(), QStringLiteral("Limited availability"));
+        QVERIFY(form->availabilityMenu()->isEnabled());
+        QVERIFY(form->visibilityNotice()->isVisible());
+
+        // The first day with the keyboard: the popup opens on today, Right moves a day on.
+        form->firstDayField()->click();
+        auto* popup = form->firstDayField()->popup();
+        QVERIFY(popup);
+        auto* picker = popup->picker();
+        QCOMPARE(picker->monthTitle()->text(), QStringLiteral("March 2027"));
+        QWidget* focused = picker->focusWidget();
+        QCOMPARE(focused->objectName(), QStringLiteral("away-calendar-day-2027-03-01"));
+        QTest::keyClick(focused, Qt::Key_Right);
+        focused = picker->focusWidget();
+        QCOMPARE(focused->objectName(), QStringLiteral("away-calendar-day-2027-03-02"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(!form->firstDayField()->isPresented());
+        QCOMPARE(form->firstDayField()->text(), QStringLiteral("Tue 2 Mar 2027"));
+        // The first full day back moved after it.
+        QCOMPARE(form->backDayField()->day(), (CalendarDay{2027, 3, 3}));
+
+        // The day back with the mouse, after paging forward and back.
+        form->backDayField()->click();
+        picker = form->backDayField()->popup()->picker();
+        QVERIFY(picker->cell({2027, 3, 2})->look().shaded);
+        picker->findChild<QToolButton*>("away-calendar-next")->click();
+        QCOMPARE(picker->monthTitle()->text(), QStringLiteral("April 2027"));
+        picker->findChild<QPushButton*>("away-calendar-today")->click();
+        QCOMPARE(picker->monthTitle()->text(), QStringLiteral("March 2027"));
+        auto* cell = picker->findChild<app::CalendarDayCell*>("away-calendar-day-2027-03-10");
+        QVERIFY(cell);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QCOMPARE(form->backDayField()->day(), (CalendarDay{2027, 3, 10}));
+
+        const auto saved = declared(5, {2027, 3, 2}, {2027, 3, 9}, K::conference, M::limited);
+        h.server->myLists.push_back(std::vector{saved});
+        form->saveButton()->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(h.server->sent[h.server->sent.size() - 2].operation, std::string("declareAvailability"));
+        QCOMPARE(*h.server->sent[h.server->sent.size() - 2].request,
+                 (AvailabilityDeclarationRequest{K::conference, M::limited, {2027, 3, 2}, {2027, 3, 9}}));
+        // Back to a new draft, the new declaration listed.
+        QVERIFY(!tab->draft());
+        QCOMPARE(form->reasonMenu()->text(), QStringLiteral("Choose a reason"));
+        QCOMPARE(tab->cards().size(), std::size_t{1});
+    }
+
+    void theBackDayRuleMovesTheFirstDayAndEditingSavesChanges() {
+        TabHarness h;
+        const auto existing = declared(1, {2027, 3, 10}, {2027, 3, 12});
+        h.loadWith({existing});
+        auto tab = h.open();
+        tab->cards()[0]->editButton()->click();
+        auto* form = tab->form();
+        QCOMPARE(form->title()->text(), QStringLiteral("Edit time away"));
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(form->cancelEditButton()->isVisible());
+        QVERIFY(!tab->cards()[0]->editButton()->isEnabled());
+        QVERIFY(tab->cards()[0]->removeButton()->isEnabled());
+
+        // Picking the first day away as the day back moves the first day away before it.
+        form->backDayField()->click();
+        QTest::mouseClick(form->backDayField()->popup()->picker()->cell({2027, 3, 10}), Qt::LeftButton);
+        QCOMPARE(form->firstDayField()->day(), (CalendarDay{2027, 3, 9}));
+        QCOMPARE(form->backDayField()->day(), (CalendarDay{2027, 3, 10}));
+
+        h.server->myLists.push_back(std::vector{declared(1, {2027, 3, 9}, {2027, 3, 9})});
+        form->saveButton()->click();
+        h.queue.runUntilIdle();
+        const auto& change = h.server->sent[h.server->sent.size() - 2];
+        QCOMPARE(change.operation, std::string("changeAvailability"));
+        QCOMPARE(change.id, std::optional(existing.id));
+        QVERIFY(!tab->draft());
+
+        // Cancelling an edit keeps the last failure sentence.
+        tab->cards()[0]->editButton()->click();
+        h.server->declarations.push_back(std::unexpected(Error::server(409, "Conflict.")));
+        form->saveButton()->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(form->problemLine()->text(), QStringLiteral("Conflict."));
+        form->cancelEditButton()->click();
+        QVERIFY(!tab->draft());
+        QCOMPARE(form->problemLine()->text(), QStringLiteral("Conflict."));
+    }
+
+    void removingAsksFirstAndKeepsTheCardUntilTheServerAnswers() {
+        TabHarness h;
+        const auto existing = declared(1, {2027, 3, 10}, {2027, 3, 12});
+        h.loadWith({existing});
+        auto tab = h.open();
+
+        // Escape cancels the question; nothing is sent.
+        tab->cards()[0]->removeButton()->click();
+        QVERIFY(tab->removalQuestion());
+        QTest::keyClick(tab->removalQuestion(), Qt::Key_Escape);
+        h.queue.runUntilIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!tab->removalQuestion());
+        h.server->sent.clear();
+
+        // A refused removal puts the card back with the sentence; the edit stays open.
+        tab->cards()[0]->editButton()->click();
+        h.server->removals.push_back(std::unexpected(Error::server(403, "You cannot remove this.")));
+        h.server->holdAnswers = true;
+        tab->cards()[0]->removeButton()->click();
+        tab->removalQuestion()->findChild<QPushButton*>("away-remove-confirm")->click();
+        h.queue.runUntilIdle();
+        QCOMPARE(tab->cards().size(), std::size_t{1});
+        QVERIFY(!tab->cards()[0]->removeButton()->isEnabled());
+        QCOMPARE(tab->form()->saveButton()->text(), QStringLiteral("Saving\u2026"));
+        QVERIFY(tab->draft());
+        h.server->release(0);
+        QCOMPARE(tab->form()->problemLine()->text(), QStringLiteral("You cannot remove this."));
+        QVERIFY(tab->cards()[0]->removeButton()->isEnabled());
+        QVERIFY(tab->draft());
+
+        // Confirmed: the card and the edit of it go once the server has removed it.
+        h.server->holdAnswers = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tab->cards()[0]->removeButton()->click();
+        tab->removalQuestion()->findChild<QPushButton*>("away-remove-confirm")->click();
+        h.queue.runUntilIdle();
+        QVERIFY(tab->cards().empty());
+        QVERIFY(!tab->draft());
+        QVERIFY(tab->form()->problemLine()->isHidden());
+    }
+
+    void theCalendarPopupClosesOnEscapeAndOnAClickOutside() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        auto* field = tab->form()->firstDayField();
+        field->click();
+        QVERIFY(field->isPresented());
+        QTest::keyClick(field->popup(), Qt::Key_Escape);
+        QVERIFY(!field->isPresented());
+        field->click();
+        auto* popup = field->popup();
+        QVERIFY(popup);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+        QVERIFY(!field->isPresented());
+        QCOMPARE(tab->form()->firstDayField()->day(), (CalendarDay{2027, 3, 1}));
+    }
+};
+
+QTEST_MAIN(AwayTabTests)
+#include "AwayTabTests.moc"
