@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
-#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
