@@ -58,7 +58,7 @@ UUID userNumber(int i) {
 
 class NoFiles final : public app::FileChooser {
 public:
-    void choose(QWidget*, bool, std::function<void(const QStringList&)>) override {}
+    void choose(QWidget*, bool, const QStringList&, std::function<void(const QStringList&)>) override {}
 };
 
 struct NoContentTypes final : AttachmentContentTypeResolving {
