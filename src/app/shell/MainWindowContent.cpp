@@ -21,7 +21,10 @@ MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* au
       store_(store) {
     setObjectName("mainWindowContent");
     mainView_->setAuthStore(authStore);
-    tour_ = new IntroductionTourHost(ScreenStores::tour(store, false), this);
+    auto tourStores = ScreenStores::tour(store, false);
+    // The name sheet's "Import a project instead" leads to Settings on its Import tab.
+    tourStores.importProject = [this] { mainView_->requestSettingsTab(DovedeSettingsTab::import); };
+    tour_ = new IntroductionTourHost(std::move(tourStores), this);
     connect(sidebar_, &SidebarView::projectSwitcherRequested, this, &MainWindowContent::projectSwitcherRequested);
     connect(sidebar_, &SidebarView::logOutRequested, this, &MainWindowContent::logOutRequested);
 }

@@ -231,6 +231,21 @@ private Q_SLOTS:
         QCOMPARE(again.heading(), QString("You made the next step concrete"));
     }
 
+    void theNameSheetsImportLeadsToTheImportTab() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        QTest::keyClick(s.window.get(), Qt::Key_Escape);
+        s.settle();
+        auto* sheet = s.tour()->nameSheet();
+        QVERIFY(sheet != nullptr);
+        QVERIFY(sheet->importButton() != nullptr);
+        s.press(sheet->importButton());
+        s.settle();
+        QVERIFY(s.tour()->nameSheet() == nullptr);
+        QCOMPARE(s.store->selection().selectedNavigation(), NavigationSection::settings);
+        QVERIFY(s.window->findChild<QWidget*>("importTitle") != nullptr);
+    }
+
     void escapeAndSkipFollowTheCard() {
         testing::AccountStoreHarness harness;
         Session s(harness);
