@@ -242,6 +242,8 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
         ProjectsListRow* made = row(entry);
         if (!made) {
             made = new ProjectsListRow(sidebar_);
+            // A row holding the keyboard would keep the arrows as a button does.
+            made->installEventFilter(this);
             connect(made, &QAbstractButton::clicked, this, [this, entry] { select(entry); });
         }
         keptRows[entry] = made;
@@ -395,7 +397,8 @@ void ProjectsSettingsSection::requestLifecycle(UUID workspaceID, ProjectActionIt
 }
 
 bool ProjectsSettingsSection::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sidebar_ && event->type() == QEvent::KeyPress) {
+    const bool listKey = watched == sidebar_ || qobject_cast<ProjectsListRow*>(watched) != nullptr;
+    if (listKey && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             const auto next = ProjectsPanePresentation::step(shownSelection(), key->key() == Qt::Key_Up ? -1 : 1, list_);

@@ -179,6 +179,12 @@ private Q_SLOTS:
         QCOMPARE(holder.arrows, 0);
         QTest::mouseClick(pane->row(alpha), Qt::LeftButton);
         QCOMPARE(pane->shownSelection(), alpha);
+        // A row that holds the keyboard (after Tab or a click) steps the list too.
+        pressKey(pane->row(alpha), Qt::Key_Down);
+        QCOMPARE(pane->shownSelection(), beta);
+        pressKey(pane->row(beta), Qt::Key_Up);
+        QCOMPARE(pane->shownSelection(), alpha);
+        QCOMPARE(holder.arrows, 0);
 
         // Nothing listed: the arrows are not the pane's.
         h.store->sharing().applySharedInboxForTesting({}, {});
