@@ -53,8 +53,8 @@ public:
     std::function<Instant()> clock() const;
     // The account's projects as published, most recent first.
     const std::vector<WorkspaceProject>& projects() const;
-    // A handle that answers the store while it lives and nothing afterwards; it owns
-    // nothing, so work that keeps it never keeps the store alive.
+    // A handle that answers the store while it lives and nothing from the moment its
+    // destruction begins; it owns nothing, so work that keeps it never keeps the store alive.
     std::weak_ptr<WorkspaceStore> lifetimeHandle();
 
     // --- The account's scope

@@ -173,6 +173,9 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 }
 
 WorkspaceStore::~WorkspaceStore() {
+    // A store being destroyed no longer answers its handle: work cancelled below, or ended
+    // later, writes nothing and tells no observer.
+    state_->lifetime.reset();
     state_->projectionClockTimer.cancel();
     state_->deletion->cancelTimers();
     state_->taskScope.cancelAll();

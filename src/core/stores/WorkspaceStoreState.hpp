@@ -137,7 +137,8 @@ class WorkspaceStorePorts;
 
 // Every field of the kernel, in the order the kernel's comments rely on: members are
 // destroyed in reverse, so the task scope (last) goes first and no task outlives the
-// fields it uses, and the lifetime handle (first) expires last.
+// fields it uses. The lifetime handle expires before any of them, as the store's
+// destruction begins.
 struct WorkspaceStore::State {
     // Out of line, where every feature store is complete.
     State(Runtime runtimeServices, bool separatesAgentTasks, WorkspaceStoreConfiguration::Clock storeClock);
@@ -146,7 +147,7 @@ struct WorkspaceStore::State {
     State& operator=(const State&) = delete;
 
     // Shares nothing: the empty deleter leaves the store to its owner, and the handle
-    // expires when the store's members are destroyed (see WorkspaceKernelPort).
+    // expires when the store's destruction begins (see WorkspaceKernelPort).
     std::shared_ptr<WorkspaceStore> lifetime;
 
     Runtime runtime;

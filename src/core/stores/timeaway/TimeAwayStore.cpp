@@ -110,7 +110,8 @@ Task<void> TimeAwayStore::refreshAvailability() {
     setLoadState(AvailabilityLoadState::loading());
 
     // A refresh cancelled while it waits leaves no "loading" behind, unless a newer one
-    // took over. Its frame is destroyed without resuming, so the settling runs on the way out.
+    // took over. Its frame is destroyed without resuming, so the settling runs on the way
+    // out; not when the store's destruction cancelled it, which tells nobody anything.
     struct SettleWhenAbandoned {
         TimeAwayStore* store;
         std::weak_ptr<WorkspaceStore> alive;

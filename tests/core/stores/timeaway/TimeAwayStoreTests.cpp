@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <list>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
@@ -226,6 +229,32 @@ TEST(TimeAwayStore, ACancelledRefreshLeavesTheListsAndSettlesIdle) {
     h.server->release(0);
     EXPECT_EQ(h.timeAway().myAvailability(), kept);
     EXPECT_EQ(h.timeAway().availabilityLoadState(), AvailabilityLoadState::idle());
+}
+
+// The kernel cancels the tasks it runs on its way out, and a caller may drop its refresh
+// only after the store is gone: neither settles the load state or tells an observer of a
+// store that is going or gone.
+TEST(TimeAwayStore, ARefreshCancelledByTheStoresDestructionTellsNobody) {
+    for (const bool heldByTheStore : {true, false}) {
+        SCOPED_TRACE(heldByTheStore ? "run by the store's own tasks" : "held by the caller");
+        TimeAwayHarness h;
+        h.server->holdAnswers = true;
+        std::optional<Task<void>> callers;
+        if (heldByTheStore) {
+            h.store->tasks().start(h.timeAway().refreshAvailability());
+        } else {
+            callers.emplace(h.timeAway().refreshAvailability());
+            callers->start([] {});
+        }
+        h.queue.runUntilIdle();
+        ASSERT_EQ(h.timeAway().availabilityLoadState(), AvailabilityLoadState::loading());
+        auto heard = std::make_shared<std::vector<WorkspaceStoreFieldSet>>();
+        auto subscription = h.store->subscribe([heard](const WorkspaceStoreFieldSet& fields) { heard->push_back(fields); });
+        h.store.reset();
+        callers.reset();
+        h.queue.runUntilIdle();
+        EXPECT_TRUE(heard->empty());
+    }
 }
 
 TEST(TimeAwayStore, ForgettingTheAccountEmptiesEverythingAndDropsTheRefreshUnderWay) {
