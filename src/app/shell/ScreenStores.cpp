@@ -185,7 +185,8 @@ VizaduzeStores vizaduze(WorkspaceStore& store) {
             [&store] { return store.projectionTimeZone(); },
             [&store] { return store.projectionLocale(); },
             [&store] { return store.timeAway().activeWorkspaceAwayNotes(); },
-            [&store] { return store.timeAway().refreshAvailability(); }};
+            [&store] { return store.timeAway().refreshAvailability(); },
+            [&store] { return store.timeAway().selfAwayBanner(); }};
 }
 
 MeetingsStores meetings(WorkspaceStore& store) {

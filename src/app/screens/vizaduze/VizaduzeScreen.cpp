@@ -10,6 +10,7 @@
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/StoreBridge.hpp"
+#include "app/screens/vizaduze/AwaySelfBanner.hpp"
 #include "app/screens/vizaduze/FlowRibbonCard.hpp"
 #include "app/screens/vizaduze/MomentumGovernedViews.hpp"
 #include "app/screens/vizaduze/MomentumHeadlineHeader.hpp"
@@ -259,6 +260,9 @@ QWidget* VizaduzeScreen::youreBlockingTab(QWidget* parent) {
     connect(picker, &MomentumRangePicker::rangeChosen, this, &VizaduzeScreen::chooseRange, Qt::QueuedConnection);
     top->addWidget(picker, 0, Qt::AlignLeft);
     layout->addWidget(VizaduzeParts::alignedWithCards(heading, tab));
+    if (const auto away = stores_.selfAwayBanner ? stores_.selfAwayBanner() : std::nullopt) {
+        layout->addWidget(VizaduzeParts::alignedWithCards(new AwaySelfBanner(*away, tab), tab));
+    }
     if (!analytics.hasWaitingOnYou()) {
         layout->addWidget(emptyCard("No visible blockers need your action",
                                     "When a blocker is assigned to you and affects someone else, it appears here "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -32,6 +33,8 @@ struct VizaduzeStores {
     // screen starts beside the momentum answer's.
     std::function<std::unordered_map<PersonID, MomentumAwayNote>()> awayNotes = {};
     std::function<Task<void>()> refreshTimeAway = {};
+    // The viewer's own note while away today in the open shared project; none otherwise.
+    std::function<std::optional<MomentumAwayNote>()> selfAwayBanner = {};
 };
 
 // What the Meetings section reads: the open project's meetings, and the zone and locale
