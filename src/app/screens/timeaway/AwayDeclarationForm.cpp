@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,20 +35,58 @@ QLabel* textLabel(const QFont& font, const QColor& colour, QWidget* parent, bool
     return label;
 }
 
-// The face of a pull-down menu: the choice in a field-like box with the accent outline.
-QPushButton* menuFace(const char* objectName, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(42);
-    button->setFont(Theme::font(14.5, QFont::DemiBold));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-                                  " padding: 10px 12px; text-align: left; }"
-                                  " QPushButton::menu-indicator { subcontrol-position: right center; right: 12px; }")
-                              .arg(hex(Theme::ink()), hex(Theme::inset()), hex(Theme::color(DovedeColor::accent, 0.34))));
-    return button;
-}
+// The face of a pull-down menu: the choice in a field-like box with the accent outline and
+// a chevron, drawn as the day fields are. Painted here rather than styled: a style sheet
+// that places the menu's arrow drops the text's leading padding.
+class MenuFace : public QPushButton {
+public:
+    MenuFace(const char* objectName, QWidget* parent) : QPushButton(parent) {
+        setObjectName(objectName);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(42);
+        setFont(Theme::font(14.5, QFont::DemiBold));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * padding + spacing + chevron, 42};
+    }
+    QSize minimumSizeHint() const override { return {2 * padding + spacing + chevron + 40, 42}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, Theme::fieldRadius, Theme::fieldRadius);
+        painter.fillPath(path, Theme::inset());
+        const bool open = menu() && menu()->isVisible();
+        painter.setPen(QPen(Theme::color(DovedeColor::accent, open ? 0.7 : 0.34), 1));
+        painter.drawPath(path);
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.5), 2));
+            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), Theme::fieldRadius - 1, Theme::fieldRadius - 1);
+        }
+        const QRectF content = box.adjusted(padding, 0, -padding, 0);
+        const QPixmap arrow = Symbols::tinted("chevron.down", chevron, Theme::inkMeta(), devicePixelRatioF());
+        const QSizeF arrowSize = arrow.deviceIndependentSize();
+        painter.drawPixmap(QPointF(content.right() - arrowSize.width(), content.center().y() - arrowSize.height() / 2),
+                           arrow);
+        painter.setFont(font());
+        painter.setPen(Theme::ink());
+        const QRectF textBox = content.adjusted(0, 0, -(arrowSize.width() + spacing), 0);
+        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(textBox.width())));
+    }
+
+private:
+    static constexpr int padding = 12;
+    static constexpr int spacing = 8;
+    static constexpr int chevron = 11;
+};
+
+QPushButton* menuFace(const char* objectName, QWidget* parent) { return new MenuFace(objectName, parent); }
 
 // The visibility notice: who sees a declared period.
 QWidget* makeVisibilityNotice(QWidget* parent) {

@@ -288,6 +288,63 @@ private Q_SLOTS:
         QVERIFY(!field->isPresented());
         QCOMPARE(tab->form()->firstDayField()->day(), (CalendarDay{2027, 3, 1}));
     }
+
+    // The same, with the events routed as the window system routes them while a popup is
+    // open: the key to the popup's focused day, a click to whatever lies under it.
+    void theCalendarPopupClosesOnEventsAsTheWindowSystemRoutesThem() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+        auto* field = tab->form()->firstDayField();
+        QWindow* window = tab->window()->windowHandle();
+        const auto inWindow = [&](QWidget* widget, QPoint at) { return widget->mapTo(tab->window(), at); };
+
+        field->click();
+        QVERIFY(field->isPresented());
+        QVERIFY(QTest::qWaitForWindowExposed(field->popup()));
+        QTest::keyClick(field->popup()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!field->isPresented());
+
+        // A click elsewhere in the window closes it and picks nothing.
+        field->click();
+        QVERIFY(QTest::qWaitForWindowExposed(field->popup()));
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(tab->form()->title(), QPoint(2, 2)));
+        QVERIFY(!field->isPresented());
+        QCOMPARE(field->day(), (CalendarDay{2027, 3, 1}));
+
+        // A second click on the field closes it and does not open it again.
+        field->click();
+        QVERIFY(QTest::qWaitForWindowExposed(field->popup()));
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(field, field->rect().center()));
+        QVERIFY(!field->isPresented());
+        // Closed, the field opens it on a click as before.
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(field, field->rect().center()));
+        QVERIFY(field->isPresented());
+        field->closePopup();
+    }
+
+    // The menus' choices sit inside their boxes, as the days do, never on the outline.
+    void theMenuFacesKeepTheirTextOffTheOutline() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        for (QWidget* face : {static_cast<QWidget*>(tab->form()->reasonMenu()),
+                              static_cast<QWidget*>(tab->form()->firstDayField())}) {
+            const QImage picture = face->grab().toImage();
+            const qreal scale = picture.devicePixelRatio();
+            const auto inkBetween = [&](int from, int to) {
+                for (int x = static_cast<int>(from * scale); x < static_cast<int>(to * scale); ++x) {
+                    for (int y = static_cast<int>(12 * scale); y < picture.height() - static_cast<int>(12 * scale); ++y) {
+                        if (qGray(picture.pixel(x, y)) < 120) return true;
+                    }
+                }
+                return false;
+            };
+            QVERIFY2(!inkBetween(3, 11), qPrintable(face->objectName()));
+            QVERIFY2(inkBetween(12, 60), qPrintable(face->objectName()));
+        }
+    }
 };
 
 QTEST_MAIN(AwayTabTests)
