@@ -22,6 +22,7 @@
 #include "AgentScreensGallery.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
@@ -1159,6 +1160,21 @@ bool saveAway(const QDir& folder) {
     waiting.show();
     screen.settle();
     written = save(folder, "away-notes-waiting-on", waiting) && written;
+
+    // The viewer's own banner, away today in a shared project, over "Tasks you're blocking".
+    auto vizaduzeStores = app::ScreenStores::vizaduze(store);
+    vizaduzeStores.refreshTimeAway = {};
+    vizaduzeStores.selfAwayBanner = [] {
+        return std::optional(MomentumAwayNote{AvailabilityKind::holiday, AvailabilityMode::unavailable, true, {2026, 12, 4}});
+    };
+    app::VizaduzeScreen blocking(std::move(vizaduzeStores));
+    blocking.setAutoFillBackground(true);
+    blocking.setPalette(palette);
+    blocking.chooseTab(MomentumTab::tasksYoureBlocking);
+    blocking.resize(1000, 620);
+    blocking.show();
+    screen.settle();
+    written = save(folder, "away-self-banner", blocking) && written;
     return written;
 }
 
