@@ -20,6 +20,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/models/agents/reports/AgentUnclaimed.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -118,6 +119,65 @@ WorkspaceSnapshot agentSnapshot(Instant start) {
     return WorkspaceReducer::replay(events);
 }
 
+// One card per state its owner can find an agent's task in: each activity an agent
+// reports, an attempt just started, queued and idle work, a failed and a stopped attempt,
+// work no agent has claimed, and a finished task.
+WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
+    int n = 0;
+    std::vector<E> events;
+    const auto next = [&n] { return "owner." + std::to_string(++n); };
+    const auto created = [&](const std::string& id, const char* title, WorkStatus status) {
+        const auto eventID = next();
+        events.push_back(E::WorkItemCreated{WorkspaceEventID(eventID), WorkspaceCommandID(eventID), start,
+                                            task(id.c_str(), title, status, start)});
+    };
+    const auto change = [&](const std::string& id, AgentTaskChange changed, std::int64_t seconds) {
+        const auto eventID = next();
+        events.push_back(E::AgentTaskUpdated{WorkspaceEventID(eventID), WorkspaceCommandID(eventID),
+                                             start.addingSeconds(static_cast<double>(seconds)), WorkItemID(id),
+                                             std::move(changed)});
+    };
+    int attempt = 0;
+    const auto running = [&](const std::string& id, const char* title, const AgentExecutor& agent,
+                             std::optional<std::string> activity) {
+        created(id, title, WorkStatus::inMotion);
+        change(id, AgentTaskChange::enrolled(agent), 30);
+        change(id,
+               AgentTaskChange::attemptStarted("5b0c3d1e-0000-4000-8000-0000000b00" + std::to_string(10 + ++attempt),
+                                               agent),
+               60);
+        if (activity) change(id, AgentTaskChange::activityChanged(*activity), 600);
+    };
+    running("owner.working", "Refactor the billing webhooks", claude, "working");
+    running("owner.testing", "Run the checkout suite on staging", codex, "testing");
+    running("owner.deploying", "Ship the docs site", codex, "deploying");
+    running("owner.planning", "Plan the search index migration", claude, "planning");
+    running("owner.waiting", "Rotate the API keys", codex, "waiting");
+    running("owner.reviewing", "Tidy the style guide", claude, "reviewing");
+    running("owner.started", "Compress the marketing images", codex, std::nullopt);
+    running("owner.failed", "Upgrade the database driver", codex, std::nullopt);
+    change("owner.failed",
+           AgentTaskChange::attemptFinished("5b0c3d1e-0000-4000-8000-0000000b0018", AgentAttemptOutcome::failed,
+                                            std::string("The driver's tests fail on the old server.")),
+           1200);
+    running("owner.cancelled", "Translate the help pages", claude, std::nullopt);
+    change("owner.cancelled",
+           AgentTaskChange::attemptFinished("5b0c3d1e-0000-4000-8000-0000000b0019", AgentAttemptOutcome::cancelled,
+                                            std::string("Stopped by Ann.")),
+           1500);
+    created("owner.queued", "Draft the quarterly update", WorkStatus::backlog);
+    change("owner.queued", AgentTaskChange::enrolled(claude), 30);
+    created("owner.idle", "Sort the support backlog", WorkStatus::inMotion);
+    change("owner.idle", AgentTaskChange::enrolled(codex), 30);
+    created("owner.available", "Write the onboarding checklist", WorkStatus::backlog);
+    change("owner.available",
+           AgentTaskChange::enrolled(claude, AgentUnclaimed::from(AgentUnclaimed::How::agentCreated)), 30);
+    created("owner.done", "Audit the onboarding emails", WorkStatus::complete);
+    change("owner.done", AgentTaskChange::enrolled(claude), 30);
+    change("owner.done", AgentTaskChange::completionChanged(true, std::string("Rewrote four emails.")), 2400);
+    return WorkspaceReducer::replay(events);
+}
+
 SharedWorkspace launchWorkspaceListing(Instant at) {
     SharedWorkspace workspace{launchWorkspace, "Launch team", annUser, SharedWorkspaceRole::owner, at, at,
                               {SharedWorkspaceMember{annUser, annUser, "ann@example.com", std::string("Ann"),
@@ -136,7 +196,10 @@ SharedWorkspace launchWorkspaceListing(Instant at) {
 // answers.
 class AgentWindow {
 public:
-    AgentWindow(Instant now, bool shared, std::function<void(Answerable&)> script = {}) {
+    // `configure` changes the store's starting state; without `acquired` the board's
+    // reports of the shared project have not been read yet.
+    AgentWindow(Instant now, bool shared, std::function<void(Answerable&)> script = {},
+                std::function<void(WorkspaceStore::Configuration&)> configure = {}, bool acquired = true) {
         WorkspaceStore::Configuration configuration;
         configuration.snapshot = agentSnapshot(now.addingSeconds(-3 * 3600));
         configuration.clock = [this] { return scheduler_.now(); };
@@ -152,6 +215,7 @@ public:
         }
         configuration.loadedSession =
             AuthSession{AuthUser{annUser, "ann@example.com", std::string("Ann"), now}, AuthTokens{"a", "r"}};
+        if (configure) configure(configuration);
         scheduler_.advance(now.secondsSince(scheduler_.now()));
         store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
                                                   std::move(configuration));
@@ -168,7 +232,7 @@ public:
         state.didLoadWorkspace = true;
         store_->account().setSharedTaskResponsibilityState(std::move(state));
         store_->account().setSharedTaskOwners(std::move(owners));
-        if (shared) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
+        if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
         window_->resize(1280, 820);
         window_->show();
@@ -262,6 +326,52 @@ bool saveAgentsSurface(const QDir& folder, Instant now) {
         shown.rest();
     }
     return written;
+}
+
+// The board before it is ready: its reports still loading, agents off for the project,
+// a project newer than this app, and a project the person no longer belongs to.
+bool saveBoardStates(const QDir& folder, Instant now) {
+    const struct {
+        const char* name;
+        std::int64_t contractVersion;
+        bool acquired;
+        bool member;
+    } states[] = {
+        {"agents-board-loading", 5, false, true},
+        {"agents-board-unavailable", 3, true, true},
+        {"agents-board-update-required", 6, true, true},
+        {"agents-board-no-access", 5, true, false},
+    };
+    bool written = true;
+    for (const auto& state : states) {
+        AgentWindow shown(
+            now, true, {},
+            [&state](WorkspaceStore::Configuration& configuration) {
+                configuration.sharedProjectBindings.front().eventContractVersion = state.contractVersion;
+                if (!state.member) {
+                    auto& workspace = configuration.sharedWorkspaces.front();
+                    workspace.ownerUserID = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a09");
+                    workspace.members.clear();
+                }
+            },
+            state.acquired);
+        shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+        shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+        shown.rest();
+        written = save(folder, state.name, shown.window()) && written;
+    }
+    return written;
+}
+
+bool saveOwnerStates(const QDir& folder, Instant now) {
+    AgentWindow shown(now, true, {}, [now](WorkspaceStore::Configuration& configuration) {
+        configuration.snapshot = ownerStatesSnapshot(now.addingSeconds(-3600));
+    });
+    shown.window().resize(1280, 1500);
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+    shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+    shown.rest();
+    return save(folder, "agents-owner-states", shown.window());
 }
 
 app::ConnectionsPane* openConnections(AgentWindow& shown) {
@@ -389,26 +499,64 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
 }
 
 bool saveConsentSheet(const QDir& folder, Instant now) {
-    AgentWindow shown(now, true, [now](Answerable& client) {
-        client.consent = [now](UUID id) {
-            AgentConsent consent;
-            consent.authorizationID = id;
-            consent.expiresAt = now.addingSeconds(600);
-            consent.client = {"Nightly builder", AgentConnectionClientKind::codex, "127.0.0.1"};
-            consent.project = {launchWorkspace, launchProject, "Launch"};
-            consent.requestedScopes = {"dovede.read", "dovede.create", "dovede.report"};
-            consent.persistence.inactivityDays = 30;
-            return Answerable::Answer<AgentConsent>(consent);
-        };
-    });
-    const UUID link = *UUID::parse("0f5d1d27-8e5b-4f3b-9d5c-6e1a2b3c4d5e");
-    auto* sheet = new app::AgentConsentSheet({shown.store().connections(), shown.store().tasks(),
-                                              [now] { return now; }, [](const std::string&) { return true; }},
-                                             link, annUser, "ann@example.com", &shown.window());
-    shown.rest();
-    sheet->adjustSize();
-    const bool written = save(folder, "consent-sheet-reviewing", *sheet);
-    delete sheet;
+    // How the sheet is brought to the phase it is pictured in.
+    enum class Step { none, approve };
+    const struct {
+        const char* name;
+        bool hold;
+        bool reconnect;
+        bool unreadable;
+        Step step;
+    } phases[] = {
+        {"consent-sheet-loading", true, false, false, Step::none},
+        {"consent-sheet-reviewing", false, false, false, Step::none},
+        {"consent-sheet-reconnecting", false, true, false, Step::none},
+        {"consent-sheet-decided", false, false, false, Step::approve},
+        {"consent-sheet-problem", false, false, true, Step::none},
+    };
+    bool written = true;
+    for (const auto& phase : phases) {
+        AgentWindow shown(now, true, [now, &phase](Answerable& client) {
+            client.holdAnswers = phase.hold;
+            client.consent = [now, &phase](UUID id) {
+                if (phase.unreadable) {
+                    return Answerable::Answer<AgentConsent>(
+                        std::unexpected(SharedWorkspaceAPIError::server(404, "Not found")));
+                }
+                AgentConsent consent;
+                consent.authorizationID = id;
+                consent.expiresAt = now.addingSeconds(600);
+                consent.client = {"Nightly builder", AgentConnectionClientKind::codex, "127.0.0.1"};
+                consent.project = {launchWorkspace, launchProject, "Launch"};
+                consent.requestedScopes = {"dovede.read", "dovede.create", "dovede.report"};
+                consent.persistence.inactivityDays = 30;
+                if (phase.reconnect) {
+                    consent.reconnects = {AgentConsent::Reconnect{
+                        AgentConnectionClientKind::codex, *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c07"),
+                        *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5d07"), "Codex on Launch", true}};
+                }
+                return Answerable::Answer<AgentConsent>(consent);
+            };
+            client.decision = [now](UUID) {
+                return Answerable::Answer<AgentConsentCallback>(
+                    AgentConsentCallback{"http://127.0.0.1:53682/callback?code=gallery", now.addingSeconds(300)});
+            };
+        });
+        const UUID link = *UUID::parse("0f5d1d27-8e5b-4f3b-9d5c-6e1a2b3c4d5e");
+        auto* sheet = new app::AgentConsentSheet({shown.store().connections(), shown.store().tasks(),
+                                                  [now] { return now; }, [](const std::string&) { return true; }},
+                                                 link, annUser, "ann@example.com", &shown.window());
+        shown.rest();
+        if (phase.step == Step::approve && sheet->approveButton()->isEnabled()) {
+            sheet->approveButton()->click();
+            shown.rest();
+        }
+        sheet->adjustSize();
+        written = save(folder, phase.name, *sheet) && written;
+        delete sheet;
+        shown.client().releaseAll();
+        shown.rest();
+    }
     return written;
 }
 
@@ -416,6 +564,8 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
 
 bool saveAgentScreens(const QDir& folder, Instant now) {
     bool written = saveAgentsSurface(folder, now);
+    written = saveBoardStates(folder, now) && written;
+    written = saveOwnerStates(folder, now) && written;
     written = saveConnectionsPane(folder, now) && written;
     written = saveConnectSheets(folder, now) && written;
     written = saveConsentSheet(folder, now) && written;

@@ -133,9 +133,21 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
          }},
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
         {DovedeSettingsTab::projects,
-         [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},
+         [&store](QWidget* holder) {
+             auto stores = ScreenStores::projects(store);
+             stores.manageConnections = [holder](const UUID& projectID) {
+                 if (auto* settings = SettingsScreen::enclosing(holder)) settings->manageConnections(projectID);
+             };
+             return new ProjectsSettingsSection(std::move(stores), holder);
+         }},
         {DovedeSettingsTab::connections,
-         [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
+         [&store](QWidget* holder) {
+             auto stores = ScreenStores::connections(store);
+             if (auto* settings = SettingsScreen::enclosing(holder)) {
+                 stores.focusProject = &settings->connectionsFocusProject();
+             }
+             return new ConnectionsPane(std::move(stores), holder);
+         }},
         {DovedeSettingsTab::import, [&store](QWidget* holder) { return new ImportPane(ScreenStores::imports(store), holder); }},
         {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,

@@ -137,7 +137,10 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             store.connections(),
             store.tasks(),
             store.runtime().scheduler,
-            [&store] { return store.account().loadedSession().has_value(); },
+            [&store]() -> std::optional<UUID> {
+                const auto& session = store.account().loadedSession();
+                return session ? std::optional(session->user.id) : std::nullopt;
+            },
             [&store] { return store.projectionNow(); },
             [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
             [&store] { return store.projectionLocale(); },

@@ -1,9 +1,14 @@
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
 
+#include "app/screens/connections/ConnectionsPane.hpp"
+#include "app/screens/projects/ProjectAgentReporting.hpp"
+#include "app/screens/projects/ProjectDetailPane.hpp"
+#include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -147,6 +152,58 @@ private Q_SLOTS:
         QCOMPARE(h.settings(), shown);
         QCOMPARE(shown->selectedTab(), DovedeSettingsTab::sync);
         QVERIFY(!h.view->requestedSettingsTab().has_value());
+    }
+
+    // "Manage in Connections" in the open project's detail switches to the Connections tab
+    // with that project asked for; the pane selects the project's connection once its
+    // fresh read has answered, and the request is then used up.
+    void manageInConnectionsHandsTheProjectToTheConnectionsTab() {
+        using testing::numberedUUID;
+        Harness h;
+        auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
+        h.store->account().setSharedAPIClient(agents);
+        SharedWorkspace listed;
+        listed.id = numberedUUID(1);
+        listed.name = "Launch";
+        listed.role = SharedWorkspaceRole::owner;
+        SharedWorkspaceProject project;
+        project.id = numberedUUID(2);
+        project.workspaceID = listed.id;
+        listed.projects = {project};
+        h.sync->onRefresh = [&] { h.store->setSharedWorkspaces({listed}); };
+        h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(h.store->activeProjectID(), listed.id,
+                                                                         project.id, "Launch", "Launch",
+                                                                         SharedWorkspaceRole::owner, 0,
+                                                                         ProjectBoardMode::personal)});
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        h.settings()->openTab(DovedeSettingsTab::projects);
+        auto* projects = qobject_cast<app::ProjectsSettingsSection*>(h.settings()->pane());
+        QVERIFY(projects);
+        projects->select(ProjectsPaneSelection::project(listed.id));
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(projects->detail());
+        QVERIFY(detail && detail->agentReporting());
+        QPushButton* manage = detail->agentReporting()->manageButton();
+        QVERIFY(manage->isVisibleTo(projects));
+
+        agents->holdAnswers = true;
+        manage->click();
+        app::SettingsScreen* settings = h.settings();
+        QCOMPARE(settings->selectedTab(), DovedeSettingsTab::connections);
+        QCOMPARE(settings->connectionsFocusProject(), std::optional(project.id));
+        auto* connections = qobject_cast<app::ConnectionsPane*>(settings->pane());
+        QVERIFY(connections);
+        QVERIFY(!connections->selection());
+
+        agents->listing = [&] {
+            return std::expected<std::vector<AgentConnection>, SharedWorkspaceAPIError>(std::vector{
+                testing::agentConnection(7, AgentConnectionClientKind::claude, AgentConnectionStatus::connected,
+                                         project.id)});
+        };
+        agents->releaseAll();
+        h.queue.runUntilIdle();
+        QCOMPARE(connections->selection(), std::optional(numberedUUID(7)));
+        QVERIFY(!settings->connectionsFocusProject());
     }
 
     void leavingDuringTheRefreshCancelsItAndEnteringStartsANewOne() {

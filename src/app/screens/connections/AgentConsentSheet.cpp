@@ -61,6 +61,8 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     name_->setObjectName("consentAgentName");
     name_->setAccessibleName(toQString(AgentConsentCopy::agentNameLabel));
     connect(name_, &QLineEdit::textChanged, this, &AgentConsentSheet::refreshButtons);
+    // Shown in the review only when the request names no agent to reconnect.
+    name_->hide();
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -127,6 +129,7 @@ void AgentConsentSheet::load() {
                                 guard->name_->setText(toQString(
                                     AgentConsentReview::defaultAgentName(consent.client.kindHint, consent.project.name)));
                                 review->addWidget(guard->name_);
+                                guard->name_->show();
                             }
                             review->addWidget(plainLabel(toQString(AgentConsentCopy::permissionsHeading),
                                                          Theme::font(13, QFont::DemiBold), Theme::ink(), box));
@@ -189,6 +192,7 @@ void AgentConsentSheet::openReturn() {
     if (phase_ != Phase::decided || !returnURL_) return;
     const bool opened = stores_.openURL(*returnURL_);
     message_->setText(toQString(opened ? AgentConsentCopy::savedAndOpened : AgentConsentCopy::browserFailed));
+    message_->show();
 }
 
 void AgentConsentSheet::showProblem(const std::string& sentence) {

@@ -364,7 +364,7 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     QObject::connect(copy_, &QPushButton::clicked, this, [this] {
         const auto connection = selected();
         if (!connection) return;
-        const auto button = List::copyButton(*connection, sharedProject(*connection).has_value(), stores_.isSignedIn(),
+        const auto button = List::copyButton(*connection, sharedProject(*connection).has_value(), signedIn(),
                                              isCopied(*connection));
         copyHandoff(*connection, button.copiesPrompt);
     });
@@ -409,12 +409,47 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     layout->addWidget(listArea_);
     layout->addStretch(1);
 
-    subscription_ = stores_.connections.subscribe([this](const WorkspaceStoreFieldSet&) { refresh(); });
-    refresh();
-    stores_.tasks.start(stores_.connections.refreshAgentConnections());
+    WorkspaceStoreFieldSet watched = ConnectionsStore::fields();
+    for (const auto field : {WorkspaceStoreField::activeProjectID, WorkspaceStoreField::sharedProjectBindings,
+                             WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::projectionLocale}) {
+        watched.insert(field);
+    }
+    subscription_ = stores_.notifications.subscribe(watched, [this](const WorkspaceStoreFieldSet&) { storeChanged(); });
+    storeChanged();
+    if (stores_.focusProject && *stores_.focusProject) {
+        // The focus waits for a list read after it was asked for, then is settled.
+        focusRead_.start(stores_.connections.refreshAgentConnections(), [this] { consumeFocus(true); });
+    }
 }
 
 ConnectionsPane::~ConnectionsPane() = default;
+
+bool ConnectionsPane::signedIn() const { return stores_.signedInUser().has_value(); }
+
+void ConnectionsPane::storeChanged() {
+    // First, so that the view below shows what the new user's read has already changed.
+    readForSignedInUser();
+    refresh();
+}
+
+void ConnectionsPane::readForSignedInUser() {
+    const auto user = stores_.signedInUser();
+    if (readStarted_ && user == readFor_) return;
+    readStarted_ = true;
+    readFor_ = user;
+    // The previous user's read ends here; the store drops whatever it would have answered.
+    userRead_.cancelAll();
+    userRead_.start(stores_.connections.refreshAgentConnections());
+}
+
+void ConnectionsPane::consumeFocus(bool listIsFresh) {
+    if (stores_.focusProject == nullptr || !*stores_.focusProject) return;
+    const auto decision = List::focusDecision(*stores_.focusProject, ordered_,
+                                              stores_.connections.agentConnectionsLoadState(), listIsFresh,
+                                              stores_.locale());
+    if (decision.consume) stores_.focusProject->reset();
+    if (decision.select) select(*decision.select);
+}
 
 QMenu* ConnectionsPane::makeConnectMenu(QWidget* owner) {
     auto* menu = new QMenu(owner);
@@ -470,10 +505,18 @@ void ConnectionsPane::refresh() {
         if (connection.id == selection_) current = static_cast<int>(index);
     }
     list_->setCurrentRow(current);
-    const bool signedIn = stores_.isSignedIn();
-    connect_->setEnabled(signedIn);
-    emptyConnect_->setEnabled(signedIn);
+    const bool isSignedIn = signedIn();
+    connect_->setEnabled(isSignedIn);
+    emptyConnect_->setEnabled(isSignedIn);
     refreshDetail();
+
+    std::vector<UUID> ids;
+    ids.reserve(ordered_.size());
+    for (const auto& connection : ordered_) ids.push_back(connection.id);
+    if (ids != shownIDs_) {
+        shownIDs_ = std::move(ids);
+        consumeFocus(false);
+    }
 }
 
 std::optional<AgentConnection> ConnectionsPane::selected() const {
@@ -506,9 +549,9 @@ void ConnectionsPane::setNotice(std::optional<Notice> notice) {
 
 void ConnectionsPane::refreshDetail() {
     const auto shown = selected();
-    const bool signedIn = stores_.isSignedIn();
+    const bool isSignedIn = signedIn();
     detailStack_->setCurrentWidget(shown ? detail_ : empty_);
-    disconnect_->setEnabled(!disconnecting_ && List::canDisconnect(shown, signedIn));
+    disconnect_->setEnabled(!disconnecting_ && List::canDisconnect(shown, isSignedIn));
     if (!shown) return;
     const auto detail = List::detail(*shown, stores_.now(), stores_.locale(), stores_.timeZone());
     detailTile_->setKind(shown->clientKind);
@@ -522,7 +565,7 @@ void ConnectionsPane::refreshDetail() {
     const auto action = title(detail.action);
     statusAction_->setVisible(action.has_value());
     statusAction_->setText(action ? toQString(*action) : QString());
-    statusAction_->setEnabled(signedIn);
+    statusAction_->setEnabled(isSignedIn);
     lastUsed_->setText(toQString(detail.lastUsed));
     connected_->setText(toQString(detail.connected));
     capabilities_->setText(toQString(detail.capabilities));
@@ -531,8 +574,8 @@ void ConnectionsPane::refreshDetail() {
     failure_->setText(failed ? toQString(*notice_->failure) : QString());
     failure_->setVisible(failed);
 
-    detailDisconnect_->setEnabled(!disconnecting_ && List::canDisconnect(shown, signedIn));
-    const auto button = List::copyButton(*shown, sharedProject(*shown).has_value(), signedIn, isCopied(*shown));
+    detailDisconnect_->setEnabled(!disconnecting_ && List::canDisconnect(shown, isSignedIn));
+    const auto button = List::copyButton(*shown, sharedProject(*shown).has_value(), isSignedIn, isCopied(*shown));
     copy_->setText(toQString(button.title));
     copy_->setToolTip(toQString(button.help).toHtmlEscaped());
     copy_->setEnabled(button.isEnabled);
@@ -604,7 +647,7 @@ void ConnectionsPane::askToDisconnect() {
 }
 
 void ConnectionsPane::ask(const AgentConnection& connection) {
-    if (question_ || disconnecting_ || !List::canDisconnect(connection, stores_.isSignedIn())) return;
+    if (question_ || disconnecting_ || !List::canDisconnect(connection, signedIn())) return;
     auto* question = new QDialog(this);
     question_ = question;
     question->setObjectName("disconnectQuestion");

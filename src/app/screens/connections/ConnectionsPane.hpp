@@ -9,6 +9,7 @@
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "core/models/connections/AgentConnection.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -27,8 +28,10 @@ class AppTile;
 // The Connections tab: the open shared project's connected apps in the pane's order, the
 // quiet and failed sentences instead of the list, the selected connection's detail with
 // its status action, hand-off copy and Disconnect, the "Connect an app" menu that opens the
-// connect sheet, and the disconnect confirmation. The list is read when the pane opens; Up
-// and Down move the selection.
+// connect sheet, and the disconnect confirmation. The list is read when the pane opens and
+// again whenever someone else signs in; Up and Down move the selection. A project the
+// settings section asks to show selects its first connection once the list says whether
+// it has one.
 class ConnectionsPane : public QWidget {
     Q_OBJECT
 
@@ -78,6 +81,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void storeChanged();
+    // Starts the list read for whoever is signed in now, unless one was started for them.
+    void readForSignedInUser();
+    // Selects the focus project's first connection, and empties the focus once the list
+    // has answered for it.
+    void consumeFocus(bool listIsFresh);
+    bool signedIn() const;
     std::optional<AgentConnection> selected() const;
     std::optional<SharedWorkspaceProjectBinding> sharedProject(const AgentConnection& connection) const;
     bool isCopied(const AgentConnection& connection) const;
@@ -121,8 +131,17 @@ private:
     QWidget* empty_;
     QPushButton* emptyConnect_;
     QDialog* question_ = nullptr;
+    // The connections' ids as last shown, to tell when the list itself changed.
+    std::optional<std::vector<UUID>> shownIDs_;
+    // The user the running list read was started for.
+    std::optional<UUID> readFor_;
+    bool readStarted_ = false;
     // The copies' "Copied" timers; they end with the pane.
     std::vector<TimerHandle> copyTimers_;
+    // Last: their tasks capture the pane. The read keyed by the signed-in user, and the
+    // read a focus waits for.
+    TaskScope userRead_;
+    TaskScope focusRead_;
 };
 
 }  // namespace dovede::app

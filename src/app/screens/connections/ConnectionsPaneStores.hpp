@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/models/connections/AgentConnectRequest.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
 
@@ -19,7 +21,7 @@ class TaskScope;
 namespace dovede::app {
 
 // What the Connections pane reads and starts: the connections and their changes, the
-// store's tasks the list read and the disconnect run in, whether someone is signed in, and
+// store's tasks the list read and the disconnect run in, who is signed in, and
 // the clock, zone and locale the detail is told in, the shared projects bound on this
 // computer (a connection's hand-off is copied only for those), and how a connect request
 // opens its sheet.
@@ -29,12 +31,16 @@ struct ConnectionsPaneStores {
     TaskScope& tasks;
     // Times how long a copied hand-off reads "Copied".
     Scheduler& scheduler;
-    std::function<bool()> isSignedIn;
+    // The signed-in user; none while signed out.
+    std::function<std::optional<UUID>()> signedInUser;
     std::function<Instant()> now;
     std::function<const TimeZone&()> timeZone;
     std::function<std::string()> locale;
     std::function<std::vector<SharedWorkspaceProjectBinding>()> bindings;
     std::function<void(const AgentConnectRequest&)> connectApp;
+    // The project whose connections the settings section asks to be shown (its server
+    // project id), emptied once the pane has acted on it; none outside the section.
+    std::optional<UUID>* focusProject = nullptr;
 };
 
 }  // namespace dovede::app

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
@@ -67,6 +68,7 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
         line->content()->addLayout(texts, 1);
         auto* accept = new QPushButton(toQString(row.acceptTitle), line);
         accept->setObjectName("acceptInvitation");
+        InspectorButtons::dressPlain(accept);
         accept->setEnabled(!working);
         connect(accept, &QPushButton::clicked, this, [this, row] { this->accept(row); });
         accepts_.push_back(accept);

@@ -32,7 +32,7 @@ ProjectAgentReporting::ProjectAgentReporting(Source source, AgentProjectRef proj
     checking_ = new QProgressBar(row);
     checking_->setRange(0, 0);
     checking_->setTextVisible(false);
-    checking_->setFixedSize(16, 16);
+    checking_->setFixedSize(28, 6);
     line->addWidget(checking_);
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
@@ -54,10 +54,26 @@ ProjectAgentReporting::ProjectAgentReporting(Source source, AgentProjectRef proj
 
     auto* footer = qobject_cast<QVBoxLayout*>(group->footerArea()->layout());
     footer->setSpacing(4);
+    auto* detailLine = new QHBoxLayout;
+    detailLine->setSpacing(6);
     detail_ = KitLabels::make(QString(), Theme::font(12), Theme::inkSoft(), group->footerArea());
     detail_->setObjectName("reportingDetail");
     detail_->setWordWrap(true);
-    footer->addWidget(detail_);
+    detailLine->addWidget(detail_, 0, Qt::AlignVCenter);
+    manage_ = new QPushButton(QStringLiteral("Manage in Connections"), group->footerArea());
+    manage_->setObjectName("manageConnections");
+    manage_->setFlat(true);
+    manage_->setAutoDefault(false);
+    manage_->setCursor(Qt::PointingHandCursor);
+    manage_->setFont(Theme::font(12, QFont::Medium));
+    manage_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 0; }")
+                               .arg(Theme::accent().name()));
+    connect(manage_, &QPushButton::clicked, this, [this] {
+        if (row_.managesConnections() && source_.manageConnections) source_.manageConnections(project_.projectID);
+    });
+    detailLine->addWidget(manage_, 0, Qt::AlignVCenter);
+    detailLine->addStretch(1);
+    footer->addLayout(detailLine);
     footnote_ = KitLabels::make(QString(), Theme::font(12), Theme::inkSoft(), group->footerArea());
     footnote_->setObjectName("reportingFootnote");
     footnote_->setWordWrap(true);
@@ -100,6 +116,9 @@ void ProjectAgentReporting::refresh() {
     }
     statusRow_->setAccessibleName(QStringLiteral("Agent reporting for ") + toQString(name_));
     detail_->setText(toQString(row_.detail));
+    const bool manages = row_.managesConnections() && static_cast<bool>(source_.manageConnections);
+    manage_->setVisible(manages);
+    manage_->setAccessibleName(QStringLiteral("Manage ") + toQString(name_) + QStringLiteral("'s connections"));
     const auto footnote = row_.footnote();
     footnote_->setText(footnote ? toQString(*footnote) : QString());
     footnote_->setVisible(footnote.has_value());

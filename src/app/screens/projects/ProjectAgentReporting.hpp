@@ -43,6 +43,9 @@ public:
         std::function<void(AgentProjectRef, std::function<void(std::optional<std::string>)>)> enable;
         // Reads every project's state again.
         std::function<void()> reread;
+        // Shows the project's connections on the Connections tab; given the server
+        // project id. Without it the link is not offered.
+        std::function<void(const UUID& projectID)> manageConnections;
     };
 
     ProjectAgentReporting(Source source, AgentProjectRef project, std::string projectName, QWidget* parent = nullptr);
@@ -57,6 +60,8 @@ public:
     QLabel* statusWord() const { return status_; }
     QPushButton* controlButton() const { return button_; }
     QLabel* detailLine() const { return detail_; }
+    // "Manage in Connections", beside the detail line of the open project that reports.
+    QPushButton* manageButton() const { return manage_; }
     QLabel* footnoteLine() const { return footnote_; }
     QLabel* errorLine() const { return error_; }
     QMessageBox* confirmation() const { return confirmation_; }
@@ -79,6 +84,7 @@ private:
     QLabel* status_;
     QPushButton* button_;
     QLabel* detail_;
+    QPushButton* manage_;
     QLabel* footnote_;
     QLabel* error_;
     QMessageBox* confirmation_ = nullptr;

@@ -210,7 +210,8 @@ void ProjectDetailPane::placeAgentReporting(QVBoxLayout* column) {
             [&connections, &tasks](AgentProjectRef ref, std::function<void(std::optional<std::string>)> done) {
                 tasks.start(connections.enableAgentReporting(ref), std::move(done));
             },
-            [&connections, &tasks] { tasks.start(connections.refreshAgentReportingStates(4)); }};
+            [&connections, &tasks] { tasks.start(connections.refreshAgentReportingStates(4)); },
+            stores_.manageConnections};
         reporting_ = new ProjectAgentReporting(std::move(source), project, workspace_.name, content_);
     } else {
         reporting_->setParent(content_);

@@ -117,6 +117,7 @@ void ProjectLifecycleSheet::showGone() {
     closeGone_ = new QPushButton("Close", gone_);
     closeGone_->setObjectName("dismissGone");
     closeGone_->setDefault(true);
+    dressPlain(closeGone_, Theme::accent());
     connect(closeGone_, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(closeGone_);
     column->addLayout(buttons);

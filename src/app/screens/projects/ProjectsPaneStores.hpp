@@ -54,6 +54,9 @@ struct ProjectsPaneStores {
     std::function<const std::unordered_map<PersonID, Person>&()> people;
     // Opens the sheet over the window, as the shell's sheet table builds it.
     std::function<void(PresentedSheet)> presentSheet;
+    // Shows a project's connections (its server project id) on the Connections tab; set
+    // by the settings section that holds the pane, none elsewhere.
+    std::function<void(const UUID& projectID)> manageConnections = {};
 };
 
 }  // namespace dovede::app

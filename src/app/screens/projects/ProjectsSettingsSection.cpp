@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
@@ -358,6 +359,7 @@ void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSele
             column->addWidget(line, 0, Qt::AlignHCenter);
             auto* create = new QPushButton("New Project…", detail_);
             create->setObjectName("emptyNewProject");
+            InspectorButtons::dressProminent(create);
             connect(create, &QPushButton::clicked, this, &ProjectsSettingsSection::showCreateProject);
             column->addSpacing(6);
             column->addWidget(create, 0, Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
@@ -85,6 +86,7 @@ void RecentlyDeletedPane::update(const ProjectsPaneList& list, Instant now) {
                 trailing = QStringLiteral("Restore");
                 auto* restore = new QPushButton(trailing, line);
                 restore->setObjectName("restoreShared");
+                InspectorButtons::dressPlain(restore);
                 restore->setEnabled(!working);
                 connect(restore, &QPushButton::clicked, this, [this, id = workspace.id] {
                     if (const auto project = stores_.localProjectID(id)) {
@@ -110,6 +112,7 @@ void RecentlyDeletedPane::update(const ProjectsPaneList& list, Instant now) {
             auto* line = row(group, project.name, countdown);
             auto* restore = new QPushButton("Restore", line);
             restore->setObjectName("restoreLocal");
+            InspectorButtons::dressPlain(restore);
             connect(restore, &QPushButton::clicked, this,
                     [this, id = project.id] { (void)stores_.projects.restoreLocalProject(id); });
             localRestores_.push_back(restore);

@@ -154,6 +154,18 @@ void SettingsScreen::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) refresh_.cancelAll();
 }
 
+void SettingsScreen::manageConnections(const UUID& projectID) {
+    connectionsFocusProject_ = projectID;
+    openTab(DovedeSettingsTab::connections);
+}
+
+SettingsScreen* SettingsScreen::enclosing(QWidget* widget) {
+    for (QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
+        if (auto* screen = qobject_cast<SettingsScreen*>(at)) return screen;
+    }
+    return nullptr;
+}
+
 SettingsTabs* SettingsScreen::strip() const { return withIcons_->isHidden() ? titlesOnly_ : withIcons_; }
 
 void SettingsScreen::openTab(DovedeSettingsTab tab) {

@@ -9,6 +9,7 @@
 #include "core/models/teams/DovedeSettingsTab.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -68,6 +69,13 @@ public:
     // Shows the tab the host asks for, if any, and empties the request. The host calls it
     // after asking while the section is shown.
     void applyRequestedTab();
+    // Shows a project's connections: keeps the project (its server project id) for the
+    // Connections pane to select and switches to the Connections tab.
+    void manageConnections(const UUID& projectID);
+    // The project the Connections pane is asked to show, until that pane has acted on it.
+    std::optional<UUID>& connectionsFocusProject() { return connectionsFocusProject_; }
+    // The section a pane of it is shown in; none outside one.
+    static SettingsScreen* enclosing(QWidget* widget);
     // Whether the entry refresh is running.
     bool isRefreshing() const { return refresh_.activeCount() > 0; }
     DovedeSettingsTab selectedTab() const { return selected_; }
@@ -86,6 +94,7 @@ private:
     std::optional<DovedeSettingsTab>* requestedTab_;
     SettingsEntryRefresh entryRefresh_;
     DovedeSettingsTab selected_ = DovedeSettingsTab::profile;
+    std::optional<UUID> connectionsFocusProject_;
     SettingsTabs* withIcons_;
     SettingsTabs* titlesOnly_;
     QVBoxLayout* column_;

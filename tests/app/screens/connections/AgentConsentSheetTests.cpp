@@ -117,9 +117,26 @@ private Q_SLOTS:
         QCOMPARE(sheet->phase(), Phase::decided);
         QCOMPARE(harness.opened, std::vector<std::string>{"http://127.0.0.1:8765/cb?code=x"});
         QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::savedAndOpened));
+        QVERIFY(sheet->message()->isVisible());
         QVERIFY(!sheet->approveButton()->isVisible());
         sheet->reject();
         QVERIFY(!sheet->isVisible());
+    }
+
+    // An agent to reconnect keeps its name: the sheet offers no name field at all.
+    void aReconnectOffersNoNameField() {
+        ConsentHarness harness;
+        harness.agents->consent = [](UUID id) {
+            auto consent = consentFor(id);
+            consent.reconnects = {AgentConsent::Reconnect{Kind::codex, numberedUUID(50), numberedUUID(51),
+                                                          "Codex on Launch", false}};
+            return std::expected<AgentConsent, SharedWorkspaceAPIError>(consent);
+        };
+        auto sheet = harness.open();
+        sheet->show();
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+        QVERIFY(!sheet->nameField()->isVisible());
+        QVERIFY(sheet->approveButton()->isEnabled());
     }
 
     void eachProblemTellsItsOwnSentence() {

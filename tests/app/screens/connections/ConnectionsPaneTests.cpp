@@ -48,11 +48,27 @@ struct PaneHarness : SharingStoreHarness {
         agents->listing = [this] { return Listing(served); };
     }
 
-    std::unique_ptr<app::ConnectionsPane> open() {
-        auto pane = std::make_unique<app::ConnectionsPane>(app::ScreenStores::connections(*store));
+    std::unique_ptr<app::ConnectionsPane> open(std::optional<UUID>* focusProject = nullptr) {
+        auto stores = app::ScreenStores::connections(*store);
+        stores.focusProject = focusProject;
+        auto pane = std::make_unique<app::ConnectionsPane>(std::move(stores));
         queue.runUntilIdle();
         return pane;
     }
+
+    // Another person signs in on this computer; their open project is shared too.
+    void switchAccount(const std::string& email, const UUID& userID) {
+        auto other = session(email);
+        other.user.id = userID;
+        store->loadWorkspace(other, "https://api.example.com",
+                             [other]() -> Task<std::expected<AuthSession, AuthError>> { co_return other; });
+        queue.runUntilIdle();
+        store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+            store->activeProjectID(), paneWorkspace, paneProject, "Team", "Launch", SharedWorkspaceRole::owner, 0,
+            ProjectBoardMode::personal)});
+    }
+
+    std::ptrdiff_t reads() const { return std::ranges::count(agents->operations, "listAgentConnections"); }
 };
 
 // The connect request the pane handed the shell, if any.
@@ -333,6 +349,72 @@ private Q_SLOTS:
         menu->actions().at(1)->trigger();
         const auto second = connectRequest(harness);
         QVERIFY(second && second->id != first->id);
+    }
+
+    // A project the settings section asks for is settled only by a list read after the
+    // asking: the list already in the store may be out of date, so a project missing from
+    // it is not given up until the new read has answered, whichever way.
+    void aFocusWaitsForTheListReadItStartsThenIsUsedUp() {
+        const struct {
+            const char* name;
+            UUID focus;
+            bool fails;
+        } cases[] = {
+            {"the open project", paneProject, false},
+            {"a project not open", numberedUUID(77), false},
+            {"a read that fails", numberedUUID(77), true},
+        };
+        for (const auto& test : cases) {
+            PaneHarness harness;
+            harness.served = {agentConnection(1, Kind::claude, Status::connected, paneProject),
+                              agentConnection(2, Kind::codex, Status::connected, paneProject)};
+            harness.run(harness.store->connections().refreshAgentConnections());
+            if (test.fails) {
+                harness.agents->listing = [] { return Listing(std::unexpected(SharedWorkspaceAPIError::transport("x"))); };
+            }
+            harness.agents->holdAnswers = true;
+            std::optional<UUID> focus = test.focus;
+            auto pane = harness.open(&focus);
+            // A listed connection of the project is enough at once.
+            const bool listed = test.focus == paneProject;
+            QVERIFY2(focus.has_value() != listed, test.name);
+            QVERIFY2(!harness.agents->held.empty(), test.name);
+            harness.agents->releaseAll();
+            harness.queue.runUntilIdle();
+            QVERIFY2(!focus, test.name);
+            QCOMPARE(pane->selection(), test.fails ? std::nullopt : std::optional(numberedUUID(1)));
+        }
+    }
+
+    // Someone else signing in takes the previous person's connections off the pane, their
+    // read's late answer lands nowhere, and the new person's list is read.
+    void anotherAccountDropsTheListAndReadsItsOwn() {
+        PaneHarness harness;
+        harness.served = {agentConnection(1, Kind::claude, Status::connected, paneProject)};
+        auto pane = harness.open();
+        QCOMPARE(pane->list()->count(), 1);
+
+        // A read for Ann is still out when Bo signs in.
+        harness.agents->holdAnswers = true;
+        harness.store->tasks().start(harness.store->connections().refreshAgentConnections());
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.agents->held.size(), std::size_t{1});
+        const auto before = harness.reads();
+        harness.switchAccount("bo@example.com", numberedUUID(500));
+        QCOMPARE(pane->list()->count(), 0);
+        QVERIFY(!pane->selection());
+        QCOMPARE(harness.reads(), before + 1);
+
+        // Ann's answer comes late, Bo's next.
+        harness.agents->release(0);
+        harness.queue.runUntilIdle();
+        QCOMPARE(pane->list()->count(), 0);
+        harness.served = {agentConnection(2, Kind::codex, Status::connected, paneProject),
+                          agentConnection(3, Kind::chatgpt, Status::connected, paneProject)};
+        harness.agents->releaseAll();
+        harness.queue.runUntilIdle();
+        QCOMPARE(pane->list()->count(), 2);
+        QVERIFY(pane->selection() == numberedUUID(2) || pane->selection() == numberedUUID(3));
     }
 
     // An empty list ignores the arrows; Retry reads once per press.

@@ -28,6 +28,7 @@ struct World {
     std::vector<AgentProjectRef> enabled;
     std::function<void(std::optional<std::string>)> answer;
     int rereads = 0;
+    std::vector<UUID> managed;
 
     app::ProjectAgentReporting::Source source() {
         return {[this](const UUID& id) { return id == project.projectID ? state : std::nullopt; },
@@ -38,7 +39,8 @@ struct World {
                     enabled.push_back(ref);
                     answer = std::move(done);
                 },
-                [this] { ++rereads; }};
+                [this] { ++rereads; },
+                [this](const UUID& id) { managed.push_back(id); }};
     }
 };
 
@@ -128,6 +130,38 @@ private Q_SLOTS:
         group.refresh();
         QVERIFY(!group.errorLine()->isVisible());
         QCOMPARE(group.statusWord()->text(), QString("On"));
+    }
+
+    // Only the open project that reports offers its connections, and the link names the
+    // project's own id.
+    void manageInConnectionsOnlyForTheOpenProjectThatReports() {
+        const struct {
+            const char* name;
+            AgentReportingState state;
+            std::optional<UUID> open;
+            bool offered;
+        } cases[] = {
+            {"on, open", AgentReportingState::on(), project.projectID, true},
+            {"on, another open", AgentReportingState::on(), uuid(9), false},
+            {"on, none open", AgentReportingState::on(), std::nullopt, false},
+            {"off, open", AgentReportingState::off(AgentReportingOff::canTurnOn), project.projectID, false},
+            {"unknown, open", AgentReportingState::unknown(), project.projectID, false},
+        };
+        for (const auto& test : cases) {
+            World world;
+            world.state = test.state;
+            world.openProject = test.open;
+            app::ProjectAgentReporting group(world.source(), project, "Launch & Co");
+            group.show();
+            QCOMPARE(group.manageButton()->isVisible(), test.offered);
+            if (!test.offered) continue;
+            QCOMPARE(group.manageButton()->text(), QString("Manage in Connections"));
+            QCOMPARE(group.manageButton()->accessibleName(), QString("Manage Launch & Co's connections"));
+            group.manageButton()->click();
+            QCOMPARE(world.managed, std::vector<UUID>{project.projectID});
+            // The footnote still follows the link's line.
+            QVERIFY(group.footnoteLine()->isVisible());
+        }
     }
 
     void signedOutTheTurnOnIsDisabledAndRetryRereads() {

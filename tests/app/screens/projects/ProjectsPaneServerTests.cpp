@@ -62,6 +62,10 @@ struct Account : testing::DevServerAccounts::Account {
 };
 
 struct Wire : testing::DevServerAccounts {
+    // The server tells the time the stores do, so that a deletion's restore window is
+    // counted on both sides from the same now.
+    Wire() { server.now = static_cast<std::int64_t>(scheduler.now().unixSeconds()); }
+
     projects_pane_server_tests::Account open(const std::string& email) {
         projects_pane_server_tests::Account made{signUp(email), nullptr};
         made.view = std::make_unique<app::MainWorkspaceView>(*made.store);
@@ -108,6 +112,28 @@ struct Wire : testing::DevServerAccounts {
         auto* sheet = account.sheet<app::ProjectLifecycleSheet>(SheetKind::projectLifecycle);
         if (sheet == nullptr || !sheet->isVisible()) throw std::runtime_error("the lifecycle sheet is not shown");
         return sheet;
+    }
+
+    // A task written to the workspace's project straight through the API, as another
+    // computer of the account would.
+    void addTask(const projects_pane_server_tests::Account& account, const SharedWorkspace& workspace) {
+        const auto& project = workspace.projects.front();
+        const std::string path = "/api/v1/workspaces/" + workspace.id.lowercaseString() + "/projects/" +
+                                 project.id.lowercaseString() + "/events";
+        const auto made = server.caller.call(
+            "POST", path,
+            Json{{"base_sequence", project.latestSequence},
+                 {"producer_contract", project.boardMode == ProjectBoardMode::collective ? "dovede.lifecycle.v3"
+                                                                                         : "dovede.lifecycle.v2"},
+                 {"command",
+                  {{"createWorkItem",
+                    {{"commandID", "command." + UUID::random().lowercaseString()},
+                     {"title", "Plan the launch"},
+                     {"summary", ""},
+                     {"status", "backlog"},
+                     {"suggestedRecovery", ""}}}}}},
+            account.accessToken);
+        if (made.status != 200) throw std::runtime_error("task refused: " + made.text);
     }
 
     // A remote attachment uploaded to the workspace's project, straight through the API.
@@ -182,8 +208,8 @@ private Q_SLOTS:
         detail->inviteSheet()->emailField()->setText(" Bo@Example.com ");
         wire.click(ann, detail->inviteSheet()->sendButton(), "Send Invite");
         QVERIFY(detail->inviteSheet() == nullptr || !detail->inviteSheet()->isVisible());
-        QSKIP("Unfinished: the rest of the walk through the two accounts has not been run against the server yet.");
-        QVERIFY(ann.detail<app::ProjectDetailPane>()->memberRowTexts().contains("Bo@Example.com|Invited|Pending"));
+        // The server keeps an invited address as it matches addresses, in lower case.
+        QVERIFY(ann.detail<app::ProjectDetailPane>()->memberRowTexts().contains("bo@example.com|Invited|Pending"));
         // A company invitation for Bo too.
         const auto company = wire.server.caller.call(
             "POST", "/test/yondel/companies", Json{{"name", "Acme"}, {"invited_emails", {"bo@example.com"}}}, ann.accessToken);
@@ -290,6 +316,8 @@ private Q_SLOTS:
 
         // Reporting: a new empty project created for agents reports at once; the project
         // with history says why it cannot.
+        wire.reenter(bo);
+        wire.addTask(bo, *listed(bo, "Launch"));
         const UUID agents = create(wire, bo, "Agents desk", true);
         wire.reenter(bo);
         bo.pane()->select(ProjectsPaneSelection::project(agents));
