@@ -1026,6 +1026,8 @@ bool saveTour(const QDir& folder) {
         if (overlay == nullptr || overlay->card() == nullptr) return;
         if (auto* button = overlay->card()->findChild<QPushButton*>("coachPrimary")) button->click();
         if (auto* button = overlay->card()->findChild<QPushButton*>("welcomePrimary")) button->click();
+        // The next screen marks its controls as it is built; the tour points at them a turn later.
+        screen.rest();
         screen.rest();
     };
     bool written = save(folder, "tour-welcome", screen.window());

@@ -112,6 +112,10 @@ QMarginsF cardShadowMargins() { return QMarginsF(16, 8, 16, 24); }
 QMarginsF insetShadowMargins() { return QMarginsF(2, 1, 2, 3); }
 
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, double opacity, double blur, double offsetY) {
+    paintShadow(painter, rect, radius, Theme::shadow(opacity), blur, offsetY);
+}
+
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur, double offsetY) {
     const int pad = static_cast<int>(std::ceil(blur * 1.5)) + 2;
     const QSize size(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
     if (size.isEmpty()) return;
@@ -120,7 +124,7 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, double op
     // made at a bounded size and its middle stretched: a pixmap many screens tall would
     // not fit the pixmap cache and be blurred again at every paint.
     const QSize made(std::min(size.width(), shadowSliceLimit), std::min(size.height(), shadowSliceLimit));
-    const QPixmap pixmap = shadowPixmap(made, radius, Theme::shadow(opacity), blur, pad);
+    const QPixmap pixmap = shadowPixmap(made, radius, color, blur, pad);
     if (made == size) {
         painter.drawPixmap(origin, pixmap);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMarginsF>
 #include <QRectF>
 
@@ -33,6 +34,9 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, double radius);
 
 // The blurred shadow of a rounded rectangle, drawn under `rect`.
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, double opacity, double blur, double offsetY);
+// The same in `color` (its alpha the shadow's opacity), for chrome over other colours
+// than the window's.
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur, double offsetY);
 
 }  // namespace ShellChrome
 }  // namespace dovede::app

@@ -32,6 +32,14 @@ void WrappingLabel::setMaximumLines(int lines) {
     update();
 }
 
+void WrappingLabel::setExtraLineSpacing(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == extraLineSpacing_) return;
+    extraLineSpacing_ = pixels;
+    updateGeometry();
+    update();
+}
+
 void WrappingLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) forget();
     QLabel::changeEvent(event);
@@ -109,7 +117,8 @@ int WrappingLabel::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const int inner = std::max(0, width - margins.left() - margins.right());
     const auto lineCount = text().isEmpty() ? 0 : std::max<qsizetype>(1, linesFor(inner).lines.size());
-    return static_cast<int>(lineCount) * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+    const int gaps = std::max(0, static_cast<int>(lineCount) - 1) * extraLineSpacing_;
+    return static_cast<int>(lineCount) * fontMetrics().lineSpacing() + gaps + margins.top() + margins.bottom();
 }
 
 QSize WrappingLabel::sizeHint() const {
@@ -151,7 +160,8 @@ void WrappingLabel::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect();
     const int lineHeight = fontMetrics().lineSpacing();
     const QStringList lines = linesFor(area.width()).lines;
-    const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int blockHeight =
+        static_cast<int>(lines.size()) * lineHeight + std::max(0, static_cast<int>(lines.size()) - 1) * extraLineSpacing_;
     int y = area.top();
     if (alignment() & Qt::AlignVCenter) y += std::max(0, (area.height() - blockHeight) / 2);
     if (alignment() & Qt::AlignBottom) y += std::max(0, area.height() - blockHeight);
@@ -161,7 +171,7 @@ void WrappingLabel::paintEvent(QPaintEvent* event) {
                          static_cast<int>((horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter |
                                           Qt::TextSingleLine),
                          line);
-        y += lineHeight;
+        y += lineHeight + extraLineSpacing_;
     }
 }
 

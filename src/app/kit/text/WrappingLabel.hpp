@@ -21,6 +21,9 @@ public:
     // 0 is no limit.
     void setMaximumLines(int lines);
     int maximumLines() const { return maximumLines_; }
+    // Room added between two wrapped lines, beyond the font's own line spacing.
+    void setExtraLineSpacing(int pixels);
+    int extraLineSpacing() const { return extraLineSpacing_; }
     // The lines drawn at the present width, and whether text was left out.
     QStringList visibleLines() const;
     bool isElided() const;
@@ -47,6 +50,7 @@ private:
     int textWidth() const;
 
     int maximumLines_ = 0;
+    int extraLineSpacing_ = 0;
     struct Cached {
         int width = -1;
         bool wrapped = false;

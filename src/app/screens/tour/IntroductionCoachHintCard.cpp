@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/Theme.hpp"
-#include "app/platform/Symbols.hpp"
 #include "app/screens/tour/TourCardChrome.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 
@@ -29,22 +28,18 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(TourCardChrome::badge(34, 16, 11, this), 0, Qt::AlignVCenter);
-    heading_ = TourCardChrome::text(QString::fromStdString(step.heading), 19, QFont::DemiBold, 1.0, this);
+    heading_ = TourCardChrome::text(QString::fromStdString(step.heading), 19, QFont::DemiBold, 1.0, this, -0.45);
     heading_->setObjectName("coachHeading");
     header->addWidget(heading_, 1);
-    close_ = new QToolButton(this);
+    close_ = TourCardChrome::closeButton(this);
     close_->setObjectName("coachHideGuide");
-    close_->setIcon(Symbols::icon("xmark"));
-    close_->setFixedSize(28, 28);
-    close_->setAutoRaise(true);
-    close_->setCursor(Qt::PointingHandCursor);
     close_->setAccessibleName("Hide Start Here guide");
     close_->setToolTip("Hide the guide \u2014 you can bring it back from the top right");
-    close_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,26); border-radius: 14px; }"));
+    header->addSpacing(8);
     header->addWidget(close_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    detail_ = TourCardChrome::text(QString::fromStdString(step.detail), 14, QFont::Normal, 0.84, this);
+    detail_ = TourCardChrome::text(QString::fromStdString(step.detail), 14, QFont::Normal, 0.84, this, 0, 2);
     detail_->setObjectName("coachDetail");
     column->addWidget(detail_);
 
@@ -53,6 +48,8 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
     if (step.primaryTitle && step.primaryAction) {
         primary_ = TourCardChrome::primaryButton(QString::fromStdString(*step.primaryTitle), this);
         primary_->setObjectName("coachPrimary");
+        // Its title is never cut: the space beside it gives way first.
+        primary_->setMinimumWidth(primary_->sizeHint().width());
         row->addWidget(primary_);
         connect(primary_, &QPushButton::clicked, this, [this] { actions_.primary(); });
         // Return presses the main button while the keyboard is on the card.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/screens/tour/TourCardChrome.hpp"
 #include "core/models/introduction/IntroductionCoachStep.hpp"
 
 class QLabel;
@@ -27,6 +28,8 @@ public:
         std::function<void()> dismiss;
     };
 
+    // The shadow the card casts on the scrim under it.
+    static constexpr TourCardChrome::Shadow shadow{20, 0.3, 26, 14};
     static constexpr int cardWidth = 360;
 
     IntroductionCoachHintCard(const IntroductionCoachStep& step, Actions actions, QWidget* parent = nullptr);

@@ -28,7 +28,9 @@ IntroductionProjectNameSheet::IntroductionProjectNameSheet(ProjectSheetIntent in
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
 
-    title_ = KitLabels::make(windowTitle(), Theme::font(22, QFont::DemiBold), Theme::ink(), this);
+    QFont titleFont = Theme::font(22, QFont::DemiBold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    title_ = KitLabels::make(windowTitle(), titleFont, Theme::ink(), this);
     title_->setObjectName("projectNameSheetTitle");
     column->addWidget(title_);
     if (complete) {

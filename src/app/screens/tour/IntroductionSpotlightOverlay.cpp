@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "app/kit/EasedAmount.hpp"
+#include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/tour/IntroductionCoachHintCard.hpp"
 #include "app/screens/tour/IntroductionWelcomeCard.hpp"
@@ -216,6 +217,17 @@ void IntroductionSpotlightOverlay::paintEvent(QPaintEvent*) {
     scrim.addRect(QRectF(rect()));
     if (shownSpotlight_) scrim.addRoundedRect(*shownSpotlight_, cornerRadius, cornerRadius);
     painter.fillPath(scrim, QColor(0, 0, 0, static_cast<int>(255 * scrimOpacity * presence)));
+    // The card's own shadow falls on the scrim: the card is a widget of its own, and its
+    // fade is its one graphics effect.
+    if (card_ && card_->isVisible()) {
+        const auto shadow = qobject_cast<IntroductionWelcomeCard*>(card_) ? IntroductionWelcomeCard::shadow
+                                                                             : IntroductionCoachHintCard::shadow;
+        painter.save();
+        painter.setOpacity(presence);
+        ShellChrome::paintShadow(painter, QRectF(card_->geometry()), shadow.radius, QColor(0, 0, 0, qRound(255 * shadow.opacity)),
+                                 shadow.blur, shadow.offsetY);
+        painter.restore();
+    }
     if (!shownSpotlight_) return;
     // The ring and its glow, just outside the cut-out (the cut-out itself is not ours to
     // paint: the mask leaves it to the control).

@@ -144,7 +144,7 @@ void IntroductionTourHost::refreshNow() {
     step_ = IntroductionCoachProjection::step(steps, section, creatorOpen, draftHasTitle, ordinals_.values);
     registry.setCurrentTarget(step_ ? std::optional(step_->target) : std::nullopt);
     if (step_ && !guideHidden_) {
-        showOverlay(*step_);
+        showOverlay(*step_, stage);
     } else {
         hideOverlay();
     }
@@ -158,7 +158,7 @@ void IntroductionTourHost::placeShowGuide() {
     showGuide_->raise();
 }
 
-void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step) {
+void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step, const IntroductionJourneyStage& stage) {
     if (!overlay_) {
         overlay_ = new IntroductionSpotlightOverlay(
             content_, stores_.scheduler,
@@ -174,7 +174,7 @@ void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step) {
                  refresh();
              }});
     }
-    overlay_->showStep(step, IntroductionCoachStyle::of(step, stores_.introduction.introductionJourneyStage()));
+    overlay_->showStep(step, IntroductionCoachStyle::of(step, stage));
     QWidget* target = step.target.namesElement()
                           ? CoachTargetRegistry::shared().widget(step.target, content_->window())
                           : nullptr;

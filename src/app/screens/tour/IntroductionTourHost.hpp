@@ -8,6 +8,7 @@
 #include "app/screens/tour/TourStores.hpp"
 #include "core/models/introduction/IntroductionCoachOrdinals.hpp"
 #include "core/models/introduction/IntroductionCoachStep.hpp"
+#include "core/models/introduction/IntroductionJourneyStage.hpp"
 #include "core/models/introduction/ProjectSheetIntent.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 
@@ -54,7 +55,7 @@ private:
     void refreshNow();
     void scheduleRefresh();
     void perform(const std::optional<IntroductionCoachAction>& action, const std::optional<IntroductionCoachRun>& run);
-    void showOverlay(const IntroductionCoachStep& step);
+    void showOverlay(const IntroductionCoachStep& step, const IntroductionJourneyStage& stage);
     void hideOverlay();
     void placeShowGuide();
 

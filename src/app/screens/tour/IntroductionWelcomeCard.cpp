@@ -31,19 +31,16 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
     header->addWidget(TourCardChrome::badge(38, 17, 12, this), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(5);
-    auto* eyebrow = TourCardChrome::text(QString::fromStdString(content.eyebrow), 10.5, QFont::Bold, 0.66, this);
+    auto* eyebrow = TourCardChrome::text(QString::fromStdString(content.eyebrow), 10.5, QFont::Bold, 0.66, this, 0.8);
     eyebrow->setObjectName("welcomeEyebrow");
-    QFont spaced = eyebrow->font();
-    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    eyebrow->setFont(spaced);
     titles->addWidget(eyebrow);
-    auto* heading = TourCardChrome::text(QString::fromStdString(content.heading), 22, QFont::DemiBold, 1.0, this);
+    auto* heading = TourCardChrome::text(QString::fromStdString(content.heading), 22, QFont::DemiBold, 1.0, this, -0.5);
     heading->setObjectName("welcomeHeading");
     titles->addWidget(heading);
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    auto* detail = TourCardChrome::text(QString::fromStdString(content.detail), 13.5, QFont::Normal, 0.84, this);
+    auto* detail = TourCardChrome::text(QString::fromStdString(content.detail), 13.5, QFont::Normal, 0.84, this, 0, 2);
     detail->setObjectName("welcomeDetail");
     column->addWidget(detail);
 
@@ -76,7 +73,12 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
         number->setAlignment(Qt::AlignCenter);
         number->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; }")
                                   .arg(Theme::color(DovedeColor::inset, 0.14).name(QColor::HexArgb)));
-        line->addWidget(number, 0, Qt::AlignTop);
+        // The badge sits a point low, level with the title's first line.
+        auto* badgeColumn = new QVBoxLayout;
+        badgeColumn->setContentsMargins(0, 1, 0, 0);
+        badgeColumn->addWidget(number);
+        badgeColumn->addStretch(1);
+        line->addLayout(badgeColumn);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(TourCardChrome::text(QString::fromStdString(step.title), 12.8, QFont::DemiBold, 1.0, row));
@@ -88,7 +90,7 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
     }
     column->addWidget(outline);
 
-    auto* note = TourCardChrome::text(QString::fromStdString(content.note), 11.5, QFont::Normal, 0.6, this);
+    auto* note = TourCardChrome::text(QString::fromStdString(content.note), 11.5, QFont::Normal, 0.6, this, 0, 1);
     note->setObjectName("welcomeNote");
     column->addWidget(note);
 
@@ -103,6 +105,7 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
         timing_->setWordWrap(false);
         buttons->addWidget(timing_);
     }
+    buttons->addSpacing(8);
     buttons->addStretch(1);
     if (content.secondaryTitle) {
         secondary_ = TourCardChrome::plainButton(QString::fromStdString(*content.secondaryTitle), 12.5, 0.72, this);

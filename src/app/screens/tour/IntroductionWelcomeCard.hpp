@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/screens/tour/TourCardChrome.hpp"
 #include "core/models/introduction/IntroductionWelcomeContent.hpp"
 
 class QLabel;
@@ -19,6 +20,8 @@ class IntroductionWelcomeCard : public QWidget {
     Q_OBJECT
 
 public:
+    // The shadow the card casts on the scrim under it.
+    static constexpr TourCardChrome::Shadow shadow{22, 0.34, 30, 16};
     static constexpr int cardWidth = 520;
 
     IntroductionWelcomeCard(const IntroductionWelcomeContent& content, std::function<void()> start,

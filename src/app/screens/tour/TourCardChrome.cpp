@@ -4,9 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 
@@ -15,6 +19,33 @@ namespace dovede::app::TourCardChrome {
 namespace {
 
 QString rgba(const QColor& colour) { return colour.name(QColor::HexArgb); }
+
+// A symbol centred on a rounded square, drawn at the screen's own pixel density.
+class CoachBadge : public QWidget {
+public:
+    CoachBadge(int side, double symbolPoints, double radius, QWidget* parent)
+        : QWidget(parent), symbolSide_(static_cast<int>(symbolPoints * 1.2)), radius_(radius) {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath square;
+        square.addRoundedRect(QRectF(rect()), radius_, radius_);
+        painter.fillPath(square, Theme::inset());
+        const QPixmap symbol =
+            Symbols::tinted("arrow.triangle.branch", symbolSide_, Theme::ink(), devicePixelRatioF());
+        const QSizeF shown = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+        painter.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), symbol);
+    }
+
+private:
+    int symbolSide_;
+    double radius_;
+};
 
 }  // namespace
 
@@ -28,22 +59,16 @@ void paintBody(QPainter& painter, const QRectF& rect, double radius) {
 }
 
 QWidget* badge(int side, double symbolPoints, double radius, QWidget* parent) {
-    auto* mark = new QLabel(parent);
-    mark->setFixedSize(side, side);
-    mark->setAlignment(Qt::AlignCenter);
-    const int symbol = static_cast<int>(symbolPoints * 1.2);
-    mark->setPixmap(Symbols::icon("arrow.triangle.branch").pixmap(symbol, symbol));
-    mark->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: %2px; }")
-                            .arg(rgba(Theme::inset()))
-                            .arg(radius));
-    mark->setAccessibleName(QString());
-    return mark;
+    return new CoachBadge(side, symbolPoints, radius, parent);
 }
 
-QLabel* text(const QString& content, double points, int weight, double opacity, QWidget* parent) {
-    auto* label = KitLabels::make(content, Theme::font(points, static_cast<QFont::Weight>(weight)),
-                                  Theme::color(DovedeColor::inset, opacity), parent);
+QLabel* text(const QString& content, double points, int weight, double opacity, QWidget* parent, double tracking,
+             int lineGap) {
+    QFont font = Theme::font(points, static_cast<QFont::Weight>(weight));
+    if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    auto* label = KitLabels::make(content, font, Theme::color(DovedeColor::inset, opacity), parent);
     label->setWordWrap(true);
+    if (auto* wrapping = dynamic_cast<WrappingLabel*>(label)) wrapping->setExtraLineSpacing(lineGap);
     return label;
 }
 
@@ -53,9 +78,14 @@ QPushButton* primaryButton(const QString& title, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setMinimumHeight(32);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                                         " padding: 6px 14px; }")
-                              .arg(rgba(Theme::inset()), rgba(Theme::ink())));
+    // Lighter under the pointer, darker while pressed, ringed while it has the keyboard.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 9px;"
+                                         " padding: 6px 12px; }"
+                                         "QPushButton:hover { background: %3; }"
+                                         "QPushButton:pressed { background: %4; }"
+                                         "QPushButton:focus { border: 2px solid %5; padding: 4px 10px; }")
+                              .arg(rgba(Theme::inset()), rgba(Theme::ink()), rgba(Theme::inset().lighter(106)),
+                                   rgba(Theme::inset().darker(112)), rgba(Theme::color(DovedeColor::accent, 0.8))));
     return button;
 }
 
@@ -65,8 +95,27 @@ QPushButton* plainButton(const QString& title, double points, double opacity, QW
     button->setFlat(true);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px; }")
-                              .arg(rgba(Theme::color(DovedeColor::inset, opacity))));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                         " border-radius: 7px; padding: 5px 6px; }"
+                                         "QPushButton:hover { color: %2; background: %3; }"
+                                         "QPushButton:pressed { background: %4; }")
+                              .arg(rgba(Theme::color(DovedeColor::inset, opacity)),
+                                   rgba(Theme::color(DovedeColor::inset, std::min(1.0, opacity + 0.2))),
+                                   rgba(Theme::color(DovedeColor::inset, 0.08)), rgba(Theme::color(DovedeColor::inset, 0.14))));
+    return button;
+}
+
+QToolButton* closeButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setFixedSize(28, 28);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    const int side = 12;
+    button->setIcon(QIcon(Symbols::tinted("xmark", side, Theme::color(DovedeColor::inset, 0.78), parent->devicePixelRatioF())));
+    button->setIconSize(QSize(side, side));
+    button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,26); border: none; border-radius: 14px; }"
+                                         "QToolButton:hover { background: rgba(255,255,255,46); }"
+                                         "QToolButton:pressed { background: rgba(255,255,255,66); }"));
     return button;
 }
 

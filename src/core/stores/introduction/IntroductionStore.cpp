@@ -17,12 +17,15 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
-#include "core/projections/projects/ProjectCatalogProjection.hpp"
 
 namespace dovede {
 
-std::optional<WorkspaceProject> IntroductionStore::activeProject() const {
-    return ProjectCatalogProjection::activeProject(port_.projects(), kernel_.activeProjectID());
+const WorkspaceProject* IntroductionStore::activeProject() const {
+    const auto& projects = port_.projects();
+    const auto& activeID = kernel_.activeProjectID();
+    const auto found = std::find_if(projects.begin(), projects.end(),
+                                    [&](const WorkspaceProject& project) { return project.id == activeID; });
+    return found == projects.end() ? nullptr : &*found;
 }
 
 namespace {
@@ -32,7 +35,7 @@ constexpr std::int64_t supportedIntroductionVersion = 1;
 }  // namespace
 
 void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
-    const auto project = activeProject();
+    const auto* project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) return;
     if (*project->introductionVersion != supportedIntroductionVersion) {
         kernel_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
@@ -69,8 +72,7 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
-    const auto project = activeProject();
-    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.snapshot());
+    return IntroductionJourneyProjection::stage(activeProject(), kernel_.snapshot());
 }
 
 std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJourneyPresentation() const {
@@ -78,17 +80,18 @@ std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJo
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
-    const auto project = activeProject();
-    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.snapshot());
+    return IntroductionJourneyProjection::userContentCount(activeProject(), kernel_.snapshot());
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const auto project = activeProject();
+    const auto* project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
         kernel_.setLastError("Start Here is not the active project.");
         return std::nullopt;
     }
+    // The entry lives in the catalog that graduating replaces.
+    const ProjectID introductionID = project->id;
     if (kernel_.activeSharedProjectBinding()) {
         kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
@@ -99,7 +102,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     }
     std::optional<IntroductionGraduationPlan> plan;
     if (kernel_.account().projectRepository()) {
-        auto planned = kernel_.account().projectRepository()->graduateIntroductionProject(project->id, name, kernel_.account().projectCatalog());
+        auto planned = kernel_.account().projectRepository()->graduateIntroductionProject(introductionID, name, kernel_.account().projectCatalog());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -107,7 +110,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.account().projectCatalog(), newID, kernel_.account().clockNow());
+        auto planned = IntroductionGraduationProjection::plan(introductionID, name, kernel_.account().projectCatalog(), newID, kernel_.account().clockNow());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;

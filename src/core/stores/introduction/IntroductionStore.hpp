@@ -46,8 +46,10 @@ public:
     static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
 
 private:
-    // The open project's catalog entry, read from the catalog the projects store publishes.
-    std::optional<WorkspaceProject> activeProject() const;
+    // The open project's entry in the catalog the projects store publishes, read in place:
+    // the journey is read on every change of the window, and an entry can be large (its
+    // tracked context). None when the catalog does not list the open project.
+    const WorkspaceProject* activeProject() const;
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;

@@ -1,13 +1,22 @@
 // The "Start Here" tour walked through the real window, as a person walks it.
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
 
 #include "app/kit/CoachTargetRegistry.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/screens/tour/IntroductionCoachHintCard.hpp"
 #include "app/screens/tour/IntroductionProjectNameSheet.hpp"
@@ -17,6 +26,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/projections/introduction/IntroductionCoachLayout.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
@@ -100,6 +110,72 @@ struct Session {
                                                : QPoint(int(cut.right()) + 20, int(cut.center().y()));
         if (!overlay()->card()->geometry().contains(outside)) QCOMPARE(content->childAt(outside), overlay());
     }
+    // A point of `widget` that a person can reach: what the window finds under it is the
+    // widget (or a part of it), not the scrim or the card beside the cut-out.
+    QPoint reachablePoint(QWidget* widget) const {
+        // Part of it may lie under a neighbouring pane: the points are tried from its
+        // middle outwards.
+        QWidget* content = window->content();
+        const QRect visible = widget->visibleRegion().boundingRect();
+        const QPoint middle = visible.center();
+        for (int dy = 0; dy <= visible.height() / 2; dy += 8) {
+            for (int dx = 0; dx <= visible.width() / 2; dx += 8) {
+                for (const QPoint at : {middle + QPoint(-dx, dy), middle + QPoint(dx, dy), middle + QPoint(-dx, -dy),
+                                        middle + QPoint(dx, -dy)}) {
+                    if (!visible.contains(at)) continue;
+                    QWidget* hit = content->childAt(widget->mapTo(content, at));
+                    if (hit == widget || widget->isAncestorOf(hit)) return at;
+                }
+            }
+        }
+        return {-1, -1};
+    }
+    // Drags the task's card into the lane as a person does: presses the card, moves the
+    // pointer past the drag distance (the card starts its drag), carries what it dragged
+    // over the lane and lets go there. The window system's part of a drag (entering,
+    // moving over and dropping on the window) is what the window receives from it; the
+    // window finds the widget under the pointer that takes drops.
+    void dragCard(const WorkItemID& itemID, WorkLane lane) {
+        app::TaskCardView* card = nullptr;
+        for (auto* candidate : window->findChildren<app::TaskCardView*>()) {
+            if (candidate->item().id == itemID && candidate->isVisible()) card = candidate;
+        }
+        QVERIFY2(card != nullptr, "the task's card is on the board");
+        // The board on screen (another, hidden, may hold lanes of the same names).
+        app::BoardColumnItemsView* column = nullptr;
+        const QString laneName = "boardColumnItems." + QString::fromUtf8(rawValue(lane).data(), qsizetype(rawValue(lane).size()));
+        for (auto* candidate : window->findChildren<app::BoardColumnItemsView*>(laneName)) {
+            if (candidate->isVisible()) column = candidate;
+        }
+        QVERIFY(column != nullptr);
+        const QPoint grip = reachablePoint(card);
+        QVERIFY2(grip != QPoint(-1, -1), "the card is not under the scrim or the coach card");
+        const QPoint drop = reachablePoint(column);
+        QVERIFY2(drop != QPoint(-1, -1), "the lane is not under the scrim or the coach card");
+
+        QTest::mousePress(card, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(card, grip + QPoint(QApplication::startDragDistance() + 6, 4));
+        // Offscreen the window system carries no drag: the card's drag ends at once and
+        // leaves its data with us until the next turn of the event loop.
+        auto* drag = card->findChild<QDrag*>();
+        QVERIFY2(drag != nullptr && drag->mimeData() != nullptr, "moving the pressed card starts a drag");
+        QMimeData carried;
+        for (const QString& format : drag->mimeData()->formats()) carried.setData(format, drag->mimeData()->data(format));
+
+        QWindow* handle = window->windowHandle();
+        const QPointF at = QPointF(column->mapTo(window.get(), drop));
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        QVERIFY2(move.isAccepted(), "the lane under the pointer takes the card");
+        QVERIFY(column->isDropTargeted());
+        QDropEvent release(at, Qt::MoveAction, &carried, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &release);
+        QVERIFY(release.isAccepted());
+        QTest::mouseRelease(column, Qt::LeftButton, {}, drop);
+        settle();
+    }
     QWidget* marked(const IntroductionCoachTarget& target) const {
         return app::CoachTargetRegistry::shared().widget(target, window.get());
     }
@@ -168,12 +244,13 @@ private Q_SLOTS:
             walkToTheUserTask(s);
             const auto mine = std::get<IntroductionJourneyStage::WorkingOnUnblockingTask>(s.stage().value).itemID;
 
-            // The board: the lanes are lit; the task goes into Done as a drop puts it there.
+            // The board: the lanes are lit; the person drags the task's card into Done.
             QCOMPARE(s.store->selection().selectedNavigation(), NavigationSection::work);
             QCOMPARE(s.heading(), QString("You made the next step concrete"));
             s.expectSpotlightOn(s.marked(IntroductionCoachTarget::boardLanes()));
-            s.store->selection().dropItem(mine, WorkLane::done);
-            s.settle();
+            s.dragCard(mine, WorkLane::done);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(s.store->snapshot().workItems.at(mine).status, WorkStatus::complete);
             // Done does not clear Veze's blocker by itself: the window asks, and the
             // person confirms the unblocking.
             auto* question = s.window->content()->mainView()->unblockingConfirmation();
@@ -299,6 +376,123 @@ private Q_SLOTS:
         QVERIFY(after.top() > before.top() || after != before);
         const QPoint topLeft = target->mapTo(s.window->content(), QPoint(0, 0));
         QCOMPARE(after.top(), std::max(8.0, topLeft.y() - 10.0));
+    }
+
+    void theSpotlightFollowsATargetItsPaneScrolls() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        // A short window, so that Varid Ez's pane holds more than it shows.
+        s.window->resize(1100, 560);
+        s.settle();
+        s.press(s.primary());  // Start the tour
+        s.press(s.primary());  // Continue
+        s.press(s.primary());  // Open Varid Ez
+        QCOMPARE(s.heading(), QString("Veze has requested a review"));
+        QWidget* target = s.marked(IntroductionCoachTarget::requestContext(story));
+        s.expectSpotlightOn(target);
+        QAbstractScrollArea* pane = nullptr;
+        for (QWidget* up = target->parentWidget(); up != nullptr && pane == nullptr; up = up->parentWidget()) {
+            pane = qobject_cast<QAbstractScrollArea*>(up);
+        }
+        QVERIFY(pane != nullptr);
+        QVERIFY2(pane->verticalScrollBar()->maximum() > 0, "the pane has more than it shows");
+
+        QWidget* content = s.window->content();
+        const QPoint before = target->mapTo(content, QPoint(0, 0));
+        // The wheel turned down three notches over the pane.
+        const QPointF over(pane->viewport()->width() / 2.0, pane->viewport()->height() / 2.0);
+        QWheelEvent wheel(over, pane->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -360), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane->viewport(), &wheel);
+        s.settle();
+        const QPoint after = target->mapTo(content, QPoint(0, 0));
+        QVERIFY2(after.y() < before.y(), "the wheel scrolled the pane");
+        const auto expected = IntroductionCoachLayout::spotlight(
+            content->width(), content->height(),
+            IntroductionCoachRect{double(after.x()), double(after.y()), double(target->width()), double(target->height())});
+        QVERIFY(expected.has_value());
+        QCOMPARE(*s.overlay()->spotlight(), QRectF(expected->x, expected->y, expected->width, expected->height));
+    }
+
+    void theNameSheetLeavesTheNameToTheStore() {
+        struct Case {
+            const char* name;
+            QString typed;
+            bool createEnabled;
+        };
+        const std::vector<Case> cases = {
+            {"nothing typed", "", false},
+            {"only spaces", "   ", false},
+            {"spaces around a name", "  Launch plan ", true},
+        };
+        for (const auto& test : cases) {
+            std::vector<std::string> asked;
+            int imports = 0;
+            app::IntroductionProjectNameSheet sheet(
+                ProjectSheetIntent::complete,
+                {[&](const std::string& name) -> std::optional<ProjectID> {
+                     asked.push_back(name);
+                     return std::nullopt;
+                 },
+                 [] { return std::optional<std::string>("Project name cannot be empty."); }, [&] { ++imports; }});
+            sheet.show();
+            QTest::keyClicks(sheet.nameField(), test.typed);
+            QVERIFY2(sheet.createButton()->isEnabled() == test.createEnabled, test.name);
+            // Return runs Submit whatever the button shows: the name goes as typed, and a
+            // refusal leaves the sheet open with the store's sentence.
+            QTest::keyClick(sheet.nameField(), Qt::Key_Return);
+            QCOMPARE(asked, std::vector<std::string>{test.typed.toStdString()});
+            QVERIFY2(sheet.isVisible(), test.name);
+            QCOMPARE(sheet.errorLine()->text(), QString("Project name cannot be empty."));
+            QCOMPARE(sheet.nameField()->text(), test.typed);
+            // Import asks nothing of the store.
+            QTest::mouseClick(sheet.importButton(), Qt::LeftButton);
+            QCOMPARE(imports, 1);
+            QCOMPARE(asked.size(), std::size_t{1});
+        }
+    }
+
+    void theHintCardOffersBackOrLeaveAndAMainButtonOnlyWithAnAction() {
+        struct Case {
+            const char* name;
+            bool primaryTitle;
+            bool primaryAction;
+            bool backAction;
+        };
+        const std::vector<Case> cases = {
+            {"title and action, back", true, true, true},
+            {"title without an action", true, false, false},
+            {"action without a title", false, true, false},
+        };
+        for (const auto& test : cases) {
+            IntroductionCoachStep step;
+            step.heading = "Make the next step yours";
+            step.detail = "Create the task you will own.";
+            if (test.primaryTitle) step.primaryTitle = "Continue";
+            if (test.primaryAction) step.primaryAction = IntroductionCoachAction::advance();
+            if (test.backAction) step.backAction = IntroductionCoachAction::back();
+            std::vector<std::string> pressed;
+            QWidget window;
+            window.resize(500, 400);
+            auto* card = new app::IntroductionCoachHintCard(
+                step,
+                {[&] { pressed.push_back("primary"); }, [&] { pressed.push_back("back"); },
+                 [&] { pressed.push_back("skip"); }, [&] { pressed.push_back("dismiss"); }},
+                &window);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const bool hasPrimary = test.primaryTitle && test.primaryAction;
+            QVERIFY2((card->primaryButton() != nullptr) == hasPrimary, test.name);
+            card->setFocus();
+            QTest::keyClick(card, Qt::Key_Return);
+            QCOMPARE(pressed, hasPrimary ? std::vector<std::string>{"primary"} : std::vector<std::string>{});
+            pressed.clear();
+            QCOMPARE(card->secondaryButton()->text(), QString(test.backAction ? "Back" : "Leave the tour"));
+            QTest::mouseClick(card->secondaryButton(), Qt::LeftButton);
+            QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+            QCOMPARE(pressed, (std::vector<std::string>{test.backAction ? "back" : "skip", "dismiss"}));
+        }
     }
 };
 
