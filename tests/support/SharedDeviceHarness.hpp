@@ -63,6 +63,8 @@ struct Device {
 struct SharedDeviceHarness : AccountStoreHarness {
     InProcessDevServer server;
     std::shared_ptr<CurlHTTPTransport> transport = std::make_shared<CurlHTTPTransport>();
+    // Where the workspace clients of devices opened from now on run their transfers.
+    BackgroundExecutor* transfers = &executor;
 
     explicit SharedDeviceHarness(std::function<void(devserver::DevServerOptions&)> configure = {})
         : server(std::move(configure)) {}
@@ -96,9 +98,9 @@ struct SharedDeviceHarness : AccountStoreHarness {
                 [root](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
                 return WorkspaceRuntimePaths(root / key);
             };
-            configuration.sharedAPIClientFactory = [this, via](const std::string& url) {
+            configuration.sharedAPIClientFactory = [this, via, worker = transfers](const std::string& url) {
                 return std::shared_ptr<SharedWorkspaceAPIClienting>(
-                    std::make_shared<SharedWorkspaceAPIClient>(url, via, executor, queue));
+                    std::make_shared<SharedWorkspaceAPIClient>(url, via, *worker, queue));
             };
         });
         device.sync->attach(sharedSyncPorts(*device.store));

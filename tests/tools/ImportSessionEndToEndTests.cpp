@@ -2,14 +2,17 @@
 // process, over the real client and curl.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/support/concurrency/ManualBackgroundExecutor.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/TestedPrograms.hpp"
 
@@ -46,14 +49,61 @@ struct FileReader : WorkspaceImportFileReading {
     }
 };
 
+// The server's scripted delays: passed at once, or, once `hold` is set, held on the
+// server's thread until the test lets them go.
+struct ServerDelays {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hold = false;
+    bool holding = false;
+
+    void sleep() {
+        std::unique_lock lock(mutex);
+        if (!hold) return;
+        holding = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !hold; });
+        holding = false;
+    }
+    // False when no request came to be held (a guard against a test hanging, not a wait).
+    bool waitUntilHolding() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return holding; });
+    }
+    void setHold(bool value) {
+        std::lock_guard lock(mutex);
+        hold = value;
+        changed.notify_all();
+    }
+};
+
+struct LetGo {
+    ServerDelays& delays;
+    ~LetGo() { delays.setHold(false); }
+};
+
 struct ImportServer : SharedDeviceHarness {
     std::shared_ptr<FileReader> reader = std::make_shared<FileReader>();
+    std::shared_ptr<ServerDelays> delays;
 
-    ImportServer()
-        : SharedDeviceHarness([](devserver::DevServerOptions& options) {
+    ImportServer() : ImportServer(std::make_shared<ServerDelays>()) {}
+    explicit ImportServer(std::shared_ptr<ServerDelays> held)
+        : SharedDeviceHarness([held](devserver::DevServerOptions& options) {
               options.testFaults = true;
-              options.sleeper = [](std::chrono::milliseconds) {};
-          }) {}
+              options.sleeper = [held](std::chrono::milliseconds) { held->sleep(); };
+          }),
+          delays(std::move(held)) {}
+
+    // Lets the main thread, the transfers held on `worker` and the timers run out.
+    void settleWith(ManualBackgroundExecutor& worker) {
+        for (int round = 0; round < 100; ++round) {
+            queue.runUntilIdle();
+            if (worker.runAll() > 0) continue;
+            if (scheduler.pendingCount() == 0) break;
+            scheduler.advance(1, queue);
+        }
+        queue.runUntilIdle();
+    }
 
     void fault(Json script) {
         const auto answer = server.caller.call("POST", "/test/faults", std::move(script));
@@ -219,6 +269,72 @@ TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecover
         EXPECT_EQ(finished->summary.importedProjects, 1);
         EXPECT_EQ(h.workspacesOf(ann), 1u);
         EXPECT_EQ(*again->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+    }
+}
+
+// The server holds the import request before its route runs while the user cancels. The
+// look-up the cancel starts finds nothing yet; what follows depends on whether the route
+// then runs (one project, found by the look-ups) or the connection drops before it (no
+// project: the destination ends cancelled once the grace period is over, and the request
+// is never sent again).
+TEST(ImportSessionEndToEnd, ACancelDuringADelayedSubmissionNeverGivesTwoProjects) {
+    for (const bool serverGetsIt : {true, false}) {
+        SCOPED_TRACE(serverGetsIt ? "the route runs after the delay" : "the connection drops after the delay");
+        ImportServer h;
+        ManualBackgroundExecutor transfers;
+        h.transfers = &transfers;
+        const AuthSession ann = h.signUp("ann@example.com");
+        auto recording = std::make_shared<RecordingTransport>(h.transport);
+        Device laptop = h.openAt(ann, h.folder / "laptop", h.server.server->baseURL(), recording);
+        h.settleWith(transfers);
+        h.preview(laptop, {launchExport}, {"Launch"});
+        h.settleWith(transfers);
+        Json delayed{{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"delay_ms", 30'000}};
+        if (!serverGetsIt) delayed["drop"] = true;
+        h.fault(delayed);
+        h.delays->setHold(true);
+
+        auto& imports = laptop->imports();
+        ASSERT_TRUE(imports.startWorkspaceImport(h.plan(laptop)));
+        // Up to the request waiting for its transfer, its receipt on disk.
+        while (transfers.pendingCount() == 0) ASSERT_TRUE(h.queue.runOne());
+        const auto* committing = imports.importSessionState().as<State::Committing>();
+        ASSERT_NE(committing, nullptr);
+        ASSERT_TRUE(committing->run.destinations.at(0).state.is<Dest::Submitting>());
+        std::jthread sending([&] { transfers.runOne(); });
+        // Declared after the thread: whatever happens, the request is let go before it is joined.
+        const LetGo letGo{*h.delays};
+        ASSERT_TRUE(h.delays->waitUntilHolding());
+
+        imports.cancelWorkspaceImport();
+        h.queue.runUntilIdle();
+        transfers.runAll();
+        h.queue.runUntilIdle();
+        committing = imports.importSessionState().as<State::Committing>();
+        ASSERT_NE(committing, nullptr);
+        const auto* reconciling = std::get_if<Dest::Reconciling>(&committing->run.destinations.at(0).state.value);
+        ASSERT_NE(reconciling, nullptr);
+        EXPECT_TRUE(reconciling->cancelRequested);
+        EXPECT_EQ(reconciling->failure, ImportFailure::of(ImportFailure::Kind::receiptMissingWithinGrace));
+        EXPECT_EQ(h.workspacesOf(ann), 0u);
+
+        h.delays->setHold(false);
+        sending.join();
+        for (int round = 0; round < 10 && imports.importSessionState().is<State::Committing>(); ++round) {
+            h.settleWith(transfers);
+            h.scheduler.advance(30, h.queue);
+        }
+        const auto* finished = imports.importSessionState().as<State::Finished>();
+        ASSERT_NE(finished, nullptr);
+        EXPECT_EQ(finished->summary.importedProjects, serverGetsIt ? 1 : 0);
+        EXPECT_EQ(finished->summary.cancelledProjects, serverGetsIt ? 0 : 1);
+        EXPECT_EQ(*laptop->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+
+        // Nothing is sent again later: the one request stays the only one.
+        h.scheduler.advance(600, h.queue);
+        h.settleWith(transfers);
+        EXPECT_EQ(h.workspacesOf(ann), serverGetsIt ? 1u : 0u);
+        EXPECT_EQ(recording->imports.size(), 1u);
     }
 }
 

@@ -952,6 +952,15 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
         batches.insert(events[i]["batch_id"].get<std::string>());
     }
     EXPECT_EQ(batches.size(), events.size());
+    // The server holds the new project as stored: a client that saw every event may move
+    // an imported task; one a sequence behind is told it is stale.
+    const std::string itemID = events[0]["payload"]["workItemCreated"]["item"]["id"];
+    const json move = {{"moveItem", {{"commandID", "command.move"}, {"itemID", itemID}, {"status", "inMotion"}}}};
+    expectError(server.append(ann, workspaces[0], 2, move), 409, "STALE_SEQUENCE");
+    const Answer moved = server.append(ann, workspaces[0], 3, move);
+    ASSERT_EQ(moved.status, 200) << moved.text;
+    ASSERT_EQ(moved.body["events"].size(), 1u);
+    EXPECT_EQ(moved.body["events"][0]["server_sequence"], 4);
 
     const std::string receipt = "/api/v1/workspaces/imports/" + UUID::parse(importID)->lowercaseString();
     EXPECT_EQ(server.call(ann, "POST", "/api/v1/workspaces/imports", request).body, imported.body);

@@ -107,25 +107,25 @@ public:
     // The envelopes of the new project: each task's events are the batch of its own command,
     // as every reader of the project checks (a batch holds one command's events), numbered
     // from sequence 1 in the order they were made.
-    static std::vector<std::string> commandBatches(const NewWorkspace& made, const std::string& userID,
-                                                   const std::string& boardMode,
-                                                   const std::vector<WorkspaceEvent>& events) {
+    static std::vector<SharedWorkspaceEventEnvelope> commandBatches(const NewWorkspace& made, const std::string& userID,
+                                                                    const std::string& boardMode,
+                                                                    const std::vector<WorkspaceEvent>& events) {
         const std::string contract = producerContractOf(boardMode);
-        std::vector<std::string> texts;
-        texts.reserve(events.size());
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        envelopes.reserve(events.size());
         std::size_t first = 0;
         while (first < events.size()) {
             std::size_t end = first + 1;
             while (end < events.size() && events[end].commandID() == events[first].commandID()) ++end;
             const std::span<const WorkspaceEvent> batch(events.data() + first, end - first);
-            for (auto& text : envelopeTextsOfPart(made.workspace.id, made.project.id, static_cast<std::int64_t>(first) + 1,
+            for (auto& envelope : envelopesOfPart(made.workspace.id, made.project.id, static_cast<std::int64_t>(first) + 1,
                                                   userID, contract, UUID::random().lowercaseString(),
                                                   static_cast<std::int64_t>(batch.size()), 0, batch)) {
-                texts.push_back(std::move(text));
+                envelopes.push_back(std::move(envelope));
             }
             first = end;
         }
-        return texts;
+        return envelopes;
     }
 
     // The tasks of an intent that reads by its contract, every bound the client's reader
@@ -217,7 +217,9 @@ public:
             }
         }
         NewWorkspace made = shared.newWorkspace(user, *projectName, *boardMode, newID(), *projectName, {});
-        made.envelopes = commandBatches(made, user.id, *boardMode, events);
+        const std::vector<SharedWorkspaceEventEnvelope> envelopes = commandBatches(made, user.id, *boardMode, events);
+        events = {};
+        made.envelopes = envelopeTextsOf(envelopes);
         made.workspace.ownerTeamID = ownerTeam;
         const Json result = {{"contract_version", "dovede.workspace-import-result.v1"},
                              {"status", "imported"},
@@ -229,7 +231,8 @@ public:
                              {"created_at", timestamp(made.workspace.createdAt)}};
         if (db.createImportedWorkspace(made.workspace, made.owner, made.project, made.envelopes, user.id, *importID,
                                        {*digest, result.dump()}) &&
-            !shared.context.logs.load(made.project.id, *boardMode)) {
+            // What was just stored is taken in as it is, not read back and decoded again.
+            !shared.context.logs.adopt(made.project.id, *boardMode, envelopes)) {
             answer(response, result);
             return;
         }

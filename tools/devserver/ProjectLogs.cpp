@@ -208,6 +208,20 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
     return textsOf(envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract, events, actorAgentID));
 }
 
+std::vector<SharedWorkspaceEventEnvelope> envelopesOfPart(const std::string& workspaceID, const std::string& projectID,
+                                                          std::int64_t firstSequence, const std::string& actorUserID,
+                                                          const std::string& producerContract,
+                                                          const std::string& batchID, std::int64_t count,
+                                                          std::int64_t firstIndex,
+                                                          std::span<const WorkspaceEvent> events) {
+    return envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract, batchID, count, firstIndex,
+                       events, std::nullopt);
+}
+
+std::vector<std::string> envelopeTextsOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    return textsOf(envelopes);
+}
+
 std::vector<std::string> envelopeTextsOfPart(const std::string& workspaceID, const std::string& projectID,
                                              std::int64_t firstSequence, const std::string& actorUserID,
                                              const std::string& producerContract, const std::string& batchID,
@@ -301,6 +315,28 @@ std::optional<std::string> ProjectLogs::load(const std::string& projectID, const
     for (const auto& commandID : database_.commandIDs(projectID)) loaded->recorded(commandID);
     std::lock_guard lock(mutex_);
     projects_[projectID] = std::move(loaded);
+    return std::nullopt;
+}
+
+std::optional<std::string> ProjectLogs::adopt(const std::string& projectID, const std::string& boardMode,
+                                              const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    auto adopted = std::make_shared<Project>();
+    adopted->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
+    adopted->turns = AppendTurns(turnHold_);
+    auto folded = TaskResponsibilityFold::fold(adopted->boardMode, envelopes, TaskResponsibilityState::empty());
+    if (!folded) return "The log of project " + projectID + " breaks the claim rules: " + folded.error().errorDescription();
+    std::vector<WorkspaceEvent> events;
+    events.reserve(envelopes.size());
+    for (const auto& envelope : envelopes) {
+        if (envelope.serverSequence <= adopted->latestSequence) return "The log of project " + projectID + " is out of order.";
+        adopted->latestSequence = envelope.serverSequence;
+        events.push_back(envelope.payload);
+    }
+    adopted->snapshot = WorkspaceReducer::replay(std::move(events));
+    adopted->responsibility = std::move(*folded);
+    for (const auto& commandID : database_.commandIDs(projectID)) adopted->recorded(commandID);
+    std::lock_guard lock(mutex_);
+    projects_[projectID] = std::move(adopted);
     return std::nullopt;
 }
 

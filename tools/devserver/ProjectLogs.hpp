@@ -17,6 +17,7 @@
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/time/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
@@ -118,6 +119,10 @@ public:
     std::optional<std::string> loadAll();
     // Replays one project's stored log (after it was created with its first events).
     std::optional<std::string> load(const std::string& projectID, const std::string& boardMode);
+    // Takes in a project just created with `envelopes` as its whole stored log, as `load`
+    // would read them back, without reading and decoding them again.
+    std::optional<std::string> adopt(const std::string& projectID, const std::string& boardMode,
+                                     const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
 
     std::expected<AppendOutcome, AppendRefusal> append(const AppendRequest& request);
     // Records a batch the server builds, once its events pass the agent task checks every
@@ -183,6 +188,15 @@ std::vector<std::string> envelopeTextsOfPart(const std::string& workspaceID, con
                                              const std::string& producerContract, const std::string& batchID,
                                              std::int64_t count, std::int64_t firstIndex,
                                              std::span<const WorkspaceEvent> events);
+
+// The same part's envelopes, and the texts the server stores and serves of envelopes.
+std::vector<SharedWorkspaceEventEnvelope> envelopesOfPart(const std::string& workspaceID, const std::string& projectID,
+                                                          std::int64_t firstSequence, const std::string& actorUserID,
+                                                          const std::string& producerContract,
+                                                          const std::string& batchID, std::int64_t count,
+                                                          std::int64_t firstIndex,
+                                                          std::span<const WorkspaceEvent> events);
+std::vector<std::string> envelopeTextsOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
 
 // "dovede.lifecycle.v2" for a personal board, "dovede.lifecycle.v3" for a collective one.
 std::string producerContractOf(const std::string& boardMode);

@@ -7,7 +7,9 @@
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "support/FileReplacementCounter.hpp"
 
 namespace dovede {
 namespace imports_store_tests {
@@ -18,12 +20,16 @@ using State = ImportSessionState;
 using Dest = ImportDestinationState;
 using APIKind = WorkspaceImportAPIError::Kind;
 
-// The files chosen under each token, each token read once.
+// The files chosen under each token, each token read once; with `holdSeconds`, each read
+// takes that long on `clock`.
 struct FakeFileReader : WorkspaceImportFileReading {
     std::map<std::string, ImportFilePayload> files;
     int reads = 0;
+    double holdSeconds = 0;
+    testing::StoreHarness* clock = nullptr;
     Task<std::expected<ImportFilePayload, ImportFileReadFailure>> readFile(ImportFileSelection selection) override {
         ++reads;
+        if (holdSeconds > 0) co_await sleep(clock->scheduler, clock->queue, holdSeconds);
         auto node = files.extract(selection.token);
         if (node.empty()) co_return std::unexpected(ImportFileReadFailure::unavailable());
         co_return std::move(node.mapped());
@@ -409,6 +415,334 @@ TEST(ImportsStore, SupersededAnalysesStopAtTheirNextPoll) {
     ASSERT_TRUE(h.state().is<State::Mapping>());
     EXPECT_EQ(h.state().as<State::Mapping>()->mapping.draft.destinations.at(0).projectName, "Next");
     EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+}
+
+// Ann's import has one effect under way when bob signs in on the same store. Whatever that
+// effect was doing, it ends without a trace in bob's session: no event, no receipt in his
+// folder, no request from either account's client, no refresh; ann's receipt is left as the
+// effect found it, for her next session.
+struct AccountSwitchCase {
+    std::string effect;
+    // Takes ann's session to the moment and calls `switchAccount` while the effect is under way.
+    std::function<void(ImportsHarness&, ManualBackgroundExecutor&, const std::function<void()>&)> drive;
+    // Whether ann's folder holds a receipt once everything has run out.
+    bool annKeepsReceipt = false;
+    // Analyses wait on a worker the test runs, and bob chooses a file of his own right after
+    // the switch (his first analysis generation is 1 again, as ann's was).
+    bool bobSelects = false;
+};
+
+// Steps the main thread until `moment` holds.
+void stepUntil(ImportsHarness& h, const std::function<bool()>& moment) {
+    while (!moment()) ASSERT_TRUE(h.harness.queue.runOne()) << "the moment never came";
+}
+
+const ImportDestinationState& firstDestination(ImportsHarness& h) {
+    return h.state().as<State::Committing>()->run.destinations.at(0).state;
+}
+
+template <typename Stage>
+bool firstDestinationIs(ImportsHarness& h) {
+    const auto* committing = h.state().as<State::Committing>();
+    return committing && committing->run.destinations.at(0).state.is<Stage>();
+}
+
+PendingWorkspaceImportV1 receiptOfAnn(ImportsHarness& h) {
+    PendingWorkspaceImportV1 receipt;
+    receipt.attemptID = ImportAttemptID{ImportsHarness::counted(70)};
+    receipt.clientImportID = ImportsHarness::counted(71);
+    receipt.normalizedContentDigest = std::string(64, 'e');
+    receipt.sourceFingerprint = std::string(64, 'f');
+    receipt.destinationName = "Ann's";
+    receipt.recordedAt = h.harness.scheduler.now();
+    return receipt;
+}
+
+TEST(ImportsStore, AnAccountSwitchDuringAnyEffectDropsThatEffectsAnswer) {
+    using Moment = std::function<void()>;
+    const auto answerAtOnce = [](ImportsHarness& h) {
+        h.client->onCall = [&h](const std::string& operation) {
+            if (operation == "createWorkspaceImport")
+                h.client->importCreations.push_back(ImportsHarness::created(h.client->importRequests.back()));
+        };
+    };
+    const auto mappingOfAnn = [](ImportsHarness& h, ManualBackgroundExecutor& worker) {
+        h.reader->files.insert_or_assign("ann", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+        h.imports().selectWorkspaceImportFile(todoistSelection("ann", "Ann's"));
+        h.run();
+        while (worker.runOne()) h.run();
+        ASSERT_TRUE(h.state().is<State::Mapping>());
+    };
+    const std::vector<AccountSwitchCase> cases = {
+        {"loadPendingReceipt",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             ASSERT_TRUE(h.receipts()->save(receiptOfAnn(h)));
+             h.imports().restorePendingWorkspaceImportIfPresent();
+             switchAccount();
+         },
+         true},
+        {"readFile",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.reader->holdSeconds = 5;
+             h.reader->files.insert_or_assign("ann", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+             h.imports().selectWorkspaceImportFile(todoistSelection("ann", "Ann's"));
+             h.run();
+             ASSERT_EQ(h.reader->reads, 1);
+             switchAccount();
+         },
+         false, true},
+        {"analyseFile",
+         [](ImportsHarness& h, ManualBackgroundExecutor& worker, const Moment& switchAccount) {
+             h.reader->files.insert_or_assign("ann", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+             h.imports().selectWorkspaceImportFile(todoistSelection("ann", "Ann's"));
+             h.run();
+             ASSERT_EQ(worker.pendingCount(), 1u);
+             switchAccount();
+         },
+         false, true},
+        {"analyseDraft",
+         [&](ImportsHarness& h, ManualBackgroundExecutor& worker, const Moment& switchAccount) {
+             mappingOfAnn(h, worker);
+             auto draft = h.state().as<State::Mapping>()->mapping.draft;
+             draft.destinations.at(0).projectName = "Ann's renamed";
+             h.imports().updateWorkspaceImportMapping(draft);
+             h.run();
+             ASSERT_EQ(worker.pendingCount(), 1u);
+             switchAccount();
+         },
+         false, true},
+        {"analyseGenericConfiguration",
+         [](ImportsHarness& h, ManualBackgroundExecutor& worker, const Moment& switchAccount) {
+             h.reader->files.insert_or_assign(
+                 "jira", ImportFilePayload::single(ImportFileBytes("Summary,Issue key,Status\nTask,WEB-1,To Do\n")));
+             h.imports().selectWorkspaceImportFile(ImportFileSelection{
+                 "jira", ImportFileSelection::Source{ImportFileSelection::Source::GenericPreset{
+                             GenericCSVImportPreset::jira, "Web", ImportDestinationAuthority::personal()}}});
+             h.run();
+             while (worker.runOne()) h.run();
+             auto configuration = *h.state().as<State::Mapping>()->mapping.genericConfiguration;
+             configuration.jiraBaseURL = "https://jira.example.com";
+             h.imports().updateWorkspaceImportGenericConfiguration(configuration);
+             h.run();
+             ASSERT_EQ(worker.pendingCount(), 1u);
+             switchAccount();
+         },
+         false, true},
+        {"obtainAuthentication",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             ASSERT_TRUE(firstDestinationIs<Dest::Authenticating>(h));
+             switchAccount();
+         }},
+        {"persistPendingReceipt",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             stepUntil(h, [&] { return firstDestinationIs<Dest::Persisting>(h); });
+             switchAccount();
+         }},
+        {"submitImport",
+         [&](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             answerAtOnce(h);
+             const auto answering = h.client->onCall;
+             h.client->onCall = [&h, answering, switchAccount](const std::string& operation) {
+                 answering(operation);
+                 if (operation == "createWorkspaceImport") switchAccount();
+             };
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+         },
+         true},
+        {"lookupReceipt",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             h.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::mayHaveBeenSent)));
+             h.client->onCall = [&h, switchAccount](const std::string& operation) {
+                 if (operation != "getWorkspaceImport") return;
+                 h.client->importLookupAnswers.push_back(ImportsHarness::created(h.client->importRequests.back()));
+                 switchAccount();
+             };
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+         },
+         true},
+        {"lookupExistingReceipt",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             h.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::digestConflict)));
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             h.run();
+             ASSERT_TRUE(firstDestinationIs<Dest::NeedsUserAction>(h));
+             h.client->onCall = [&h, switchAccount](const std::string& operation) {
+                 if (operation != "getWorkspaceImport") return;
+                 auto other = ImportsHarness::created(h.client->importRequests.back());
+                 other.normalizedContentDigest = std::string(64, '0');
+                 h.client->importLookupAnswers.push_back(other);
+                 switchAccount();
+             };
+             h.imports().performWorkspaceImportAction(0, ImportUserAction::showExistingResult);
+         },
+         true},
+        {"removePendingReceipt",
+         [&](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             answerAtOnce(h);
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             stepUntil(h, [&] { return h.state().is<State::Finished>(); });
+             switchAccount();
+         },
+         true},
+        {"refreshWorkspacesAndActivate",
+         [&](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             answerAtOnce(h);
+             h.harness.sync->onRefresh = [&sync = *h.harness.sync, switchAccount] {
+                 // Once: the hook goes, and its captures with it, before bob's own refresh.
+                 const Moment now = switchAccount;
+                 sync.onRefresh = nullptr;
+                 now();
+             };
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+         }},
+        {"refreshWorkspaces",
+         [&](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha", "Beta"});
+             answerAtOnce(h);
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             stepUntil(h, [&] { return firstDestinationIs<Dest::Imported>(h); });
+             switchAccount();
+         },
+         true},
+        {"sleep",
+         [](ImportsHarness& h, ManualBackgroundExecutor&, const Moment& switchAccount) {
+             h.previewOf({"Alpha"});
+             h.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::mayHaveBeenSent)));
+             h.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::receiptNotFound)));
+             ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+             h.run();
+             ASSERT_TRUE(firstDestinationIs<Dest::Reconciling>(h));
+             h.harness.scheduler.advance(0.5, h.harness.queue);
+             switchAccount();
+         },
+         true},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        ManualBackgroundExecutor worker;
+        ImportsHarness h(c.bobSelects ? &worker : nullptr);
+        h.reader->clock = &h.harness;
+        const auto annClient = h.client;
+        const auto annReceiptFile = std::static_pointer_cast<PendingWorkspaceImportStore>(h.receipts())->url();
+        const auto bobReceiptFile =
+            WorkspaceRuntimePaths(h.harness.accountFolder("bob@example.com")).pendingWorkspaceImportURL();
+        std::size_t annCallsAtSwitch = 0;
+        int refreshesAtSwitch = 0;
+        bool switched = false;
+        const auto switchAccount = [&] {
+            ASSERT_FALSE(switched);
+            switched = true;
+            annCallsAtSwitch = annClient->calls.size();
+            h.store->loadWorkspace(AccountStoreHarness::session("bob@example.com"), "https://api.example.com", {});
+            refreshesAtSwitch = h.harness.sync->refreshCount;
+            if (!c.bobSelects) return;
+            h.reader->files.insert_or_assign("bob", ImportFilePayload::single(ImportFileBytes(todoistFile("C", "D"))));
+            h.imports().selectWorkspaceImportFile(todoistSelection("bob", "Bob's"));
+        };
+        c.drive(h, worker, switchAccount);
+        // Everything runs out: the main thread, the worker and every wait.
+        for (int round = 0; round < 3; ++round) {
+            h.run();
+            while (worker.runOne()) h.run();
+            h.harness.scheduler.advance(300, h.harness.queue);
+        }
+        h.run();
+        ASSERT_TRUE(switched);
+
+        if (c.bobSelects) {
+            const auto* mapping = h.state().as<State::Mapping>();
+            ASSERT_NE(mapping, nullptr);
+            EXPECT_EQ(mapping->mapping.generation, ImportAnalysisGeneration{1});
+            EXPECT_EQ(mapping->mapping.draft.destinations.at(0).projectName, "Bob's");
+            ASSERT_EQ(mapping->mapping.draft.destinations.at(0).tasks.size(), 2u);
+            EXPECT_EQ(mapping->mapping.draft.destinations.at(0).tasks[0].title, "C");
+        } else {
+            EXPECT_EQ(h.state(), State{State::Selecting{}});
+        }
+        // Nothing was asked of the server since, by either account.
+        EXPECT_EQ(annClient->calls.size(), annCallsAtSwitch);
+        if (h.client != annClient) {
+            EXPECT_TRUE(h.client->importRequests.empty());
+            EXPECT_TRUE(h.client->importLookups.empty());
+        }
+        EXPECT_EQ(h.harness.sync->refreshCount, refreshesAtSwitch);
+        EXPECT_FALSE(std::filesystem::exists(bobReceiptFile));
+        EXPECT_EQ(std::filesystem::exists(annReceiptFile), c.annKeepsReceipt);
+        EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+    }
+}
+
+// A cancel while a destination is in flight cancels its attempt's tasks: one not yet run
+// never runs. Before the receipt is written that ends the destination on the spot; once it
+// is written the request is never sent, and the look-up that takes its place settles it as
+// cancelled after the grace period.
+TEST(ImportsStore, CancellingARunStopsTheTasksOfTheAttemptInFlight) {
+    struct Case {
+        std::string stage;
+        std::function<bool(const Dest&)> reached;
+        bool receiptWritten;
+    };
+    const std::vector<Case> cases = {
+        {"authenticating", [](const Dest& d) { return d.is<Dest::Authenticating>(); }, false},
+        {"persisting", [](const Dest& d) { return d.is<Dest::Persisting>(); }, false},
+        {"submitting", [](const Dest& d) { return d.is<Dest::Submitting>(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        ImportsHarness h;
+        h.previewOf({"Alpha", "Beta"});
+        h.client->onCall = [&](const std::string& operation) {
+            if (operation == "getWorkspaceImport")
+                h.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::receiptNotFound)));
+        };
+        const auto receiptFile = std::static_pointer_cast<PendingWorkspaceImportStore>(h.receipts())->url();
+        std::filesystem::create_directories(receiptFile.parent_path());
+        testing::FileReplacementCounter writes(receiptFile);
+        ASSERT_TRUE(writes.isWatching());
+        ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+        stepUntil(h, [&] { return c.reached(firstDestination(h)); });
+        const ImportAttemptID attempt = *firstDestination(h).attemptID();
+        ASSERT_EQ(h.imports().attemptTaskCount(attempt), 1u);
+        ASSERT_EQ(h.imports().runningEffectTaskCount(), 1u);
+        EXPECT_EQ(writes.count(), c.receiptWritten ? 1u : 0u);
+
+        h.imports().cancelWorkspaceImport();
+        if (c.receiptWritten) {
+            // The look-up under the same attempt is the one task left.
+            EXPECT_EQ(h.imports().attemptTaskCount(attempt), 1u);
+            EXPECT_EQ(h.imports().runningEffectTaskCount(), 1u);
+            EXPECT_TRUE(std::get<Dest::Reconciling>(firstDestination(h).value).cancelRequested);
+        } else {
+            EXPECT_EQ(h.imports().attemptTaskCount(attempt), 0u);
+        }
+        for (int round = 0; round < 6 && h.state().is<State::Committing>(); ++round) {
+            h.run();
+            h.harness.scheduler.advance(30, h.harness.queue);
+        }
+        h.run();
+        const auto* finished = h.state().as<State::Finished>();
+        ASSERT_NE(finished, nullptr);
+        EXPECT_EQ(finished->summary.importedProjects, 0);
+        EXPECT_EQ(finished->summary.cancelledProjects, 2);
+        EXPECT_TRUE(h.client->importRequests.empty());
+        // Before the receipt was written, it never is; after, only the look-ups rewrite it
+        // (to say its result is being checked).
+        if (!c.receiptWritten) {
+            EXPECT_EQ(writes.count(), 0u);
+        }
+        EXPECT_EQ(h.receiptOnDisk(), std::nullopt);
+        EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+    }
 }
 
 TEST(ImportsStore, QuotaPreviewCountsOwnedLiveWorkspaces) {
