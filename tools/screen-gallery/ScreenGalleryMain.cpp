@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <QMenu>
 #include <QToolButton>
 #include <memory>
@@ -45,11 +46,14 @@
 #include "app/screens/importing/ImportPane.hpp"
 #include "app/screens/importing/ImportPaneParts.hpp"
 #include "app/screens/importing/ImportPreviewView.hpp"
+#include "app/screens/importing/ImportProgressView.hpp"
+#include "app/screens/importing/ImportRecoveryView.hpp"
 #include "app/screens/importing/ImportSourceSelectionView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
+#include "core/importing/settings/ImportSettingsStateProjection.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
@@ -59,6 +63,7 @@
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include <QDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QAction>
@@ -564,6 +569,22 @@ bool saveImport(const QDir& folder) {
     choose(ImportSourceChoice::todoist, {write("Launch.csv", "TYPE,CONTENT\n\"task,unclosed\n")});
     written = save(folder, "settings-import-failure-malformed", screen.window()) && written;
     imports.cancelWorkspaceImport();
+    // The reader's own refusals: a file over the limit, too many files, a text that is not UTF-8.
+    const QString large = write("Archive.csv", "");
+    std::filesystem::resize_file(large.toStdString(), 30 * 1024 * 1024);
+    choose(ImportSourceChoice::todoist, {large});
+    written = save(folder, "settings-import-failure-too-large", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    QStringList batch;
+    for (int n = 0; n < 26; ++n) batch << write(QStringLiteral("Project %1.csv").arg(n), "TYPE,CONTENT\ntask,T\n");
+    choose(ImportSourceChoice::todoist, batch);
+    written = save(folder, "settings-import-failure-too-many-files", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    std::string wide("\xFF\xFE", 2);
+    for (char c : std::string("TYPE,CONTENT\ntask,Hello\n")) wide += std::string{c, '\0'};
+    choose(ImportSourceChoice::todoist, {write("Wide.csv", wide)});
+    written = save(folder, "settings-import-failure-encoding", screen.window()) && written;
+    imports.cancelWorkspaceImport();
 
     choose(ImportSourceChoice::todoist, {write("Launch.csv", launch)});
     written = save(folder, "settings-import-mapping-one", screen.window()) && written;
@@ -622,12 +643,84 @@ bool saveImport(const QDir& folder) {
         preview->importButton()->click();
         screen.settle();
         written = save(folder, "settings-import-progress", screen.window()) && written;
+        // Every status at once, as a longer run shows them one after another.
+        ImportSettingsStateProjection statuses;
+        statuses.projectCount = 6;
+        const auto row = [](std::int64_t index, const char* name, ImportProgressStatus status,
+                            std::optional<std::string> detail, std::vector<ImportUserAction> actions) {
+            ImportProgressRow made;
+            made.index = index;
+            made.destinationName = name;
+            made.status = status;
+            made.detail = std::move(detail);
+            made.actions = std::move(actions);
+            return made;
+        };
+        statuses.progressRows = {
+            row(0, "Launch", ImportProgressStatus::imported, "7 tasks", {}),
+            row(1, "Hiring", ImportProgressStatus::checkingResult,
+                "The request may have completed; Dovede is checking safely.", {}),
+            row(2, "Retail", ImportProgressStatus::needsAttention,
+                "Dovede couldn't reach the server. Check your connection and try again.",
+                {ImportUserAction::retry, ImportUserAction::skip, ImportUserAction::stop}),
+            row(3, "Offsite", ImportProgressStatus::importing, std::nullopt, {}),
+            row(4, "Research", ImportProgressStatus::pending, std::nullopt, {}),
+            row(5, "Archive", ImportProgressStatus::cancelled, std::nullopt, {}),
+        };
+        pane->progress()->update(statuses);
+        app::ImportPaneParts::settleLayouts(pane->progress());
+        screen.settle();
+        written = save(folder, "settings-import-progress-statuses", screen.window()) && written;
         imports.cancelWorkspaceImport();
         screen.settle();
         written = save(folder, "settings-import-result", screen.window()) && written;
     }
     imports.beginNewWorkspaceImport();
     screen.settle();
+
+    // Recovery of an import whose outcome was uncertain, each case as the session reaches it.
+    PendingWorkspaceImportV1 receipt;
+    receipt.attemptID = ImportAttemptID{*UUID::parse("00000000-0000-4000-8000-000000000077")};
+    receipt.clientImportID = *UUID::parse("00000000-0000-4000-8000-000000000078");
+    receipt.normalizedContentDigest = std::string(64, 'a');
+    receipt.sourceFingerprint = std::string(64, 'b');
+    receipt.destinationName = "Launch";
+    receipt.recordedAt = pictureTime;
+    const auto recover = [&] {
+        imports.beginNewWorkspaceImport();
+        imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::Recover{PendingWorkspaceImport(receipt, std::nullopt, 0)}});
+        QApplication::processEvents();
+    };
+    recover();
+    written = save(folder, "settings-import-recovery-checking", screen.window()) && written;
+    imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::ReceiptLookupFailed{
+        0, receipt.attemptID, ImportFailure::of(ImportFailure::Kind::unauthenticated)}});
+    screen.settle();
+    written = save(folder, "settings-import-recovery-sign-in", screen.window()) && written;
+    imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::Recover{PendingWorkspaceImport(receipt, std::nullopt, 0)}});
+    imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::ReceiptMissing{0, receipt.attemptID, true}});
+    screen.settle();
+    written = save(folder, "settings-import-recovery-reselect", screen.window()) && written;
+    imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::Recover{PendingWorkspaceImport(receipt, std::nullopt, 0)}});
+    imports.sendWorkspaceImportEvent(ImportEvent{ImportEvent::ExistingReceiptImported{
+        0, receipt.attemptID,
+        ImportedWorkspaceResult{receipt.clientImportID, *UUID::parse("00000000-0000-4000-8000-000000000900"),
+                                *UUID::parse("00000000-0000-4000-8000-000000000901"), 12}}});
+    screen.settle();
+    written = save(folder, "settings-import-recovery-existing", screen.window()) && written;
+    imports.beginNewWorkspaceImport();
+    imports.sendWorkspaceImportEvent(
+        ImportEvent{ImportEvent::PendingReceiptLoadFailed{PendingWorkspaceImportLoadFailure::corrupt}});
+    screen.settle();
+    written = save(folder, "settings-import-recovery-corrupt", screen.window()) && written;
+    if (auto* discard = pane->recovery()->control(app::ImportRecoveryView::Control::discard)) {
+        discard->click();
+        screen.settle();
+        if (auto* question = pane->discardQuestion()) {
+            written = saveOver(folder, "settings-import-recovery-discard", screen.window(), *question) && written;
+            question->reject();
+        }
+    }
     return written;
 }
 

@@ -63,6 +63,7 @@ ImportPaneStores imports(WorkspaceStore& store) {
             [&store] { return store.teams().teamsAvailableForNewProjects(); },
             runtime.backgroundExecutor,
             runtime.mainQueue,
+            runtime.scheduler,
             std::make_shared<QtFileChooser>(QStringLiteral("importFileChooser")),
             // Only the pane's fixed https help addresses come here.
             [](const QUrl& address) {

@@ -2,11 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/kit/ShellCard.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/kit/progress/ProgressSpinner.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/importing/GenericColumnMappingCard.hpp"
 #include "app/screens/importing/ImportDestinationCard.hpp"
@@ -21,17 +22,10 @@ namespace {
 namespace P = ImportMappingPresentation;
 using namespace ImportPaneParts;
 
-QProgressBar* spinner(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(48, 6);
-    return bar;
-}
-
 }  // namespace
 
-ImportMappingView::ImportMappingView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
+ImportMappingView::ImportMappingView(Actions actions, Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -41,7 +35,7 @@ ImportMappingView::ImportMappingView(Actions actions, QWidget* parent) : QWidget
     auto* checkingRow = new QHBoxLayout(checking_);
     checkingRow->setContentsMargins(0, 0, 0, 0);
     checkingRow->setSpacing(8);
-    checkingRow->addWidget(spinner(checking_));
+    checkingRow->addWidget(new ProgressSpinner(scheduler, 14, Theme::color(DovedeColor::inkMeta), checking_));
     checkingRow->addWidget(label(toQString(P::checkingLine), 12.5, QFont::Normal, DovedeColor::inkMeta, checking_, false));
     checkingRow->addStretch(1);
     checking_->setAccessibleName(toQString(P::checkingLine));

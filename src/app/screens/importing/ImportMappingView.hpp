@@ -14,6 +14,10 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 
+namespace dovede {
+class Scheduler;
+}
+
 namespace dovede::app {
 
 class GenericColumnMappingCard;
@@ -36,7 +40,7 @@ public:
         std::function<void()> cancel;
     };
 
-    explicit ImportMappingView(Actions actions, QWidget* parent = nullptr);
+    ImportMappingView(Actions actions, Scheduler& scheduler, QWidget* parent = nullptr);
 
     void update(const ImportMappingState& mapping, bool canContinue, const std::vector<CreateProjectOwnerOption>& owners);
 

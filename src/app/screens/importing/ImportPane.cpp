@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/progress/ProgressSpinner.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/importing/ImportFileReaderAdapter.hpp"
@@ -84,11 +84,7 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     auto* readingRow = new QHBoxLayout(reading);
     readingRow->setContentsMargins(0, 0, 0, 0);
     readingRow->setSpacing(12);
-    auto* bar = new QProgressBar(reading);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(48, 6);
-    readingRow->addWidget(bar);
+    readingRow->addWidget(new ProgressSpinner(stores_.scheduler, 16, Theme::color(DovedeColor::inkMeta), reading));
     readingRow->addWidget(label(toQString(ImportSourcePresentation::readingLine), 13, QFont::Normal, DovedeColor::inkSoft, reading), 1);
     readingCancel_ = plainButton("Cancel", DovedeColor::inkMeta, reading);
     readingCancel_->setObjectName("readingCancel");
@@ -132,7 +128,7 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
              return std::string(ImportMappingPresentation::unmatchedResumeFailure);
          },
          .cancel = [this] { stores_.imports.cancelWorkspaceImport(); }},
-        this);
+        stores_.scheduler, this);
     column->addWidget(mapping_);
 
     preview_ = new ImportPreviewView(
@@ -173,7 +169,8 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
             case Control::done: imports.beginNewWorkspaceImport(); break;
             case Control::discard: askToDiscard(); break;
         }
-    });
+    },
+                                       stores_.scheduler);
     recoveryCard_ = cardAround(recovery_, this);
     column->addWidget(recoveryCard_);
 
@@ -321,6 +318,7 @@ void ImportPane::refresh() {
                state.value);
     // The commit error belongs to the preview alone.
     if (stage_ != Stage::preview) commitError_.reset();
+    settleLayouts(stageWidget(stage_));
 }
 
 }  // namespace dovede::app

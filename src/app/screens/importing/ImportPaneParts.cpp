@@ -1,5 +1,7 @@
 #include "app/screens/importing/ImportPaneParts.hpp"
 
+#include <QCoreApplication>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -135,7 +137,8 @@ void MenuField::setChoices(const std::vector<QString>& titles, int selected, std
                            const std::vector<int>& disabled, int separatorAfter) {
     menu_->clear();
     for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
-        QAction* action = menu_->addAction(titles[static_cast<std::size_t>(index)]);
+        // Titles come from files and team names: an ampersand in one is text, not a shortcut.
+        QAction* action = menu_->addAction(QString(titles[static_cast<std::size_t>(index)]).replace('&', QStringLiteral("&&")));
         action->setCheckable(true);
         action->setChecked(index == selected);
         action->setEnabled(std::find(disabled.begin(), disabled.end(), index) == disabled.end());
@@ -244,6 +247,26 @@ void clear(QBoxLayout* layout) {
             if (auto* box = qobject_cast<QBoxLayout*>(inner)) clear(box);
         }
         delete item;
+    }
+}
+
+void settleLayouts(QWidget* changed) {
+    if (!changed->isVisible()) return;
+    const auto inside = changed->findChildren<QWidget*>();
+    // What the layouts would show on the next turn: children never hidden on purpose.
+    for (QWidget* widget : inside) {
+        if (widget->isWindow() || !widget->isHidden() || widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        if (widget->parentWidget()->isVisible() && widget->parentWidget()->layout()) widget->show();
+    }
+    // Innermost first, so each layout measures children that are already current; then every
+    // widget above, up to the scroll area that sizes the page.
+    QEvent request(QEvent::LayoutRequest);
+    for (auto at = inside.rbegin(); at != inside.rend(); ++at) {
+        if ((*at)->isVisible() && (*at)->layout()) QCoreApplication::sendEvent(*at, &request);
+    }
+    for (QWidget* widget = changed; widget; widget = widget->parentWidget()) {
+        QCoreApplication::sendEvent(widget, &request);
+        if (widget->isWindow()) break;
     }
 }
 

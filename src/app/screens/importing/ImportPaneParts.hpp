@@ -104,4 +104,10 @@ private:
 // Removes and deletes every item of a layout, widgets included.
 void clear(QBoxLayout* layout);
 
+// Brings the layouts in and above `changed` up to date at once. Left to the event loop, a
+// widget new in a layout is shown a turn later and each layout tells the one above it a turn
+// after that: a screen that grew in place is drawn squeezed into its old height for several
+// frames.
+void settleLayouts(QWidget* changed);
+
 }  // namespace dovede::app::ImportPaneParts

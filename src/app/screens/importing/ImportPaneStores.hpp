@@ -14,12 +14,13 @@ namespace dovede {
 class BackgroundExecutor;
 class ImportsStore;
 class MainQueue;
+class Scheduler;
 }  // namespace dovede
 
 namespace dovede::app {
 
 // What the Import pane holds: the import session, the teams that may own a new project,
-// where its reader runs, the file chooser, and how a help address opens (fixed https
+// where its reader runs, the clock its spinners turn by, the file chooser, and how a help address opens (fixed https
 // addresses only).
 struct ImportPaneStores {
     WorkspaceStoreNotifications notifications;
@@ -27,6 +28,7 @@ struct ImportPaneStores {
     std::function<std::vector<SharedTeam>()> teamsAvailableForNewProjects;
     BackgroundExecutor& executor;
     MainQueue& mainQueue;
+    Scheduler& scheduler;
     std::shared_ptr<FileChooser> chooser;
     std::function<void(const QUrl&)> openLink;
 };

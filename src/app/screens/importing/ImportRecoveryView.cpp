@@ -2,10 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/Theme.hpp"
+#include "app/kit/progress/ProgressSpinner.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/importing/ImportPaneParts.hpp"
 #include "core/models/shell/DovedeColor.hpp"
@@ -25,18 +26,14 @@ ThemeColor controlColor(P::RecoveryControl control) {
 
 }  // namespace
 
-ImportRecoveryView::ImportRecoveryView(std::function<void(Control)> act, QWidget* parent)
+ImportRecoveryView::ImportRecoveryView(std::function<void(Control)> act, Scheduler& scheduler, QWidget* parent)
     : QWidget(parent), act_(std::move(act)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    auto* bar = new QProgressBar(this);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(48, 6);
-    spinner_ = bar;
+    spinner_ = new ProgressSpinner(scheduler, 16, Theme::color(DovedeColor::inkMeta), this);
     top->addWidget(spinner_, 0, Qt::AlignVCenter);
     detail_ = label(QString(), 13, QFont::Normal, DovedeColor::inkSoft, this);
     detail_->setObjectName("recoveryDetail");

@@ -11,6 +11,10 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 
+namespace dovede {
+class Scheduler;
+}
+
 namespace dovede::app {
 
 // The screens of a pending import: the status check while the store asks the server, and
@@ -21,12 +25,13 @@ class ImportRecoveryView : public QWidget {
 public:
     using Control = ImportProgressPresentation::RecoveryControl;
 
-    explicit ImportRecoveryView(std::function<void(Control)> act, QWidget* parent = nullptr);
+    ImportRecoveryView(std::function<void(Control)> act, Scheduler& scheduler, QWidget* parent = nullptr);
 
     // The check under way: its sentence beside a spinner, no control.
     void showChecking(const std::string& detail);
     void showRequirement(const ImportRecoveryRequirement& requirement, const std::string& detail);
 
+    QWidget* spinner() const { return spinner_; }
     QLabel* detail() const { return detail_; }
     QPushButton* control(Control control) const;
     QLabel* notice() const { return notice_; }

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QToolButton>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
@@ -87,19 +87,12 @@ SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* pare
     : QWidget(parent), panes_(std::move(panes)), requestedTab_(requestedTab), entryRefresh_(std::move(entryRefresh)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The section lies on the window's own backdrop.
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget;
     content->setObjectName("settingsContent");
-    scroll->setWidget(content);
-    // Set after `setWidget`, which turns the fill on.
-    content->setAutoFillBackground(false);
+    // The section lies on the window's own backdrop. The quiet area also keeps the page as
+    // tall as its panes need: a pane that grows in place (the import mapping's cards, say)
+    // changes no size the plain area watches, and would be squeezed into the old height.
+    outer->addWidget(QuietScrollArea::make(content, this));
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 24);
     column_->setSpacing(18);

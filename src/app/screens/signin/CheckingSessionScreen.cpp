@@ -5,7 +5,7 @@
 
 #include "app/kit/BrandBackdrop.hpp"
 #include "app/kit/Theme.hpp"
-#include "app/screens/signin/ProgressSpinner.hpp"
+#include "app/kit/progress/ProgressSpinner.hpp"
 
 namespace dovede::app {
 

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "app/screens/importing/ImportMappingView.hpp"
 #include "app/screens/importing/ImportPane.hpp"
@@ -113,6 +115,21 @@ private Q_SLOTS:
                  {w.file("Jira.csv", "Summary,Issue key,Status\nFix login,APP-1,To Do\nShip release,APP-2,In Progress\n")});
         w.importFromMapping();
         QCOMPARE(w.workspacesOnServer(), std::size_t(3));
+        // The imported project is the one open, its tasks on the board. Opening it reads its
+        // events from the server, which lands a few turns of the queues after the import.
+        const auto titles = [&] {
+            std::set<std::string> shown;
+            for (const auto& [id, item] : w.device->snapshot().workItems) shown.insert(item.title);
+            return shown;
+        };
+        for (int round = 0; round < 50 && !titles().contains("Fix login"); ++round) w.pump();
+        const auto active = w.device->activeProjectID();
+        const auto& bindings = w.device->sharedProjectBindings();
+        QVERIFY(std::ranges::any_of(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
+            return binding.localProjectID == active;
+        }));
+        QVERIFY(titles().contains("Fix login"));
+        QVERIFY(titles().contains("Ship release"));
     }
 
     void refusedFilesEndOnTheirSentenceAndReachNothing() {

@@ -1,5 +1,6 @@
 // The Import pane over the store's import session with a recording server client, a
 // scripted file chooser and the background work run by hand.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "app/screens/importing/ImportRecoveryView.hpp"
 #include "app/screens/importing/ImportResultView.hpp"
 #include "app/screens/importing/ImportSourceSelectionView.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
 #include "core/importing/files/ImportFileReader.hpp"
 #include "core/importing/presentation/ImportProgressPresentation.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
@@ -69,6 +71,8 @@ struct Fixture {
     std::unique_ptr<WorkspaceStore> store;
     std::shared_ptr<ScriptedChooser> chooser = std::make_shared<ScriptedChooser>();
     std::vector<QUrl> opened;
+    // The teams the pane is told the person may create projects in.
+    std::vector<SharedTeam> teams;
     std::unique_ptr<ImportPane> pane;
 
     Fixture() {
@@ -84,7 +88,7 @@ struct Fixture {
         harness.load(*store, "ann@example.com");
         settle();
         pane = std::make_unique<ImportPane>(ImportPaneStores{WorkspaceStoreNotifications(*store), store->imports(),
-                                                             [] { return std::vector<SharedTeam>{}; }, worker, harness.queue,
+                                                             [this] { return teams; }, worker, harness.queue, harness.scheduler,
                                                              chooser, [this](const QUrl& url) { opened.push_back(url); }});
         pane->resize(760, 1400);
     }
@@ -122,16 +126,25 @@ struct Fixture {
     }
 };
 
-// Picks the menu entry with that title.
+// Picks the menu entry shown with that title.
 void pick(ImportPaneParts::MenuField* field, const QString& title) {
     for (QAction* action : field->choiceMenu()->actions()) {
-        if (action->text() == title) {
+        if (action->iconText() == title) {
             QVERIFY2(action->isEnabled(), qPrintable(title));
             action->trigger();
             return;
         }
     }
     QFAIL(qPrintable("no entry " + title));
+}
+
+// The recovery controls the screen shows, in the order of the enumeration.
+std::vector<ImportRecoveryView::Control> shownControls(ImportRecoveryView* recovery) {
+    using C = ImportRecoveryView::Control;
+    std::vector<C> shown;
+    for (C control : {C::checkStatus, C::chooseTodoist, C::chooseJira, C::chooseCustom, C::checkAgain, C::done, C::discard})
+        if (recovery->control(control)) shown.push_back(control);
+    return shown;
 }
 
 class ImportPaneTests : public QObject {
@@ -220,6 +233,50 @@ private Q_SLOTS:
         QCOMPARE(preset->fallbackProjectName, std::string("Export 2024"));
     }
 
+    void threeDestinationsInTheSettingsSectionKeepTheirFieldsFullHeight() {
+        Fixture f;
+        // The pane as the Settings section shows it: inside its scroll area, in a window
+        // far shorter than three cards.
+        ImportPane* pane = nullptr;
+        SettingsScreen settings({{DovedeSettingsTab::import, [&](QWidget* holder) {
+                                      pane = new ImportPane(ImportPaneStores{WorkspaceStoreNotifications(*f.store),
+                                                                             f.imports(), [] { return std::vector<SharedTeam>{}; },
+                                                                             f.worker, f.harness.queue, f.harness.scheduler, f.chooser, {}},
+                                                            holder);
+                                      return pane;
+                                  }}});
+        settings.openTab(DovedeSettingsTab::import);
+        settings.resize(1000, 700);
+        settings.show();
+        QApplication::processEvents();
+        QVERIFY(pane);
+        // One export first, then back to the sources: the first card is kept for the next mapping.
+        f.chooser->answer = QStringList{f.file("Launch.csv", launchExport)};
+        pane->sourceSelection()->todoistButton()->click();
+        f.settle();
+        QApplication::processEvents();
+        f.imports().cancelWorkspaceImport();
+        f.settle();
+        QApplication::processEvents();
+        f.chooser->answer = QStringList{f.file("Launch.csv", launchExport), f.file("Hiring.csv", "TYPE,CONTENT\ntask,Post\n"),
+                                        f.file("Offsite.csv", "TYPE,CONTENT\ntask,Dates\n")};
+        pane->sourceSelection()->todoistButton()->click();
+        // Measured before the event loop turns again: the next frame is drawn from this.
+        f.settle();
+        QCOMPARE(pane->mapping()->destinationCardCount(), std::size_t(3));
+        for (std::size_t index = 0; index < 3; ++index) {
+            auto* card = pane->mapping()->destinationCard(index);
+            for (QWidget* field : std::initializer_list<QWidget*>{card->nameField(), card->ownerField(), card->taskSetupField()}) {
+                QVERIFY2(field->height() >= field->sizeHint().height(),
+                         qPrintable(QStringLiteral("card %1, %2: %3 of %4")
+                                        .arg(index)
+                                        .arg(field->objectName())
+                                        .arg(field->height())
+                                        .arg(field->sizeHint().height())));
+            }
+        }
+    }
+
     void aLargeExportKeepsTheReadingScreenUntilItsAnalysisAndCancelStopsIt() {
         Fixture f;
         const QString path = f.file("Large.csv", "");
@@ -280,6 +337,58 @@ private Q_SLOTS:
         // Without teams the owner is a fixed "Just me" and one board per person.
         QCOMPARE(card->ownerField()->title(), QStringLiteral("Just me"));
         QCOMPARE(card->taskSetupHelp()->text(), QStringLiteral("Projects owned by you use personal boards."));
+    }
+
+    void theOwnerPickerOffersTheTeamsAndTheTeamBoard() {
+        Fixture f;
+        SharedTeam design;
+        design.id = *UUID::parse("00000000-0000-0000-0000-000000000101");
+        design.name = "Design & <Research>";
+        f.teams = {design};
+        f.choose(f.pane->sourceSelection()->todoistButton(), {f.file("Launch.csv", launchExport)});
+        auto* card = f.pane->mapping()->destinationCard(0);
+        const auto authority = [&] { return f.state().as<State::Mapping>()->mapping.draft.destinations[0].authority; };
+        const auto entry = [](ImportPaneParts::MenuField* field, const QString& title) -> QAction* {
+            for (QAction* action : field->choiceMenu()->actions())
+                if (action->iconText() == title) return action;
+            return nullptr;
+        };
+
+        // Every destination starts as the person's own, with a way to a team.
+        QCOMPARE(card->ownerField()->title(), QStringLiteral("Just me"));
+        QStringList owners;
+        for (QAction* action : card->ownerField()->choiceMenu()->actions()) owners << action->iconText();
+        QCOMPARE(owners, (QStringList{"Just me", "Design & <Research>"}));
+        QCOMPARE(card->taskSetupHelp()->text(), QStringLiteral("Choose a team owner to use one collective board."));
+        QVERIFY(!entry(card->taskSetupField(), "Collective board")->isEnabled());
+
+        // A team owner keeps the task setup and opens the team board.
+        pick(card->ownerField(), "Design & <Research>");
+        f.settle();
+        QCOMPARE(authority().ownerTeamID, std::optional<UUID>(design.id));
+        QCOMPARE(authority().boardMode, ProjectBoardMode::personal);
+        QCOMPARE(card->ownerField()->title(), QStringLiteral("Design & <Research>"));
+        QCOMPARE(card->taskSetupHelp()->text(), QStringLiteral("Choose separate personal boards or one team board."));
+        pick(card->taskSetupField(), "Collective board");
+        f.settle();
+        QCOMPARE(authority().boardMode, ProjectBoardMode::collective);
+        QVERIFY(f.pane->mapping()->continueButton()->isEnabled());
+
+        // Back to "Just me": the team board goes with the team, in the same edit.
+        pick(card->ownerField(), "Just me");
+        f.settle();
+        QCOMPARE(authority().ownerTeamID, std::optional<UUID>());
+        QCOMPARE(authority().boardMode, ProjectBoardMode::personal);
+        QCOMPARE(card->taskSetupField()->title(), QStringLiteral("Personal boards"));
+
+        // A team that is no longer offered: the first option shows, the draft keeps the team.
+        pick(card->ownerField(), "Design & <Research>");
+        f.settle();
+        f.teams.clear();
+        f.pane->refresh();
+        QCOMPARE(card->ownerField()->title(), QStringLiteral("Just me"));
+        QCOMPARE(authority().ownerTeamID, std::optional<UUID>(design.id));
+        QCOMPARE(card->taskSetupHelp()->text(), QStringLiteral("Choose separate personal boards or one team board."));
     }
 
     void theJiraCardResetsStatusesTogglesRetainingAndListsTheURLProblem() {
@@ -358,6 +467,30 @@ private Q_SLOTS:
         QVERIFY(!f.pane->confirmedSkippedContent());
     }
 
+    void anImportOverTheRequestLimitSaysSoAndSendsNothing() {
+        Fixture f;
+        // Within the file limit, but every backslash is written twice in the request.
+        std::string heavy = "TYPE,CONTENT,DESCRIPTION\n";
+        const std::string summary(32'000, '\\');
+        for (int task = 0; task < 450; ++task) heavy += "task,Step " + std::to_string(task) + "," + summary + "\n";
+        f.toPreview(heavy, "Heavy.csv");
+        auto* preview = f.pane->preview();
+        QVERIFY(preview->commitError()->isHidden());
+        preview->newProjectsBox()->box()->click();
+        QVERIFY(preview->importButton()->isEnabled());
+        preview->importButton()->click();
+        f.settle();
+        QCOMPARE(f.pane->stage(), Stage::preview);
+        QVERIFY(!preview->commitError()->isHidden());
+        QCOMPARE(preview->commitError()->text(), QStringLiteral("This import could not be prepared within the request limits."));
+        QCOMPARE(preview->commitError()->textFormat(), Qt::PlainText);
+        QVERIFY(f.client->importRequests.empty());
+        // Leaving the preview drops the sentence.
+        preview->startOverButton()->click();
+        f.toPreview();
+        QVERIFY(f.pane->preview()->commitError()->isHidden());
+    }
+
     void startOverUnticksAndATitleHoldingMarkupIsShownLiterally() {
         Fixture f;
         f.toPreview("TYPE,CONTENT\ntask,<b>Bold</b> & <i>more</i>\n", "Markup.csv");
@@ -373,6 +506,126 @@ private Q_SLOTS:
         preview->startOverButton()->click();
         QCOMPARE(f.pane->stage(), Stage::sourceSelection);
         QVERIFY(!f.pane->confirmedNewProjects());
+    }
+
+    void aReceiptUnderRecoveryShowsEachCaseWithItsControls() {
+        using C = ImportRecoveryView::Control;
+        using APIKind = WorkspaceImportAPIError::Kind;
+        Fixture f;
+        auto receipts = f.store->account().pendingWorkspaceImportStore();
+        PendingWorkspaceImportV1 receipt;
+        receipt.attemptID = ImportAttemptID{*UUID::parse("00000000-0000-4000-8000-000000000077")};
+        receipt.clientImportID = *UUID::parse("00000000-0000-4000-8000-000000000078");
+        receipt.normalizedContentDigest = std::string(64, 'a');
+        receipt.sourceFingerprint = std::string(64, 'b');
+        receipt.destinationName = "Launch <b>plan</b>";
+        // Older than the server's grace period: a receipt the server never saw asks for the file.
+        receipt.recordedAt = f.harness.scheduler.now().addingMicroseconds(-600'000'000);
+        QVERIFY(receipts->save(receipt));
+        auto* recovery = f.pane->recovery();
+
+        // The check: its sentence beside the spinner, nothing to press. The server is
+        // not reached, so the session waits to ask again.
+        f.imports().restorePendingWorkspaceImportIfPresent();
+        f.settle();
+        QCOMPARE(f.pane->stage(), Stage::recovery);
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("Checking import status"));
+        QVERIFY(recovery->spinner()->isVisibleTo(recovery));
+        QCOMPARE(recovery->detail()->textFormat(), Qt::PlainText);
+        QVERIFY(recovery->detail()->text().contains("Launch <b>plan</b>"));
+        QVERIFY(shownControls(recovery).empty());
+        QVERIFY(!recovery->notice()->isVisibleTo(recovery));
+
+        // Signed out on the server: one button, which checks again.
+        f.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::unauthenticated)));
+        f.harness.scheduler.advance(600, f.harness.queue);
+        f.settle();
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("Sign in to check the import"));
+        QCOMPARE(recovery->detail()->text(),
+                 QStringLiteral("Sign in, then check whether Launch <b>plan</b> was created."));
+        QVERIFY(!recovery->spinner()->isVisibleTo(recovery));
+        QCOMPARE(shownControls(recovery), (std::vector<C>{C::checkStatus}));
+
+        // Not on the server and past its grace: the original file is asked for.
+        f.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::receiptNotFound)));
+        const auto lookups = f.client->importLookups.size();
+        recovery->control(C::checkStatus)->click();
+        f.settle();
+        QCOMPARE(f.client->importLookups.size(), lookups + 1);
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("Select the original CSV"));
+        QCOMPARE(shownControls(recovery), (std::vector<C>{C::chooseTodoist, C::chooseJira, C::chooseCustom, C::checkAgain}));
+        QCOMPARE(recovery->control(C::chooseJira)->text(), QStringLiteral("Choose Jira CSV"));
+        QCOMPARE(recovery->control(C::checkAgain)->text(), QStringLiteral("Check status again"));
+        // "Choose Jira CSV" asks for one file with the Jira preset, whatever was set before.
+        f.pane->sourceSelection()->setPreset(GenericCSVImportPreset::custom);
+        recovery->control(C::chooseJira)->click();
+        QCOMPARE(f.chooser->askedForSeveral.back(), false);
+        QCOMPARE(f.pane->pendingSource(), ImportSourceChoice::generic);
+        QCOMPARE(f.pane->sourceSelection()->preset(), GenericCSVImportPreset::jira);
+        recovery->control(C::chooseTodoist)->click();
+        QCOMPARE(f.chooser->askedForSeveral.back(), false);
+        QCOMPARE(f.pane->pendingSource(), ImportSourceChoice::todoist);
+        recovery->control(C::checkAgain)->click();
+        f.settle();
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("Checking import status"));
+        QCOMPARE(f.client->importLookups.size(), lookups + 2);
+    }
+
+    void anExistingImportIsShownFromItsRowAndDoneStartsAgain() {
+        using C = ImportRecoveryView::Control;
+        using APIKind = WorkspaceImportAPIError::Kind;
+        Fixture f;
+        f.toPreview();
+        f.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::digestConflict)));
+        auto* preview = f.pane->preview();
+        preview->newProjectsBox()->box()->click();
+        preview->skippedContentBox()->box()->click();
+        preview->importButton()->click();
+        f.settle();
+        QCOMPARE(f.pane->stage(), Stage::progress);
+        // The row offers its actions in order, each in its colour's role.
+        auto* row = f.pane->progress()->row(0);
+        QVERIFY(row);
+        auto* show = row->findChild<QPushButton*>("action-show-existing");
+        QVERIFY(show);
+        QCOMPARE(show->text(), QStringLiteral("Show existing import"));
+        QVERIFY(row->findChild<QPushButton*>("action-stop"));
+        QCOMPARE(row->findChild<QLabel*>("statusWord")->text(), QStringLiteral("Needs attention"));
+
+        WorkspaceImportResultV1 found;
+        found.clientImportID = f.client->importRequests.back().clientImportID;
+        found.normalizedContentDigest = f.client->importRequests.back().normalizedContentDigest;
+        found.workspaceID = *UUID::parse("00000000-0000-4000-8000-000000000900");
+        found.projectID = *UUID::parse("00000000-0000-4000-8000-000000000901");
+        found.importedTaskCount = 1;
+        f.client->importLookupAnswers.push_back(found);
+        show->click();
+        f.settle();
+        QCOMPARE(f.pane->stage(), Stage::recovery);
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("An existing import was found"));
+        QCOMPARE(f.pane->recovery()->detail()->text(), QStringLiteral("The existing import created 1 task."));
+        QCOMPARE(shownControls(f.pane->recovery()), (std::vector<C>{C::done}));
+        f.pane->recovery()->control(C::done)->click();
+        f.settle();
+        QCOMPARE(f.pane->stage(), Stage::sourceSelection);
+    }
+
+    void aReceiptFromANewerVersionOnlyShowsTheNotice() {
+        Fixture f;
+        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->account().pendingWorkspaceImportStore());
+        QVERIFY(receipts);
+        std::filesystem::create_directories(receipts->url().parent_path());
+        std::ofstream(receipts->url()) << R"({"contract_version": "dovede.pending-workspace-import.v2"})";
+        f.imports().restorePendingWorkspaceImportIfPresent();
+        f.settle();
+        auto* recovery = f.pane->recovery();
+        QCOMPARE(f.pane->title()->text(), QStringLiteral("Import recovery needs attention"));
+        QCOMPARE(recovery->detail()->text(), QStringLiteral("Update Dovede before changing or discarding this pending import."));
+        QVERIFY(shownControls(recovery).empty());
+        QVERIFY(recovery->notice()->isVisibleTo(recovery));
+        QCOMPARE(recovery->notice()->text(), QStringLiteral("Dovede will not discard this recovery state automatically."));
+        // Nothing here removes it.
+        QVERIFY(std::filesystem::exists(receipts->url()));
     }
 
     void anUnreadableReceiptIsDiscardedOnlyAfterTheQuestion() {

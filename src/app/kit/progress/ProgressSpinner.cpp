@@ -1,4 +1,4 @@
-#include "app/screens/signin/ProgressSpinner.hpp"
+#include "app/kit/progress/ProgressSpinner.hpp"
 
 #include <QPainter>
 #include <QtMath>
