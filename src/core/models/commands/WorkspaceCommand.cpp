@@ -2,6 +2,13 @@
 
 namespace dovede {
 
+WorkspaceCommand::WorkspaceCommand(const WorkspaceCommand&) = default;
+WorkspaceCommand::WorkspaceCommand(WorkspaceCommand&&) noexcept = default;
+WorkspaceCommand& WorkspaceCommand::operator=(const WorkspaceCommand&) = default;
+WorkspaceCommand& WorkspaceCommand::operator=(WorkspaceCommand&&) noexcept = default;
+WorkspaceCommand::~WorkspaceCommand() = default;
+bool operator==(const WorkspaceCommand&, const WorkspaceCommand&) = default;
+
 namespace commands {
 
 std::size_t LoadSampleWorkspace::hashValue() const { return Hasher{}.combineAll(commandID).finalize(); }

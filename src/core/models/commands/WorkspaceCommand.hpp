@@ -115,6 +115,15 @@ struct WorkspaceCommand {
 
     Value value;
 
+    // Copying, moving, destroying and comparing the union instantiate its visit tables over
+    // every case; they are compiled once, in the source file, instead of in every source
+    // that passes one along.
+    WorkspaceCommand(const WorkspaceCommand&);
+    WorkspaceCommand(WorkspaceCommand&&) noexcept;
+    WorkspaceCommand& operator=(const WorkspaceCommand&);
+    WorkspaceCommand& operator=(WorkspaceCommand&&) noexcept;
+    ~WorkspaceCommand();
+
     template <typename Case>
         requires AlternativeOf<std::remove_cvref_t<Case>, Value>
     WorkspaceCommand(Case&& command) : value(std::forward<Case>(command)) {}
@@ -132,7 +141,7 @@ struct WorkspaceCommand {
         return std::holds_alternative<Case>(value);
     }
 
-    friend bool operator==(const WorkspaceCommand&, const WorkspaceCommand&) = default;
+    friend bool operator==(const WorkspaceCommand&, const WorkspaceCommand&);
     // The case's position in the union, then every field in order.
     std::size_t hashValue() const;
 

@@ -4,6 +4,13 @@
 
 namespace dovede {
 
+WorkspaceEvent::WorkspaceEvent(const WorkspaceEvent&) = default;
+WorkspaceEvent::WorkspaceEvent(WorkspaceEvent&&) noexcept = default;
+WorkspaceEvent& WorkspaceEvent::operator=(const WorkspaceEvent&) = default;
+WorkspaceEvent& WorkspaceEvent::operator=(WorkspaceEvent&&) noexcept = default;
+WorkspaceEvent::~WorkspaceEvent() = default;
+bool operator==(const WorkspaceEvent&, const WorkspaceEvent&) = default;
+
 namespace {
 
 // In the order of the union's kinds.

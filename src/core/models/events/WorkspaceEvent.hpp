@@ -95,6 +95,15 @@ struct WorkspaceEvent {
 
     Value value;
 
+    // Copying, moving, destroying and comparing the union instantiate its visit tables over
+    // every case; they are compiled once, in the source file, instead of in every source
+    // that passes one along.
+    WorkspaceEvent(const WorkspaceEvent&);
+    WorkspaceEvent(WorkspaceEvent&&) noexcept;
+    WorkspaceEvent& operator=(const WorkspaceEvent&);
+    WorkspaceEvent& operator=(WorkspaceEvent&&) noexcept;
+    ~WorkspaceEvent();
+
     template <typename Case>
         requires AlternativeOf<std::remove_cvref_t<Case>, Value>
     WorkspaceEvent(Case&& event) : value(std::forward<Case>(event)) {}
@@ -115,7 +124,7 @@ struct WorkspaceEvent {
         return std::holds_alternative<Case>(value);
     }
 
-    friend bool operator==(const WorkspaceEvent&, const WorkspaceEvent&) = default;
+    friend bool operator==(const WorkspaceEvent&, const WorkspaceEvent&);
     // The kind's position in the union, then every field in order.
     std::size_t hashValue() const;
 };
