@@ -26,17 +26,23 @@ const MomentumAnalyticsProjection& MomentumAnalyticsCache::analytics(const Works
         entry.zone == zone) {
         return *entry.model;
     }
-    const bool keepReplay =
-        sameMinute && (entry.revision == snapshotRevision || entry.replay->continueWith(snapshot));
-    if (!keepReplay) {
+    const bool unchanged = sameMinute && entry.revision == snapshotRevision;
+    const bool continued = sameMinute && !unchanged && entry.replay->continueWith(snapshot);
+    if (!unchanged && !continued) {
         entry.replay = std::make_unique<MomentumBucketReplay>(snapshot, range, now);
         entry.minute = minute;
         ++fullReplays_;
     }
+    // A continued replay changes only the rows its new events reach, for the same viewer
+    // and zone; anything else builds the model again from the replay.
+    if (continued && entry.model && entry.viewer == viewer && entry.zone == zone) {
+        MomentumAnalyticsProjectionFactory::continueAnalytics(*entry.model, *entry.replay, zone, viewer);
+    } else {
+        entry.model = MomentumAnalyticsProjectionFactory::analytics(*entry.replay, zone, viewer);
+    }
     entry.revision = snapshotRevision;
     entry.viewer = viewer;
     entry.zone = zone;
-    entry.model = MomentumAnalyticsProjectionFactory::analytics(*entry.replay, zone, viewer);
     return *entry.model;
 }
 

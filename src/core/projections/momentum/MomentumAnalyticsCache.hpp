@@ -19,7 +19,8 @@ namespace dovede {
 // viewer, time zone): a read with nothing changed recomputes nothing. Within one minute
 // the first reading of now is the analysis date, so a later read in that minute answers
 // the same buckets. A history grown by events that sort after the last one replayed
-// continues the kept replay; anything else replays afresh.
+// continues the kept replay, and the kept model gets new rows only for the tasks those
+// events reached; anything else replays afresh.
 class MomentumAnalyticsCache {
 public:
     const MomentumAnalyticsProjection& analytics(const WorkspaceSnapshot& snapshot, std::uint64_t snapshotRevision,

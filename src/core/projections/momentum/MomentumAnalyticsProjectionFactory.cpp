@@ -20,6 +20,12 @@ int momentumPercentage(std::size_t active, std::size_t blocked) {
     return std::clamp(static_cast<int>(std::round(share)), 0, 100);
 }
 
+MomentumScoreProjection momentumScoreOf(std::size_t active, std::size_t blocked) {
+    if (active == 0) return MomentumScoreProjection{};
+    return MomentumScoreProjection{momentumPercentage(active, blocked), static_cast<std::int64_t>(blocked),
+                                   static_cast<std::int64_t>(active)};
+}
+
 Instant momentumAnalysisInstant(const WorkspaceSnapshot& snapshot, std::optional<Instant> now) {
     return now ? *now : WorkspaceAnalysisDate::latest(snapshot, true);
 }
@@ -102,6 +108,17 @@ std::optional<std::string> personName(const WorkspaceSnapshot& snapshot, const s
     return found->second.name;
 }
 
+const Blocker* blockerOf(const WorkspaceSnapshot& snapshot, const WorkItemID& itemID) {
+    const auto found = snapshot.blockers.find(itemID);
+    return found == snapshot.blockers.end() ? nullptr : &found->second;
+}
+
+// An open task whose blocker the viewer holds while somebody else waits on it.
+bool waitsOnViewer(const WorkItem& item, const Blocker* blocker, const PersonID& viewerID) {
+    if (!blocker || blocker->ownerID != viewerID || item.status == WorkStatus::complete) return false;
+    return std::ranges::any_of(item.affectedPersonIDs, [&](const PersonID& person) { return person != viewerID; });
+}
+
 // One task's row (the flow rows' and the waiting-on-you rows' builder); `affectsNames`
 // is given for the waiting-on-you rows only.
 TaskFlowRow buildFlowRow(const WorkItem& item, const MomentumBucketReplay& replay, const TimeZone& zone,
@@ -121,8 +138,7 @@ TaskFlowRow buildFlowRow(const WorkItem& item, const MomentumBucketReplay& repla
     if (dayState(item, current) != TaskFlowDayState::stalled) return row;
 
     TaskFlowStall stall;
-    const auto found = current.blockers.find(item.id);
-    const Blocker* blocker = found == current.blockers.end() ? nullptr : &found->second;
+    const Blocker* blocker = blockerOf(current, item.id);
     if (blocker) {
         stall.cause = TaskFlowStall::BlockerCause{blocker->kind};
         stall.ownerID = blocker->ownerID;
@@ -159,6 +175,16 @@ TaskFlowRow buildFlowRow(const WorkItem& item, const MomentumBucketReplay& repla
     return row;
 }
 
+// Puts a row into rows already in the order of `before` (over title keys), where a sort of
+// them all would put it.
+template <typename Before>
+void insertRow(std::vector<TaskFlowRow>& rows, TaskFlowRow row, Before before) {
+    const std::string key = plainOrderKey(row.title);
+    const auto place = std::ranges::partition_point(
+        rows, [&](const TaskFlowRow& listed) { return before(listed, plainOrderKey(listed.title), row, key); });
+    rows.insert(place, std::move(row));
+}
+
 // Stable sort of rows by a "before" over precomputed title keys.
 template <typename Before>
 void sortRows(std::vector<TaskFlowRow>& rows, Before before) {
@@ -184,43 +210,69 @@ bool stalledBefore(const TaskFlowRow& lhs, const std::string& lhsTitle, const Ta
     return flowTieBreakBefore(lhsTitle, lhs.id, rhsTitle, rhs.id);
 }
 
-std::vector<TaskFlowRow> orderedFlowRows(std::vector<TaskFlowRow> rows, const WorkspaceSnapshot& current) {
-    const auto updatedAt = [&](const TaskFlowRow& row) { return current.workItems.at(row.id).updatedAt; };
-    const auto isComplete = [&](const TaskFlowRow& row) {
-        return current.workItems.at(row.id).status == WorkStatus::complete;
-    };
-    std::vector<TaskFlowRow> dated;
-    std::vector<TaskFlowRow> undated;
-    std::vector<TaskFlowRow> open;
-    std::vector<TaskFlowRow> done;
-    for (auto& row : rows) {
-        if (row.stall && row.stall->stalledOn) {
-            dated.push_back(std::move(row));
-        } else if (row.stall) {
-            undated.push_back(std::move(row));
-        } else if (!isComplete(row)) {
-            open.push_back(std::move(row));
-        } else {
-            done.push_back(std::move(row));
+// Where a flow row stands, known before the row is built: dated stalls oldest first, then
+// undated stalls, open tasks and done tasks, each most recently updated first; equal
+// ones by title, then identifier.
+struct FlowRowKey {
+    enum class Group { datedStall, undatedStall, open, done };
+    Group group = Group::open;
+    Instant stalledOn;
+    Instant updatedAt;
+    std::string title;
+    const WorkItemID* id = nullptr;
+
+    friend bool operator<(const FlowRowKey& lhs, const FlowRowKey& rhs) {
+        if (lhs.group != rhs.group) return lhs.group < rhs.group;
+        if (lhs.group == Group::datedStall) {
+            if (lhs.stalledOn != rhs.stalledOn) return lhs.stalledOn < rhs.stalledOn;
+        } else if (lhs.updatedAt != rhs.updatedAt) {
+            return lhs.updatedAt > rhs.updatedAt;
         }
+        return flowTieBreakBefore(lhs.title, *lhs.id, rhs.title, *rhs.id);
     }
-    sortRows(dated, stalledBefore);
-    const auto recentFirst = [&](const TaskFlowRow& lhs, const std::string& lhsTitle, const TaskFlowRow& rhs,
-                                 const std::string& rhsTitle) {
-        const Instant left = updatedAt(lhs);
-        const Instant right = updatedAt(rhs);
-        if (left != right) return left > right;
-        return flowTieBreakBefore(lhsTitle, lhs.id, rhsTitle, rhs.id);
-    };
-    sortRows(undated, recentFirst);
-    sortRows(open, recentFirst);
-    sortRows(done, recentFirst);
-    std::vector<TaskFlowRow> ordered;
-    ordered.reserve(rows.size());
-    for (auto* group : {&dated, &undated, &open, &done}) {
-        for (auto& row : *group) ordered.push_back(std::move(row));
+};
+
+// The key of a task's row, from what its row would say: stalled (with the date its
+// blocker gives), else open or done.
+FlowRowKey flowRowKey(const WorkItem& item, const WorkspaceSnapshot& current) {
+    FlowRowKey key{.updatedAt = item.updatedAt, .title = plainOrderKey(item.title.str()), .id = &item.id};
+    switch (dayState(item, current)) {
+    case TaskFlowDayState::stalled: {
+        const Blocker* blocker = blockerOf(current, item.id);
+        if (blocker && blocker->waitingSince) {
+            key.group = FlowRowKey::Group::datedStall;
+            key.stalledOn = *blocker->waitingSince;
+        } else {
+            key.group = FlowRowKey::Group::undatedStall;
+        }
+        break;
     }
-    return ordered;
+    case TaskFlowDayState::complete: key.group = FlowRowKey::Group::done; break;
+    default: key.group = FlowRowKey::Group::open; break;
+    }
+    return key;
+}
+
+// Whether a task has a flow row: every task but those complete before the window.
+bool hasFlowRow(const WorkItem& item, const MomentumBucketReplay& replay) {
+    if (item.status != WorkStatus::complete) return true;
+    return !(item.updatedAt < replay.bucketDates().front() || replay.state(item.id, 0) == TaskFlowDayState::complete);
+}
+
+// The row of a task waiting on the viewer, naming the others it affects; none when the
+// task is not stalled.
+std::optional<TaskFlowRow> waitingOnYouRow(const WorkItem& item, const MomentumBucketReplay& replay,
+                                           const PersonID& currentUserID, const TimeZone& zone) {
+    const WorkspaceSnapshot& current = replay.current();
+    std::vector<std::string> names;
+    std::set<PersonID> seen;
+    for (const auto& personID : item.affectedPersonIDs) {
+        if (personID == currentUserID || !seen.insert(personID).second) continue;
+        if (auto name = personName(current, personID)) names.push_back(std::move(*name));
+    }
+    auto row = buildFlowRow(item, replay, zone, currentUserID, &names);
+    if (!row.stall) return std::nullopt;
+    return row;
 }
 
 std::vector<TaskFlowRow> flowRowsOf(const MomentumBucketReplay& replay, const TimeZone& zone,
@@ -228,17 +280,18 @@ std::vector<TaskFlowRow> flowRowsOf(const MomentumBucketReplay& replay, const Ti
                                     const std::unordered_set<WorkItemID>& excluding) {
     if (replay.bucketDates().empty()) return {};
     const WorkspaceSnapshot& current = replay.current();
-    const Instant windowStart = replay.bucketDates().front();
-    std::vector<TaskFlowRow> rows;
+    // Ordered by their keys first, so each row is built once, in its place.
+    std::vector<std::pair<FlowRowKey, const WorkItem*>> keys;
+    keys.reserve(current.workItems.size());
     for (const auto& [id, item] : current.workItems) {
-        if (excluding.contains(id)) continue;
-        if (item.status == WorkStatus::complete &&
-            (item.updatedAt < windowStart || replay.state(id, 0) == TaskFlowDayState::complete)) {
-            continue;
-        }
-        rows.push_back(buildFlowRow(item, replay, zone, viewerID, nullptr));
+        if (excluding.contains(id) || !hasFlowRow(item, replay)) continue;
+        keys.emplace_back(flowRowKey(item, current), &item);
     }
-    return orderedFlowRows(std::move(rows), current);
+    std::ranges::sort(keys, [](const auto& lhs, const auto& rhs) { return lhs.first < rhs.first; });
+    std::vector<TaskFlowRow> rows;
+    rows.reserve(keys.size());
+    for (const auto& [key, item] : keys) rows.push_back(buildFlowRow(*item, replay, zone, viewerID, nullptr));
+    return rows;
 }
 
 std::vector<TaskFlowRow> waitingOnYouRowsOf(const MomentumBucketReplay& replay,
@@ -250,15 +303,7 @@ std::vector<TaskFlowRow> waitingOnYouRowsOf(const MomentumBucketReplay& replay,
     for (const auto& id : itemIDs) {
         const auto found = current.workItems.find(id);
         if (found == current.workItems.end()) continue;
-        const WorkItem& item = found->second;
-        std::vector<std::string> names;
-        std::set<PersonID> seen;
-        for (const auto& personID : item.affectedPersonIDs) {
-            if (personID == currentUserID || !seen.insert(personID).second) continue;
-            if (auto name = personName(current, personID)) names.push_back(std::move(*name));
-        }
-        auto row = buildFlowRow(item, replay, zone, currentUserID, &names);
-        if (row.stall) rows.push_back(std::move(row));
+        if (auto row = waitingOnYouRow(found->second, replay, currentUserID, zone)) rows.push_back(std::move(*row));
     }
     sortRows(rows, stalledBefore);
     return rows;
@@ -387,9 +432,7 @@ std::unordered_set<WorkItemID> outboundItemIDs(const WorkspaceSnapshot& snapshot
     for (const auto& [id, blocker] : snapshot.blockers) {
         if (blocker.ownerID != currentUserID) continue;
         const auto found = snapshot.workItems.find(id);
-        if (found == snapshot.workItems.end() || found->second.status == WorkStatus::complete) continue;
-        const auto& affected = found->second.affectedPersonIDs;
-        if (std::ranges::any_of(affected, [&](const PersonID& person) { return person != currentUserID; })) {
+        if (found != snapshot.workItems.end() && waitsOnViewer(found->second, &blocker, currentUserID)) {
             outbound.insert(id);
         }
     }
@@ -407,13 +450,19 @@ std::int64_t assumptionsAwaitingCall(const WorkspaceSnapshot& snapshot) {
     return count;
 }
 
-MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const TimeZone& zone,
-                                      const std::optional<PersonID>& currentUserID) {
+namespace {
+
+// Everything of the model but its rows, from the replay and the rows already made.
+void summariseAnalytics(MomentumAnalyticsProjection& model, const MomentumBucketReplay& replay, const TimeZone& zone,
+                        const std::optional<PersonID>& currentUserID) {
     const WorkspaceSnapshot& current = replay.current();
-    MomentumAnalyticsProjection model;
-    model.range = replay.range();
-    model.currentScore = score(current);
     const auto& dates = replay.bucketDates();
+    // The last bucket holds every event: its counts are the current state's.
+    model.currentScore = dates.empty() ? score(current)
+                                       : momentumScoreOf(replay.activeCount(dates.size() - 1),
+                                                         replay.stalledCount(dates.size() - 1));
+    model.momentumTrend.clear();
+    model.momentumTrend.reserve(dates.size());
     for (std::size_t bucket = 0; bucket < dates.size(); ++bucket) {
         const auto active = replay.activeCount(bucket);
         const auto stalled = replay.stalledCount(bucket);
@@ -421,6 +470,20 @@ MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const 
                                                          static_cast<std::int64_t>(stalled),
                                                          static_cast<std::int64_t>(active)});
     }
+    model.headline = headline(model.flowRows, model.currentScore,
+                              static_cast<std::int64_t>(model.waitingOnYouRows.size()));
+    model.delta = delta(model.momentumTrend);
+    model.waitingOn = waitingOn(current, replay.analysisDate(), zone, currentUserID);
+    model.assumptionsAwaitingCall = assumptionsAwaitingCall(current);
+}
+
+}  // namespace
+
+MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const TimeZone& zone,
+                                      const std::optional<PersonID>& currentUserID) {
+    const WorkspaceSnapshot& current = replay.current();
+    MomentumAnalyticsProjection model;
+    model.range = replay.range();
     if (currentUserID) {
         const auto outbound = outboundItemIDs(current, *currentUserID);
         model.flowRows = flowRowsOf(replay, zone, currentUserID, outbound);
@@ -428,12 +491,40 @@ MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const 
     } else {
         model.flowRows = flowRowsOf(replay, zone, std::nullopt, {});
     }
-    model.headline = headline(model.flowRows, model.currentScore,
-                              static_cast<std::int64_t>(model.waitingOnYouRows.size()));
-    model.delta = delta(model.momentumTrend);
-    model.waitingOn = waitingOn(current, replay.analysisDate(), zone, currentUserID);
-    model.assumptionsAwaitingCall = assumptionsAwaitingCall(current);
+    summariseAnalytics(model, replay, zone, currentUserID);
     return model;
+}
+
+void continueAnalytics(MomentumAnalyticsProjection& model, const MomentumBucketReplay& replay, const TimeZone& zone,
+                       const std::optional<PersonID>& currentUserID) {
+    const auto& reach = replay.lastReach();
+    if (reach.everyRow || model.range != replay.range() || replay.bucketDates().empty()) {
+        model = analytics(replay, zone, currentUserID);
+        return;
+    }
+    if (!reach.items.empty()) {
+        const WorkspaceSnapshot& current = replay.current();
+        const auto reached = [&](const TaskFlowRow& row) { return reach.items.contains(row.id); };
+        std::erase_if(model.flowRows, reached);
+        std::erase_if(model.waitingOnYouRows, reached);
+        for (const auto& itemID : reach.items) {
+            const auto found = current.workItems.find(itemID);
+            if (found == current.workItems.end()) continue;
+            const WorkItem& item = found->second;
+            if (currentUserID && waitsOnViewer(item, blockerOf(current, itemID), *currentUserID)) {
+                if (auto row = waitingOnYouRow(item, replay, *currentUserID, zone)) {
+                    insertRow(model.waitingOnYouRows, std::move(*row), stalledBefore);
+                }
+            } else if (hasFlowRow(item, replay)) {
+                const auto key = flowRowKey(item, current);
+                const auto place = std::ranges::partition_point(model.flowRows, [&](const TaskFlowRow& listed) {
+                    return flowRowKey(current.workItems.at(listed.id), current) < key;
+                });
+                model.flowRows.insert(place, buildFlowRow(item, replay, zone, currentUserID, nullptr));
+            }
+        }
+    }
+    summariseAnalytics(model, replay, zone, currentUserID);
 }
 
 MomentumAnalyticsProjection analytics(const WorkspaceSnapshot& snapshot, MomentumTimeRange range,

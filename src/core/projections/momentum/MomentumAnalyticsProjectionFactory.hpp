@@ -32,6 +32,11 @@ MomentumAnalyticsProjection analytics(const WorkspaceSnapshot& snapshot, Momentu
 // The same from a replay already made for the range at its analysis date.
 MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const TimeZone& zone,
                                       const std::optional<PersonID>& currentUserID);
+// Brings the model made from the replay before its last continuation (with the same zone
+// and viewer) up to date: the rows of the tasks the continuation reached are built again
+// and put in their places, every other row is kept as it was.
+void continueAnalytics(MomentumAnalyticsProjection& model, const MomentumBucketReplay& replay, const TimeZone& zone,
+                       const std::optional<PersonID>& currentUserID);
 
 // The share of active tasks not held back; 100 with nothing active.
 MomentumScoreProjection score(const WorkspaceSnapshot& snapshot);
