@@ -244,14 +244,17 @@ QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {
 }
 
 QWidget* VizaduzeScreen::awayTab(QWidget* parent) {
-    if (awayTab_) {
-        // Moved out of the body about to go, so the user's edits and the form survive the render.
-        awayTab_->setParent(parent);
-        awayTab_->show();
-        return awayTab_;
+    if (!awayTab_) awayTab_ = stores_.awayTab ? stores_.awayTab(parent) : new QWidget(parent);
+    // Moved out of the body about to go, so the user's edits and the form survive the render;
+    // on the line of the status line and the tab bar, as the other tabs' headers are.
+    auto* aligned = VizaduzeParts::alignedWithCards(awayTab_, parent);
+    // As wide as the view allows itself, at the leading edge like the other tabs.
+    if (auto* row = qobject_cast<QHBoxLayout*>(aligned->layout())) {
+        row->setStretch(0, 1);
+        row->addStretch(0);
     }
-    awayTab_ = stores_.awayTab ? stores_.awayTab(parent) : new QWidget(parent);
-    return awayTab_;
+    awayTab_->show();
+    return aligned;
 }
 
 QWidget* VizaduzeScreen::youreBlockingTab(QWidget* parent) {

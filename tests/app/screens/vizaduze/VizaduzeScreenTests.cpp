@@ -363,7 +363,7 @@ private Q_SLOTS:
         fixture.settle();
         QCOMPARE(screen->selectedTab(), MomentumTab::away);
         // The same view as Settings' Away tab, with no badge whatever the counts.
-        auto* away = qobject_cast<app::AwayTab*>(screen->tabContent());
+        auto* away = screen->tabContent()->findChild<app::AwayTab*>();
         QVERIFY(away);
         QVERIFY(away->isVisible());
         QVERIFY(!screen->tabBar()->button(MomentumTab::away)->badge());
@@ -378,7 +378,7 @@ private Q_SLOTS:
         fixture.store->setProjectionNow(day(10, 13));
         fixture.settle();
         QVERIFY(screen->renderCount() > renders);
-        QCOMPARE(screen->tabContent(), away);
+        QCOMPARE(screen->tabContent()->findChild<app::AwayTab*>(), away);
         QVERIFY(away->isVisible());
         QVERIFY(away->draft());
 
@@ -387,7 +387,7 @@ private Q_SLOTS:
         fixture.settle();
         screen->chooseTab(MomentumTab::away);
         fixture.settle();
-        auto* again = qobject_cast<app::AwayTab*>(screen->tabContent());
+        auto* again = screen->tabContent()->findChild<app::AwayTab*>();
         QVERIFY(again);
         QVERIFY(!again->draft());
     }
@@ -423,7 +423,7 @@ private Q_SLOTS:
 
         screen.chooseTab(MomentumTab::away);
         fixture.settle();
-        QVERIFY(qobject_cast<app::AwayTab*>(screen.tabContent()));
+        QVERIFY(screen.tabContent()->findChild<app::AwayTab*>());
         QVERIFY(!screen.tabBar()->button(MomentumTab::away)->badge());
     }
 
