@@ -41,7 +41,11 @@
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
+#include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "app/shell/WorkspaceHeader.hpp"
+#include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
 #include "app/screens/importing/GenericColumnMappingCard.hpp"
 #include "app/screens/importing/ImportPane.hpp"
 #include "app/screens/importing/ImportPaneParts.hpp"
@@ -1011,6 +1015,9 @@ bool saveVizaduze(const QDir& folder, WorkspaceSnapshot snapshot, const QString&
     view->chooseTab(MomentumTab::teamPressure);
     screen.rest();
     written = save(folder, prefix + "team-pressure", screen.window()) && written;
+    view->chooseTab(MomentumTab::away);
+    screen.rest();
+    written = save(folder, prefix + "away", screen.window()) && written;
     view->chooseTab(MomentumTab::tasksBlockingYou);
     screen.resize(QSize(960, 900));
     written = save(folder, prefix + "compact", screen.window()) && written;
@@ -1018,6 +1025,115 @@ bool saveVizaduze(const QDir& folder, WorkspaceSnapshot snapshot, const QString&
     screen.store().selection().setSelectedNavigation(NavigationSection::meetings);
     screen.rest();
     return save(folder, prefix + "meetings", screen.window()) && written;
+}
+
+// A governed answer for a shared project: three ranked tasks blocking the viewer (one
+// private), one the viewer holds, and four people in three pressure bands with a summary.
+MomentumGovernedProjection governedMomentumFixture() {
+    using A = MomentumWorldModelAvailability;
+    const auto task = [](const char* id, const char* title, std::optional<MomentumImpactBand> band,
+                         std::vector<std::string> reasons, const char* age, const char* owner) {
+        MomentumGovernedTaskRow row;
+        row.id = WorkItemID(id);
+        row.presentation = title ? MomentumGovernedRowPresentation::visible(title)
+                                 : MomentumGovernedRowPresentation::privatePlaceholder();
+        row.impactBand = band;
+        row.reasonCodes = std::move(reasons);
+        row.ageBucket = age;
+        if (owner) row.ownerName = owner;
+        return row;
+    };
+    const auto member = [](const char* id, const char* band, const char* trend, std::vector<std::string> reasons) {
+        DovedeMomentumTeamMemberRow row;
+        row.personID = PersonID(id);
+        row.pressureBand = band;
+        row.trend = trend;
+        row.visibleReasonCodes = std::move(reasons);
+        return row;
+    };
+    MomentumGovernedProjection projection;
+    projection.availability = A::ready;
+    projection.projectMode = MomentumProjectMode::shared(ProjectBoardMode::collective);
+    projection.tasksBlockingYou = {MomentumGovernedTaskSection::Governed{
+        {task("g1", "Sign the venue contract", MomentumImpactBand::high, {"aging_blocker", "decision_wait"},
+              "days_8_plus", "Mira"),
+         task("g2", nullptr, MomentumImpactBand::medium, {"review_queue"}, "days_3_to_7", nullptr),
+         task("g3", "Confirm the caterer's headcount", std::nullopt, {}, "days_0_to_2", "Ann")},
+        true}};
+    projection.tasksYoureBlocking = {MomentumGovernedTaskSection::Governed{
+        {task("g4", "Approve the press kit", MomentumImpactBand::high, {"review_queue"}, "days_3_to_7", "Ann")}, true}};
+    DovedeMomentumTeamSummary summary;
+    summary.topReasonCodes = {"decision_wait", "review_queue"};
+    summary.trend = "rising";
+    projection.teamPressure = {MomentumGovernedTeamSection::Governed{
+        std::vector{member("person.mira", "high", "rising", {"decision_wait"}),
+                    member("person.ann", "medium", "steady", {"review_queue"}),
+                    member("person.kofi", "medium", "falling", {}), member("person.noor", "low", "steady", {})},
+        summary, A::ready, A::ready}};
+    projection.teamMemberNames = {
+        {PersonID("person.mira"), "Mira"}, {PersonID("person.ann"), "Ann"}, {PersonID("person.kofi"), "Kofi"}};
+    projection.secondarySurfaces = {
+        {MomentumSecondarySurface::meetingTriage, MomentumSecondarySurfaceState::gatedMissingWorldModelContract}};
+    return projection;
+}
+
+// A section as the window shows it, under the header with the governed description: the
+// governed read is off in the application, so the pictures build the section themselves.
+bool saveUnderGovernedHeader(const QDir& folder, const QString& name, Screen& screen, QWidget& content) {
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, app::Theme::canvas());
+    host.setPalette(palette);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(32, 28, 8, 0);
+    layout->setSpacing(34);
+    layout->addWidget(new app::WorkspaceHeader(screen.store().selection(), &host, [] { return true; }));
+    content.setParent(&host);
+    layout->addWidget(&content, 1);
+    host.resize(pictureWindowSize().width() - 240, pictureWindowSize().height());
+    host.show();
+    screen.rest();
+    const bool written = save(folder, name, host);
+    content.setParent(nullptr);
+    return written;
+}
+
+// The governed momentum layout on each tab, an answer the server withheld, and the
+// Meetings section kept closed by the governed projection.
+bool saveGovernedMomentum(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    auto& store = screen.store();
+    std::optional<MomentumGovernedPresentation> shown =
+        MomentumGovernedPresentationFactory::presentation(governedMomentumFixture(), pictureTime);
+    store.selection().setSelectedNavigation(NavigationSection::momentum);
+    screen.rest();
+    auto stores = app::ScreenStores::vizaduze(store);
+    stores.governedPresentation = [&shown] { return shown; };
+    app::VizaduzeScreen view(std::move(stores));
+    bool written = saveUnderGovernedHeader(folder, "vizaduze-governed-blocking-you", screen, view);
+    view.chooseTab(MomentumTab::tasksYoureBlocking);
+    written = saveUnderGovernedHeader(folder, "vizaduze-governed-youre-blocking", screen, view) && written;
+    view.chooseTab(MomentumTab::teamPressure);
+    written = saveUnderGovernedHeader(folder, "vizaduze-governed-team-pressure", screen, view) && written;
+
+    MomentumGovernedProjection withheld;
+    withheld.availability = MomentumWorldModelAvailability::denied;
+    withheld.projectMode = MomentumProjectMode::shared(ProjectBoardMode::collective);
+    withheld.tasksBlockingYou = {MomentumGovernedTaskSection::Unavailable{MomentumWorldModelAvailability::denied}};
+    withheld.tasksYoureBlocking = {MomentumGovernedTaskSection::Unavailable{MomentumWorldModelAvailability::denied}};
+    withheld.teamPressure = {MomentumGovernedTeamSection::Unavailable{MomentumWorldModelAvailability::denied}};
+    shown = MomentumGovernedPresentationFactory::presentation(withheld, pictureTime);
+    // Choosing the tab renders it again from the new presentation.
+    view.chooseTab(MomentumTab::tasksBlockingYou);
+    written = saveUnderGovernedHeader(folder, "vizaduze-governed-denied", screen, view) && written;
+
+    store.selection().setSelectedNavigation(NavigationSection::meetings);
+    screen.rest();
+    auto meetingsStores = app::ScreenStores::meetings(store);
+    meetingsStores.governedMomentum = [] { return std::optional(governedMomentumFixture()); };
+    app::MeetingsView meetings(std::move(meetingsStores));
+    return saveUnderGovernedHeader(folder, "meetings-governed-closed", screen, meetings) && written;
 }
 
 const UUID viewerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01");
@@ -1739,6 +1855,7 @@ int main(int argc, char** argv) {
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;
     written = saveVizaduze(folder, WorkspaceSnapshot{}, "vizaduze-empty-") && written;
+    written = saveGovernedMomentum(folder) && written;
     written = gallery::saveAgentScreens(folder, pictureTime) && written;
     {
         Screen team = collectiveBoard();

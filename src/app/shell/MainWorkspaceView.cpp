@@ -14,10 +14,12 @@
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/shell/ShellPickerPresentation.hpp"
 #include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 
@@ -26,7 +28,10 @@ namespace dovede::app {
 MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      header_(new WorkspaceHeader(store.selection(), this)),
+      header_(new WorkspaceHeader(store.selection(), this,
+                                  [&store] {
+                                      return store.momentum().governedMomentum(MomentumGovernedRead::isEnabled).has_value();
+                                  })),
       surfaceControls_(new QWidget(this)),
       surfacePicker_(new SegmentedPicker({Theme::canvas(), Theme::color(DovedeColor::ink, 0.08), Theme::accent(),
                                           QColor(Qt::white), Theme::inkSoft(), 18, 18},

@@ -4,11 +4,14 @@
 #include <QUrl>
 
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -190,12 +193,14 @@ VizaduzeStores vizaduze(WorkspaceStore& store) {
             [&store] { return store.projectionLocale(); },
             [&store] { return store.timeAway().activeWorkspaceAwayNotes(); },
             [&store] { return store.timeAway().refreshAvailability(); },
-            [&store] { return store.timeAway().selfAwayBanner(); }};
+            [&store] { return store.timeAway().selfAwayBanner(); },
+            [&store](QWidget* parent) -> QWidget* { return new AwayTab(away(store), parent); }};
 }
 
 MeetingsStores meetings(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.headsUp(), [&store] { return store.projectionTimeZone(); },
-            [&store] { return store.projectionLocale(); }};
+            [&store] { return store.projectionLocale(); },
+            [&store] { return store.momentum().governedMomentum(MomentumGovernedRead::isEnabled); }};
 }
 
 ProjectionClock projectionClock(const WorkspaceStore& store) {

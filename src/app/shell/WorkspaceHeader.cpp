@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/platform/Symbols.hpp"
 #include "app/kit/SegmentedPicker.hpp"
 #include "app/kit/Theme.hpp"
@@ -18,9 +20,11 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
-WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent)
+WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent,
+                                 std::function<bool()> hasGovernedMomentum)
     : QWidget(parent),
       selection_(selection),
+      hasGovernedMomentum_(std::move(hasGovernedMomentum)),
       tile_(new QLabel(this)),
       title_(new QLabel(this)),
       description_(new QLabel(this)),
@@ -89,7 +93,8 @@ WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent)
 }
 
 void WorkspaceHeader::refresh() {
-    const auto content = WorkspaceHeaderPresentation::content(selection_.selectedNavigation(), selection_.taskSurfaceKind());
+    const auto content = WorkspaceHeaderPresentation::content(selection_.selectedNavigation(), selection_.taskSurfaceKind(),
+                                                              hasGovernedMomentum_ && hasGovernedMomentum_());
     tile_->setPixmap(Symbols::tinted(content.symbolName, 20, Theme::inkMeta(), devicePixelRatioF()));
     title_->setText(qs(content.title));
     description_->setText(qs(content.description));

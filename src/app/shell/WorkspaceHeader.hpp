@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -20,8 +22,12 @@ class WorkspaceHeader : public QWidget {
 
 public:
     // The header shows and changes only the presentation: the section, the surface and the
-    // display mode.
-    explicit WorkspaceHeader(SelectionStore& selection, QWidget* parent = nullptr);
+    // display mode. `hasGovernedMomentum` tells whether the store gives a governed momentum
+    // projection (the Vizaduze and Meetings descriptions follow it); none means it never does.
+    explicit WorkspaceHeader(SelectionStore& selection, QWidget* parent = nullptr,
+                             std::function<bool()> hasGovernedMomentum = {});
+
+    QLabel* description() const { return description_; }
 
     // Re-reads the selection store.
     void refresh();
@@ -31,6 +37,7 @@ Q_SIGNALS:
 
 private:
     SelectionStore& selection_;
+    std::function<bool()> hasGovernedMomentum_;
     QLabel* tile_;
     QLabel* title_;
     QLabel* description_;

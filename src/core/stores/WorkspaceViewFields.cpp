@@ -54,7 +54,7 @@ WorkspaceStoreFieldSet headsUp() {
 
 WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMomentumState, F::timeAway}); }
 
-WorkspaceStoreFieldSet meetings() { return taskSources(); }
+WorkspaceStoreFieldSet meetings() { return with(taskSources(), {F::worldModelMomentumState}); }
 
 WorkspaceStoreFieldSet sidebar() { return with(taskSources(), {F::selectedNavigation}); }
 

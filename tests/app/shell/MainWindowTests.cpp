@@ -40,6 +40,7 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
+#include "core/models/shell/NavigationSection.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
@@ -214,6 +215,39 @@ private Q_SLOTS:
             harness->settle();
             QVERIFY2((counter.paints > 0) == test.repaints, qPrintable(QString("%1: %2").arg(test.view, test.name)));
         }
+    }
+
+    void theHeaderRewordsVizaduzeAndMeetingsOnlyWithAGovernedProjection() {
+        Harness harness;
+        bool governed = false;
+        app::WorkspaceHeader header(harness.store->selection(), nullptr, [&governed] { return governed; });
+        struct Case {
+            NavigationSection section;
+            QString local;
+            QString governed;
+        };
+        const std::vector<Case> cases = {
+            {NavigationSection::momentum, "Track flow, blockers, team pressure, and assumption health over time.",
+             "Blocked work, waiting, and team pressure from governed signals."},
+            {NavigationSection::meetings, "Meetings in this project, as recorded.", "Your meetings, as recorded."},
+            {NavigationSection::headsUp, "Decisions waiting on you before work can continue.",
+             "Decisions waiting on you before work can continue."},
+        };
+        for (const auto& c : cases) {
+            harness.store->selection().setSelectedNavigation(c.section);
+            governed = false;
+            header.refresh();
+            QCOMPARE(header.description()->text(), c.local);
+            governed = true;
+            header.refresh();
+            QCOMPARE(header.description()->text(), c.governed);
+        }
+        // The window's own header asks with the governed read switched off.
+        harness.store->selection().setSelectedNavigation(NavigationSection::momentum);
+        harness.settle();
+        auto* shown = harness.window->findChild<app::WorkspaceHeader*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->description()->text(), cases[0].local);
     }
 
     void opensWithTheProductNameAndDefaultSize() {

@@ -59,7 +59,7 @@ const std::map<F, std::string> viewsByField = {
     {F::sharedEditHandBacks, "iw"},
     {F::teamsState, "bhsiwvm"},
     {F::sharedCachedEventCounts, "w"},
-    {F::worldModelMomentumState, "v"},
+    {F::worldModelMomentumState, "vm"},
     {F::timeAway, "v"},
     {F::importSessionState, ""},
     {F::worldModelExport, ""},

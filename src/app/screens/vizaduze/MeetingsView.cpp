@@ -110,22 +110,34 @@ MeetingsView::~MeetingsView() = default;
 
 void MeetingsView::render() {
     auto rows = stores_.headsUp.meetingRows();
-    if (body_ && rows == shown_) return;
+    const bool closed = MeetingsPresentation::isClosedByGovernedMomentum(
+        stores_.governedMomentum ? stores_.governedMomentum() : std::nullopt);
+    if (body_ && rows == shown_ && closed == closed_) return;
     shown_ = rows;
+    closed_ = closed;
     auto* body = new QWidget(page_);
     body->setObjectName("meetingsList");
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(18);
     column->addWidget(VizaduzeParts::alignedWithCards(
-        VizaduzeParts::sectionHeader(MeetingsPresentation::title, MeetingsPresentation::detail, body), body));
+        VizaduzeParts::sectionHeader(MeetingsPresentation::title,
+                                     closed ? MeetingsPresentation::closedDetail : MeetingsPresentation::detail, body),
+        body));
     auto* card = new ShellCard(20, body);
     auto* list = new QVBoxLayout(card);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
     cards_.clear();
     empty_ = nullptr;
-    if (rows.empty()) {
+    closedCard_ = nullptr;
+    if (closed) {
+        // The governed signal the section would need is missing: it says so instead of listing.
+        card->setObjectName("meetingsClosedCard");
+        closedCard_ = new EmptyStateView(toQString(MeetingsPresentation::closedTitle),
+                                         toQString(MeetingsPresentation::closedDetail), "calendar", card);
+        list->addWidget(closedCard_);
+    } else if (rows.empty()) {
         empty_ = new EmptyStateView(toQString(MeetingsPresentation::emptyTitle),
                                     toQString(MeetingsPresentation::emptyDetail), "calendar", card);
         list->addWidget(empty_);

@@ -28,7 +28,8 @@ private:
     QWidget* linked_ = nullptr;
 };
 
-// The Meetings section: every meeting of the open project, earliest first, read-only.
+// The Meetings section: every meeting of the open project, earliest first, read-only; or,
+// when the governed momentum projection keeps the section closed, a card saying so.
 class MeetingsView final : public QWidget {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ public:
 
     std::vector<MeetingFactualCard*> cards() const { return cards_; }
     QWidget* emptyState() const { return empty_; }
+    // The card shown instead of the list while the governed projection keeps it closed.
+    QWidget* closedCard() const { return closedCard_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
 private:
@@ -48,6 +51,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     std::vector<MeetingFactualCard*> cards_;
     QWidget* empty_ = nullptr;
+    QWidget* closedCard_ = nullptr;
+    bool closed_ = false;
     QWidget* page_;
     QWidget* body_ = nullptr;
     std::vector<MeetingFactualRow> shown_;

@@ -34,9 +34,8 @@ namespace {
 
 namespace P = VizaduzePresentation;
 
-// The tabs shown: time away has no tab until it is kept.
 const std::vector<MomentumTab> shownTabs{MomentumTab::tasksBlockingYou, MomentumTab::tasksYoureBlocking,
-                                         MomentumTab::teamPressure};
+                                         MomentumTab::teamPressure, MomentumTab::away};
 
 QWidget* emptyCard(std::string_view title, std::string_view detail, std::string symbol, QWidget* parent) {
     auto* card = new ShellCard(20, parent);
@@ -154,13 +153,15 @@ void VizaduzeScreen::render() {
     rangeContents_.clear();
     // The governed layout when the store gives a presentation (never while the governed
     // read is switched off), else this screen's own.
-    const auto governed = stores_.momentum.governedMomentumPresentation(MomentumGovernedRead::isEnabled);
+    const auto governed = stores_.governedPresentation
+                              ? stores_.governedPresentation()
+                              : stores_.momentum.governedMomentumPresentation(MomentumGovernedRead::isEnabled);
     governedShown_ = governed.has_value();
     if (governed) {
         status_ = nullptr;
         column->addWidget(VizaduzeParts::alignedWithCards(MomentumGovernedViews::banner(governed->banner, body), body));
         addTabBar(new MomentumTabBar(shownTabs, tab_, governed->badges, body), column, body);
-        tabContent_ = MomentumGovernedViews::tabContent(*governed, tab_, body);
+        tabContent_ = tab_ == MomentumTab::away ? awayTab(body) : MomentumGovernedViews::tabContent(*governed, tab_, body);
     } else {
         auto& momentum = stores_.momentum;
         const auto loadState = momentum.worldModelMomentumLoadState();
@@ -174,7 +175,7 @@ void VizaduzeScreen::render() {
             case MomentumTab::tasksBlockingYou: tabContent_ = blockingYouTab(body); break;
             case MomentumTab::tasksYoureBlocking: tabContent_ = youreBlockingTab(body); break;
             case MomentumTab::teamPressure: tabContent_ = new MomentumTeamPressureCard(teamPressure, body); break;
-            case MomentumTab::away: tabContent_ = new QWidget(body); break;
+            case MomentumTab::away: tabContent_ = awayTab(body); break;
         }
         if (tab_ == MomentumTab::tasksBlockingYou || tab_ == MomentumTab::tasksYoureBlocking) {
             rangeContents_.emplace(std::make_pair(tab_, range_), tabContent_);
@@ -241,6 +242,20 @@ QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {
     layout->addLayout(cards);
     layout->addWidget(VizaduzeParts::alignedWithCards(new MomentumDeltaFooter(analytics, tab), tab));
     return tab;
+}
+
+QWidget* VizaduzeScreen::awayTab(QWidget* parent) {
+    if (!awayTab_) awayTab_ = stores_.awayTab ? stores_.awayTab(parent) : new QWidget(parent);
+    // Moved out of the body about to go, so the user's edits and the form survive the render;
+    // on the line of the status line and the tab bar, as the other tabs' headers are.
+    auto* aligned = VizaduzeParts::alignedWithCards(awayTab_, parent);
+    // As wide as the view allows itself, at the leading edge like the other tabs.
+    if (auto* row = qobject_cast<QHBoxLayout*>(aligned->layout())) {
+        row->setStretch(0, 1);
+        row->addStretch(0);
+    }
+    awayTab_->show();
+    return aligned;
 }
 
 QWidget* VizaduzeScreen::youreBlockingTab(QWidget* parent) {

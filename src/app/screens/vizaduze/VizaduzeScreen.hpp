@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -30,7 +31,7 @@ class WaitingOnCard;
 
 // The Vizaduze section: the status line about the workspace's momentum answer, the tab
 // bar, and the chosen tab (tasks blocking the viewer, tasks the viewer blocks, team
-// pressure). It owns only the chosen tab and range; everything shown is read from the
+// pressure, the viewer's own time away). It owns only the chosen tab and range; everything shown is read from the
 // momentum store at each render. While shown it keeps one refresh of the server's answer
 // running for the open shared project, started again when that project changes.
 class VizaduzeScreen final : public QWidget {
@@ -68,6 +69,8 @@ private:
     void showRange();
     QWidget* blockingYouTab(QWidget* parent);
     QWidget* youreBlockingTab(QWidget* parent);
+    // The Away tab, kept across renders while it stays chosen: it holds the user's edits.
+    QWidget* awayTab(QWidget* parent);
     const ZonedCalendar& calendar();
 
     VizaduzeStores stores_;
@@ -91,6 +94,8 @@ private:
     // The blocking tabs' contents built since the last render, by tab and range; children
     // of the body, so they go with it.
     std::map<std::pair<MomentumTab, MomentumTimeRange>, QWidget*> rangeContents_;
+    // Goes with the body it was last placed in once another tab is chosen.
+    QPointer<QWidget> awayTab_;
     // Last, so no refresh outlives the screen.
     TaskScope tasks_;
 };

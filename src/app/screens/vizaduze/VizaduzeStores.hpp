@@ -7,10 +7,14 @@
 
 #include "core/models/people/PersonID.hpp"
 #include "core/models/timeaway/MomentumAwayNote.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedPresentation.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedProjection.hpp"
 #include "core/support/concurrency/Task.hpp"
 
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/time/TimeZone.hpp"
+
+class QWidget;
 
 namespace dovede {
 class HeadsUpStore;
@@ -35,15 +39,23 @@ struct VizaduzeStores {
     std::function<Task<void>()> refreshTimeAway = {};
     // The viewer's own note while away today in the open shared project; none otherwise.
     std::function<std::optional<MomentumAwayNote>()> selfAwayBanner = {};
+    // The Away tab's content: the same view of the signed-in user's time away that Settings
+    // shows, built by the shell. It reads and follows the store itself.
+    std::function<QWidget*(QWidget* parent)> awayTab = {};
+    // The governed momentum presentation that replaces the screen's own layout when given;
+    // without this function the momentum store is asked, with the governed read's switch.
+    std::function<std::optional<MomentumGovernedPresentation>()> governedPresentation = {};
 };
 
-// What the Meetings section reads: the open project's meetings, and the zone and locale
-// their starts are told in.
+// What the Meetings section reads: the open project's meetings, the zone and locale their
+// starts are told in, and the governed momentum projection that may keep it closed (none
+// when not given).
 struct MeetingsStores {
     WorkspaceStoreNotifications notifications;
     const HeadsUpStore& headsUp;
     std::function<TimeZone()> zone;
     std::function<std::string()> locale;
+    std::function<std::optional<MomentumGovernedProjection>()> governedMomentum = {};
 };
 
 }  // namespace dovede::app

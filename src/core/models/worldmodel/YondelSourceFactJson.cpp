@@ -3,8 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/models/worldmodel/YondelSourceFactInputKind.hpp"
 #include "core/support/types/JsonNesting.hpp"
@@ -235,6 +238,236 @@ Json inputObject(const YondelSourceFactInput& input) {
 // Compact, keys sorted (nlohmann keeps an object's members in key order), "/" as itself.
 std::string canonicalText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::strict); }
 
+// The canonical check walks the bytes once, without building the value: it accepts exactly
+// the documents that the canonical writer (`canonicalText`) writes back unchanged.
+class CanonicalScan {
+public:
+    explicit CanonicalScan(std::string_view bytes) : bytes_(bytes) {}
+
+    bool wholeDocument() {
+        if (at_ == bytes_.size() || (bytes_[at_] != '{' && bytes_[at_] != '[')) return false;
+        return value(0) && at_ == bytes_.size();
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    // The previous key read at each depth, decoded; kept across objects so their storage is reused.
+    std::vector<std::string> previousKeys_;
+    std::string decodedKey_;
+
+    bool next(char c) {
+        if (at_ == bytes_.size() || bytes_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+
+    bool literal(std::string_view word) {
+        if (bytes_.substr(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+
+    bool value(std::size_t depth) {
+        if (at_ == bytes_.size()) return false;
+        switch (bytes_[at_]) {
+            case '{': return object(depth + 1);
+            case '[': return array(depth + 1);
+            case '"': return string(nullptr);
+            case 't': return literal("true");
+            case 'f': return literal("false");
+            case 'n': return literal("null");
+            default: return number();
+        }
+    }
+
+    bool array(std::size_t depth) {
+        if (depth > JsonNesting::maximumDepth) return false;
+        ++at_;
+        if (next(']')) return true;
+        do {
+            if (!value(depth)) return false;
+        } while (next(','));
+        return next(']');
+    }
+
+    // Members in strictly ascending order of their decoded keys, compared byte by byte as
+    // the writer orders them: no key twice, none out of place.
+    bool object(std::size_t depth) {
+        if (depth > JsonNesting::maximumDepth) return false;
+        ++at_;
+        if (next('}')) return true;
+        if (previousKeys_.size() < depth) previousKeys_.resize(depth);
+        bool first = true;
+        do {
+            std::string_view key;
+            if (at_ == bytes_.size() || bytes_[at_] != '"' || !string(&key)) return false;
+            std::string& previous = previousKeys_[depth - 1];
+            if (!first && !(std::string_view(previous) < key)) return false;
+            previous.assign(key);
+            first = false;
+            if (!next(':') || !value(depth)) return false;
+        } while (next(','));
+        return next('}');
+    }
+
+    // A string as the writer writes it: well-formed UTF-8 as itself, and only these escapes:
+    // quote, backslash, the five short forms, and "\u00xx" in lower-case hex for the other
+    // control characters. Starts at the opening quote; with `key`, also hands back the
+    // decoded text.
+    bool string(std::string_view* key) {
+        ++at_;
+        const std::size_t start = at_;
+        bool escaped = false;
+        if (key) decodedKey_.clear();
+        std::size_t plainFrom = start;
+        while (at_ < bytes_.size()) {
+            const auto byte = static_cast<unsigned char>(bytes_[at_]);
+            if (byte == '"') {
+                if (key) {
+                    if (escaped) {
+                        decodedKey_.append(bytes_.substr(plainFrom, at_ - plainFrom));
+                        *key = decodedKey_;
+                    } else {
+                        *key = bytes_.substr(start, at_ - start);
+                    }
+                }
+                ++at_;
+                return true;
+            }
+            if (byte < 0x20) return false;
+            if (byte == '\\') {
+                if (key) decodedKey_.append(bytes_.substr(plainFrom, at_ - plainFrom));
+                const auto decoded = escape();
+                if (!decoded) return false;
+                if (key) decodedKey_.push_back(*decoded);
+                escaped = true;
+                plainFrom = at_;
+            } else if (byte < 0x80) {
+                ++at_;
+            } else if (!multibyte()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    std::optional<char> escape() {
+        if (at_ + 1 >= bytes_.size()) return std::nullopt;
+        const char kind = bytes_[at_ + 1];
+        at_ += 2;
+        switch (kind) {
+            case '"': return '"';
+            case '\\': return '\\';
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            case 'u': break;
+            default: return std::nullopt;
+        }
+        const auto hex = bytes_.substr(at_, 4);
+        if (hex.size() != 4 || hex[0] != '0' || hex[1] != '0' || (hex[2] != '0' && hex[2] != '1')) return std::nullopt;
+        const char low = hex[3];
+        int lowValue = 0;
+        if (low >= '0' && low <= '9') {
+            lowValue = low - '0';
+        } else if (low >= 'a' && low <= 'f') {
+            lowValue = low - 'a' + 10;
+        } else {
+            return std::nullopt;
+        }
+        const char control = static_cast<char>((hex[2] - '0') * 16 + lowValue);
+        // These five have short forms, which the writer uses instead.
+        if (control == '\b' || control == '\t' || control == '\n' || control == '\f' || control == '\r') {
+            return std::nullopt;
+        }
+        at_ += 4;
+        return control;
+    }
+
+    // One well-formed UTF-8 sequence of two to four bytes: no overlong form, no surrogate,
+    // nothing above U+10FFFF.
+    bool multibyte() {
+        const auto lead = static_cast<unsigned char>(bytes_[at_]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (at_ + length > bytes_.size()) return false;
+        for (std::size_t index = 1; index < length; ++index) {
+            const auto byte = static_cast<unsigned char>(bytes_[at_ + index]);
+            if (byte < low || byte > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+        at_ += length;
+        return true;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    // An integer is canonical as plain digits that fit the writer's 64-bit integers (no
+    // "-0"); a number with a fraction or an exponent is read as a double and must be the
+    // writer's shortest form of that double.
+    bool number() {
+        const std::size_t start = at_;
+        const bool negative = next('-');
+        const std::size_t digitsFrom = at_;
+        if (at_ == bytes_.size() || !digit(bytes_[at_])) return false;
+        if (bytes_[at_] == '0') {
+            ++at_;
+        } else {
+            while (at_ < bytes_.size() && digit(bytes_[at_])) ++at_;
+        }
+        const std::string_view integer = bytes_.substr(digitsFrom, at_ - digitsFrom);
+        bool whole = true;
+        if (next('.')) {
+            whole = false;
+            if (at_ == bytes_.size() || !digit(bytes_[at_])) return false;
+            while (at_ < bytes_.size() && digit(bytes_[at_])) ++at_;
+        }
+        if (at_ < bytes_.size() && (bytes_[at_] == 'e' || bytes_[at_] == 'E')) {
+            whole = false;
+            ++at_;
+            if (at_ < bytes_.size() && (bytes_[at_] == '+' || bytes_[at_] == '-')) ++at_;
+            if (at_ == bytes_.size() || !digit(bytes_[at_])) return false;
+            while (at_ < bytes_.size() && digit(bytes_[at_])) ++at_;
+        }
+        if (whole) return fitsInteger(integer, negative);
+        return canonicalFloat(bytes_.substr(start, at_ - start));
+    }
+
+    static bool fitsInteger(std::string_view digits, bool negative) {
+        if (negative && digits == "0") return false;
+        // The largest magnitudes: 2^64 - 1 unsigned, and 2^63 for a negative number.
+        const std::string_view largest = negative ? "9223372036854775808" : "18446744073709551615";
+        return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
+    }
+
+    // Rare in the contract's documents, so read through the general reader.
+    static bool canonicalFloat(std::string_view token) {
+        try {
+            return canonicalText(Json::parse(token)) == token;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
 template <typename T, typename Read>
 std::expected<T, std::string> decodeWith(std::string_view text, Read read) {
     if (!JsonNesting::isWithinLimit(text)) return std::unexpected(std::string("The document nests too deeply."));
@@ -321,15 +554,8 @@ bool accepts(YondelSourceFactKind kind, const YondelSourceFactPayload& payload) 
 
 bool isCanonicalJSON(std::string_view bytes) {
     if (bytes.size() > maximumInputBytes) return false;
-    // Nothing of the contract nests deeply; a deeper document is refused before parsing.
-    if (!JsonNesting::isWithinLimit(bytes)) return false;
-    try {
-        const Json parsed = Json::parse(bytes);
-        if (!parsed.is_object() && !parsed.is_array()) return false;
-        return canonicalText(parsed) == bytes;
-    } catch (const std::exception&) {
-        return false;
-    }
+    // Nothing of the contract nests deeply; a deeper document is refused as it is walked.
+    return CanonicalScan(bytes).wholeDocument();
 }
 
 std::expected<YondelSourceFactInput, std::string> decodeInput(std::string_view text) {

@@ -1,10 +1,17 @@
 #include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
 
+#include "core/models/worldmodel/governed/MomentumGovernedCopy.hpp"
 #include "core/projections/shell/MenuModel.hpp"
 
 namespace dovede::WorkspaceHeaderPresentation {
 
-std::string headerDescription(NavigationSection section, TaskSurfaceKind surface) {
+std::string headerDescription(NavigationSection section, TaskSurfaceKind surface, bool governedMomentum) {
+    if (governedMomentum && section == NavigationSection::momentum) {
+        return std::string(MomentumGovernedCopy::momentumHeaderDescription);
+    }
+    if (governedMomentum && section == NavigationSection::meetings) {
+        return std::string(MomentumGovernedCopy::meetingsHeaderDescription);
+    }
     switch (section) {
         case NavigationSection::work:
             return surface == TaskSurfaceKind::agents ? "Plans and progress from your agents."
@@ -19,7 +26,7 @@ std::string headerDescription(NavigationSection section, TaskSurfaceKind surface
     return {};
 }
 
-WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surface) {
+WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surface, bool governedMomentum) {
     WorkspaceHeaderContent result;
     switch (section) {
         case NavigationSection::work:
@@ -43,7 +50,7 @@ WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surfac
             result.symbolName = "gearshape";
             break;
     }
-    result.description = headerDescription(section, surface);
+    result.description = headerDescription(section, surface, governedMomentum);
     const bool onYourTasks = section == NavigationSection::work && surface == TaskSurfaceKind::tasks;
     result.showsDisplayModePicker = onYourTasks;
     result.showsNewTaskButton = onYourTasks || section == NavigationSection::momentum;

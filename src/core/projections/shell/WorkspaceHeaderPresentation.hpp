@@ -8,10 +8,12 @@
 
 namespace dovede::WorkspaceHeaderPresentation {
 
-WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surface);
+// `governedMomentum`: whether the store gave a governed momentum projection, which words
+// the Vizaduze and Meetings descriptions after the governed signals.
+WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surface, bool governedMomentum = false);
 
 // The one-line description under the title; on the Tasks section it follows the surface.
-std::string headerDescription(NavigationSection section, TaskSurfaceKind surface);
+std::string headerDescription(NavigationSection section, TaskSurfaceKind surface, bool governedMomentum = false);
 
 // The New Task button's label and help text.
 std::string newTaskButtonTitle();

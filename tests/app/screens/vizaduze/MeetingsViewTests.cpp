@@ -1,13 +1,17 @@
 // The Meetings section: every meeting of the open project, earliest first and equal starts
 // by identifier, the facts line (start, minutes, linked work), only visible linked tasks,
-// and the empty state.
+// the empty state, and the card that replaces the list while governed momentum keeps the
+// section closed.
 #include <QLabel>
 #include <QtTest>
 
 #include <memory>
 
+#include "app/kit/EmptyStateView.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedProjection.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 #include "support/StoreTestSupport.hpp"
 
@@ -98,6 +102,59 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(view.cards().size(), std::size_t{1});
         QVERIFY(!view.emptyState());
+    }
+
+    void aGovernedProjectionClosesTheSectionOnlyWhenItListsMeetingTriage() {
+        MomentumHistoryBuilder built;
+        built.meeting("m", "Planning", day(2, 10), {}, day(1));
+        testing::StoreHarness harness;
+        auto store = harness.make(built.snapshot());
+        const auto gated = [](std::initializer_list<MomentumSecondarySurface> surfaces) {
+            MomentumGovernedProjection projection;
+            for (const auto surface : surfaces) {
+                projection.secondarySurfaces[surface] = MomentumSecondarySurfaceState::gatedMissingWorldModelContract;
+            }
+            return std::optional(projection);
+        };
+        const QString closedSentence = QStringLiteral(
+            "This view needs a governed Zaved Urezu signal before it can say anything about momentum. Your meetings "
+            "and tasks are unchanged.");
+        struct Case {
+            const char* name;
+            std::optional<MomentumGovernedProjection> governed;
+            bool closed;
+        };
+        const std::vector<Case> cases = {
+            {"none given", std::nullopt, false},
+            {"other surfaces closed", gated({MomentumSecondarySurface::localIntelligence,
+                                             MomentumSecondarySurface::teamRiskAndDrag}),
+             false},
+            {"meeting triage closed", gated({MomentumSecondarySurface::meetingTriage}), true},
+        };
+        for (const auto& testCase : cases) {
+            auto stores = app::ScreenStores::meetings(*store);
+            stores.governedMomentum = [&testCase] { return testCase.governed; };
+            app::MeetingsView view(std::move(stores));
+            const QStringList texts = labelTexts(view);
+            QVERIFY2(texts.contains(QStringLiteral("Meetings")), testCase.name);
+            if (testCase.closed) {
+                QVERIFY2(view.cards().empty() && !view.emptyState() && view.closedCard(), testCase.name);
+                auto* closed = qobject_cast<app::EmptyStateView*>(view.closedCard());
+                QVERIFY(closed);
+                QVERIFY(labelTexts(*closed).contains(QStringLiteral("Not available yet")));
+                QCOMPARE(closed->detail()->text(), closedSentence);
+                // The header's detail is the same sentence, not the list's.
+                QCOMPARE(view.findChild<QLabel*>("sectionHeaderDetail")->text(), closedSentence);
+            } else {
+                QVERIFY2(view.cards().size() == 1 && !view.closedCard(), testCase.name);
+                QCOMPARE(view.findChild<QLabel*>("sectionHeaderDetail")->text(),
+                         QStringLiteral("When each meeting is, how long it runs, and the linked tasks you can see."));
+            }
+        }
+        // The view built from the store itself asks with the read switched off: the list shows.
+        app::MeetingsView shipped(app::ScreenStores::meetings(*store));
+        QCOMPARE(shipped.cards().size(), std::size_t{1});
+        QVERIFY(!shipped.closedCard());
     }
 
     void aDurationStaysInMinutes() {

@@ -1,13 +1,19 @@
 // The Vizaduze screen on fixture histories: each tab's content and badge, the status
 // line's states for a local and a shared project, team pressure from the server only for
 // a matching loaded answer, the 7- and 30-day ribbon, the compact width, spoken labels,
-// the one action (a waiting-on row opens Varid Ez), and how it follows the store.
+// the one action (a waiting-on row opens Varid Ez), the Away tab, and how it follows the
+// store.
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
 
+#include "app/screens/timeaway/AwayDeclarationForm.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/vizaduze/FlowRibbonCard.hpp"
 #include "app/screens/vizaduze/MomentumHeadlineHeader.hpp"
 #include "app/screens/vizaduze/MomentumRangePicker.hpp"
@@ -17,6 +23,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -130,8 +137,9 @@ private Q_SLOTS:
         QCOMPARE((*stalled)->accessibleName(), QString::fromStdString((*stalled)->row().accessibilitySummary()));
 
         auto* bar = screen->tabBar();
-        QCOMPARE(bar->buttons().size(), std::size_t{3});
+        QCOMPARE(bar->buttons().size(), std::size_t{4});
         QCOMPARE(bar->buttons()[0]->text(), QStringLiteral("Tasks blocking you"));
+        QCOMPARE(bar->buttons()[3]->text(), QStringLiteral("Your availability"));
         const auto local = fixture.store->momentum().localMomentum();
         const auto* blockingYou = bar->button(MomentumTab::tasksBlockingYou);
         if (local.tasksBlockingYou.empty()) {
@@ -346,6 +354,77 @@ private Q_SLOTS:
         app::HeadlineText text(QStringLiteral("One task is stuck."), QString(400, QLatin1Char('w')).replace(QLatin1Char('w'), QStringLiteral("word ")), nullptr);
         QCOMPARE(text.lineCount(620), app::HeadlineText::maximumLines);
         QCOMPARE(text.maximumWidth(), 620);
+    }
+
+    void theAwayTabShowsTheViewersTimeAwayAndKeepsAnEditAcrossRenders() {
+        Fixture fixture;
+        auto screen = fixture.screen();
+        screen->tabBar()->button(MomentumTab::away)->click();
+        fixture.settle();
+        QCOMPARE(screen->selectedTab(), MomentumTab::away);
+        // The same view as Settings' Away tab, with no badge whatever the counts.
+        auto* away = screen->tabContent()->findChild<app::AwayTab*>();
+        QVERIFY(away);
+        QVERIFY(away->isVisible());
+        QVERIFY(!screen->tabBar()->button(MomentumTab::away)->badge());
+        QCOMPARE(screen->tabBar()->button(MomentumTab::away)->toolTip(), QString());
+
+        // A reason chosen in the form survives the next minute's render.
+        QAction* conference = away->form()->reasonMenu()->menu()->findChild<QAction*>("conference");
+        QVERIFY(conference);
+        conference->trigger();
+        QVERIFY(away->draft());
+        const int renders = screen->renderCount();
+        fixture.store->setProjectionNow(day(10, 13));
+        fixture.settle();
+        QVERIFY(screen->renderCount() > renders);
+        QCOMPARE(screen->tabContent()->findChild<app::AwayTab*>(), away);
+        QVERIFY(away->isVisible());
+        QVERIFY(away->draft());
+
+        // Leaving the tab lets the edit go; coming back starts afresh.
+        screen->chooseTab(MomentumTab::teamPressure);
+        fixture.settle();
+        screen->chooseTab(MomentumTab::away);
+        fixture.settle();
+        auto* again = screen->tabContent()->findChild<app::AwayTab*>();
+        QVERIFY(again);
+        QVERIFY(!again->draft());
+    }
+
+    void aGovernedPresentationReplacesTheLayoutAndKeepsTheAwayTab() {
+        Fixture fixture;
+        MomentumGovernedProjection projection;
+        projection.availability = MomentumWorldModelAvailability::ready;
+        projection.projectMode = MomentumProjectMode::shared(ProjectBoardMode::collective);
+        MomentumGovernedTaskRow row;
+        row.id = WorkItemID("t1");
+        row.presentation = MomentumGovernedRowPresentation::visible("Sign the venue contract");
+        row.impactBand = MomentumImpactBand::high;
+        projection.tasksBlockingYou = {MomentumGovernedTaskSection::Governed{{row}, false}};
+        projection.tasksYoureBlocking = {MomentumGovernedTaskSection::Governed{{}, false}};
+        const auto presentation =
+            MomentumGovernedPresentationFactory::presentation(projection, fixture.store->projectionNow());
+        auto stores = app::ScreenStores::vizaduze(*fixture.store);
+        stores.governedPresentation = [&presentation] { return std::optional(presentation); };
+        app::VizaduzeScreen screen(std::move(stores));
+        screen.resize(1100, 900);
+        screen.show();
+        fixture.settle();
+
+        // No status line: the banner, the governed badges and the governed rows instead.
+        QVERIFY(!screen.statusLine());
+        QVERIFY(screen.findChild<QWidget*>("governedBanner"));
+        QCOMPARE(screen.tabBar()->buttons().size(), std::size_t{4});
+        QCOMPARE(screen.tabBar()->button(MomentumTab::tasksBlockingYou)->badge()->count, 1);
+        const auto rows = screen.tabContent()->findChildren<QWidget*>("governedTaskRow");
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(!ribbon(screen));
+
+        screen.chooseTab(MomentumTab::away);
+        fixture.settle();
+        QVERIFY(screen.tabContent()->findChild<app::AwayTab*>());
+        QVERIFY(!screen.tabBar()->button(MomentumTab::away)->badge());
     }
 
     void clickingTheSelectedTabChangesNothing() {

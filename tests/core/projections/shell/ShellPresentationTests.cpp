@@ -315,6 +315,29 @@ TEST(WorkspaceHeaderPresentation, SectionsAndSurfaces) {
     EXPECT_EQ(WorkspaceHeaderPresentation::newTaskButtonTooltip(), "New Task (Ctrl+N)");
 }
 
+TEST(WorkspaceHeaderPresentation, AGovernedProjectionRewordsOnlyVizaduzeAndMeetings) {
+    struct Case {
+        NavigationSection section;
+        const char* description;
+    };
+    const Case cases[] = {
+        {NavigationSection::momentum, "Blocked work, waiting, and team pressure from governed signals."},
+        {NavigationSection::meetings, "Your meetings, as recorded."},
+        {NavigationSection::work, "Your work to do, waiting on, blocked, or ready to move again."},
+        {NavigationSection::headsUp, "Decisions waiting on you before work can continue."},
+        {NavigationSection::settings, "Manage your profile, connections, projects, and teams."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const auto governed = WorkspaceHeaderPresentation::content(c.section, TaskSurfaceKind::tasks, true);
+        EXPECT_EQ(governed.description, c.description);
+        // Everything but the description stays as without one.
+        auto local = WorkspaceHeaderPresentation::content(c.section, TaskSurfaceKind::tasks, false);
+        local.description = governed.description;
+        EXPECT_EQ(governed, local);
+    }
+}
+
 TEST(ShellPickerPresentation, DisplayModeSegments) {
     const auto segments = ShellPickerPresentation::displayModeSegments(WorkspaceDisplayMode::focusLists);
     ASSERT_EQ(segments.size(), 2u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/models/worldmodel/YondelSourceFactInputKind.hpp"
 #include "core/models/worldmodel/YondelSourceFactJson.hpp"
 #include "core/projections/worldmodel/YondelSourceFactBodyContract.hpp"
@@ -167,6 +169,110 @@ TEST(YondelSourceFactBodyContract, ChecksTheSizeBeforeParsing) {
     EXPECT_FALSE(C::isCanonicalJSON(padded(262'145)));
     // Not even parsed: broken text above the limit is refused the same way.
     EXPECT_FALSE(C::isCanonicalJSON(std::string(262'145, '{')));
+}
+
+// What the canonical writer makes of the document, compared with the document: the
+// definition the contract's check must agree with, however it is computed.
+bool writtenBackUnchanged(std::string_view bytes) {
+    try {
+        const auto parsed = nlohmann::json::parse(bytes);
+        if (!parsed.is_object() && !parsed.is_array()) return false;
+        return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict) == bytes;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TEST(YondelSourceFactBodyContract, AcceptsExactlyWhatTheCanonicalWriterWritesBack) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        const char* name;
+        std::string document;
+        bool canonical;
+    };
+    const std::vector<Case> cases = {
+        {"empty object", "{}", true},
+        {"empty array", "[]", true},
+        {"nothing", "", false},
+        {"a number alone", "1", false},
+        {"a literal alone", "null", false},
+        {"literals", "[true,false,null]", true},
+        {"a cut literal", "[tru]", false},
+        {"a capital literal", "[True]", false},
+        {"a space inside", "[ 1]", false},
+        {"a space after", "[1] ", false},
+        {"a byte-order mark", "\xEF\xBB\xBF[]", false},
+        {"two documents", "[1][2]", false},
+        {"a trailing comma", "[1,]", false},
+        {"a leading comma", "[,1]", false},
+        {"a key without a value", R"({"a"})", false},
+        {"a colon without a value", R"({"a":})", false},
+        {"a number as a key", "{1:2}", false},
+        {"a key missing its opening quote", R"({a":1})", false},
+        {"unclosed", "[", false},
+        {"an unclosed string", R"(["abc)", false},
+        {"an escape at the end", R"(["\)", false},
+        {"keys ascending", R"({"":0,"a":1,"b":{"a":2,"b":3},"c":{"a":4}})", true},
+        {"keys descending", R"({"b":1,"a":2})", false},
+        {"the empty key after another", R"({"a":1,"":2})", false},
+        {"a key twice", R"({"a":1,"a":1})", false},
+        {"a sibling object starts its keys afresh", R"({"a":{"z":1},"b":{"a":1}})", true},
+        {"an outer key after an inner one", R"({"m":{"z":1},"n":1})", true},
+        {"escaped keys ordered by what they decode to", R"({"a\"":1,"a#":2})", true},
+        {"escaped keys ordered by their escaped text", R"({"a#":1,"a\"":2})", false},
+        {"control keys", R"({"\u0000":1,"\n":2,"\u001f":3})", true},
+        {"control keys out of order", R"({"\u001f":1,"\n":2})", false},
+        {"a key above a lead byte", "{\"\xC3\xA9\":1,\"z\":2}", false},
+        {"a key below a lead byte", "{\"z\":1,\"\xC3\xA9\":2}", true},
+        {"short escapes", R"(["\"\\\b\f\n\r\t"])", true},
+        {"a control escape", R"(["\u001f\u0000"])", true},
+        {"an upper-case control escape", R"(["\u001F"])", false},
+        {"a long form where a short one exists", R"(["\u000a"])", false},
+        {"an escaped slash", R"(["\/"])", false},
+        {"a slash", R"(["/"])", true},
+        {"an escaped letter", R"(["\u0062"])", false},
+        {"an escaped accent", R"(["\u00e9"])", false},
+        {"an escaped pair", R"(["\ud83d\ude00"])", false},
+        {"an unknown escape", R"(["\x"])", false},
+        {"a raw control character", "[\"\x01\"]", false},
+        {"a raw tab", "[\"\t\"]", false},
+        {"a raw delete", "[\"\x7F\"]", true},
+        {"two-byte UTF-8", "[\"\xC3\xA9\"]", true},
+        {"four-byte UTF-8", "[\"\xF0\x9F\x98\x80\"]", true},
+        {"an overlong form", "[\"\xC0\x80\"]", false},
+        {"an overlong three-byte form", "[\"\xE0\x80\x80\"]", false},
+        {"a surrogate", "[\"\xED\xA0\x80\"]", false},
+        {"above the last code point", "[\"\xF4\x90\x80\x80\"]", false},
+        {"a cut sequence", "[\"\xE2\x82\"]", false},
+        {"a lone continuation byte", "[\"\x80\"]", false},
+        {"zero", "[0]", true},
+        {"negative zero", "[-0]", false},
+        {"a leading zero", "[01]", false},
+        {"integers", "[1,-1,42,-9223372036854775808,18446744073709551615]", true},
+        {"above the largest unsigned", "[18446744073709551616]", false},
+        {"below the smallest signed", "[-9223372036854775809]", false},
+        {"a plus sign", "[+1]", false},
+        {"a bare minus", "[-]", false},
+        {"a fraction", "[1.5,0.1,-0.0,1.0,1000.0]", true},
+        {"a trailing fraction zero", "[1.50]", false},
+        {"a point without digits", "[1.]", false},
+        {"a point first", "[.5]", false},
+        {"an exponent for a whole number", "[1e3]", false},
+        {"the writer's exponent form", "[1e+16,1.5e-05]", true},
+        {"a capital exponent", "[1E+16]", false},
+        {"an exponent without digits", "[1e]", false},
+        {"too large for a double", "[1e400]", false},
+        {"nested to the limit", nested(256), true},
+        {"nested past the limit", nested(257), false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(C::isCanonicalJSON(testCase.document), testCase.canonical);
+        // The limit on nesting is the check's own; below it the writer is the definition.
+        if (testCase.document != nested(257)) {
+            EXPECT_EQ(C::isCanonicalJSON(testCase.document), writtenBackUnchanged(testCase.document));
+        }
+    }
 }
 
 TEST(YondelSourceFactVocabulary, ReadsWireTextsExactlyAndValidatesIdentifiers) {
