@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "core/importing/settings/ImportSettingsProjection.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -335,6 +336,114 @@ TEST(ImportSessionEndToEnd, ACancelDuringADelayedSubmissionNeverGivesTwoProjects
         h.settleWith(transfers);
         EXPECT_EQ(h.workspacesOf(ann), serverGetsIt ? 1u : 0u);
         EXPECT_EQ(recording->imports.size(), 1u);
+    }
+}
+
+// The server refuses the import request through its fault script, before its route runs.
+// Each refusal reaches its disposition: the destination waits for the user with the
+// refusal's sentence and buttons while its receipt stays on disk, and stopping clears the
+// receipt with nothing created. A 429 is the exception: the same request goes again once
+// its Retry-After has passed on the store's clock, and not a second earlier.
+TEST(ImportSessionEndToEnd, ScriptedRefusalsReachTheirDispositions) {
+    using Kind = ImportFailure::Kind;
+    using Disposition = ImportFailureDisposition;
+    using Action = ImportUserAction;
+    struct Row {
+        std::string name;
+        int status;
+        std::string code;
+        std::optional<std::string> retryAfter;
+        ImportFailure failure;
+        ImportFailureDisposition disposition;
+        std::string sentence;
+        std::vector<Action> actions;
+    };
+    const std::vector<Row> rows = {
+        {"rate limited", 429, "RATE_LIMITED", "7", ImportFailure::rateLimited(7), Disposition::wait(7),
+         "Try again after 7 seconds.", {Action::stop}},
+        {"imports disabled", 503, "IMPORTS_DISABLED", std::nullopt, ImportFailure::of(Kind::importsDisabled),
+         Disposition::of(Disposition::Kind::stopCommits), "Imports are temporarily disabled.", {Action::stop}},
+        {"workspace limit", 403, "WORKSPACE_LIMIT", std::nullopt, ImportFailure::of(Kind::quotaExceeded),
+         Disposition::of(Disposition::Kind::refreshAuthority), "The workspace quota was reached.",
+         {Action::updateMapping, Action::stop}},
+        {"digest mismatch", 422, "IMPORT_DIGEST_MISMATCH", std::nullopt, ImportFailure::of(Kind::digestMismatch),
+         Disposition::of(Disposition::Kind::implementationFailure),
+         "The import contract did not match. Stop and update Dovede.", {Action::stop}},
+        {"id reused", 409, "IMPORT_ID_REUSED", std::nullopt, ImportFailure::of(Kind::digestConflict),
+         Disposition::of(Disposition::Kind::showExistingResult), "This import ID already belongs to another result.",
+         {Action::showExistingResult, Action::stop}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportServer h;
+        const AuthSession ann = h.signUp("ann@example.com");
+        auto recording = std::make_shared<RecordingTransport>(h.transport);
+        Device laptop = h.openAt(ann, h.folder / "laptop", h.server.server->baseURL(), recording);
+        h.preview(laptop, {launchExport}, {"Launch"});
+        Json refusal{{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"status", row.status},
+                     {"code", row.code}, {"message", "Refused by the script."}};
+        if (row.retryAfter) refusal["retry_after"] = *row.retryAfter;
+        h.fault(refusal);
+
+        auto& imports = laptop->imports();
+        ASSERT_TRUE(imports.startWorkspaceImport(h.plan(laptop)));
+        // Timers are left alone: the store's clock moves only where the test moves it.
+        h.queue.runUntilIdle();
+        ASSERT_EQ(recording->imports.size(), 1u);
+        const std::string importID = Json::parse(recording->imports[0].body.value_or("{}")).at("client_import_id");
+        const auto* committing = imports.importSessionState().as<State::Committing>();
+        ASSERT_NE(committing, nullptr);
+        const auto* needs = std::get_if<Dest::NeedsUserAction>(&committing->run.destinations.at(0).state.value);
+        ASSERT_NE(needs, nullptr);
+        EXPECT_EQ(needs->failure, row.failure);
+        EXPECT_EQ(needs->failure.disposition(), row.disposition);
+        const auto shown = ImportSettingsProjection::project(imports.importSessionState());
+        ASSERT_EQ(shown.progressRows.size(), 1u);
+        EXPECT_EQ(shown.progressRows[0].status, ImportProgressStatus::needsAttention);
+        EXPECT_EQ(shown.progressRows[0].detail, row.sentence);
+        EXPECT_EQ(shown.progressRows[0].actions, row.actions);
+
+        // The receipt still guards the request; the server created nothing.
+        const auto receipts = laptop->account().pendingWorkspaceImportStore();
+        const auto kept = receipts->load();
+        ASSERT_TRUE(kept && *kept);
+        EXPECT_EQ(UUID::parse(importID), (*kept)->clientImportID);
+        EXPECT_EQ((*kept)->requestStatus, PendingWorkspaceImportRequestStatus::submitting);
+        EXPECT_EQ(h.workspacesOf(ann), 0u);
+        const auto lookedUp = [&] {
+            return h.server.caller.call("GET", "/api/v1/workspaces/imports/" + importID, std::nullopt,
+                                        ann.tokens.accessToken);
+        };
+        EXPECT_EQ(lookedUp().status, 404);
+
+        if (row.retryAfter) {
+            const auto seconds = std::stoi(*row.retryAfter);
+            h.scheduler.advance(seconds - 1, h.queue);
+            h.queue.runUntilIdle();
+            EXPECT_EQ(recording->imports.size(), 1u);
+            EXPECT_TRUE(imports.importSessionState().is<State::Committing>());
+            h.scheduler.advance(1, h.queue);
+            h.settle();
+            // The same request again, under the same id and digest.
+            ASSERT_EQ(recording->imports.size(), 2u);
+            EXPECT_EQ(recording->imports[1].body, recording->imports[0].body);
+            const auto* finished = imports.importSessionState().as<State::Finished>();
+            ASSERT_NE(finished, nullptr);
+            EXPECT_EQ(finished->summary.importedProjects, 1);
+            EXPECT_EQ(h.workspacesOf(ann), 1u);
+            EXPECT_EQ(lookedUp().status, 200);
+        } else {
+            imports.performWorkspaceImportAction(0, Action::stop);
+            h.settle();
+            const auto* finished = imports.importSessionState().as<State::Finished>();
+            ASSERT_NE(finished, nullptr);
+            EXPECT_EQ(finished->summary.importedProjects, 0);
+            EXPECT_EQ(finished->summary.cancelledProjects, 1);
+            EXPECT_EQ(recording->imports.size(), 1u);
+            EXPECT_EQ(h.workspacesOf(ann), 0u);
+            EXPECT_EQ(lookedUp().status, 404);
+        }
+        EXPECT_EQ(*receipts->load(), std::nullopt);
     }
 }
 
