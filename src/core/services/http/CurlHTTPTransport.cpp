@@ -329,6 +329,8 @@ bool isRedirect(long status) { return status == 301 || status == 302 || status =
 
 }  // namespace
 
+CurlHTTPTransport::CurlHTTPTransport() : CurlHTTPTransport(Clock()) {}
+
 CurlHTTPTransport::CurlHTTPTransport(Clock clock)
     : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {
     static std::once_flag once;

@@ -19,7 +19,8 @@ public:
     // its own. Read on the transfer's thread.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit CurlHTTPTransport(Clock clock = {});
+    CurlHTTPTransport();
+    explicit CurlHTTPTransport(Clock clock);
 
     std::expected<HTTPResponse, HTTPTransportError> send(const HTTPRequest& request) override;
 
