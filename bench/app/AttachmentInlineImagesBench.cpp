@@ -1,8 +1,9 @@
 // Twenty pictures of about 5 MB each in the expanded task editor's attachments section. The
-// pictures are read off the main thread; what is measured is the main thread's longest
-// turn of the event loop, first while the pictures are read and appear (a fresh cache),
-// then when the section is updated with all twenty already read (a warm cache). The goal:
-// no turn over 16 ms, so the editor never stalls a frame for its pictures.
+// pictures are read and scaled to their boxes off the main thread; what is measured is the
+// main thread's longest turn of the event loop, first while the pictures are read, appear
+// and get their scaled copies (a fresh cache), then when the section is updated with all
+// twenty already read and repainted (a warm cache). The goal: no turn over 16 ms, so the
+// editor never stalls a frame for its pictures.
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +88,9 @@ void BM_InlinePicturesKeepTheMainThreadFree(benchmark::State& state) {
         section.setInlineImages(&cache, pictures.candidates);
         const double setting = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         coldLongest = std::max({coldLongest, setting, longestTurnUntil([&] {
-                                    return std::size_t(section.inlineImages()->shownFilenames().size()) == pictures.candidates.size();
+                                    const auto* shown = section.inlineImages();
+                                    return std::size_t(shown->shownFilenames().size()) == pictures.candidates.size() &&
+                                           shown->allPicturesScaled();
                                 })});
         // All read: an update of the editor with its pictures, and the paint that follows.
         const auto again = Clock::now();

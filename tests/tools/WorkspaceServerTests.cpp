@@ -871,6 +871,65 @@ TEST(WorkspaceServer, ATeamFileIsAttachedAsItsCompletedUploadAndTakenBackOnlyByI
                 "ATTACHMENT_NOT_FOUND");
 }
 
+// A file taken off the board, by its removal or with its task, is handed out no more, even
+// through a link given before; its uploader may still take it back, as often as asked.
+TEST(WorkspaceServer, AFileTakenOffTheBoardIsHandedOutNoMoreAndItsUploaderMayStillTakeItBack) {
+    for (const std::string way : {"removeAttachment", "deleteWorkItems"}) {
+        SCOPED_TRACE(way);
+        WorkspaceServer server;
+        const Account ann = server.account("ann@example.com");
+        const Account ben = server.account("ben@example.com");
+        const json workspace = server.workspace(ann);
+        server.join(ann, workspace, ben);
+        const Answer created = server.append(ann, workspace, 0, createCommand("command.1", "Plan"));
+        ASSERT_EQ(created.status, 200) << created.text;
+        const std::string itemID = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+        AttachmentFlow flow{server, ann, workspace};
+        const Answer started = server.call(ann, "POST", flow.projectPath() + "/attachments/uploads",
+                                           json{{"work_item_id", itemID}, {"filename", "notes.txt"},
+                                                {"content_type", "text/plain"}, {"byte_size", 3},
+                                                {"attachment_id", "attachment.1"}});
+        ASSERT_EQ(started.status, 200) << started.text;
+        ASSERT_EQ(flow.put(started.body, "abc").status, 200);
+        const Answer completed = flow.complete(started.body);
+        ASSERT_EQ(completed.status, 200) << completed.text;
+        ASSERT_EQ(server.append(ann, workspace, 1, attachCommand("command.2", itemID, completed.body)).status, 200);
+        const Answer link = flow.link(&ben);
+        ASSERT_EQ(link.status, 200) << link.text;
+        const std::string url = link.body["download_url"];
+        ASSERT_EQ(server.caller.raw("GET", url, "").text, "abc");
+
+        const json takeOff =
+            way == "removeAttachment"
+                ? json{{"removeAttachment",
+                        {{"commandID", "command.3"}, {"itemID", itemID}, {"attachmentID", "attachment.1"}}}}
+                : ::dovede::json::Codec<WorkspaceCommand>::encode(
+                      WorkspaceCommand::DeleteWorkItems{WorkspaceCommandID("command.3"), {WorkItemID(itemID)}});
+        const Answer taken = server.append(ann, workspace, 2, takeOff);
+        ASSERT_EQ(taken.status, 200) << taken.text;
+
+        expectError(flow.link(&ben), 404, "ATTACHMENT_NOT_FOUND");
+        expectError(flow.link(), 404, "ATTACHMENT_NOT_FOUND");
+        EXPECT_EQ(server.caller.raw("GET", url, "").status, 404);
+        // Nor can it be attached again.
+        if (way == "removeAttachment") {
+            expectError(server.append(ann, workspace, 3, attachCommand("command.4", itemID, completed.body)), 422,
+                        "COMMAND_INVALID");
+        }
+        // Its uploader alone takes it back, and taking it back again still succeeds.
+        expectError(server.call(ben, "DELETE", flow.projectPath() + "/attachments/attachment.1"), 403, std::nullopt);
+        for (int time = 0; time < 2; ++time) {
+            const Answer deleted = server.call(ann, "DELETE", flow.projectPath() + "/attachments/attachment.1");
+            ASSERT_EQ(deleted.status, 200) << deleted.text;
+            EXPECT_EQ(deleted.body["attachment_id"], "attachment.1");
+            EXPECT_TRUE(deleted.body["deleted_at"].is_string());
+        }
+        expectError(server.call(ann, "DELETE", flow.projectPath() + "/attachments/attachment.none"), 404,
+                    "ATTACHMENT_NOT_FOUND");
+        EXPECT_EQ(server.caller.raw("GET", url, "").status, 404);
+    }
+}
+
 TEST(WorkspaceServer, AnUploadNamesOneMediaTypeAndIdentifiersEveryFileStoreKeepsAsTheyAre) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");

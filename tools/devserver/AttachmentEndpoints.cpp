@@ -273,7 +273,7 @@ public:
         const auto& found = reached->project;
         const std::string attachmentID = request.matches[3];
         auto attachment = db.attachment(found.id, attachmentID);
-        if (!attachment || attachment->deletedAt) {
+        if (!attachment) {
             fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
             return;
         }
@@ -281,6 +281,13 @@ public:
         // file goes with a removal through the project's log.
         if (attachment->createdByUserID != user.id) {
             fail(response, 403, "Only the person who uploaded this file can delete it.", "FORBIDDEN");
+            return;
+        }
+        // Already removed from its task (or taken back before): taking it back again
+        // succeeds, and its bytes go.
+        if (attachment->deletedAt) {
+            shared.context.storage.remove(attachment->objectKey);
+            answer(response, {{"attachment_id", attachmentID}, {"deleted_at", timestamp(*attachment->deletedAt)}});
             return;
         }
         bool held = false;

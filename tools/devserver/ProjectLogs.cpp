@@ -144,6 +144,31 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> remoteA
         WorkspaceEvent::AttachmentAdded{ids.eventID(), add->commandID, request.now, add->itemID, attachment}};
 }
 
+// The server's files that the events take off the board, as held before them: a removed
+// attachment, and every file of a deleted task or of a board loaded afresh.
+std::vector<std::string> attachmentsTakenOff(const WorkspaceSnapshot& snapshot, const std::vector<WorkspaceEvent>& events) {
+    std::vector<std::string> taken;
+    const auto filesOf = [&](const WorkItemID& itemID) {
+        const auto held = snapshot.attachmentsByWorkItem.find(itemID);
+        if (held == snapshot.attachmentsByWorkItem.end()) return;
+        for (const auto& file : held->second) {
+            if (file.storageKind != AttachmentStorageKind::local) taken.push_back(file.id.rawValue);
+        }
+    };
+    for (const auto& event : events) {
+        if (const auto* removed = event.getIf<WorkspaceEvent::AttachmentRemoved>()) {
+            taken.push_back(removed->attachmentID.rawValue);
+        } else if (const auto* deleted = event.getIf<WorkspaceEvent::WorkItemsDeleted>()) {
+            for (const auto& item : deleted->items) filesOf(item.id);
+        } else if (const auto* cleared = event.getIf<WorkspaceEvent::CompletedWorkItemsDeleted>()) {
+            for (const auto& item : cleared->items) filesOf(item.id);
+        } else if (event.getIf<WorkspaceEvent::WorkspaceLoaded>()) {
+            for (const auto& [itemID, files] : snapshot.attachmentsByWorkItem) filesOf(itemID);
+        }
+    }
+    return taken;
+}
+
 std::vector<std::string> textsOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
     std::vector<std::string> texts;
     texts.reserve(envelopes.size());
@@ -478,6 +503,7 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
     // A later append to the project is checked against this write only once it is stored.
     WorkspaceDatabase::EventWrite write{projectID, first, textsOf(envelopes), static_cast<std::int64_t>(now.unixSeconds()),
                                         std::move(command)};
+    write.removedAttachmentIDs = attachmentsTakenOff(state.snapshot, events);
     // Noted before the commit, which may store it even when it reports a failure: a command
     // id noted and not stored costs only a look into the database.
     if (write.command) state.recorded(write.command->commandID);

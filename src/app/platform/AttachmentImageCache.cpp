@@ -58,6 +58,19 @@ AttachmentImageCache::Lookup AttachmentImageCache::lookup(const QString& path) {
     return Lookup{};
 }
 
+void AttachmentImageCache::scaleLater(QImage image, QSize size, QObject* receiver,
+                                      std::function<void(QImage)> done) {
+    QPointer<QObject> target(receiver);
+    MainQueue* mainQueue = &mainQueue_;
+    executor_.submit([target = std::move(target), mainQueue, image = std::move(image), size,
+                      done = std::move(done)]() mutable {
+        QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        mainQueue->post([target = std::move(target), scaled = std::move(scaled), done = std::move(done)]() mutable {
+            if (target) done(std::move(scaled));
+        });
+    });
+}
+
 void AttachmentImageCache::store(const Key& key, QImage image) {
     const auto found = entries_.find(key);
     // Dropped meanwhile to make room: the next lookup reads it again.

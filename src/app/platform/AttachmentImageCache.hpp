@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -49,6 +50,10 @@ public:
     // Reads a picture as the cache does, on the caller's thread: a null image when the file
     // is no readable image.
     static QImage decode(const QString& path);
+
+    // Scales a picture smoothly to `size` on the background worker, so that painting it is a
+    // plain copy; `done` gets the result on the main thread, unless `receiver` is gone by then.
+    void scaleLater(QImage image, QSize size, QObject* receiver, std::function<void(QImage)> done);
 
 Q_SIGNALS:
     void imageReady(const QString& path);

@@ -61,7 +61,7 @@ QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) 
 QWidget* makeAgentsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     auto attachmentRow = [&store](const TaskAttachment& attachment, QWidget* holder) -> QWidget* {
-        return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), attachment, holder);
+        return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), store.tasks(), attachment, holder);
     };
     auto openLink = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
     auto* board = new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);

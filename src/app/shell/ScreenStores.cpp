@@ -30,6 +30,7 @@ HeadsUpStores headsUp(WorkspaceStore& store) {
             store.editing(),
             store.projects(),
             store.attachments(),
+            store.tasks(),
             store.sync(),
             projectionClock(store),
             lastError(store)};

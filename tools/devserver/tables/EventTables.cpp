@@ -29,6 +29,13 @@ std::vector<bool> EventTables::appendEventGroup(std::span<const EventWrite* cons
             insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
             if (!insert.run()) return false;
         }
+        for (const auto& attachmentID : one.removedAttachmentIDs) {
+            Statement removed(appends_.statements,
+                              "UPDATE attachments SET deleted_at = COALESCE(deleted_at, ?) WHERE project_id = ? AND "
+                              "attachment_id = ?");
+            removed.bind(1, one.now).bind(2, one.projectID).bind(3, attachmentID);
+            if (!removed.run()) return false;
+        }
         Statement touch(appends_.statements, "UPDATE projects SET updated_at = ? WHERE id = ?");
         touch.bind(1, one.now).bind(2, one.projectID);
         return touch.run();

@@ -34,6 +34,9 @@ public:
         // The further commands of a write that holds several commands' batches of one
         // project, stored or left out together with it.
         std::vector<RecordedCommand> batchedCommands;
+        // Files of the project's tasks that these events take off the board: their records
+        // are marked removed with the events, so their bytes are handed out no more.
+        std::vector<std::string> removedAttachmentIDs;
     };
     // Stores the writes in one transaction (one sync to the disk), each under a savepoint of
     // its own: a write whose rows cannot be stored (a sequence or the command id already

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,30 +16,42 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
-#include "core/storage/attachments/AttachmentBlobStoring.hpp"
+#include "core/projections/attachments/AttachmentRowState.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 
+namespace {
+
+// Free of the row: the row may be rebuilt while the file comes, and the file still opens.
+Task<void> downloadThenOpen(AttachmentsStore* attachments, StoreLastError lastError, TaskAttachment attachment,
+                            std::function<void()> finished) {
+    const auto file = co_await attachments->resolveAttachmentURL(attachment);
+    finished();
+    // A failed download is the store's to report, and the row's to mark.
+    if (file) AttachmentOpener::openExternally(lastError, attachment, *file);
+}
+
+}  // namespace
+
 void AttachmentRow::setOpener(Opener replacement) { AttachmentOpener::setOpener(std::move(replacement)); }
 
-AttachmentRow::AttachmentRow(const AttachmentsStore& attachments, StoreLastError lastError, TaskAttachment attachment,
-                             QWidget* parent)
-    : QWidget(parent), attachments_(attachments), lastError_(std::move(lastError)), attachment_(std::move(attachment)) {
+AttachmentRow::AttachmentRow(AttachmentsStore& attachments, StoreLastError lastError, TaskScope& tasks,
+                             TaskAttachment attachment, QWidget* parent)
+    : QWidget(parent),
+      attachments_(attachments),
+      lastError_(std::move(lastError)),
+      tasks_(tasks),
+      attachment_(std::move(attachment)) {
     setObjectName("attachmentRow");
-    const auto blobs = attachments_.attachmentBlobStore();
-    const bool exists = blobs && blobs->fileExists(attachment_.blobID, attachment_.filename);
-    const bool available = exists || attachment_.storageKind == AttachmentStorageKind::remoteAvailable;
-
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 7, 8, 7);
     layout->setSpacing(8);
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(24, 24);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Symbols::tinted(attachment_.fileIconName(), 14, available ? Theme::accent() : Theme::color(DovedeColor::critical),
-                                    devicePixelRatioF()));
-    layout->addWidget(icon);
+    icon_ = new QLabel(this);
+    icon_->setFixedSize(24, 24);
+    icon_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon_);
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
@@ -46,26 +59,62 @@ AttachmentRow::AttachmentRow(const AttachmentsStore& attachments, StoreLastError
                                  Theme::ink(), this);
     name->setObjectName("attachmentRowName");
     texts->addWidget(name);
-    const QString size = QLocale().formattedDataSize(attachment_.byteSize, 1, QLocale::DataSizeTraditionalFormat);
-    detail_ = KitLabels::make(QString::fromStdString(AttachmentRowPresentation::detail(
-                                  size.toStdString(), attachment_.previewKind, attachment_.storageKind, exists)),
-                              Theme::font(11.5), exists ? Theme::inkMeta() : Theme::color(DovedeColor::critical), this);
+    detail_ = KitLabels::make(QString(), Theme::font(11.5), Theme::inkMeta(), this);
     detail_->setObjectName("attachmentRowDetail");
     texts->addWidget(detail_);
     layout->addLayout(texts, 1);
 
     open_ = InspectorButtons::symbolButton("arrow.up.right.square", 13, Theme::inkMeta(), "attachmentRowOpen", this);
-    open_->setToolTip("Open");
-    open_->setAccessibleName("Open");
-    open_->setEnabled(AttachmentRowPresentation::canOpen(attachment_.storageKind, exists));
     layout->addWidget(open_);
     connect(open_, &QToolButton::clicked, this, &AttachmentRow::open);
+    showState();
+}
+
+void AttachmentRow::showState() {
+    namespace R = AttachmentRowPresentation;
+    AttachmentRowState state;
+    state.previewKind = attachment_.previewKind;
+    state.storageKind = attachment_.storageKind;
+    state.fileExists = attachments_.attachmentFileExists(attachment_);
+    state.hasDownloadFailure = attachments_.remoteAttachmentDownloadFailed(attachment_.id);
+    state.isResolving = resolving_;
+    state.opensExternallyOnly = true;
+
+    const QColor critical = Theme::color(DovedeColor::critical);
+    icon_->setPixmap(Symbols::tinted(attachment_.fileIconName(), 14, R::iconIsCritical(state) ? critical : Theme::accent(),
+                                     devicePixelRatioF()));
+    const QString size = QLocale().formattedDataSize(attachment_.byteSize, 1, QLocale::DataSizeTraditionalFormat);
+    detail_->setText(QString::fromStdString(R::rowDetail(state, size.toStdString())));
+    QPalette colours = detail_->palette();
+    colours.setColor(QPalette::WindowText, R::detailIsCritical(state) ? critical : Theme::inkMeta());
+    detail_->setPalette(colours);
+    open_->setIcon(QIcon(Symbols::tinted(std::string(R::openButtonSymbol(state)), 13, Theme::inkMeta(),
+                                         open_->devicePixelRatioF())));
+    open_->setToolTip(QString::fromStdString(std::string(R::openButtonTooltip(state))));
+    open_->setAccessibleName(open_->toolTip());
+    open_->setEnabled(R::openButtonEnabled(state));
 }
 
 void AttachmentRow::open() {
-    if (const auto file = AttachmentOpener::localFile(attachments_, lastError_, attachment_)) {
-        AttachmentOpener::openExternally(lastError_, attachment_, *file);
+    if (resolving_) return;
+    if (attachment_.storageKind != AttachmentStorageKind::remoteAvailable) {
+        if (const auto file = AttachmentOpener::localFile(attachments_, lastError_, attachment_)) {
+            AttachmentOpener::openExternally(lastError_, attachment_, *file);
+        }
+        return;
     }
+    // A team file: the copy here when there is one, else downloaded first.
+    resolving_ = true;
+    showState();
+    QPointer<AttachmentRow> row(this);
+    tasks_.start(downloadThenOpen(&attachments_, lastError_, attachment_, [row] {
+        if (row) row->finishResolving();
+    }));
+}
+
+void AttachmentRow::finishResolving() {
+    resolving_ = false;
+    showState();
 }
 
 void AttachmentRow::paintEvent(QPaintEvent*) {

@@ -14,6 +14,7 @@ class ProjectsStore;
 class SelectionStore;
 class SharedSyncStore;
 class TaskEditingStore;
+class TaskScope;
 }  // namespace dovede
 
 namespace dovede::app {
@@ -21,8 +22,9 @@ namespace dovede::app {
 // What the heads-up section reads, changes and listens to: the inbox and its threads, the
 // selection and requested row, the access rules (and the workspace they read), the task
 // cards of a blocker, the decisions on assumptions and blockers, the tracked context tasks,
-// the attached files, the working flag, the projection clock ages are told from, and the
-// last error a refused decision leaves.
+// the attached files (and the store's own tasks, where a file's download runs), the working
+// flag, the projection clock ages are told from, and the last error a refused decision
+// leaves.
 struct HeadsUpStores {
     WorkspaceStoreNotifications notifications;
     const HeadsUpStore& headsUp;
@@ -32,7 +34,8 @@ struct HeadsUpStores {
     AssumptionsStore& assumptions;
     TaskEditingStore& editing;
     ProjectsStore& projects;
-    const AttachmentsStore& attachments;
+    AttachmentsStore& attachments;
+    TaskScope& tasks;
     const SharedSyncStore& sync;
     ProjectionClock now;
     StoreLastError lastError;

@@ -51,7 +51,7 @@ LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::op
         heading->addWidget(count);
         heading->addStretch(1);
         filesBlock->addLayout(heading);
-        for (const auto& attachment : attachments) filesBlock->addWidget(new AttachmentRow(stores->attachments, stores->lastError, attachment, this));
+        for (const auto& attachment : attachments) filesBlock->addWidget(new AttachmentRow(stores->attachments, stores->lastError, stores->tasks, attachment, this));
         layout->addLayout(filesBlock);
     }
 }

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "core/services/http/HTTPURL.hpp"
+#include "core/services/http/TransferInactivityWatch.hpp"
 
 namespace dovede {
 namespace {
@@ -184,6 +186,21 @@ size_t appendHeader(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+// A transfer timed by its inactivity: given up once no byte has moved for its limit.
+struct InactivityTimer {
+    TransferInactivityWatch watch;
+    const CurlHTTPTransport::Clock* clock = nullptr;
+    bool stalled = false;
+};
+
+int checkInactivity(void* timer, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto& watching = *static_cast<InactivityTimer*>(timer);
+    if (!watching.watch.stalled(static_cast<std::int64_t>(downloaded + uploaded), (*watching.clock)())) return 0;
+    // Anything but zero makes curl stop the transfer.
+    watching.stalled = true;
+    return 1;
+}
+
 HTTPTransportError failure(HTTPTransportError::Kind kind, std::string description) {
     return HTTPTransportError{kind, std::move(description)};
 }
@@ -203,7 +220,8 @@ HTTPTransportError curlFailure(CURLcode code, const HTTPURL& url) {
     }
 }
 
-std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& request, const HTTPURL& url) {
+std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& request, const HTTPURL& url,
+                                                             const CurlHTTPTransport::Clock& clock) {
     CURL* handle = threadHandle();
     if (!handle) return std::unexpected(failure(HTTPTransportError::Kind::other, "The network is not available."));
     curl_easy_reset(handle);
@@ -214,8 +232,16 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
-    const long timeoutMilliseconds = std::lround(std::max(0.001, request.timeoutSeconds) * 1000);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
+    std::optional<InactivityTimer> inactivity;
+    if (request.timeoutRule == HTTPRequest::TimeoutRule::inactivity) {
+        inactivity.emplace(InactivityTimer{TransferInactivityWatch(request.timeoutSeconds, clock()), &clock});
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkInactivity);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &*inactivity);
+    } else {
+        const long timeoutMilliseconds = std::lround(std::max(0.001, request.timeoutSeconds) * 1000);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
+    }
 
     if (request.method == "GET") {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -291,6 +317,7 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
         return std::unexpected(
             failure(HTTPTransportError::Kind::other, "The file to send changed while it was being sent."));
     }
+    if (inactivity && inactivity->stalled) return std::unexpected(curlFailure(CURLE_OPERATION_TIMEDOUT, url));
     if (code != CURLE_OK) return std::unexpected(curlFailure(code, url));
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.statusCode);
     // A successful answer without a body still leaves its (empty) file behind.
@@ -302,7 +329,10 @@ bool isRedirect(long status) { return status == 301 || status == 302 || status =
 
 }  // namespace
 
-CurlHTTPTransport::CurlHTTPTransport() {
+CurlHTTPTransport::CurlHTTPTransport() : CurlHTTPTransport(Clock()) {}
+
+CurlHTTPTransport::CurlHTTPTransport(Clock clock)
+    : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -315,7 +345,7 @@ std::expected<HTTPResponse, HTTPTransportError> CurlHTTPTransport::send(const HT
         if (!url->mayCarryCredentials()) {
             return std::unexpected(failure(HTTPTransportError::Kind::insecureURL, std::string(insecureServerAddressSentence)));
         }
-        auto response = transferOnce(request, *url);
+        auto response = transferOnce(request, *url, clock_);
         if (!response || !request.followsRedirects || !isRedirect(response->statusCode)) return response;
         const std::optional<std::string> location = response->header("Location");
         if (!location) return response;

@@ -22,6 +22,10 @@ struct HTTPRequest {
     // A body read from a file while it is sent, in place of `body` (never both).
     std::optional<HTTPFileBody> bodyFile;
     double timeoutSeconds = 60;
+    // How `timeoutSeconds` is counted: for the whole request, or (for a file's bytes, which
+    // may take long and still be moving) as the longest time no byte moves either way.
+    enum class TimeoutRule : std::uint8_t { wholeRequest, inactivity };
+    TimeoutRule timeoutRule = TimeoutRule::wholeRequest;
     // When set, an answer whose body grows past this many bytes is abandoned as a failed
     // transfer, so a download from an address the server handed out cannot fill memory.
     std::optional<std::int64_t> maximumResponseBytes;

@@ -58,7 +58,9 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> presignedUploadRequest(
     HTTPRequest request;
     request.url = url->text();
     request.method = "PUT";
+    // A file's bytes may take long on a slow line: only a transfer that stops moving ends.
     request.timeoutSeconds = requestTimeoutSeconds;
+    request.timeoutRule = HTTPRequest::TimeoutRule::inactivity;
     for (const auto& [name, value] : requiredHeaders) {
         if (!isAcceptableStorageHeader(name, value)) return std::unexpected(SharedWorkspaceAPIError::invalidURL());
         request.setHeader(name, value);
@@ -136,6 +138,7 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> buildStorageDownloadRequest(
     request.url = url->text();
     request.method = "GET";
     request.timeoutSeconds = requestTimeoutSeconds;
+    request.timeoutRule = HTTPRequest::TimeoutRule::inactivity;
     request.maximumResponseBytes = maximumBytes;
     return request;
 }

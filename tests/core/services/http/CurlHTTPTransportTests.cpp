@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +315,75 @@ TEST(CurlHTTPTransport, ASuccessfulAnswerGoesIntoItsOwnFileAndOtherAnswersStayIn
             EXPECT_FALSE(std::filesystem::exists(destination));
         }
     }
+}
+
+// A clock that moves on by `step` seconds at each reading: a transfer that is read many
+// times spans a long time.
+struct SteppingClock {
+    std::shared_ptr<std::atomic<std::int64_t>> readings = std::make_shared<std::atomic<std::int64_t>>(0);
+    std::int64_t step;
+    CurlHTTPTransport::Clock clock() const {
+        return [readings = readings, step = step] {
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(readings->fetch_add(1) * step));
+        };
+    }
+};
+
+// 50 MB moving for far longer than the 60 s timeout (on the transfer's clock) is not cut,
+// either way; a transfer that does not move at all is given up as timed out.
+TEST(CurlHTTPTransport, AFileTransferIsTimedByHowLongNothingMoves) {
+    const std::string bytes = patternedBytes(50 << 20);
+    testing::ScratchFolder folder;
+    writeBytes(folder / "upload.bin", bytes);
+    LoopbackHTTPServer server([&](const RecordedRequest& received) {
+        if (received.method == "PUT") return ScriptedResponse{200, ""};
+        return ScriptedResponse{200, bytes, "application/octet-stream"};
+    });
+    const SteppingClock oneSecondALook{.step = 1};
+    CurlHTTPTransport transport(oneSecondALook.clock());
+
+    HTTPRequest put;
+    put.url = server.baseURL() + "/bucket/key";
+    put.method = "PUT";
+    put.bodyFile = HTTPFileBody{folder / "upload.bin", static_cast<std::int64_t>(bytes.size())};
+    put.timeoutRule = HTTPRequest::TimeoutRule::inactivity;
+    const auto sent = transport.send(put);
+    ASSERT_TRUE(sent.has_value()) << sent.error().description;
+    EXPECT_EQ(sent->statusCode, 200);
+
+    HTTPRequest get;
+    get.url = server.baseURL() + "/bucket/key";
+    get.responseBodyFile = folder / "download.part";
+    get.timeoutRule = HTTPRequest::TimeoutRule::inactivity;
+    const auto fetched = transport.send(get);
+    ASSERT_TRUE(fetched.has_value()) << fetched.error().description;
+    EXPECT_TRUE(testing::readFile(folder / "download.part") == bytes);
+    EXPECT_TRUE(server.requests().front().body == bytes);
+    // Both ran well past the timeout on their clock.
+    EXPECT_GT(oneSecondALook.readings->load(), 2 * 60);
+
+    // An answer that never comes: nothing moves between two looks a minute and more apart.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    LoopbackHTTPServer silent([&](const RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return ScriptedResponse{200, "{}"};
+    });
+    const SteppingClock aMinuteALook{.step = 61};
+    CurlHTTPTransport stalled(aMinuteALook.clock());
+    HTTPRequest waiting = request(silent.baseURL() + "/slow?key=hush");
+    waiting.timeoutRule = HTTPRequest::TimeoutRule::inactivity;
+    const auto answer = stalled.send(waiting);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error().kind, HTTPTransportError::Kind::timedOut);
+    EXPECT_EQ(answer.error().description.find("hush"), std::string::npos);
 }
 
 }  // namespace curl_http_transport_tests

@@ -702,6 +702,30 @@ TEST(SharedWorkspaceAPIClientStorage, TheUploadCarriesOnlyTheListedHeaders) {
     EXPECT_EQ(request.headers, headers);
 }
 
+// A file's bytes may take long and still be moving: the storage transfers are timed by how
+// long nothing moves, every other request as a whole.
+TEST(SharedWorkspaceAPIClientStorage, StorageTransfersAreTimedByInactivityAndCallsAsAWhole) {
+    Fixture f;
+    AttachmentUploadCreateResponse upload;
+    upload.uploadURL = "https://storage.example.com/bucket/k?X-Sig=abc";
+    upload.requiredHeaders = {{"Content-Type", "application/pdf"}};
+    f.transport->answer(200, "");
+    f.transport->answer(200, "%PDF");
+    ASSERT_TRUE(runToEnd(f.client.uploadAttachmentData("%PDF", upload), f.queue));
+    ASSERT_TRUE(runToEnd(f.client.downloadAttachmentData("https://storage.example.com/k"), f.queue));
+    f.transport->answer(200, R"({"download_url":"https://storage.example.com/k","download_url_expires_at":"2025-03-01T09:30:00Z","filename":"a.pdf","content_type":"application/pdf","byte_size":4})");
+    ASSERT_TRUE(runToEnd(f.client.downloadAttachment(Cases::workspace(), Cases::project(), AttachmentID("a.1"), "t"),
+                         f.queue));
+    const auto requests = f.transport->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        SCOPED_TRACE(requests[index].url);
+        EXPECT_EQ(requests[index].timeoutSeconds, 60);
+        EXPECT_EQ(requests[index].timeoutRule, index < 2 ? HTTPRequest::TimeoutRule::inactivity
+                                                         : HTTPRequest::TimeoutRule::wholeRequest);
+    }
+}
+
 TEST(SharedWorkspaceAPIClientStorage, UnsafeStorageAddressesAndHeadersSendNothing) {
     struct Case {
         std::string name;

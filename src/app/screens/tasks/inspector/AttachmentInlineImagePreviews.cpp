@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/kit/Theme.hpp"
 #include "app/platform/AttachmentImageCache.hpp"
 #include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
@@ -13,13 +15,15 @@
 namespace dovede::app {
 
 // One picture: the image fitted into its box on the field colour, and the file's name
-// under it; pressing it asks for the preview.
+// under it; pressing it asks for the preview. The image is drawn from a copy scaled to the
+// box off the main thread; until that copy is there (or after the box changed size) it is
+// drawn roughly, which costs little.
 class AttachmentInlineImagePreviews::Picture : public QAbstractButton {
 public:
     static constexpr int nameGap = 6;
 
     Picture(Candidate candidate, QImage image, AttachmentInlineImagePreviews* owner)
-        : QAbstractButton(nullptr), candidate_(std::move(candidate)), image_(std::move(image)) {
+        : QAbstractButton(nullptr), owner_(owner), candidate_(std::move(candidate)), image_(std::move(image)) {
         setObjectName("attachmentInlineImage");
         const QString name = QString::fromStdString(candidate_.attachment.filename);
         setToolTip(QString::fromStdString(AttachmentPreviewPresentation::inlineImageHelp(candidate_.attachment.filename)));
@@ -35,12 +39,12 @@ public:
     const Candidate& candidate() const { return candidate_; }
     const QImage& image() const { return image_; }
     QSize sizeHint() const override { return QSize(240, height()); }
+    bool isScaled() const { return !scaled_.isNull() && scaled_.size() == scaledSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box(0, 0, width(), pictureHeight);
         QPainterPath rounded;
         rounded.addRoundedRect(box, 10, 10);
@@ -48,10 +52,16 @@ protected:
         painter.save();
         painter.setClipPath(rounded);
         // Fitted whole, proportions kept, centred in the box.
-        const QSizeF fitted = QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
-                            fitted.width(), fitted.height());
-        painter.drawImage(target, image_);
+        const auto centred = [&box](QSizeF size) {
+            return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                          size.height());
+        };
+        if (isScaled()) {
+            painter.drawImage(centred(scaled_.deviceIndependentSize()).topLeft(), scaled_);
+        } else {
+            painter.drawImage(centred(QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatio)), image_);
+            askForScaledCopy();
+        }
         painter.restore();
         painter.setFont(nameFont());
         painter.setPen(Theme::inkMeta());
@@ -63,8 +73,30 @@ protected:
 private:
     static QFont nameFont() { return Theme::font(11.5, QFont::Medium); }
 
+    // The picture fitted into its box now, in device pixels.
+    QSize scaledSize() const {
+        const qreal ratio = devicePixelRatioF();
+        return QSizeF(image_.size()).scaled(QSizeF(width(), pictureHeight) * ratio, Qt::KeepAspectRatio).toSize();
+    }
+
+    // Once per size: a box resized again meanwhile asks again when it is painted.
+    void askForScaledCopy() {
+        const QSize wanted = scaledSize();
+        if (wanted.isEmpty() || wanted == asked_ || !owner_->cache_) return;
+        asked_ = wanted;
+        owner_->cache_->scaleLater(image_, wanted, this, [this, wanted](QImage scaled) {
+            if (scaled.isNull() || wanted != scaledSize()) return;
+            scaled.setDevicePixelRatio(devicePixelRatioF());
+            scaled_ = std::move(scaled);
+            update();
+        });
+    }
+
+    AttachmentInlineImagePreviews* owner_;
     Candidate candidate_;
     QImage image_;
+    QImage scaled_;
+    QSize asked_;
 };
 
 AttachmentInlineImagePreviews::AttachmentInlineImagePreviews(QWidget* parent) : QWidget(parent) {
@@ -103,32 +135,42 @@ QStringList AttachmentInlineImagePreviews::shownFilenames() const {
     return names;
 }
 
+bool AttachmentInlineImagePreviews::allPicturesScaled() const {
+    return std::ranges::all_of(pictures_, [](const Picture* picture) { return picture->isScaled(); });
+}
+
 void AttachmentInlineImagePreviews::rebuild() {
     // Asked afresh on every update: a file read meanwhile shows, one gone or changed follows.
-    std::vector<std::pair<Candidate, QImage>> shown;
+    // A picture already shown as it is read now keeps its widget (and its scaled copy).
+    std::vector<Picture*> next;
     for (const auto& candidate : candidates_) {
         if (!cache_) break;
         auto found = cache_->lookup(candidate.path);
-        if (found.state == AttachmentImageCache::Lookup::State::ready) shown.emplace_back(candidate, std::move(found.image));
-    }
-    bool same = shown.size() == pictures_.size();
-    for (std::size_t i = 0; same && i < shown.size(); ++i) {
-        same = pictures_[i]->candidate() == shown[i].first &&
-               pictures_[i]->image().cacheKey() == shown[i].second.cacheKey();
-    }
-    if (!same) {
-        // Later, not now: a picture may be the one whose press led here.
-        for (Picture* picture : pictures_) {
-            picture->hide();
-            picture->setParent(nullptr);
-            picture->deleteLater();
+        if (found.state != AttachmentImageCache::Lookup::State::ready) continue;
+        const auto kept = std::ranges::find_if(pictures_, [&](const Picture* picture) {
+            return picture && picture->candidate() == candidate && picture->image().cacheKey() == found.image.cacheKey();
+        });
+        if (kept != pictures_.end()) {
+            next.push_back(*kept);
+            *kept = nullptr;
+        } else {
+            next.push_back(new Picture(candidate, std::move(found.image), this));
         }
-        pictures_.clear();
-        for (auto& [candidate, image] : shown) {
-            auto* picture = new Picture(candidate, std::move(image), this);
-            column_->addWidget(picture);
-            pictures_.push_back(picture);
-        }
+    }
+    // Later, not now: a picture may be the one whose press led here.
+    for (Picture* gone : pictures_) {
+        if (!gone) continue;
+        gone->hide();
+        column_->removeWidget(gone);
+        gone->setParent(nullptr);
+        gone->deleteLater();
+    }
+    pictures_ = std::move(next);
+    for (int index = 0; index < int(pictures_.size()); ++index) {
+        Picture* picture = pictures_[std::size_t(index)];
+        if (column_->indexOf(picture) == index) continue;
+        column_->removeWidget(picture);
+        column_->insertWidget(index, picture);
     }
     setVisible(!pictures_.empty());
 }

@@ -19,6 +19,10 @@ class AttachmentImageCache;
 // without opening it. Only files already on this machine are shown (it never downloads);
 // a file that is no readable image is left out without a word; a picture appears once the
 // cache has read it, off the main thread. Pressing a picture asks for its preview.
+//
+// The main thread only places pictures and copies pixels: a picture read adds its own
+// widget and leaves the others as they are, and each picture is scaled smoothly to its box
+// off the main thread once per size (until then it is drawn roughly, which is cheap).
 class AttachmentInlineImagePreviews : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +45,8 @@ public:
 
     // The file names of the pictures shown, in order.
     QStringList shownFilenames() const;
+    // Whether every picture shown is drawn from its copy scaled to its box at its size now.
+    bool allPicturesScaled() const;
 
 Q_SIGNALS:
     void previewRequested(const dovede::TaskAttachment& attachment, const QString& path);

@@ -49,6 +49,15 @@ void InspectorAttachments::importFiles(const std::vector<std::string>& paths, co
     tasks_.start(importInOrder(paths, itemID));
 }
 
+void InspectorAttachments::importDroppedFiles(const std::vector<std::string>& paths, const WorkItemID& itemID) {
+    for (const auto& path : paths) tasks_.start(importOne(path, itemID));
+}
+
+Task<void> InspectorAttachments::importOne(std::string path, WorkItemID itemID) {
+    // Uploaded in a shared project, copied here otherwise, decided as it runs.
+    (void)co_await attachments_.importAttachmentForCurrentContext(std::move(path), std::move(itemID), types_);
+}
+
 Task<void> InspectorAttachments::importInOrder(std::vector<std::string> paths, WorkItemID itemID) {
     // Results are not used: the section follows the store's snapshot.
     for (const auto& path : paths) {

@@ -44,9 +44,13 @@ public:
     // copied here otherwise (decided as its turn comes); a file that fails is reported by
     // the store in `lastError` and the next one is still imported.
     void importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID);
+    // Imports a drop's files into the task, each by itself: one that fails or waits for the
+    // server holds back none of the others, and they may finish in any order.
+    void importDroppedFiles(const std::vector<std::string>& paths, const WorkItemID& itemID);
 
 private:
     Task<void> importInOrder(std::vector<std::string> paths, WorkItemID itemID);
+    Task<void> importOne(std::string path, WorkItemID itemID);
     Task<void> recover(TaskAttachment attachment, std::string path);
     // The imports under way; cancelled when the inspector goes.
     TaskScope tasks_;

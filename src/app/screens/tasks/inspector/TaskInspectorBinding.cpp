@@ -266,13 +266,14 @@ Task<void> TaskInspectorBinding::promote(TaskAttachment attachment) {
     render();
 }
 
-// A saved task takes the files at once; the composer keeps them until the task exists.
+// A saved task takes dropped files at once, each by itself; the composer keeps them until
+// the task exists.
 void TaskInspectorBinding::addFiles(const std::vector<std::string>& paths) {
     const auto& state = controller_->state();
     if (state.mode == TaskInspectorMode::create) {
         controller_->addDraftAttachments(paths);
     } else if (state.mode == TaskInspectorMode::edit && state.shownItemID) {
-        attachments_->importFiles(paths, *state.shownItemID);
+        attachments_->importDroppedFiles(paths, *state.shownItemID);
     }
 }
 

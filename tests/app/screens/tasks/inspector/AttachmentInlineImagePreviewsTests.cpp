@@ -128,6 +128,75 @@ private Q_SLOTS:
         QVERIFY(previews.isHidden());
     }
 
+    // A picture read adds its own widget and leaves the ones shown as they were; it is
+    // scaled to its box off the main thread once per size, and drawn from that copy.
+    void eachPictureIsPlacedByItselfAndScaledToItsBoxOffTheMainThread() {
+        Reads reads;
+        AttachmentInlineImagePreviews previews;
+        previews.setFixedWidth(400);
+        previews.setCache(&reads.cache);
+        previews.setCandidates({{image("a.1", "first.png"), picture("first.png", {600, 400})},
+                                {image("a.2", "second.png"), picture("second.png", {300, 600})},
+                                {image("a.3", "third.png"), picture("third.png", {900, 300})}});
+        previews.show();
+        const auto shown = [&] { return previews.findChildren<QAbstractButton*>("attachmentInlineImage"); };
+        // Laid out as the window would be, then painted.
+        const auto paint = [&] {
+            QCoreApplication::processEvents();
+            previews.grab();
+        };
+
+        // The reads land one by one.
+        QVERIFY(reads.worker.runOne());
+        QVERIFY(reads.worker.runOne());
+        QCOMPARE(reads.mainQueue.runOne(), true);
+        QCOMPARE(previews.shownFilenames(), QStringList{"first.png"});
+        QAbstractButton* first = shown().at(0);
+        QCOMPARE(reads.mainQueue.runOne(), true);
+        QCOMPARE(previews.shownFilenames(), (QStringList{"first.png", "second.png"}));
+        QAbstractButton* second = shown().at(1);
+        // Drawn roughly until their copies come: nothing was scaled on this thread.
+        paint();
+        QVERIFY(!previews.allPicturesScaled());
+        QCOMPARE(reads.worker.pendingCount(), std::size_t(3));
+
+        reads.finish();
+        QCOMPARE(previews.shownFilenames(), (QStringList{"first.png", "second.png", "third.png"}));
+        // The pictures read earlier are the same widgets, in their places.
+        QCOMPARE(shown().at(0), first);
+        QCOMPARE(shown().at(1), second);
+        paint();
+        reads.finish();
+        QVERIFY(previews.allPicturesScaled());
+        // Painted again at the same size, nothing is scaled again; the same candidates keep
+        // every widget.
+        paint();
+        QCOMPARE(reads.worker.pendingCount(), std::size_t(0));
+        previews.setCandidates({{image("a.1", "first.png"), folder_.filePath("first.png")},
+                                {image("a.2", "second.png"), folder_.filePath("second.png")},
+                                {image("a.3", "third.png"), folder_.filePath("third.png")}});
+        QCOMPARE(reads.worker.pendingCount(), std::size_t(0));
+        QCOMPARE(shown().at(0), first);
+        QVERIFY(previews.allPicturesScaled());
+
+        // A wider box: the pictures are scaled again to it, still off this thread.
+        previews.setFixedWidth(800);
+        QCoreApplication::processEvents();
+        QVERIFY(!previews.allPicturesScaled());
+        paint();
+        QVERIFY(reads.worker.pendingCount() > 0);
+        reads.finish();
+        QVERIFY(previews.allPicturesScaled());
+
+        // One left out goes alone; the others stay.
+        previews.setCandidates({{image("a.1", "first.png"), folder_.filePath("first.png")},
+                                {image("a.3", "third.png"), folder_.filePath("third.png")}});
+        QCOMPARE(previews.shownFilenames(), (QStringList{"first.png", "third.png"}));
+        QCOMPARE(shown().size(), 2);
+        QVERIFY(shown().contains(first));
+        QVERIFY(!shown().contains(second));
+    }
+
     // A picture larger than a preview can show is read scaled down, proportions kept; a
     // small one is kept as it is.
     void largePicturesAreReadScaledDownKeepingTheirShape() {

@@ -1,0 +1,202 @@
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/models/auth/AuthSession.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
+
+using namespace dovede;
+
+namespace attachment_row_tests {
+
+const UUID workspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5aff");
+
+// The server of a team file: its link answers with the record, and storage with the bytes
+// or a failure, once the test lets the transfer end.
+class TeamFileServer final : public testing::FakeSharedWorkspaceAPIClient {
+public:
+    std::string bytes = "%PDF-";
+    bool storageFails = false;
+    int fetches = 0;
+    MainQueue* queue = nullptr;
+    std::shared_ptr<OneShotValue<bool>> transferEnds = std::make_shared<OneShotValue<bool>>();
+
+    Result<AttachmentDownloadResponse> downloadAttachment(UUID, UUID, AttachmentID, std::string) override {
+        co_return AttachmentDownloadResponse{"https://storage.example/get", Instant::fromUnixSeconds(std::int64_t{100}), "plan.pdf",
+                                             "application/pdf", 5};
+    }
+    Result<void> downloadAttachmentDataToFile(std::string, std::filesystem::path destination) override {
+        ++fetches;
+        co_await awaitValue(transferEnds, *queue);
+        if (storageFails) co_return std::unexpected(SharedWorkspaceAPIError::server(403, "Link expired."));
+        std::ofstream(destination, std::ios::binary) << bytes;
+        co_return std::expected<void, SharedWorkspaceAPIError>{};
+    }
+};
+
+// A shared project "Test" whose task holds a team file not yet on this machine.
+struct SharedFiles {
+    QTemporaryDir folder;
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::shared_ptr<LocalAttachmentBlobStore> blobs;
+    std::shared_ptr<TeamFileServer> server = std::make_shared<TeamFileServer>();
+    std::unique_ptr<WorkspaceStore> store;
+    TaskAttachment team;
+
+    SharedFiles() {
+        blobs = std::make_shared<LocalAttachmentBlobStore>(folder.filePath("attachments").toStdString(),
+                                                           LocalAttachmentBlobStore::defaultMaximumByteSize);
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [this] { return scheduler.now(); };
+        const ProjectID project("project.test");
+        configuration.projectCatalog = WorkspaceProjectCatalog{
+            {WorkspaceProject{project, "Test", scheduler.now(), scheduler.now(), scheduler.now(), std::nullopt,
+                              std::nullopt, std::nullopt}},
+            project};
+        configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
+            project, workspace, workspace, "Team", "Test", SharedWorkspaceRole::member, 0, ProjectBoardMode::personal)};
+        configuration.attachmentBlobStore = blobs;
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        AuthSession session;
+        session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        session.user.email = "ann@example.com";
+        session.tokens.accessToken = "access";
+        store->account().setLoadedSession(session);
+        server->queue = &queue;
+        store->account().setSharedAPIClient(server);
+
+        team.id = AttachmentID("attachment.team");
+        team.workItemID = WorkItemID("work.1");
+        team.blobID = AttachmentBlobID("blob.team");
+        team.filename = "plan.pdf";
+        team.contentType = "application/pdf";
+        team.byteSize = 5;
+        team.previewKind = AttachmentPreviewKind::pdf;
+        team.storageKind = AttachmentStorageKind::remoteAvailable;
+        auto snapshot = store->snapshot();
+        snapshot.attachmentsByWorkItem[team.workItemID].push_back(team);
+        store->setSnapshot(snapshot);
+    }
+
+    app::AttachmentRow* row(QWidget* parent) {
+        return new app::AttachmentRow(store->attachments(), app::ScreenStores::lastError(*store), store->tasks(), team,
+                                      parent);
+    }
+};
+
+class AttachmentRowTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A team file not here yet is downloaded when opened, says so meanwhile, and then opens
+    // from the blob store's copy; once here it opens without asking the server again.
+    void aTeamFileIsDownloadedBeforeItOpens() {
+        SharedFiles files;
+        QList<QUrl> launched;
+        app::AttachmentRow::setOpener([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        QWidget holder;
+        auto* row = files.row(&holder);
+        QCOMPARE(row->detailLabel()->text().endsWith(QString::fromUtf8(" · Remote")), true);
+        QCOMPARE(row->openButton()->toolTip(), QString("Download"));
+        QVERIFY(row->openButton()->isEnabled());
+
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        QCOMPARE(row->detailLabel()->text(), QString("Downloading..."));
+        QCOMPARE(row->openButton()->toolTip(), QString("Download"));
+        QVERIFY(!row->openButton()->isEnabled());
+        QVERIFY(launched.isEmpty());
+        files.server->transferEnds->give(true);
+        files.queue.runUntilIdle();
+
+        const auto stored = files.blobs->url(files.team.blobID, files.team.filename);
+        QVERIFY(stored.has_value());
+        QCOMPARE(launched, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(stored->string()))});
+        QVERIFY(!row->detailLabel()->text().endsWith(QString::fromUtf8(" · Remote")));
+        QCOMPARE(row->openButton()->toolTip(), QString("Open"));
+        QVERIFY(row->openButton()->isEnabled());
+
+        // The copy here opens at once.
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        QCOMPARE(launched.size(), 2);
+        QCOMPARE(files.server->fetches, 1);
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+    }
+
+    // The row may be rebuilt while its file comes (the store's changes rebuild the card):
+    // the download is not cut, and the file opens once it is here.
+    void aDownloadOutlivesItsRow() {
+        SharedFiles files;
+        QList<QUrl> launched;
+        app::AttachmentRow::setOpener([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        auto holder = std::make_unique<QWidget>();
+        files.row(holder.get())->openButton()->click();
+        files.queue.runUntilIdle();
+        holder.reset();
+        files.server->transferEnds->give(true);
+        files.queue.runUntilIdle();
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+        QCOMPARE(launched.size(), 1);
+        QVERIFY(files.store->attachments().attachmentFileExists(files.team));
+    }
+
+    // A failed download opens nothing, marks the row, and pressing again tries again.
+    void aFailedDownloadIsMarkedAndOffersARetry() {
+        SharedFiles files;
+        files.server->storageFails = true;
+        QList<QUrl> launched;
+        app::AttachmentRow::setOpener([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        QWidget holder;
+        auto* row = files.row(&holder);
+        files.server->transferEnds->give(true);
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+
+        QVERIFY(launched.isEmpty());
+        QCOMPARE(row->detailLabel()->text(), QString("Download failed · Retry"));
+        QCOMPARE(row->openButton()->toolTip(), QString("Retry Download"));
+        QVERIFY(row->openButton()->isEnabled());
+        QCOMPARE(files.store->lastError(), std::optional<std::string>("Link expired."));
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        QCOMPARE(files.server->fetches, 2);
+    }
+};
+
+}  // namespace attachment_row_tests
+
+using attachment_row_tests::AttachmentRowTests;
+
+QTEST_MAIN(AttachmentRowTests)
+#include "AttachmentRowTests.moc"
