@@ -25,6 +25,7 @@
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/TaskRelationshipsPanel.hpp"
 #include "app/kit/text/VisibleMenuLabel.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/ShownWidgetHost.hpp"
 
@@ -167,6 +168,27 @@ private Q_SLOTS:
         label->setText("Short.");
         QCOMPARE(label->visibleLines(), QStringList{"Short."});
         QVERIFY(!label->isElided());
+    }
+
+    void aWrappingLabelAtItsPreferredWidthKeepsItsTextOnOneLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("upright") << QString("Private linked task") << false;
+        QTest::newRow("italic") << QString("Private linked task") << true;
+        QTest::newRow("italic ending in f") << QString("Write the brief") << true;
+    }
+    void aWrappingLabelAtItsPreferredWidthKeepsItsTextOnOneLine() {
+        QFETCH(QString, text);
+        QFETCH(bool, italic);
+        app::WrappingLabel label(text);
+        label.setWordWrap(true);
+        QFont font = label.font();
+        font.setPointSizeF(13.5);
+        font.setItalic(italic);
+        label.setFont(font);
+        label.resize(label.sizeHint());
+        QCOMPARE(label.visibleLines(), QStringList{text});
+        QCOMPARE(label.heightForWidth(label.sizeHint().width()), label.fontMetrics().lineSpacing());
     }
 
     void theFlowLayoutNeverWraps() {

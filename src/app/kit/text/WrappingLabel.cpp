@@ -129,7 +129,11 @@ QSize WrappingLabel::sizeHint() const {
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // Rounded up, and a point more: a text measured at exactly its width is elided when
     // drawn on a scaled screen, where advances are fractional.
-    int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(line))) + 1;
+    // The line layout counts the last glyph's overhang (an italic's slant) as part of the
+    // line, so a width of the advances alone would break an italic title's last word.
+    const QFontMetricsF exact(font());
+    const qreal overhang = line.isEmpty() ? 0 : std::max<qreal>(0, -exact.rightBearing(line.back()));
+    int width = static_cast<int>(std::ceil(exact.horizontalAdvance(line) + overhang)) + 1;
     if (wordWrap()) width = std::min(width, preferredWrapCharacters * metrics.averageCharWidth());
     width += margins.left() + margins.right();
     const int height = wordWrap() ? heightForWidth(width)
