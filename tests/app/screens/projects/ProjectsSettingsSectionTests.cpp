@@ -419,6 +419,62 @@ private Q_SLOTS:
         QVERIFY(!invitations->acceptButtons()[0]->isEnabled());
         QCOMPARE(pane.row(ProjectsPaneSelection::invitations())->accessibleName(), QString("Invitations, 1"));
     }
+
+    // A clock tick moves the rows' phrases in the widgets already on screen: none is built
+    // anew (a rebuild leaves the old ones behind, hidden, until the loop deletes them).
+    void aTickMovesTheListPanesTextsInTheirOwnRows() {
+        Harness h;
+        const Instant start = h.store->projectionNow();
+        auto gone = workspace(3, "Archive", SharedWorkspaceRole::member);
+        gone.deletedAt = start.addingSeconds(-3600);
+        h.store->setSharedWorkspaces({gone});
+        const auto invite = [&](int n, double expiresIn) {
+            SharedWorkspaceInvite made;
+            made.id = uuid(40 + n);
+            made.workspaceID = uuid(5 + n);
+            made.invitedEmail = "vee" + std::to_string(n) + "@example.com";
+            made.status = "pending";
+            made.expiresAt = start.addingSeconds(expiresIn);
+            return InboundInvitation::project(made);
+        };
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600)}, {});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+
+        auto* invitations = qobject_cast<app::InvitationsPane*>(pane.detail());
+        QVERIFY(invitations);
+        auto widgets = invitations->findChildren<QWidget*>();
+        const auto accepts = invitations->acceptButtons();
+        h.store->setProjectionNow(start.addingSeconds(60));
+        QCOMPARE(invitations->rowTexts(),
+                 (QStringList{"vee0@example.com|Project|Invited to a shared project. Expires today.|Accept",
+                              "vee1@example.com|Project|Invited to a shared project. Expires in 2 days.|Accept"}));
+        QCOMPARE(invitations->findChildren<QWidget*>(), widgets);
+        QCOMPARE(invitations->acceptButtons(), accepts);
+        // Another invitation changes the set: the rows are built for it.
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600), invite(2, 30 * 3600)},
+                                                      {});
+        QCOMPARE(invitations->rowTexts().size(), 3);
+        QCOMPARE(invitations->rowTexts()[1],
+                 QString("vee2@example.com|Project|Invited to a shared project. Expires tomorrow.|Accept"));
+        QVERIFY(invitations->acceptButtons()[0] != accepts[0]);
+
+        pane.select(ProjectsPaneSelection::recentlyDeleted());
+        auto* deleted = qobject_cast<app::RecentlyDeletedPane*>(pane.detail());
+        QVERIFY(deleted);
+        QCOMPARE(deleted->rowTexts(),
+                 (QStringList{"Archive|Deleted. Restorable for 35 more hours.|Only its owner can restore it."}));
+        widgets = deleted->findChildren<QWidget*>();
+        h.store->setProjectionNow(start.addingSeconds(3 * 3600 + 60));
+        QCOMPARE(deleted->rowTexts(),
+                 (QStringList{"Archive|Deleted. Restorable for 32 more hours.|Only its owner can restore it."}));
+        QCOMPARE(deleted->findChildren<QWidget*>(), widgets);
+        for (auto* label : deleted->findChildren<QLabel*>()) {
+            if (label->text().startsWith("Deleted.")) {
+                QCOMPARE(label->text(), QString("Deleted. Restorable for 32 more hours."));
+            }
+        }
+    }
 };
 
 }  // namespace projects_settings_section_tests
