@@ -274,6 +274,36 @@ private Q_SLOTS:
                                                         "dee.ray|dee.ray@example.com|Member"}));
     }
 
+    // A project's members are many: each is one widget, and a long address is cut to the
+    // width the pane has rather than widening it.
+    void memberRowsAreOneWidgetEachAndKeepToThePanesWidth() {
+        Harness h;
+        auto owned = workspace(1, "Alpha", SharedWorkspaceRole::owner);
+        const std::string longAddress = std::string(300, 'l') + "@example.com";
+        owned.members.push_back(member(8, SharedWorkspaceRole::member, longAddress));
+        h.store->setSharedWorkspaces({owned});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.resize(900, 700);
+        pane.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
+        QVERIFY(detail);
+        const QString address = QString::fromStdString(longAddress);
+        QWidget* row = nullptr;
+        for (auto* widget : detail->findChildren<QWidget*>()) {
+            // Named by its address's local part.
+            if (widget->accessibleName() == QString(300, 'l') + ", " + address + ", Member") {
+                row = widget;
+            }
+        }
+        QVERIFY(row);
+        QVERIFY(row->findChildren<QWidget*>().isEmpty());
+        QVERIFY(row->isVisible());
+        QVERIFY(row->width() > 0);
+        QVERIFY(row->mapTo(&pane, QPoint(row->width(), 0)).x() <= pane.width());
+        QVERIFY(detail->width() <= pane.width());
+    }
+
     void theInviteSheetSendsOnlyAnAddressAndKeepsItsRefusal() {
         Harness h;
         h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
