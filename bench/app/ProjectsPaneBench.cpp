@@ -124,8 +124,10 @@ struct Bench {
         settle();
     }
 
+    // Everything posted is delivered, as the event loop would: events left waiting pile up
+    // over the iterations and make every later post and deletion search a longer queue.
     static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

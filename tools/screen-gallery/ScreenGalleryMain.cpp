@@ -948,6 +948,10 @@ bool saveProjects(const QDir& folder) {
     // Its project goes while the sheet is open: the sheet turns into the gone notice.
     store.setSharedWorkspaces({roadmap, launch, archive, attic});
     screen.rest();
+    // The pane's refresh runs from the store's queue and posts the list's new layout; taken
+    // before that is delivered, the picture shows the old rows' places as gaps.
+    screen.rest();
+    QCoreApplication::sendPostedEvents();
     if (auto* gone = lifecycleSheet(); gone && gone->isGone()) {
         written = saveOver(folder, "settings-projects-gone", screen.window(), *gone) && written;
         gone->reject();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
@@ -33,19 +35,44 @@ void InvitationsPane::accept(const InvitationRow& row) {
     }
 }
 
+QStringList InvitationsPane::rowTexts() const {
+    QStringList texts;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        texts << lines_[i].title->text() + "|" + lines_[i].chip->text() + "|" + lines_[i].detail->text() + "|" +
+                     accepts_[i]->text();
+    }
+    return texts;
+}
+
 void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
     const bool working = stores_.isWorking();
-    if (group_ && rows == rows_) {
-        for (auto* button : accepts_) button->setEnabled(!working);
+    const bool sameRows = group_ && std::ranges::equal(rows, rows_, {}, &InvitationRow::id, &InvitationRow::id);
+    const bool changed = rows != rows_;
+    rows_ = rows;
+    if (!sameRows) {
+        rebuild(working);
         return;
     }
-    rows_ = rows;
+    if (changed) {
+        // The labels skip a text they already show, so an unchanged row costs no layout.
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            lines_[i].title->setText(toQString(rows_[i].title));
+            lines_[i].chip->setText(toQString(InvitationRow::chipTitle(rows_[i].kind)));
+            lines_[i].detail->setText(toQString(rows_[i].detail));
+            accepts_[i]->setText(toQString(rows_[i].acceptTitle));
+        }
+    }
+    for (auto* button : accepts_) button->setEnabled(!working);
+}
+
+void InvitationsPane::rebuild(bool working) {
     if (group_) {
         // Out of the layout and out of sight now; deleted once control returns to the loop.
         column_->removeWidget(group_);
         group_->hide();
         group_->deleteLater();
     }
+    lines_.clear();
     accepts_.clear();
     group_ = new SettingsGroup("Waiting", this);
     for (const auto& row : rows_) {
@@ -54,7 +81,8 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
         texts->setSpacing(4);
         auto* heading = new QHBoxLayout;
         heading->setSpacing(8);
-        heading->addWidget(KitLabels::make(toQString(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), line));
+        auto* title = KitLabels::make(toQString(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), line);
+        heading->addWidget(title);
         auto* chip = KitLabels::make(toQString(InvitationRow::chipTitle(row.kind)), Theme::font(11, QFont::DemiBold),
                                      Theme::inkSoft(), line);
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 3px 7px; }")
@@ -70,7 +98,12 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
         accept->setObjectName("acceptInvitation");
         InspectorButtons::dressPlain(accept);
         accept->setEnabled(!working);
-        connect(accept, &QPushButton::clicked, this, [this, row] { this->accept(row); });
+        // The row as it is when pressed: its texts may have moved on since it was built.
+        connect(accept, &QPushButton::clicked, this, [this, id = row.id] {
+            const auto found = std::ranges::find(rows_, id, &InvitationRow::id);
+            if (found != rows_.end()) this->accept(*found);
+        });
+        lines_.push_back({title, chip, detail});
         accepts_.push_back(accept);
         line->content()->addWidget(accept, 0, Qt::AlignTop);
         group_->addRow(line);

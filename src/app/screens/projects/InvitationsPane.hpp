@@ -7,6 +7,7 @@
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/teams/InvitationRow.hpp"
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -22,16 +23,29 @@ class InvitationsPane : public QWidget {
 public:
     InvitationsPane(ProjectsPaneStores stores, QWidget* parent = nullptr);
 
-    // Redraws the rows only when they changed; the buttons follow the working flag.
+    // Keeps its row widgets while the same invitations stay in the same order and sets only
+    // their texts (a clock tick moves the expiry phrases); other rows are built anew. The
+    // buttons follow the working flag.
     void update(const std::vector<InvitationRow>& rows);
     const std::vector<QPushButton*>& acceptButtons() const { return accepts_; }
+    // Each row's "title|chip|detail|accept" as drawn.
+    QStringList rowTexts() const;
     void accept(const InvitationRow& row);
 
 private:
+    struct Line {
+        QLabel* title;
+        QLabel* chip;
+        QLabel* detail;
+    };
+
+    void rebuild(bool working);
+
     ProjectsPaneStores stores_;
     std::vector<InvitationRow> rows_;
     QVBoxLayout* column_;
     SettingsGroup* group_ = nullptr;
+    std::vector<Line> lines_;
     std::vector<QPushButton*> accepts_;
 };
 

@@ -1,9 +1,13 @@
 #include "app/screens/projects/ProjectDetailPane.hpp"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
@@ -32,18 +36,68 @@ SettingsRow* valueRow(const QString& label, const QString& value, QWidget* paren
     return row;
 }
 
-SettingsRow* memberRow(const QString& name, const QString& second, const QString& role, QWidget* parent) {
-    auto* row = new SettingsRow(parent);
-    auto* line = row->content();
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(KitLabels::make(name, Theme::font(13), Theme::ink(), row));
-    texts->addWidget(KitLabels::make(second, Theme::font(12), Theme::inkSoft(), row));
-    line->addLayout(texts);
-    line->addStretch(1);
-    line->addWidget(KitLabels::make(role, Theme::font(12.5), Theme::inkSoft(), row));
-    row->setAccessibleName(name + ", " + second + ", " + role);
-    return row;
+// A member's row drawn as one widget: the name over the address on the left, the role on
+// the right, each cut with an ellipsis when the row is narrow. A project has hundreds of
+// members, and a row of labels and layouts costs several widgets each to build, show and
+// lay out. The texts come from people and servers and are drawn as plain text.
+class MemberRow : public QWidget {
+public:
+    MemberRow(QString name, QString second, QString role, QWidget* parent)
+        : QWidget(parent), name_(std::move(name)), second_(std::move(second)), role_(std::move(role)) {
+        setMinimumHeight(minimumHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAccessibleName(name_ + ", " + second_ + ", " + role_);
+    }
+
+    QSize sizeHint() const override {
+        const int texts = std::max(QFontMetrics(nameFont()).horizontalAdvance(name_),
+                                   QFontMetrics(secondFont()).horizontalAdvance(second_));
+        return {margin * 2 + texts + spacing + roleWidth(), textsHeight()};
+    }
+    QSize minimumSizeHint() const override { return {margin * 2 + spacing + roleWidth(), textsHeight()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics nameMetrics(nameFont());
+        const QFontMetrics secondMetrics(secondFont());
+        const int role = roleWidth();
+        const int textsWidth = std::max(0, width() - margin * 2 - spacing - role);
+        const int top = (height() - (nameMetrics.height() + lineGap + secondMetrics.height())) / 2;
+        painter.setFont(nameFont());
+        painter.setPen(Theme::ink());
+        painter.drawText(QRect(margin, top, textsWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         nameMetrics.elidedText(name_, Qt::ElideRight, textsWidth));
+        painter.setFont(secondFont());
+        painter.setPen(Theme::inkSoft());
+        painter.drawText(QRect(margin, top + nameMetrics.height() + lineGap, textsWidth, secondMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, secondMetrics.elidedText(second_, Qt::ElideRight, textsWidth));
+        painter.setFont(roleFont());
+        painter.drawText(QRect(width() - margin - role, 0, role, height()), Qt::AlignRight | Qt::AlignVCenter, role_);
+    }
+
+private:
+    // As tall and as inset as the kit's settings rows.
+    static constexpr int minimumHeight = 44;
+    static constexpr int margin = 16;
+    static constexpr int spacing = 16;
+    static constexpr int lineGap = 1;
+    static QFont nameFont() { return Theme::font(13); }
+    static QFont secondFont() { return Theme::font(12); }
+    static QFont roleFont() { return Theme::font(12.5); }
+    int roleWidth() const { return QFontMetrics(roleFont()).horizontalAdvance(role_); }
+    int textsHeight() const {
+        const int texts = QFontMetrics(nameFont()).height() + lineGap + QFontMetrics(secondFont()).height();
+        return std::max(minimumHeight, texts + 20);
+    }
+
+    QString name_;
+    QString second_;
+    QString role_;
+};
+
+QWidget* memberRow(const QString& name, const QString& second, const QString& role, QWidget* parent) {
+    return new MemberRow(name, second, role, parent);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/screens/projects/ProjectsPaneStores.hpp"
@@ -21,7 +23,9 @@ class RecentlyDeletedPane : public QWidget {
 public:
     RecentlyDeletedPane(ProjectsPaneStores stores, QWidget* parent = nullptr);
 
-    // Redraws when the lists, the clock's minute or the working flag changed.
+    // Keeps its row widgets while the same projects stay in the same order with the same
+    // parts and sets only their texts (a clock tick moves the countdowns); other rows are
+    // built anew. The shared restore buttons follow the working flag.
     void update(const ProjectsPaneList& list, Instant now);
     // Each row's "name|countdown|Restore or note", shared rows first.
     QStringList rowTexts() const { return texts_; }
@@ -29,13 +33,35 @@ public:
     const std::vector<QPushButton*>& localRestoreButtons() const { return localRestores_; }
 
 private:
+    // One row as it is to be drawn; rows whose shapes match reuse each other's widgets.
+    struct Described {
+        std::string name;
+        std::optional<std::string> countdown;
+        // A shared row's sentence in place of its Restore button.
+        std::optional<std::string> note;
+        QString text() const;
+        bool sameShape(const Described& other) const {
+            return countdown.has_value() == other.countdown.has_value() && note.has_value() == other.note.has_value();
+        }
+    };
+    struct Line {
+        QLabel* name;
+        QLabel* countdown;
+        QLabel* note;
+    };
+
+    Described describe(const SharedWorkspace& workspace, Instant now) const;
+    static Described describe(const WorkspaceProject& project, Instant now);
+    void rebuild(const std::vector<Described>& shared, const std::vector<Described>& local, bool working);
+
     ProjectsPaneStores stores_;
     std::vector<SharedWorkspace> shared_;
     std::vector<WorkspaceProject> local_;
-    std::optional<Instant> drawnAt_;
-    bool drawnWorking_ = false;
     QVBoxLayout* column_;
     QWidget* groups_ = nullptr;
+    std::vector<Described> drawnShared_;
+    std::vector<Described> drawnLocal_;
+    std::vector<Line> lines_;
     QStringList texts_;
     std::vector<QPushButton*> sharedRestores_;
     std::vector<QPushButton*> localRestores_;

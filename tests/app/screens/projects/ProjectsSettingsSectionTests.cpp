@@ -274,6 +274,36 @@ private Q_SLOTS:
                                                         "dee.ray|dee.ray@example.com|Member"}));
     }
 
+    // A project's members are many: each is one widget, and a long address is cut to the
+    // width the pane has rather than widening it.
+    void memberRowsAreOneWidgetEachAndKeepToThePanesWidth() {
+        Harness h;
+        auto owned = workspace(1, "Alpha", SharedWorkspaceRole::owner);
+        const std::string longAddress = std::string(300, 'l') + "@example.com";
+        owned.members.push_back(member(8, SharedWorkspaceRole::member, longAddress));
+        h.store->setSharedWorkspaces({owned});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.resize(900, 700);
+        pane.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
+        QVERIFY(detail);
+        const QString address = QString::fromStdString(longAddress);
+        QWidget* row = nullptr;
+        for (auto* widget : detail->findChildren<QWidget*>()) {
+            // Named by its address's local part.
+            if (widget->accessibleName() == QString(300, 'l') + ", " + address + ", Member") {
+                row = widget;
+            }
+        }
+        QVERIFY(row);
+        QVERIFY(row->findChildren<QWidget*>().isEmpty());
+        QVERIFY(row->isVisible());
+        QVERIFY(row->width() > 0);
+        QVERIFY(row->mapTo(&pane, QPoint(row->width(), 0)).x() <= pane.width());
+        QVERIFY(detail->width() <= pane.width());
+    }
+
     void theInviteSheetSendsOnlyAnAddressAndKeepsItsRefusal() {
         Harness h;
         h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
@@ -418,6 +448,62 @@ private Q_SLOTS:
         h.store->setSharedWorkspaceWorking(true);
         QVERIFY(!invitations->acceptButtons()[0]->isEnabled());
         QCOMPARE(pane.row(ProjectsPaneSelection::invitations())->accessibleName(), QString("Invitations, 1"));
+    }
+
+    // A clock tick moves the rows' phrases in the widgets already on screen: none is built
+    // anew (a rebuild leaves the old ones behind, hidden, until the loop deletes them).
+    void aTickMovesTheListPanesTextsInTheirOwnRows() {
+        Harness h;
+        const Instant start = h.store->projectionNow();
+        auto gone = workspace(3, "Archive", SharedWorkspaceRole::member);
+        gone.deletedAt = start.addingSeconds(-3600);
+        h.store->setSharedWorkspaces({gone});
+        const auto invite = [&](int n, double expiresIn) {
+            SharedWorkspaceInvite made;
+            made.id = uuid(40 + n);
+            made.workspaceID = uuid(5 + n);
+            made.invitedEmail = "vee" + std::to_string(n) + "@example.com";
+            made.status = "pending";
+            made.expiresAt = start.addingSeconds(expiresIn);
+            return InboundInvitation::project(made);
+        };
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600)}, {});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+
+        auto* invitations = qobject_cast<app::InvitationsPane*>(pane.detail());
+        QVERIFY(invitations);
+        auto widgets = invitations->findChildren<QWidget*>();
+        const auto accepts = invitations->acceptButtons();
+        h.store->setProjectionNow(start.addingSeconds(60));
+        QCOMPARE(invitations->rowTexts(),
+                 (QStringList{"vee0@example.com|Project|Invited to a shared project. Expires today.|Accept",
+                              "vee1@example.com|Project|Invited to a shared project. Expires in 2 days.|Accept"}));
+        QCOMPARE(invitations->findChildren<QWidget*>(), widgets);
+        QCOMPARE(invitations->acceptButtons(), accepts);
+        // Another invitation changes the set: the rows are built for it.
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600), invite(2, 30 * 3600)},
+                                                      {});
+        QCOMPARE(invitations->rowTexts().size(), 3);
+        QCOMPARE(invitations->rowTexts()[1],
+                 QString("vee2@example.com|Project|Invited to a shared project. Expires tomorrow.|Accept"));
+        QVERIFY(invitations->acceptButtons()[0] != accepts[0]);
+
+        pane.select(ProjectsPaneSelection::recentlyDeleted());
+        auto* deleted = qobject_cast<app::RecentlyDeletedPane*>(pane.detail());
+        QVERIFY(deleted);
+        QCOMPARE(deleted->rowTexts(),
+                 (QStringList{"Archive|Deleted. Restorable for 35 more hours.|Only its owner can restore it."}));
+        widgets = deleted->findChildren<QWidget*>();
+        h.store->setProjectionNow(start.addingSeconds(3 * 3600 + 60));
+        QCOMPARE(deleted->rowTexts(),
+                 (QStringList{"Archive|Deleted. Restorable for 32 more hours.|Only its owner can restore it."}));
+        QCOMPARE(deleted->findChildren<QWidget*>(), widgets);
+        for (auto* label : deleted->findChildren<QLabel*>()) {
+            if (label->text().startsWith("Deleted.")) {
+                QCOMPARE(label->text(), QString("Deleted. Restorable for 32 more hours."));
+            }
+        }
     }
 };
 
