@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/models/worldmodel/YondelSourceFactInputKind.hpp"
+#include "core/support/text/Utf8Sequence.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/types/Overloaded.hpp"
 
@@ -390,32 +391,10 @@ private:
     // One well-formed UTF-8 sequence of two to four bytes: no overlong form, no surrogate,
     // nothing above U+10FFFF.
     bool multibyte() {
-        const auto lead = static_cast<unsigned char>(bytes_[at_]);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (at_ + length > bytes_.size()) return false;
-        for (std::size_t index = 1; index < length; ++index) {
-            const auto byte = static_cast<unsigned char>(bytes_[at_ + index]);
-            if (byte < low || byte > high) return false;
-            low = 0x80;
-            high = 0xBF;
-        }
+        const auto length = utf8::wellFormedLength(reinterpret_cast<const unsigned char*>(bytes_.data()), at_,
+                                                   bytes_.size());
         at_ += length;
-        return true;
+        return length != 0;
     }
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
