@@ -1,15 +1,20 @@
-// Twenty pictures of about 5 MB each in the expanded task editor's attachments section. The
-// pictures are read and scaled to their boxes off the main thread; what is measured is the
-// main thread's longest turn of the event loop, first while the pictures are read, appear
-// and get their scaled copies (a fresh cache), then when the section is updated with all
-// twenty already read and repainted (a warm cache). The goal: no turn over 16 ms, so the
-// editor never stalls a frame for its pictures.
+// Twenty pictures of about 5 MB each in the expanded task editor's attachments section, in
+// the editor's scroll area at the sheet's size. The pictures are read and scaled to their
+// boxes off the main thread; what is measured is the main thread's longest turn of the
+// event loop, first while the pictures are read, appear and get their scaled copies (a
+// fresh cache) and the section is scrolled through from top to bottom, each picture coming
+// into view getting its own copy, then when the section is updated with all twenty already
+// read and the sheet repainted (a warm cache). The goal: no turn over 16 ms, so the editor
+// never stalls a frame for its pictures.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,6 +26,8 @@
 #include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/QtMainQueue.hpp"
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/InspectorChrome.hpp"
 
 namespace {
 
@@ -80,22 +87,37 @@ void BM_InlinePicturesKeepTheMainThreadFree(benchmark::State& state) {
     for (auto _ : state) {
         QtBackgroundExecutor reads;
         AttachmentImageCache cache(reads, mainQueue);
-        AttachmentsSection section;
-        section.setAttachments(pictures.attachments, {});
-        section.setFixedWidth(640);
-        section.show();
+        // The sheet as the expanded editor lays it out: its margins, and its body scrolled.
+        QWidget sheet;
+        sheet.setFixedSize(ExpandedTaskEditorSheet::sheetWidth, ExpandedTaskEditorSheet::sheetHeight);
+        auto* column = new QVBoxLayout(&sheet);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto* section = new AttachmentsSection;
+        QScrollArea* scroll = InspectorChrome::verticalScroll(section, 6, &sheet);
+        column->addWidget(scroll, 1);
+        section->setAttachments(pictures.attachments, {});
+        sheet.show();
+        const auto inViewScaled = [&] {
+            const auto* shown = section->inlineImages();
+            return std::size_t(shown->shownFilenames().size()) == pictures.candidates.size() &&
+                   shown->allPicturesScaled();
+        };
         const auto started = Clock::now();
-        section.setInlineImages(&cache, pictures.candidates);
+        section->setInlineImages(&cache, pictures.candidates);
         const double setting = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        coldLongest = std::max({coldLongest, setting, longestTurnUntil([&] {
-                                    const auto* shown = section.inlineImages();
-                                    return std::size_t(shown->shownFilenames().size()) == pictures.candidates.size() &&
-                                           shown->allPicturesScaled();
-                                })});
+        coldLongest = std::max({coldLongest, setting, longestTurnUntil(inViewScaled)});
+        // Scrolled through a page at a time; each page's pictures get their copies.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        while (bar->value() < bar->maximum()) {
+            const auto step = Clock::now();
+            bar->setValue(bar->value() + bar->pageStep());
+            coldLongest = std::max({coldLongest, std::chrono::duration<double, std::milli>(Clock::now() - step).count(),
+                                    longestTurnUntil(inViewScaled)});
+        }
         // All read: an update of the editor with its pictures, and the paint that follows.
         const auto again = Clock::now();
-        section.setInlineImages(&cache, pictures.candidates);
-        section.repaint();
+        section->setInlineImages(&cache, pictures.candidates);
+        sheet.repaint();
         warmLongest = std::max(warmLongest, std::chrono::duration<double, std::milli>(Clock::now() - again).count());
     }
     state.counters["cold_longest_turn_ms"] = coldLongest;

@@ -46,16 +46,31 @@ AttachmentImageCache::Lookup AttachmentImageCache::lookup(const QString& path) {
 
     entries_.emplace(key, Lookup{});
     order_.push_back(key);
-    QPointer<AttachmentImageCache> self(this);
-    MainQueue* mainQueue = &mainQueue_;
-    // The pointer is only moved on the worker, and read on the main thread alone.
-    executor_.submit([self = std::move(self), mainQueue, key]() mutable {
-        QImage image = decode(std::get<0>(key));
-        mainQueue->post([self = std::move(self), key, image = std::move(image)]() mutable {
-            if (self) self->store(key, std::move(image));
-        });
-    });
+    waiting_.push_back(key);
+    startReads();
     return Lookup{};
+}
+
+void AttachmentImageCache::startReads() {
+    while (reading_ < concurrentReads && !waiting_.empty()) {
+        Key key = std::move(waiting_.front());
+        waiting_.pop_front();
+        // Dropped to make room before its turn came: the next lookup asks again.
+        if (!entries_.contains(key)) continue;
+        ++reading_;
+        QPointer<AttachmentImageCache> self(this);
+        MainQueue* mainQueue = &mainQueue_;
+        // The pointer is only moved on the worker, and read on the main thread alone.
+        executor_.submit([self = std::move(self), mainQueue, key = std::move(key)]() mutable {
+            QImage image = decode(std::get<0>(key));
+            mainQueue->post([self = std::move(self), key, image = std::move(image)]() mutable {
+                if (!self) return;
+                --self->reading_;
+                self->store(key, std::move(image));
+                self->startReads();
+            });
+        });
+    }
 }
 
 void AttachmentImageCache::scaleLater(QImage image, QSize size, QObject* receiver,

@@ -35,6 +35,10 @@ public:
     static constexpr int allocationLimitMegabytes = 256;
     // Pictures kept at most; the oldest go first.
     static constexpr std::size_t capacity = 48;
+    // Reads running at once; the others wait their turn. Decoding a task's twenty pictures
+    // all at once takes every core, and the main thread then waits for one between its
+    // turns: the editor stalls although nothing is decoded on it.
+    static constexpr int concurrentReads = 2;
 
     AttachmentImageCache(BackgroundExecutor& executor, MainQueue& mainQueue, QObject* parent = nullptr);
 
@@ -62,12 +66,17 @@ private:
     // Path, size and modification time (milliseconds since the epoch).
     using Key = std::tuple<QString, std::int64_t, std::int64_t>;
     void store(const Key& key, QImage image);
+    // Hands waiting reads to the worker while fewer than `concurrentReads` run.
+    void startReads();
 
     BackgroundExecutor& executor_;
     MainQueue& mainQueue_;
     std::map<Key, Lookup> entries_;
     // The keys in the order they were added, for dropping the oldest.
     std::deque<Key> order_;
+    // The files asked for and not handed to the worker yet, in the order asked.
+    std::deque<Key> waiting_;
+    int reading_ = 0;
 };
 
 }  // namespace dovede::app

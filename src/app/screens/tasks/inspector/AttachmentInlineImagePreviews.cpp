@@ -136,7 +136,9 @@ QStringList AttachmentInlineImagePreviews::shownFilenames() const {
 }
 
 bool AttachmentInlineImagePreviews::allPicturesScaled() const {
-    return std::ranges::all_of(pictures_, [](const Picture* picture) { return picture->isScaled(); });
+    return std::ranges::all_of(pictures_, [](const Picture* picture) {
+        return picture->isScaled() || (picture->isVisible() && picture->visibleRegion().isEmpty());
+    });
 }
 
 void AttachmentInlineImagePreviews::rebuild() {

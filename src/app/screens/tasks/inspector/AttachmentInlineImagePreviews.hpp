@@ -45,7 +45,8 @@ public:
 
     // The file names of the pictures shown, in order.
     QStringList shownFilenames() const;
-    // Whether every picture shown is drawn from its copy scaled to its box at its size now.
+    // Whether every picture in view is drawn from its copy scaled to its box at its size now.
+    // One scrolled out of view is not painted, so it is scaled once it comes into view.
     bool allPicturesScaled() const;
 
 Q_SIGNALS:

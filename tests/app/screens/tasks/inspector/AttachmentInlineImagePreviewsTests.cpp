@@ -36,8 +36,13 @@ struct Reads {
     ManualBackgroundExecutor worker;
     ManualMainQueue mainQueue;
     AttachmentImageCache cache{worker, mainQueue};
-    void finish() {
-        while (worker.runAll() > 0 || mainQueue.runUntilIdle() > 0) {
+    // Runs everything to the end; the work the worker ran.
+    std::size_t finish() {
+        std::size_t ran = 0;
+        for (;;) {
+            const std::size_t now = worker.runAll();
+            ran += now;
+            if (now == 0 && mainQueue.runUntilIdle() == 0) return ran;
         }
     }
 };
@@ -81,9 +86,8 @@ private Q_SLOTS:
 
         QVERIFY(previews.shownFilenames().isEmpty());
         QVERIFY(previews.isHidden());
-        QCOMPARE(reads.worker.pendingCount(), std::size_t(3));
-
-        reads.finish();
+        // Three reads in all, the missing file's never.
+        QCOMPARE(reads.finish(), std::size_t(3));
 
         QCOMPARE(previews.shownFilenames(), (QStringList{"shot.png", "shot.png"}));
         QVERIFY(!previews.isHidden());
@@ -103,6 +107,37 @@ private Q_SLOTS:
         previews.setCandidates(candidates);
         QCOMPARE(reads.worker.pendingCount(), std::size_t(0));
         QCOMPARE(previews.shownFilenames().size(), 2);
+    }
+
+    // Many pictures are read a few at a time, each read ended starting the next, so they
+    // never take every core from the main thread; all of them still show, in order.
+    void manyPicturesAreReadAFewAtATime() {
+        Reads reads;
+        AttachmentInlineImagePreviews previews;
+        previews.setCache(&reads.cache);
+        std::vector<Candidate> candidates;
+        QStringList names;
+        for (int i = 0; i < 7; ++i) {
+            const QString name = QString("shot-%1.png").arg(i);
+            candidates.push_back({image(qPrintable("a." + QString::number(i)), name), picture(name, {24, 16})});
+            names << name;
+        }
+        previews.setCandidates(candidates);
+
+        const auto limit = std::size_t(AttachmentImageCache::concurrentReads);
+        QCOMPARE(reads.worker.pendingCount(), limit);
+        // A read that ends hands its place to the next one waiting, not before it lands.
+        QVERIFY(reads.worker.runOne());
+        QCOMPARE(reads.worker.pendingCount(), limit - 1);
+        QCOMPARE(reads.mainQueue.runOne(), true);
+        QCOMPARE(reads.worker.pendingCount(), limit);
+        QCOMPARE(previews.shownFilenames().size(), 1);
+        // Asking again while they wait queues nothing twice.
+        previews.setCandidates(candidates);
+        QCOMPARE(reads.worker.pendingCount(), limit);
+
+        QCOMPARE(reads.finish(), std::size_t(candidates.size() - 1));
+        QCOMPARE(previews.shownFilenames(), names);
     }
 
     // A picture follows its file: one replaced is read again, one deleted goes.
