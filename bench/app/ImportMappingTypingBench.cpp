@@ -1,8 +1,9 @@
 // A keystroke in a destination's project name on the import mapping of 25 Todoist exports
 // holding 10,000 tasks together, as a person feels it: the key reaches the card's name
 // field, the edited draft goes to the session (whose new analysis is handed to a worker,
-// not run on the main thread), the pane shows the new state and is repainted, over the
-// offscreen platform. Goal: under 16 ms. Figures in bench/README.md.
+// not run on the main thread), the pane shows the new state and the Settings section that
+// holds it (its scroll area showing the edited card) is repainted whole, over the offscreen
+// platform. Goal: under 16 ms. Figures in bench/README.md.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "app/screens/importing/ImportDestinationCard.hpp"
 #include "app/screens/importing/ImportMappingView.hpp"
 #include "app/screens/importing/ImportPane.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
@@ -49,11 +52,24 @@ void BM_ImportMappingNameKeystrokeToRepaint(benchmark::State& state) {
     WorkspaceStore::Configuration configuration;
     configuration.clock = [&scheduler] { return scheduler.now(); };
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, worker}, std::move(configuration));
-    app::ImportPane pane(app::ImportPaneStores{WorkspaceStoreNotifications(store), store.imports(),
-                                               [] { return std::vector<SharedTeam>{}; }, worker, queue, scheduler,
-                                               nullptr, {}});
-    pane.resize(760, 900);
-    pane.show();
+    // The pane as the Settings section shows it, in its scroll area.
+    app::ImportPane* shown = nullptr;
+    app::SettingsScreen settings({{DovedeSettingsTab::import, [&](QWidget* holder) {
+                                       shown = new app::ImportPane(
+                                           app::ImportPaneStores{WorkspaceStoreNotifications(store), store.imports(),
+                                                                 [] { return std::vector<SharedTeam>{}; }, worker, queue,
+                                                                 scheduler, nullptr, {}},
+                                           holder);
+                                       return shown;
+                                   }}});
+    settings.openTab(DovedeSettingsTab::import);
+    settings.resize(1000, 900);
+    settings.show();
+    if (shown == nullptr) {
+        state.SkipWithError("the Import tab has no pane");
+        return;
+    }
+    app::ImportPane& pane = *shown;
     const auto settle = [&] {
         while (worker.runAll() + queue.runUntilIdle() > 0) {
         }
@@ -82,6 +98,12 @@ void BM_ImportMappingNameKeystrokeToRepaint(benchmark::State& state) {
         return;
     }
     QLineEdit* name = card->nameField();
+    if (auto* scroll = settings.findChild<QScrollArea*>()) scroll->ensureWidgetVisible(name);
+    QCoreApplication::processEvents();
+    if (name->visibleRegion().isEmpty()) {
+        state.SkipWithError("the edited card is not in view");
+        return;
+    }
     name->setFocus();
     name->end(false);
     bool adds = true;
@@ -93,7 +115,7 @@ void BM_ImportMappingNameKeystrokeToRepaint(benchmark::State& state) {
         }
         adds = !adds;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        pane.repaint();
+        settings.repaint();
         // The analysis lands outside the measure, as it does while the person reads.
         state.PauseTiming();
         settle();

@@ -47,8 +47,11 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     name_->setPlaceholderText("Project name");
     column->addWidget(new LabeledDovedeField("Project name", name_, this));
     // Each keystroke is an edit: the name is stored as typed.
-    connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit_(P::renamed(draft_, index_, text.toStdString())); });
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        edit_([index = index_, name = text.toStdString()](ImportDraft draft) {
+            return P::renamed(std::move(draft), index, name);
+        });
+    });
 
     auto* fields = new QHBoxLayout;
     fields->setSpacing(12);
@@ -87,11 +90,16 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     column->addWidget(count_);
 }
 
-void ImportDestinationCard::update(const ImportDraft& draft, const std::vector<CreateProjectOwnerOption>& owners) {
-    draft_ = draft;
-    if (index_ >= draft.destinations.size()) return;
-    const auto& destination = draft.destinations[index_];
-    heading_->setText(toQString(P::cardHeading(index_, draft.destinations.size())));
+bool ImportDestinationCard::update(const ImportDestinationDraft& destination, std::size_t destinationCount,
+                                   ImportSourceKind draftSource, const std::vector<CreateProjectOwnerOption>& owners) {
+    // Most updates come from another card's edit or an analysis that changed nothing here.
+    Shown next{destination, destinationCount, draftSource, owners};
+    if (shown_ == next) return false;
+    shown_ = std::move(next);
+    owners_ = owners;
+    const std::size_t index = index_;
+
+    heading_->setText(toQString(P::cardHeading(index, destinationCount)));
     const QString name = toQString(destination.projectName);
     if (name_->text() != name) name_->setText(name);
 
@@ -101,8 +109,9 @@ void ImportDestinationCard::update(const ImportDraft& draft, const std::vector<C
     owner_->setShowsDisclosure(owners.size() >= 2);
     std::vector<QString> ownerTitles;
     for (const auto& option : owners) ownerTitles.push_back(toQString(option.title));
-    owner_->setChoices(ownerTitles, static_cast<int>(selected), [this, owners](int chosen) {
-        edit_(P::withOwner(draft_, index_, owners[static_cast<std::size_t>(chosen)]));
+    owner_->setChoices(ownerTitles, static_cast<int>(selected), [this, index](int chosen) {
+        const auto owner = owners_.at(static_cast<std::size_t>(chosen));
+        edit_([index, owner](ImportDraft draft) { return P::withOwner(std::move(draft), index, owner); });
     });
 
     const bool teamOwned = destination.authority.ownerTeamID.has_value();
@@ -111,61 +120,65 @@ void ImportDestinationCard::update(const ImportDraft& draft, const std::vector<C
     taskSetup_->setChoices({toQString(P::boardModeTitle(ProjectBoardMode::personal)),
                             toQString(P::boardModeTitle(ProjectBoardMode::collective))},
                            mode == ProjectBoardMode::collective ? 1 : 0,
-                           [this](int chosen) {
-                               edit_(P::withBoardMode(draft_, index_,
-                                                      chosen == 1 ? ProjectBoardMode::collective : ProjectBoardMode::personal));
+                           [this, index](int chosen) {
+                               const auto mode = chosen == 1 ? ProjectBoardMode::collective : ProjectBoardMode::personal;
+                               edit_([index, mode](ImportDraft draft) { return P::withBoardMode(std::move(draft), index, mode); });
                            },
                            teamOwned ? std::vector<int>{} : std::vector<int>{1});
     help_->setText(toQString(P::ownerHelp(teamOwned, std::max<std::size_t>(owners.size(), 1))));
 
-    const auto source = destination.source ? destination.source->kind : draft.source.kind;
+    const auto source = destination.source ? destination.source->kind : draftSource;
     const bool todoist = source == ImportSourceKind::todoistCSV;
     sections_->setVisible(todoist);
-    if (todoist) {
-        const auto rows = TodoistSectionMappingProjection::rows(destination);
-        if (rows.size() != sectionMenus_.size()) {
-            clear(sectionRows_);
-            sectionMenus_.clear();
-            auto* holder = sectionRows_->parentWidget();
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                auto* row = new QWidget(holder);
-                auto* line = new QHBoxLayout(row);
-                line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(12);
-                auto* titles = new QVBoxLayout;
-                titles->setSpacing(2);
-                auto* title = label(QString(), 13, QFont::Medium, DovedeColor::ink, row);
-                title->setObjectName("sectionTitle");
-                auto* count = label(QString(), 11.5, QFont::Normal, DovedeColor::inkMeta, row, false);
-                count->setObjectName("sectionCount");
-                titles->addWidget(title);
-                titles->addWidget(count);
-                line->addLayout(titles, 1);
-                auto* menu = new MenuField(row);
-                menu->setObjectName("sectionMenu");
-                menu->setFixedWidth(190);
-                line->addWidget(menu);
-                sectionRows_->addWidget(row);
-                sectionMenus_.push_back(menu);
-            }
-        }
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto& row = rows[i];
-            auto* menu = sectionMenus_[i];
-            auto* holder = menu->parentWidget();
-            holder->findChild<QLabel*>("sectionTitle")->setText(toQString(row.displayTitle()));
-            holder->findChild<QLabel*>("sectionCount")->setText(toQString(P::taskCountLine(row.taskCount)));
-            menu->setTitle(toQString(P::sectionMenuTitle(row)));
-            menu->setAccessibleName(QStringLiteral("Destination for ") + toQString(row.displayTitle()));
-            std::vector<QString> titles;
-            for (auto choice : importDispositionChoices) titles.push_back(toQString(P::dispositionTitle(choice)));
-            const int selected = row.disposition ? static_cast<int>(importDispositionChoice(*row.disposition)) : -1;
-            menu->setChoices(titles, selected, [this, row](int chosen) {
-                edit_(P::withSectionChoice(draft_, index_, row, importDispositionChoices[static_cast<std::size_t>(chosen)]));
-            });
+    rows_ = todoist ? TodoistSectionMappingProjection::rows(destination) : std::vector<TodoistSectionMappingRow>{};
+    const bool reshaped = todoist && rows_.size() != sectionMenus_.size();
+    if (reshaped) {
+        clear(sectionRows_);
+        sectionMenus_.clear();
+        auto* holder = sectionRows_->parentWidget();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            auto* row = new QWidget(holder);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(12);
+            auto* titles = new QVBoxLayout;
+            titles->setSpacing(2);
+            auto* title = label(QString(), 13, QFont::Medium, DovedeColor::ink, row);
+            title->setObjectName("sectionTitle");
+            auto* count = label(QString(), 11.5, QFont::Normal, DovedeColor::inkMeta, row, false);
+            count->setObjectName("sectionCount");
+            titles->addWidget(title);
+            titles->addWidget(count);
+            line->addLayout(titles, 1);
+            auto* menu = new MenuField(row);
+            menu->setObjectName("sectionMenu");
+            menu->setFixedWidth(190);
+            line->addWidget(menu);
+            sectionRows_->addWidget(row);
+            sectionMenus_.push_back(menu);
         }
     }
+    std::vector<QString> choiceTitles;
+    for (auto choice : importDispositionChoices) choiceTitles.push_back(toQString(P::dispositionTitle(choice)));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const auto& row = rows_[i];
+        auto* menu = sectionMenus_[i];
+        auto* holder = menu->parentWidget();
+        holder->findChild<QLabel*>("sectionTitle")->setText(toQString(row.displayTitle()));
+        holder->findChild<QLabel*>("sectionCount")->setText(toQString(P::taskCountLine(row.taskCount)));
+        menu->setTitle(toQString(P::sectionMenuTitle(row)));
+        menu->setAccessibleName(QStringLiteral("Destination for ") + toQString(row.displayTitle()));
+        const int chosenBefore = row.disposition ? static_cast<int>(importDispositionChoice(*row.disposition)) : -1;
+        menu->setChoices(choiceTitles, chosenBefore, [this, index, i](int chosen) {
+            const auto row = rows_.at(i);
+            const auto choice = importDispositionChoices[static_cast<std::size_t>(chosen)];
+            edit_([index, row, choice](ImportDraft draft) {
+                return P::withSectionChoice(std::move(draft), index, row, choice);
+            });
+        });
+    }
     count_->setText(QStringLiteral("\u2713 ") + toQString(P::taskCountSummary(destination)));
+    return reshaped;
 }
 
 }  // namespace dovede::app

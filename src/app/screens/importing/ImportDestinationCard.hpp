@@ -3,9 +3,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/importing/plan/ImportDraft.hpp"
+#include "core/importing/settings/TodoistSectionMappingRow.hpp"
 #include "core/models/teams/CreateProjectOwnerOption.hpp"
 
 class QBoxLayout;
@@ -20,16 +22,24 @@ class MenuField;
 
 // One destination of the mapping screen: its name, owner, task setup and (for Todoist)
 // its sections. Kept by index while the draft changes, so the name field keeps its focus
-// and caret through each re-analysis. Every edit hands the whole edited draft on.
+// and caret through each re-analysis. It holds only its own destination: an edit goes out
+// as a change to apply to the session's current draft, so a card never sends back a stale
+// copy of the others.
 class ImportDestinationCard : public QWidget {
     Q_OBJECT
 
 public:
-    using Edit = std::function<void(ImportDraft)>;
+    using Change = std::function<ImportDraft(ImportDraft)>;
+    using Edit = std::function<void(Change)>;
 
     ImportDestinationCard(std::size_t index, Edit edit, QWidget* parent = nullptr);
 
-    void update(const ImportDraft& draft, const std::vector<CreateProjectOwnerOption>& owners);
+    // Shows the destination among `destinationCount`, read from `draftSource` unless it
+    // came from a file of its own. The values shown last time leave every widget as it is,
+    // and a menu is rebuilt only when its entries change. Returns whether section rows
+    // were added or removed.
+    bool update(const ImportDestinationDraft& destination, std::size_t destinationCount, ImportSourceKind draftSource,
+                const std::vector<CreateProjectOwnerOption>& owners);
 
     QLabel* heading() const { return heading_; }
     QLineEdit* nameField() const { return name_; }
@@ -41,9 +51,25 @@ public:
     std::vector<ImportPaneParts::MenuField*> sectionMenus() const { return sectionMenus_; }
 
 private:
+    // What the card was built from: equal inputs show the same card.
+    struct Shown {
+        ImportDestinationDraft destination;
+        std::size_t destinationCount = 0;
+        ImportSourceKind draftSource = ImportSourceKind::todoistCSV;
+        std::vector<CreateProjectOwnerOption> owners;
+        // The name as typed, not only its canonical form: the field shows it letter for letter.
+        friend bool operator==(const Shown& a, const Shown& b) {
+            return a.destination.projectName == b.destination.projectName && a.destination == b.destination &&
+                   a.destinationCount == b.destinationCount && a.draftSource == b.draftSource && a.owners == b.owners;
+        }
+    };
+
     std::size_t index_;
     Edit edit_;
-    ImportDraft draft_;
+    std::optional<Shown> shown_;
+    // The choices the menus stand for, read when one is chosen.
+    std::vector<CreateProjectOwnerOption> owners_;
+    std::vector<TodoistSectionMappingRow> rows_;
     QLabel* heading_;
     QLineEdit* name_;
     ImportPaneParts::MenuField* owner_;

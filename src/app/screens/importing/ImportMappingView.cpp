@@ -107,7 +107,7 @@ ImportDestinationCard* ImportMappingView::destinationCard(std::size_t index) con
     return index < cards_.size() ? cards_[index] : nullptr;
 }
 
-void ImportMappingView::update(const ImportMappingState& mapping, bool canContinue,
+bool ImportMappingView::update(const ImportMappingState& mapping, bool canContinue,
                                const std::vector<CreateProjectOwnerOption>& owners) {
     resumes_ = mapping.recoveryReceipt.has_value();
     checking_->setVisible(mapping.isAnalysing);
@@ -116,6 +116,7 @@ void ImportMappingView::update(const ImportMappingState& mapping, bool canContin
 
     // Cards are kept by index: a name being typed keeps its field.
     const auto& destinations = mapping.draft.destinations;
+    bool reshaped = cards_.size() != destinations.size();
     while (cards_.size() > destinations.size()) {
         cards_.back()->parentWidget()->deleteLater();
         cards_.back()->parentWidget()->hide();
@@ -125,24 +126,30 @@ void ImportMappingView::update(const ImportMappingState& mapping, bool canContin
         auto* shell = new ShellCard(20, cardColumn_->parentWidget());
         shell->setObjectName(QStringLiteral("destinationCard%1").arg(cards_.size()));
         auto* inner = new QVBoxLayout(shell);
-        auto* card = new ImportDestinationCard(cards_.size(), [this](ImportDraft draft) { actions_.editDraft(std::move(draft)); },
-                                               shell);
+        auto* card = new ImportDestinationCard(
+            cards_.size(), [this](ImportDestinationCard::Change change) { actions_.editDraft(std::move(change)); }, shell);
         inner->addWidget(card);
         cardColumn_->addWidget(shell);
         cards_.push_back(card);
     }
-    for (auto* card : cards_) card->update(mapping.draft, owners);
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (cards_[i]->update(destinations[i], destinations.size(), mapping.draft.source.kind, owners)) reshaped = true;
+    }
 
     const auto& problems = mapping.analysis.problems;
     issuesCard_->setVisible(!problems.empty());
-    clear(issues_);
-    auto* holder = issues_->parentWidget();
-    for (std::size_t i = 0; i < problems.size() && i < P::shownProblemCount; ++i)
-        issues_->addWidget(symbolLine(P::problemLook(problems[i]), 12.5, QFont::Normal, holder));
-    if (const auto more = P::moreProblemsLine(problems.size())) {
-        auto* line = label(toQString(*more), 12, QFont::Normal, DovedeColor::inkMeta, holder);
-        line->setObjectName("moreProblems");
-        issues_->addWidget(line);
+    if (shownProblems_ != problems) {
+        shownProblems_ = problems;
+        reshaped = true;
+        clear(issues_);
+        auto* holder = issues_->parentWidget();
+        for (std::size_t i = 0; i < problems.size() && i < P::shownProblemCount; ++i)
+            issues_->addWidget(symbolLine(P::problemLook(problems[i]), 12.5, QFont::Normal, holder));
+        if (const auto more = P::moreProblemsLine(problems.size())) {
+            auto* line = label(toQString(*more), 12, QFont::Normal, DovedeColor::inkMeta, holder);
+            line->setObjectName("moreProblems");
+            issues_->addWidget(line);
+        }
     }
 
     const auto hint = P::footerHint(canContinue, mapping.isAnalysing);
@@ -150,6 +157,7 @@ void ImportMappingView::update(const ImportMappingState& mapping, bool canContin
     hint_->setVisible(hint.has_value());
     continue_->setText(toQString(P::continueTitle(resumes_)));
     continue_->setEnabled(canContinue);
+    return reshaped;
 }
 
 }  // namespace dovede::app

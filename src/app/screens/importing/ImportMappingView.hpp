@@ -25,14 +25,14 @@ class ImportDestinationCard;
 
 // The mapping screen: the re-analysis row, the column mapping of a generic CSV, one card
 // per destination, the issues card, the sentence of a failed resume and the footer. It
-// keeps no draft: each edit goes out whole through `Actions` and comes back as a new
-// mapping state.
+// keeps no draft: each edit goes out through `Actions` as a change of the session's draft
+// and comes back as a new mapping state.
 class ImportMappingView : public QWidget {
     Q_OBJECT
 
 public:
     struct Actions {
-        std::function<void(ImportDraft)> editDraft;
+        std::function<void(std::function<ImportDraft(ImportDraft)>)> editDraft;
         std::function<void(GenericCSVConfiguration)> editConfiguration;
         // Continue: the preview, or the resume of a pending import (its refusal's sentence).
         std::function<void()> showPreview;
@@ -42,7 +42,10 @@ public:
 
     ImportMappingView(Actions actions, Scheduler& scheduler, QWidget* parent = nullptr);
 
-    void update(const ImportMappingState& mapping, bool canContinue, const std::vector<CreateProjectOwnerOption>& owners);
+    // Shows the state, touching only what changed: a keystroke in one card leaves the
+    // others as they are. Returns whether widgets were added or removed (cards, section
+    // rows, issue lines), which is when the layouts need settling at once.
+    bool update(const ImportMappingState& mapping, bool canContinue, const std::vector<CreateProjectOwnerOption>& owners);
 
     QWidget* checkingRow() const { return checking_; }
     GenericColumnMappingCard* genericCard() const { return generic_; }
@@ -64,6 +67,7 @@ private:
     std::vector<ImportDestinationCard*> cards_;
     QWidget* issuesCard_;
     QBoxLayout* issues_;
+    std::optional<std::vector<ImportProblem>> shownProblems_;
     QLabel* recoveryError_;
     QLabel* hint_;
     QPushButton* cancel_;

@@ -114,7 +114,12 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     connect(chooseAnother_, &QPushButton::clicked, this, [this] { stores_.imports.cancelWorkspaceImport(); });
 
     mapping_ = new ImportMappingView(
-        {.editDraft = [this](ImportDraft draft) { stores_.imports.updateWorkspaceImportMapping(std::move(draft)); },
+        {.editDraft =
+             [this](const std::function<ImportDraft(ImportDraft)>& change) {
+                 // Applied to the session's draft as it is now, not to a copy a card kept.
+                 const auto* mapping = stores_.imports.importSessionState().as<State::Mapping>();
+                 if (mapping) stores_.imports.updateWorkspaceImportMapping(change(mapping->mapping.draft));
+             },
          .editConfiguration =
              [this](GenericCSVConfiguration configuration) {
                  stores_.imports.updateWorkspaceImportGenericConfiguration(std::move(configuration));
@@ -286,6 +291,9 @@ void ImportPane::refresh() {
     const auto projection = ImportSettingsProjection::project(state);
     const Stage previous = stage_;
     stage_ = projection.stage;
+    // Whether the shown screen gained or lost widgets; only the mapping tells (its edits,
+    // one keystroke after another, must not walk every layout of the screen).
+    bool reshaped = true;
     title_->setText(toQString(projection.title));
     detail_->setText(toQString(projection.detail));
     // Every screen but the shown one is hidden.
@@ -302,7 +310,8 @@ void ImportPane::refresh() {
                        const auto owners = CreateProjectOwnerProjection::options(
                            stores_.teamsAvailableForNewProjects ? stores_.teamsAvailableForNewProjects()
                                                                 : std::vector<SharedTeam>{});
-                       mapping_->update(s.mapping, projection.canContinueToPreview, owners);
+                       reshaped = mapping_->update(s.mapping, projection.canContinueToPreview, owners) ||
+                                  previous != Stage::mapping;
                    },
                    [&](const State::Preview& s) {
                        preview_->update({s.plan, projection,
@@ -318,7 +327,7 @@ void ImportPane::refresh() {
                state.value);
     // The commit error belongs to the preview alone.
     if (stage_ != Stage::preview) commitError_.reset();
-    settleLayouts(stageWidget(stage_));
+    if (reshaped) settleLayouts(stageWidget(stage_));
 }
 
 }  // namespace dovede::app

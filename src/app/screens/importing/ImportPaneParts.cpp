@@ -127,6 +127,7 @@ void MenuField::setTitle(const QString& title) {
 }
 
 void MenuField::setShowsDisclosure(bool shows) {
+    if (showsDisclosure_ == shows && (menu() != nullptr) == shows) return;
     showsDisclosure_ = shows;
     setMenu(shows ? menu_ : nullptr);
     setCursor(shows ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -135,6 +136,10 @@ void MenuField::setShowsDisclosure(bool shows) {
 
 void MenuField::setChoices(const std::vector<QString>& titles, int selected, std::function<void(int)> choose,
                            const std::vector<int>& disabled, int separatorAfter) {
+    choose_ = std::move(choose);
+    Entries next{titles, selected, disabled, separatorAfter};
+    if (entries_ == next) return;
+    entries_ = std::move(next);
     menu_->clear();
     for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
         // Titles come from files and team names: an ampersand in one is text, not a shortcut.
@@ -142,7 +147,14 @@ void MenuField::setChoices(const std::vector<QString>& titles, int selected, std
         action->setCheckable(true);
         action->setChecked(index == selected);
         action->setEnabled(std::find(disabled.begin(), disabled.end(), index) == disabled.end());
-        connect(action, &QAction::triggered, this, [choose, index] { choose(index); });
+        connect(action, &QAction::triggered, this, [this, action, index] {
+            // A checkable entry turns its own tick when chosen; the tick shows the value the
+            // field was last given, until the choice comes back as a new one.
+            action->setChecked(entries_ && index == entries_->selected);
+            // A copy: the choice may refresh this field and replace `choose_` while it runs.
+            const auto choose = choose_;
+            if (choose) choose(index);
+        });
         if (index == separatorAfter) menu_->addSeparator();
     }
 }

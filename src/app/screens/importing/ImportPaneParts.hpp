@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,9 +44,10 @@ public:
     explicit MenuField(QWidget* parent = nullptr);
     void setTitle(const QString& title);
     QString title() const { return title_; }
-    // Replaces the menu: one entry per title, ticked at `selected`, each running `choose`
-    // with its index; entries in `disabled` are shown but not chosen. A negative
-    // `separatorAfter` adds no separator.
+    // The menu: one entry per title, ticked at `selected`, each running `choose` with its
+    // index; entries in `disabled` are shown but not chosen. A negative `separatorAfter`
+    // adds no separator. The entries are rebuilt only when they differ from the last ones;
+    // `choose` is always the new one.
     void setChoices(const std::vector<QString>& titles, int selected, std::function<void(int)> choose,
                     const std::vector<int>& disabled = {}, int separatorAfter = -1);
     void setShowsDisclosure(bool shows);
@@ -56,9 +58,19 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    struct Entries {
+        std::vector<QString> titles;
+        int selected = -1;
+        std::vector<int> disabled;
+        int separatorAfter = -1;
+        friend bool operator==(const Entries&, const Entries&) = default;
+    };
+
     QString title_;
     bool showsDisclosure_ = true;
     QMenu* menu_;
+    std::optional<Entries> entries_;
+    std::function<void(int)> choose_;
 };
 
 // A checkbox whose label wraps and takes clicks too.

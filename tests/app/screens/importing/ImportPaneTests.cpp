@@ -391,6 +391,55 @@ private Q_SLOTS:
         QCOMPARE(card->taskSetupHelp()->text(), QStringLiteral("Choose separate personal boards or one team board."));
     }
 
+    void typingANameLeavesEveryOtherWidgetAndMenuAsItWas() {
+        Fixture f;
+        SharedTeam design;
+        design.id = *UUID::parse("00000000-0000-0000-0000-000000000102");
+        design.name = "Design";
+        f.teams = {design};
+        f.choose(f.pane->sourceSelection()->todoistButton(),
+                 {f.file("Launch.csv", launchExport), f.file("Hiring.csv", "TYPE,CONTENT\nsection,Open\ntask,Post\n"),
+                  f.file("Offsite.csv", "TYPE,CONTENT\ntask,Dates\n")});
+        auto* mapping = f.pane->mapping();
+        QCOMPARE(mapping->destinationCardCount(), std::size_t(3));
+        QCOMPARE(mapping->destinationCard(0)->sectionMenus().size(), std::size_t(3));
+        const auto destination = [&](std::size_t i) { return f.state().as<State::Mapping>()->mapping.draft.destinations.at(i); };
+        // Everything a card holds, down to the entries of its menus, by identity.
+        const auto heldBy = [&](std::size_t i) {
+            auto* card = mapping->destinationCard(i);
+            std::vector<QObject*> held;
+            for (QWidget* widget : card->findChildren<QWidget*>()) held.push_back(widget);
+            for (auto* menu : card->findChildren<ImportPaneParts::MenuField*>())
+                for (QAction* action : menu->choiceMenu()->actions()) held.push_back(action);
+            return held;
+        };
+        std::vector<std::vector<QObject*>> before;
+        for (std::size_t i = 0; i < 3; ++i) before.push_back(heldBy(i));
+
+        auto* name = mapping->destinationCard(1)->nameField();
+        QTest::keyClicks(name, " plan");
+        QCOMPARE(destination(1).projectName, std::string("Hiring plan"));
+        for (std::size_t i = 0; i < 3; ++i) QVERIFY2(heldBy(i) == before[i], qPrintable(QString("card %1 while analysing").arg(i)));
+        f.settle();
+        QCOMPARE(name->text(), QStringLiteral("Hiring plan"));
+        for (std::size_t i = 0; i < 3; ++i) QVERIFY2(heldBy(i) == before[i], qPrintable(QString("card %1 analysed").arg(i)));
+
+        // Another card's edit applies to the draft as it is now: the typed name stays.
+        auto* offsite = mapping->destinationCard(2);
+        pick(offsite->ownerField(), "Design");
+        f.settle();
+        QCOMPARE(destination(2).authority.ownerTeamID, std::optional<UUID>(design.id));
+        QCOMPARE(destination(1).projectName, std::string("Hiring plan"));
+        QCOMPARE(offsite->ownerField()->title(), QStringLiteral("Design"));
+        QVERIFY(heldBy(0) == before[0]);
+
+        // The entry already chosen, chosen again, keeps its tick.
+        auto* setup = mapping->destinationCard(0)->taskSetupField();
+        pick(setup, "Personal boards");
+        f.settle();
+        QVERIFY(setup->choiceMenu()->actions().at(0)->isChecked());
+    }
+
     void theJiraCardResetsStatusesTogglesRetainingAndListsTheURLProblem() {
         Fixture f;
         f.choose(f.pane->sourceSelection()->genericButton(), {f.file("Jira.csv", jiraExport)});
