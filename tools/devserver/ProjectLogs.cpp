@@ -302,10 +302,24 @@ std::optional<std::string> ProjectLogs::loadAll() {
     return std::nullopt;
 }
 
+std::shared_ptr<ProjectLogs::Project> ProjectLogs::emptyProject(const std::string& boardMode) const {
+    auto project = std::make_shared<Project>();
+    project->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
+    project->turns = AppendTurns(turnHold_);
+    return project;
+}
+
+void ProjectLogs::install(const std::string& projectID, std::shared_ptr<Project> project,
+                          std::vector<WorkspaceEvent> events, TaskResponsibilityState responsibility) {
+    project->snapshot = WorkspaceReducer::replay(std::move(events));
+    project->responsibility = std::move(responsibility);
+    for (const auto& commandID : database_.commandIDs(projectID)) project->recorded(commandID);
+    std::lock_guard lock(mutex_);
+    projects_[projectID] = std::move(project);
+}
+
 std::optional<std::string> ProjectLogs::load(const std::string& projectID, const std::string& boardMode) {
-    auto loaded = std::make_shared<Project>();
-    loaded->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
-    loaded->turns = AppendTurns(turnHold_);
+    auto loaded = emptyProject(boardMode);
     // The log is read a page at a time, so only a page of its texts and envelopes is held
     // beside the events the snapshot keeps.
     constexpr std::int64_t page = 1024;
@@ -335,19 +349,13 @@ std::optional<std::string> ProjectLogs::load(const std::string& projectID, const
         // would read the same page again.
         if (loaded->latestSequence <= after) return "The stored log of project " + projectID + " is out of order.";
     }
-    loaded->snapshot = WorkspaceReducer::replay(std::move(events));
-    loaded->responsibility = std::move(responsibility);
-    for (const auto& commandID : database_.commandIDs(projectID)) loaded->recorded(commandID);
-    std::lock_guard lock(mutex_);
-    projects_[projectID] = std::move(loaded);
+    install(projectID, std::move(loaded), std::move(events), std::move(responsibility));
     return std::nullopt;
 }
 
 std::optional<std::string> ProjectLogs::adopt(const std::string& projectID, const std::string& boardMode,
                                               const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
-    auto adopted = std::make_shared<Project>();
-    adopted->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
-    adopted->turns = AppendTurns(turnHold_);
+    auto adopted = emptyProject(boardMode);
     auto folded = TaskResponsibilityFold::fold(adopted->boardMode, envelopes, TaskResponsibilityState::empty());
     if (!folded) return "The log of project " + projectID + " breaks the claim rules: " + folded.error().errorDescription();
     std::vector<WorkspaceEvent> events;
@@ -357,11 +365,7 @@ std::optional<std::string> ProjectLogs::adopt(const std::string& projectID, cons
         adopted->latestSequence = envelope.serverSequence;
         events.push_back(envelope.payload);
     }
-    adopted->snapshot = WorkspaceReducer::replay(std::move(events));
-    adopted->responsibility = std::move(*folded);
-    for (const auto& commandID : database_.commandIDs(projectID)) adopted->recorded(commandID);
-    std::lock_guard lock(mutex_);
-    projects_[projectID] = std::move(adopted);
+    install(projectID, std::move(adopted), std::move(events), std::move(*folded));
     return std::nullopt;
 }
 

@@ -149,6 +149,11 @@ public:
 private:
     struct Project;
     std::shared_ptr<Project> project(const std::string& projectID);
+    // A project of the board mode named, with no events yet.
+    std::shared_ptr<Project> emptyProject(const std::string& boardMode) const;
+    // Replays the log's events into the project, notes its recorded commands and serves it.
+    void install(const std::string& projectID, std::shared_ptr<Project> project, std::vector<WorkspaceEvent> events,
+                 TaskResponsibilityState responsibility);
     struct PendingBatch;
     class CommitInFlight;
     // Decides the waiting batches under the project's lock and commits those accepted in
