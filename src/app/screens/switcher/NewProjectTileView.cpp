@@ -5,6 +5,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/screens/switcher/SwitcherTileLook.hpp"
 #include "core/projections/projects/ProjectSwitcherPresentation.hpp"
 
 namespace dovede::app {
@@ -13,18 +14,10 @@ namespace {
 
 namespace P = ProjectSwitcherPresentation;
 
-constexpr double hoverSeconds = 0.12;
-constexpr double radius = 16;
+using namespace SwitcherTileLook;
+
 constexpr int plusSquare = 38;
 constexpr int plusSize = 21;
-constexpr int spacing = 10;
-
-double mix(double from, double to, double amount) { return from + (to - from) * amount; }
-
-ThemeColor mix(const ThemeColor& from, const ThemeColor& to, double amount) {
-    return {mix(from.red, to.red, amount), mix(from.green, to.green, amount), mix(from.blue, to.blue, amount),
-            mix(from.opacity, to.opacity, amount)};
-}
 
 }  // namespace
 

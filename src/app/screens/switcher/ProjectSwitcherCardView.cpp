@@ -7,6 +7,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/screens/switcher/SwitcherTileLook.hpp"
 #include "core/projections/projects/ProjectSwitcherPresentation.hpp"
 
 namespace dovede::app {
@@ -15,18 +16,10 @@ namespace {
 
 namespace P = ProjectSwitcherPresentation;
 
-constexpr double hoverSeconds = 0.12;
-constexpr double radius = 16;
+using namespace SwitcherTileLook;
+
 constexpr int margin = 14;
-constexpr int spacing = 10;
 constexpr int symbolSize = 12;
-
-double mix(double from, double to, double amount) { return from + (to - from) * amount; }
-
-ThemeColor mix(const ThemeColor& from, const ThemeColor& to, double amount) {
-    return {mix(from.red, to.red, amount), mix(from.green, to.green, amount), mix(from.blue, to.blue, amount),
-            mix(from.opacity, to.opacity, amount)};
-}
 
 // The symbol in one colour, made once per symbol, colour and pixel ratio: a row of many
 // cards repeats three symbols.

@@ -24,7 +24,7 @@ namespace {
 
 QString hex(const QColor& colour) { return colour.name(QColor::HexArgb); }
 
-QLabel* textLabel(const QFont& font, const QColor& colour, QWidget* parent, bool wraps = false) {
+QLabel* formLabel(const QFont& font, const QColor& colour, QWidget* parent, bool wraps = false) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -98,9 +98,9 @@ QWidget* makeVisibilityNotice(QWidget* parent) {
     auto* layout = new QVBoxLayout(notice);
     layout->setContentsMargins(11, 8, 11, 8);
     layout->setSpacing(3);
-    auto* line = textLabel(Theme::font(12.5, QFont::DemiBold), Theme::ink(), notice, true);
+    auto* line = formLabel(Theme::font(12.5, QFont::DemiBold), Theme::ink(), notice, true);
     line->setText(toQString(AvailabilityCopy::visibilityNotice));
-    auto* detail = textLabel(Theme::font(11.5), Theme::inkMeta(), notice, true);
+    auto* detail = formLabel(Theme::font(11.5), Theme::inkMeta(), notice, true);
     detail->setText(toQString(AvailabilityCopy::visibilityDetail));
     layout->addWidget(line);
     layout->addWidget(detail);
@@ -117,7 +117,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     column->setContentsMargins(16 + 4, 16 + 4, 16 + 4, 16 + 6);
     column->setSpacing(12);
 
-    title_ = textLabel(Theme::font(13, QFont::Bold), Theme::inkSoft(), this);
+    title_ = formLabel(Theme::font(13, QFont::Bold), Theme::inkSoft(), this);
     column->addWidget(title_);
 
     reason_ = menuFace("away-reason", this);
@@ -161,7 +161,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     backLayout->setSpacing(7);
     auto* backLabelRow = new QHBoxLayout();
     backLabelRow->setSpacing(5);
-    auto* backLabel = textLabel(Theme::font(12.5, QFont::DemiBold), Theme::inkMeta(), backColumn);
+    auto* backLabel = formLabel(Theme::font(12.5, QFont::DemiBold), Theme::inkMeta(), backColumn);
     backLabel->setText(toQString(AvailabilityCopy::firstFullDayBackLabel));
     auto* info = new QLabel(backColumn);
     info->setPixmap(Symbols::tinted("info.circle", 12, Theme::inkMeta(), devicePixelRatioF()));
@@ -180,7 +180,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
 
     notice_ = makeVisibilityNotice(this);
     column->addWidget(notice_);
-    problem_ = textLabel(Theme::font(12.5), Theme::foreground(SignalTone::critical), this, true);
+    problem_ = formLabel(Theme::font(12.5), Theme::foreground(SignalTone::critical), this, true);
     problem_->setObjectName("away-problem");
     column->addWidget(problem_);
 

@@ -8,6 +8,7 @@
 
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "core/projections/projects/WorldModelExportDisclosure.hpp"
 
 namespace dovede::app {
@@ -16,10 +17,8 @@ namespace {
 
 namespace Disclosure = WorldModelExportDisclosure;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QLabel* wrapped(std::string_view text, QWidget* parent) {
-    auto* label = new QLabel(qt(text), parent);
+    auto* label = new QLabel(toQString(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -59,7 +58,7 @@ ExportDataGroup::ExportDataGroup(Source source, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     group_ = new SettingsGroup("Data", this);
-    toggle_ = new SettingsToggleRow(qt(Disclosure::toggleTitle), false);
+    toggle_ = new SettingsToggleRow(toQString(Disclosure::toggleTitle), false);
     group_->addRow(toggle_);
 
     auto* statusRow = new SettingsRow();
@@ -90,7 +89,7 @@ ExportDataGroup::ExportDataGroup(Source source, QWidget* parent) : QWidget(paren
     detailsPanel_ = makeDetails(footer);
     detailsPanel_->setVisible(false);
     footerColumn->addWidget(detailsPanel_);
-    group_->setFooter(qt(Disclosure::footnote));
+    group_->setFooter(toQString(Disclosure::footnote));
     group_->footerArea()->layout()->addWidget(footer);
     layout->addWidget(group_);
 

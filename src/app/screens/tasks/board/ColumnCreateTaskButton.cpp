@@ -13,8 +13,8 @@
 namespace dovede::app {
 
 namespace {
-constexpr int symbolSize = 14;
-constexpr int symbolGap = 6;
+constexpr int plusSymbolSize = 14;
+constexpr int plusSymbolGap = 6;
 
 QColor blended(const QColor& from, const QColor& to, double amount) {
     const auto mix = [amount](float a, float b) { return static_cast<float>(a + (b - a) * amount); };
@@ -42,7 +42,7 @@ ColumnCreateTaskButton::ColumnCreateTaskButton(WorkLane lane, QWidget* parent) :
 
 QSize ColumnCreateTaskButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    return QSize(static_cast<int>(metrics.horizontalAdvance(text())) + symbolSize + symbolGap + 24,
+    return QSize(static_cast<int>(metrics.horizontalAdvance(text())) + plusSymbolSize + plusSymbolGap + 24,
                  static_cast<int>(std::ceil(metrics.height())) + 24);
 }
 
@@ -61,14 +61,14 @@ void ColumnCreateTaskButton::paintEvent(QPaintEvent*) {
     }
     const QColor ink = blended(BoardLanePanel::ink(), Theme::accent(), amount);
     const QFontMetricsF metrics(font());
-    const double width = symbolSize + symbolGap + metrics.horizontalAdvance(text());
+    const double width = plusSymbolSize + plusSymbolGap + metrics.horizontalAdvance(text());
     const double left = (area.width() - width) / 2 + area.x();
     const double centerY = area.center().y();
-    painter.drawPixmap(QPointF(left, centerY - symbolSize / 2.0),
-                       Symbols::tinted("plus", symbolSize, ink, devicePixelRatioF()));
+    painter.drawPixmap(QPointF(left, centerY - plusSymbolSize / 2.0),
+                       Symbols::tinted("plus", plusSymbolSize, ink, devicePixelRatioF()));
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(QRectF(left + symbolSize + symbolGap, area.y(), width, area.height()),
+    painter.drawText(QRectF(left + plusSymbolSize + plusSymbolGap, area.y(), width, area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
     if (hasFocus()) ShellChrome::paintFocusRing(painter, area, 15);
 }

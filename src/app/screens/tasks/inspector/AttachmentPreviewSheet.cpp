@@ -13,6 +13,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
 
 namespace dovede::app {
@@ -20,8 +21,6 @@ namespace dovede::app {
 namespace Preview = AttachmentPreviewPresentation;
 
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The preview area: the field colour in a rounded box with a faint outline.
 class PreviewArea final : public QWidget {
@@ -89,7 +88,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     name->setObjectName("attachmentPreviewFilename");
     filename_ = name;
     header->addWidget(filename_, 1, Qt::AlignVCenter);
-    done_ = InspectorChrome::sheetButton(qt(Preview::doneTitle), "attachmentPreviewDone", this);
+    done_ = InspectorChrome::sheetButton(toQString(Preview::doneTitle), "attachmentPreviewDone", this);
     header->addWidget(done_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -148,7 +147,7 @@ void AttachmentPreviewSheet::setSelection(const AttachmentPreviewSelection& sele
         reader.setAutoTransform(true);
         const QImage read = reader.read();
         if (read.isNull()) {
-            showMessage(qt(Preview::imageFailure));
+            showMessage(toQString(Preview::imageFailure));
             return;
         }
         picture_ = QPixmap::fromImage(read);
@@ -165,7 +164,7 @@ void AttachmentPreviewSheet::setSelection(const AttachmentPreviewSelection& sele
         return;
     }
     case Preview::Area::message:
-        showMessage(qt(Preview::nativeAppMessage));
+        showMessage(toQString(Preview::nativeAppMessage));
         return;
     }
 }

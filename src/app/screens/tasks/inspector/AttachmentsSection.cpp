@@ -20,6 +20,7 @@
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
 #include "core/projections/attachments/InspectorAttachmentsPresentation.hpp"
 
@@ -44,10 +45,8 @@ QString css(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 void setTip(QToolButton* button, std::string_view tip) {
-    button->setToolTip(qt(tip));
+    button->setToolTip(toQString(tip));
     button->setAccessibleName(button->toolTip());
 }
 
@@ -170,7 +169,7 @@ private:
 AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     namespace P = InspectorAttachmentsPresentation;
     setObjectName("attachmentsSection");
-    setAccessibleName(qt(P::sectionTitle));
+    setAccessibleName(toQString(P::sectionTitle));
     setAcceptDrops(true);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -190,7 +189,7 @@ AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     header->addStretch(1);
     add_ = new QPushButton;
     add_->setObjectName("addAttachmentsButton");
-    add_->setToolTip(qt(P::addTooltip));
+    add_->setToolTip(toQString(P::addTooltip));
     add_->setAccessibleName(add_->toolTip());
     InspectorButtons::dressAccentLink(add_, "plus");
     header->addWidget(add_);
@@ -279,7 +278,7 @@ void AttachmentsSection::setDraftAttachments(const std::vector<DraftTaskAttachme
     for (const auto& draft : drafts) {
         const std::string filename = draft.filename();
         values.push_back(RowValue{QString::fromStdString(draft.id.uuidString()), QString::fromStdString(filename),
-                                  qt(InspectorAttachmentsPresentation::draftDetail),
+                                  toQString(InspectorAttachmentsPresentation::draftDetail),
                                   std::string(InspectorAttachmentsPresentation::draftSymbol), draft.id});
     }
     showRows(values);
@@ -334,7 +333,7 @@ void AttachmentsSection::showNotices() {
     namespace P = InspectorAttachmentsPresentation;
     count_->setText(QString::fromStdString(P::headerText(rows_.size())));
     add_->setEnabled(canAdd_);
-    empty_->setText(qt(P::emptyNotice(canAdd_)));
+    empty_->setText(toQString(P::emptyNotice(canAdd_)));
     empty_->setVisible(P::showsEmptyNotice(rows_.size(), uploading_));
 }
 
