@@ -143,11 +143,6 @@ std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase
         sqlite3_close(connection);
         return std::unexpected(*failure);
     }
-    // The appends' connection copies the log back into the database (a checkpoint, with
-    // two syncs of its own) after every 4,000 pages written rather than SQLite's 1,000: a
-    // quarter of the checkpoints, each copying the few pages appends keep rewriting only
-    // once. Every commit is still synced before it is acknowledged.
-    sqlite3_wal_autocheckpoint(appendConnection, 4000);
     return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection, appendConnection));
 }
 
