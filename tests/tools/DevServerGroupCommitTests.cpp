@@ -247,6 +247,7 @@ TEST(DevServerGroupCommit, AWriteThatCannotBeStoredIsLeftOutOfItsGroupAlone) {
         {"a project that does not exist", WorkspaceDatabase::EventWrite{"no-such-project", 1, {"{}"}, 2, std::nullopt}},
     };
     std::int64_t next = 1;
+    std::size_t followed = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = write(0, next, "before." + std::to_string(next));
@@ -255,8 +256,21 @@ TEST(DevServerGroupCommit, AWriteThatCannotBeStoredIsLeftOutOfItsGroupAlone) {
         EXPECT_EQ(f.database->appendEventGroup(group), (std::vector<bool>{true, false, true}));
         ++next;
         EXPECT_EQ(f.storedEvents(0), static_cast<std::size_t>(next - 1));
-        EXPECT_EQ(f.storedEvents(1), 1u);
+        EXPECT_EQ(f.storedEvents(1), 1u + followed);
         EXPECT_EQ(f.storedEvents(2), static_cast<std::size_t>(next - 1));
+        // Alone in its group (no savepoint around it), it leaves nothing behind either, and
+        // the next write alone is stored.
+        const std::vector<const WorkspaceDatabase::EventWrite*> alone = {&c.clash};
+        EXPECT_EQ(f.database->appendEventGroup(alone), (std::vector<bool>{false}));
+        EXPECT_EQ(f.storedEvents(1), 1u + followed);
+        if (c.clash.command && c.clash.command->commandID != "taken.1") {
+            EXPECT_FALSE(f.database->commandDigest(c.clash.projectID, c.clash.command->commandID));
+        }
+        ++followed;
+        const auto following = write(1, 100 + static_cast<std::int64_t>(followed), "following." + std::to_string(followed));
+        const std::vector<const WorkspaceDatabase::EventWrite*> single = {&following};
+        EXPECT_EQ(f.database->appendEventGroup(single), (std::vector<bool>{true}));
+        EXPECT_EQ(f.storedEvents(1), 1u + followed);
     }
 }
 

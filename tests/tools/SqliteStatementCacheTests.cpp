@@ -97,5 +97,41 @@ TEST(SqliteStatementCache, SQLThatDoesNotPrepareGivesAStatementThatIsNotOk) {
     }
 }
 
+// A transaction run on the cache's kept BEGIN, COMMIT and ROLLBACK, again and again as the
+// appends' connection does: each one committed is seen by the other connection, each one
+// left uncommitted is undone whole, and the next begins cleanly either way.
+TEST(SqliteStatementCache, TransactionsOfKeptStatementsCommitOrRollBackEveryTime) {
+    TwoConnections db;
+    SqliteStatementCache writer(db.writer);
+    SqliteStatementCache reader(db.reader);
+    std::vector<std::string> expected;
+    for (std::int64_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const auto insert = [&](std::int64_t id) {
+            SqliteStatement statement(writer, "INSERT INTO notes (id, body) VALUES (?, ?)");
+            statement.bind(1, id).bind(2, "note " + std::to_string(id));
+            return statement.run();
+        };
+        {
+            SqliteTransaction kept(writer);
+            ASSERT_TRUE(kept.began());
+            ASSERT_TRUE(insert(round * 10));
+            ASSERT_TRUE(runKept(writer, "SAVEPOINT part"));
+            ASSERT_TRUE(insert(round * 10 + 1));
+            ASSERT_TRUE(runKept(writer, "ROLLBACK TO part"));
+            ASSERT_TRUE(runKept(writer, "RELEASE part"));
+            EXPECT_TRUE(kept.commit());
+        }
+        expected.push_back("note " + std::to_string(round * 10));
+        EXPECT_EQ(allRows(reader, cacheTestSelect, firstColumnText, std::int64_t{0}), expected);
+        {
+            SqliteTransaction abandoned(writer);
+            ASSERT_TRUE(abandoned.began());
+            ASSERT_TRUE(insert(round * 10 + 2));
+        }
+        EXPECT_EQ(allRows(reader, cacheTestSelect, firstColumnText, std::int64_t{0}), expected);
+    }
+}
+
 }  // namespace sqlite_statement_cache_tests
 }  // namespace dovede::devserver

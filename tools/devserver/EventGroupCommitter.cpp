@@ -14,47 +14,70 @@ std::size_t EventGroupCommitter::waiting() const {
 }
 
 bool EventGroupCommitter::commit(const WorkspaceDatabase::EventWrite& write) {
-    Waiter self{&write, std::nullopt};
+    Waiter self;
+    self.write = &write;
     std::unique_lock lock(mutex_);
     queue_.push_back(&self);
-    arrived_.notify_one();
-    while (true) {
-        changed_.wait(lock, [&] { return self.outcome.has_value() || !committing_; });
-        if (self.outcome) return *self.outcome;
-
-        // No commit runs: this caller commits what waits, while later writes gather for the
-        // next group.
+    if (!committing_) {
+        // No commit runs: this caller commits what waits, while later writes gather for
+        // the next group.
         committing_ = true;
-        const std::size_t gathering = std::min(expected_, maximumGroup_);
-        const auto gatherFor = std::min(gatherWait_, lastCommit_);
-        if (queue_.size() < gathering && gatherFor.count() > 0) {
-            arrived_.wait_for(lock, gatherFor, [&] { return queue_.size() >= gathering; });
-        }
-        const std::size_t size = std::min(queue_.size(), maximumGroup_);
-        std::vector<Waiter*> group(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(size));
-        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(size));
-        lock.unlock();
+        self.leads = true;
+    } else if (gatheringFor_ > 0 && queue_.size() >= gatheringFor_) {
+        gathered_.notify_one();
+    }
+    while (true) {
+        self.woken.wait(lock, [&] { return self.outcome.has_value() || self.leads; });
+        if (self.outcome) return *self.outcome;
+        self.leads = false;
+        commitGroup(lock);
+        // More writes than one group holds waited before this one: it waits for the next
+        // group, which it leads if it is now the oldest.
+        if (self.outcome) return *self.outcome;
+    }
+}
 
-        std::vector<const WorkspaceDatabase::EventWrite*> writes;
-        writes.reserve(group.size());
-        for (const Waiter* waiter : group) writes.push_back(waiter->write);
-        std::vector<bool> outcomes;
-        const auto started = std::chrono::steady_clock::now();
-        try {
-            outcomes = commit_(writes);
-        } catch (...) {
-            outcomes.clear();
-        }
-        // A commit that throws (its transaction rolled back) or does not answer for every
-        // write acknowledges none.
-        if (outcomes.size() != group.size()) outcomes.assign(group.size(), false);
+void EventGroupCommitter::commitGroup(std::unique_lock<std::mutex>& lock) {
+    const std::size_t gathering = std::min(expected_, maximumGroup_);
+    const auto gatherFor = std::min(gatherWait_, lastCommit_);
+    if (queue_.size() < gathering && gatherFor.count() > 0) {
+        gatheringFor_ = gathering;
+        gathered_.wait_for(lock, gatherFor, [&] { return queue_.size() >= gathering; });
+        gatheringFor_ = 0;
+    }
+    const std::size_t size = std::min(queue_.size(), maximumGroup_);
+    std::vector<Waiter*> group(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(size));
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(size));
+    lock.unlock();
 
-        lock.lock();
-        for (std::size_t index = 0; index < group.size(); ++index) group[index]->outcome = outcomes[index];
-        expected_ = std::max<std::size_t>(1, group.size() + queue_.size());
-        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::vector<const WorkspaceDatabase::EventWrite*> writes;
+    writes.reserve(group.size());
+    for (const Waiter* waiter : group) writes.push_back(waiter->write);
+    std::vector<bool> outcomes;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        outcomes = commit_(writes);
+    } catch (...) {
+        outcomes.clear();
+    }
+    // A commit that throws (its transaction rolled back) or does not answer for every
+    // write acknowledges none.
+    if (outcomes.size() != group.size()) outcomes.assign(group.size(), false);
+
+    lock.lock();
+    // Woken with the lock held: a waiter that sees its outcome leaves (and its condition
+    // with it) only once the lock is let go.
+    for (std::size_t index = 0; index < group.size(); ++index) {
+        group[index]->outcome = outcomes[index];
+        group[index]->woken.notify_one();
+    }
+    expected_ = std::max<std::size_t>(1, group.size() + queue_.size());
+    lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    if (queue_.empty()) {
         committing_ = false;
-        changed_.notify_all();
+    } else {
+        queue_.front()->leads = true;
+        queue_.front()->woken.notify_one();
     }
 }
 

@@ -27,6 +27,12 @@ namespace dovede::devserver {
 // until as many writes wait as the last commit answered plus those that gathered meanwhile,
 // but no longer than the last commit took (waiting costs the writers no more than the
 // second commit would have) nor `gatherWait`.
+//
+// Each caller sleeps on its own condition and is woken only when it has something to do:
+// when its outcome is known, or when it is the oldest waiting write once a commit ends and
+// so leads the next one; the leader gathering a group is woken once enough writes wait, not
+// by every arrival. Waking every waiter at the end of each commit, only for all but one of
+// those not yet committed to go back to sleep, cost more than the commit's own work.
 class EventGroupCommitter {
 public:
     // Stores the writes in one transaction; each write's outcome, in order (all false when
@@ -47,18 +53,27 @@ private:
     struct Waiter {
         const WorkspaceDatabase::EventWrite* write = nullptr;
         std::optional<bool> outcome;
+        // Handed the next commit: the oldest write waiting when the last one ended.
+        bool leads = false;
+        std::condition_variable woken;
     };
+    // Commits up to a group of the oldest waiting writes (the leader's among them unless
+    // more than a group waited before it), answers them and hands the lead to the oldest
+    // write left; called by the leader with the lock held, returns with it held.
+    void commitGroup(std::unique_lock<std::mutex>& lock);
 
     Committing commit_;
     std::size_t maximumGroup_;
     std::chrono::microseconds gatherWait_;
     mutable std::mutex mutex_;
-    // A commit ended (outcomes given, a new one may start).
-    std::condition_variable changed_;
-    // A write arrived (the gathering commit counts them).
-    std::condition_variable arrived_;
+    // As many writes wait as the gathering leader wants.
+    std::condition_variable gathered_;
     std::deque<Waiter*> queue_;
+    // A leader is committing or gathering; while one is, every waiting write has a leader
+    // that will commit it or hand the lead on to it.
     bool committing_ = false;
+    // How many waiting writes the leader gathering a group waits for; 0 when none gathers.
+    std::size_t gatheringFor_ = 0;
     // How many writes the next commit expects to gather.
     std::size_t expected_ = 1;
     std::chrono::microseconds lastCommit_{0};

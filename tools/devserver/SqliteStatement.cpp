@@ -76,18 +76,30 @@ std::optional<std::int64_t> SqliteStatement::optionalInteger(int column) const {
 }
 
 SqliteTransaction::SqliteTransaction(sqlite3* connection) : connection_(connection) {
-    began_ = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    began_ = execute("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::SqliteTransaction(SqliteStatementCache& statements)
+    : connection_(statements.connection()), statements_(&statements) {
+    began_ = execute("BEGIN IMMEDIATE");
 }
 
 SqliteTransaction::~SqliteTransaction() {
-    if (began_ && !finished_) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (began_ && !finished_) execute("ROLLBACK");
 }
 
 bool SqliteTransaction::commit() {
     if (!began_ || finished_) return false;
-    finished_ = sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    finished_ = execute("COMMIT");
     return finished_;
 }
+
+bool SqliteTransaction::execute(const char* sql) {
+    if (statements_) return runKept(*statements_, sql);
+    return sqlite3_exec(connection_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool runKept(SqliteStatementCache& statements, const char* sql) { return SqliteStatement(statements, sql).run(); }
 
 std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection) {
     connection = nullptr;

@@ -78,9 +78,12 @@ auto firstRow(Source&& source, const std::string& sql, Read read, const Values&.
 inline std::string firstColumnText(const SqliteStatement& row) { return row.text(0); }
 
 // A write transaction taken at once (BEGIN IMMEDIATE), rolled back unless committed.
+// Made from a cache, its BEGIN, COMMIT and ROLLBACK are the cache's kept statements: a
+// connection that writes many times a second does not parse them again each time.
 class SqliteTransaction {
 public:
     explicit SqliteTransaction(sqlite3* connection);
+    explicit SqliteTransaction(SqliteStatementCache& statements);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction&) = delete;
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
@@ -90,10 +93,18 @@ public:
     bool commit();
 
 private:
+    // Runs one of the transaction's own statements, kept when the transaction has a cache.
+    bool execute(const char* sql);
+
     sqlite3* connection_;
+    SqliteStatementCache* statements_ = nullptr;
     bool began_ = false;
     bool finished_ = false;
 };
+
+// Runs a statement without parameters or rows (SAVEPOINT, RELEASE, …) through the cache's
+// kept statement; true when it ran to its end.
+bool runKept(SqliteStatementCache& statements, const char* sql);
 
 // Opens "<path>" in WAL mode with full sync and the given schema, or a sentence.
 std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection);

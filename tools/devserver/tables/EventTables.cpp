@@ -11,8 +11,7 @@ using Statement = SqliteStatement;
 std::vector<bool> EventTables::appendEventGroup(std::span<const EventWrite* const> writes) {
     std::vector<bool> stored(writes.size(), false);
     std::lock_guard lock(appends_.mutex);
-    sqlite3* const connection = appends_.handle;
-    SqliteTransaction transaction(connection);
+    SqliteTransaction transaction(appends_.statements);
     if (!transaction.began()) return stored;
     const auto write = [this](const EventWrite& one) {
         std::vector<const RecordedCommand*> commands;
@@ -40,17 +39,23 @@ std::vector<bool> EventTables::appendEventGroup(std::span<const EventWrite* cons
         touch.bind(1, one.now).bind(2, one.projectID);
         return touch.run();
     };
-    for (std::size_t index = 0; index < writes.size(); ++index) {
-        if (sqlite3_exec(connection, "SAVEPOINT event_write", nullptr, nullptr, nullptr) != SQLITE_OK) return stored;
-        stored[index] = write(*writes[index]);
-        if (!stored[index] &&
-            sqlite3_exec(connection, "ROLLBACK TO event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            stored.assign(writes.size(), false);
-            return stored;
-        }
-        if (sqlite3_exec(connection, "RELEASE event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            stored.assign(writes.size(), false);
-            return stored;
+    // A write alone in its transaction needs no savepoint: if it fails, the whole
+    // transaction is rolled back, which is all the savepoint would undo.
+    if (writes.size() == 1) {
+        stored[0] = write(*writes[0]);
+        if (!stored[0]) return stored;
+    } else {
+        for (std::size_t index = 0; index < writes.size(); ++index) {
+            if (!runKept(appends_.statements, "SAVEPOINT event_write")) return stored;
+            stored[index] = write(*writes[index]);
+            if (!stored[index] && !runKept(appends_.statements, "ROLLBACK TO event_write")) {
+                stored.assign(writes.size(), false);
+                return stored;
+            }
+            if (!runKept(appends_.statements, "RELEASE event_write")) {
+                stored.assign(writes.size(), false);
+                return stored;
+            }
         }
     }
     if (!transaction.commit()) stored.assign(writes.size(), false);

@@ -1,7 +1,13 @@
 #include "core/support/identity/Uuid.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <pthread.h>
 #include <uuid/uuid.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
 
 namespace dovede {
 namespace {
@@ -22,6 +28,38 @@ std::string format(const UUID& uuid, const char* digits) {
         out.push_back(digits[uuid.bytes[i] & 0x0F]);
     }
     return out;
+}
+
+// Times this process was forked into (counted in the child). A child starts with a copy of
+// its parent's pool, which the parent goes on drawing from too: the child must not.
+std::atomic<unsigned> forks{0};
+
+// Random bytes drawn from OpenSSL's generator a block at a time, for each thread: every
+// call into the generator costs a lock and a check of the process id (a system call), which
+// a server minting several identifiers per request notices. A byte is handed out once and
+// wiped from the pool as it goes. False when the generator fails.
+bool drawRandom(std::uint8_t* into, std::size_t count) {
+    static const bool forkWatched = ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
+    if (!forkWatched) return RAND_bytes(into, static_cast<int>(count)) == 1;
+    struct Pool {
+        std::array<std::uint8_t, 512> bytes{};
+        std::size_t used = 512;
+        unsigned forksSeen = 0;
+        ~Pool() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    };
+    thread_local Pool pool;
+    const unsigned seenForks = forks.load();
+    if (pool.used + count > pool.bytes.size() || pool.forksSeen != seenForks) {
+        if (count > pool.bytes.size() || RAND_bytes(pool.bytes.data(), static_cast<int>(pool.bytes.size())) != 1) {
+            return RAND_bytes(into, static_cast<int>(count)) == 1;
+        }
+        pool.used = 0;
+        pool.forksSeen = seenForks;
+    }
+    std::memcpy(into, pool.bytes.data() + pool.used, count);
+    OPENSSL_cleanse(pool.bytes.data() + pool.used, count);
+    pool.used += count;
+    return true;
 }
 
 }  // namespace
@@ -50,7 +88,7 @@ UUID UUID::random() {
     // OpenSSL's generator is seeded from the system once and then draws in the process;
     // libuuid asks the system (and checks its file and process) for every identifier, which
     // a server minting several identifiers per write notices.
-    if (RAND_bytes(uuid.bytes.data(), static_cast<int>(uuid.bytes.size())) != 1) {
+    if (!drawRandom(uuid.bytes.data(), uuid.bytes.size())) {
         uuid_generate_random(uuid.bytes.data());
         return uuid;
     }
