@@ -58,6 +58,7 @@
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "core/importing/settings/ImportSettingsStateProjection.hpp"
+#include "core/importing/ImportLimits.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
@@ -513,9 +514,9 @@ bool saveSettings(const QDir& folder) {
 // move's refusal, and the notice when a sheet's project goes.
 // The Import tab through its screens: the source cards (each preset, details open, a
 // refused choice), reading, a failure, the mapping of one and of three Todoist exports,
-// the Jira and custom column mapping, the preview of one and of several projects, the
-// progress of an import that cannot reach the server, an unreadable receipt with its
-// discard, and the result.
+// the Jira and custom column mapping, the preview of one and of several projects and past
+// the limit of owned projects, the progress of an import that cannot reach the server, an
+// unreadable receipt with its discard, and the result.
 bool saveImport(const QDir& folder) {
     Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
     screen.store().selection().setSelectedNavigation(NavigationSection::settings);
@@ -629,6 +630,27 @@ bool saveImport(const QDir& folder) {
     screen.settle();
     written = save(folder, "settings-import-preview-one", screen.window()) && written;
     imports.cancelWorkspaceImport();
+    // The account already owns all but one of the shared projects it may own: a preview of
+    // three new projects warns that they pass the limit.
+    std::vector<SharedWorkspace> owned;
+    for (std::int64_t n = 1; n < ImportLimits::maximumOwnedWorkspaces; ++n) {
+        SharedWorkspace workspace;
+        workspace.id =
+            *UUID::parse(QStringLiteral("00000000-0000-0000-0000-0000000006%1").arg(n, 2, 10, QChar('0')).toStdString());
+        workspace.name = "Client project " + std::to_string(n);
+        workspace.role = SharedWorkspaceRole::owner;
+        workspace.updatedAt = pictureTime;
+        owned.push_back(std::move(workspace));
+    }
+    screen.store().setSharedWorkspaces(owned);
+    choose(ImportSourceChoice::todoist,
+           {write("Launch.csv", launch), write("Hiring.csv", "TYPE,CONTENT\ntask,Post the role\n"),
+            write("Offsite.csv", "TYPE,CONTENT\ntask,Pick dates\n")});
+    imports.showWorkspaceImportPreview();
+    screen.settle();
+    written = save(folder, "settings-import-preview-over-quota", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    screen.store().setSharedWorkspaces({});
     std::string long_ = "TYPE,CONTENT\nnote,A stray note\n";
     for (int row = 0; row < 12; ++row) long_ += "task,Prepare shelf plan " + std::to_string(row + 1) + "\n";
     long_ += "section,Done\ntask,Archived plan\n";

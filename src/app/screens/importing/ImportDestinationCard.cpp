@@ -90,12 +90,13 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     column->addWidget(count_);
 }
 
-bool ImportDestinationCard::update(const ImportDestinationDraft& destination, std::size_t destinationCount,
+bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft> shared, std::size_t destinationCount,
                                    ImportSourceKind draftSource, const std::vector<CreateProjectOwnerOption>& owners) {
     // Most updates come from another card's edit or an analysis that changed nothing here.
-    Shown next{destination, destinationCount, draftSource, owners};
+    Shown next{std::move(shared), destinationCount, draftSource, owners};
     if (shown_ == next) return false;
     shown_ = std::move(next);
+    const ImportDestinationDraft& destination = *shown_->destination;
     owners_ = owners;
     const std::size_t index = index_;
 

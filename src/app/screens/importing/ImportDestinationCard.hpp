@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     // came from a file of its own. The values shown last time leave every widget as it is,
     // and a menu is rebuilt only when its entries change. Returns whether section rows
     // were added or removed.
-    bool update(const ImportDestinationDraft& destination, std::size_t destinationCount, ImportSourceKind draftSource,
-                const std::vector<CreateProjectOwnerOption>& owners);
+    // The destination is kept as the draft shares it, so an update that hands the card the
+    // same object again is told apart without reading its tasks.
+    bool update(std::shared_ptr<const ImportDestinationDraft> destination, std::size_t destinationCount,
+                ImportSourceKind draftSource, const std::vector<CreateProjectOwnerOption>& owners);
 
     QLabel* heading() const { return heading_; }
     QLineEdit* nameField() const { return name_; }
@@ -53,14 +56,17 @@ public:
 private:
     // What the card was built from: equal inputs show the same card.
     struct Shown {
-        ImportDestinationDraft destination;
+        std::shared_ptr<const ImportDestinationDraft> destination;
         std::size_t destinationCount = 0;
         ImportSourceKind draftSource = ImportSourceKind::todoistCSV;
         std::vector<CreateProjectOwnerOption> owners;
         // The name as typed, not only its canonical form: the field shows it letter for letter.
         friend bool operator==(const Shown& a, const Shown& b) {
-            return a.destination.projectName == b.destination.projectName && a.destination == b.destination &&
-                   a.destinationCount == b.destinationCount && a.draftSource == b.draftSource && a.owners == b.owners;
+            const bool sameDestination =
+                a.destination == b.destination || (a.destination->projectName == b.destination->projectName &&
+                                                   *a.destination == *b.destination);
+            return sameDestination && a.destinationCount == b.destinationCount && a.draftSource == b.draftSource &&
+                   a.owners == b.owners;
         }
     };
 

@@ -133,10 +133,11 @@ bool ImportMappingView::update(const ImportMappingState& mapping, bool canContin
         cards_.push_back(card);
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {
-        if (cards_[i]->update(destinations[i], destinations.size(), mapping.draft.source.kind, owners)) reshaped = true;
+        if (cards_[i]->update(destinations.shared(i), destinations.size(), mapping.draft.source.kind, owners))
+            reshaped = true;
     }
 
-    const auto& problems = mapping.analysis.problems;
+    const auto& problems = mapping.analysis->problems;
     issuesCard_->setVisible(!problems.empty());
     if (shownProblems_ != problems) {
         shownProblems_ = problems;

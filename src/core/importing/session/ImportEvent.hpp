@@ -20,6 +20,7 @@
 #include "core/importing/session/ImportUserAction.hpp"
 #include "core/importing/session/ImportedWorkspaceResult.hpp"
 #include "core/importing/session/PendingWorkspaceImportLoadFailure.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 namespace dovede {
 
@@ -52,10 +53,11 @@ struct ImportEvent {
         ImportFileReadFailure failure;
         friend bool operator==(const FileReadFailed&, const FileReadFailed&) = default;
     };
+    // The analysis is shared with the mapping state it lands in, not copied into it.
     struct AnalysisCompleted {
         ImportAnalysisGeneration generation;
         ImportDraft draft;
-        ImportAnalysis analysis;
+        SharedValue<ImportAnalysis> analysis;
         std::optional<GenericCSVConfiguration> genericConfiguration;
         friend bool operator==(const AnalysisCompleted&, const AnalysisCompleted&) = default;
     };

@@ -130,7 +130,7 @@ Result reduceMapping(const State& state, const ImportMappingState& mapping, cons
                  Effect{Effect::AnalyseGenericConfiguration{e->generation, e->configuration}}}};
     }
     if (const auto* e = event.as<Event::PreviewRequested>()) {
-        const auto* plan = mapping.analysis.validation.value();
+        const auto* plan = mapping.analysis->validation.value();
         if (e->generation != current || mapping.isAnalysing || plan == nullptr) return sessionUnchanged(state);
         return {State{State::Preview{*plan}}, {}};
     }

@@ -176,12 +176,12 @@ ImportSettingsStateProjection mappingStage(const ImportMappingState& mapping) {
         out.detail = "Dovede will create a new project for each selected CSV \u2014 you don't need to create them "
                      "first. Check each destination before previewing the tasks.";
     }
-    const auto& preview = mapping.analysis.preview;
+    const auto& preview = mapping.analysis->preview;
     out.projectCount = preview.projectCount;
     out.activeTaskCount = preview.activeTaskCount;
     out.skippedTaskCount = preview.skippedTaskCount;
     out.warningCount = preview.warningCount;
-    out.canContinueToPreview = !mapping.isAnalysing && mapping.analysis.validation.isValid();
+    out.canContinueToPreview = !mapping.isAnalysing && mapping.analysis->validation.isValid();
     return out;
 }
 

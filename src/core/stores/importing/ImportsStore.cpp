@@ -170,7 +170,7 @@ void ImportsStore::showWorkspaceImportPreview() {
 
 ImportsStore::ResumeResult ImportsStore::resumePendingWorkspaceImportFromMapping() {
     const auto* stage = state_.as<State::Mapping>();
-    const auto* plan = stage ? stage->mapping.analysis.validation.value() : nullptr;
+    const auto* plan = stage ? stage->mapping.analysis->validation.value() : nullptr;
     if (!stage || !stage->mapping.recoveryReceipt || !plan || stage->mapping.isAnalysing)
         return std::unexpected(WorkspaceImportRecoveryError::noPendingRecovery);
     const auto receipt = *stage->mapping.recoveryReceipt;

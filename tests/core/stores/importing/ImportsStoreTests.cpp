@@ -4,6 +4,9 @@
 #include <map>
 
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
+#include "core/importing/plan/ImportPlanBuilder.hpp"
+#include "core/importing/presentation/ImportMappingPresentation.hpp"
+#include "core/importing/settings/TodoistSectionMappingProjection.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
@@ -750,6 +753,163 @@ TEST(ImportsStore, QuotaPreviewCountsOwnedLiveWorkspaces) {
     EXPECT_EQ(h.imports().workspaceImportQuotaPreview(3), (WorkspaceImportQuotaPreview{3, 25, 25}));
     EXPECT_TRUE(h.imports().workspaceImportQuotaPreview(25).appearsWithinQuota());
     EXPECT_FALSE(h.imports().workspaceImportQuotaPreview(26).appearsWithinQuota());
+}
+
+// Chooses one Todoist export per name, each with a "Doing" and a "Done" section of two
+// tasks, and lets the analysis land.
+void mappingOfSections(ImportsHarness& h, const std::vector<std::string>& names) {
+    std::vector<ImportFileBytes> files;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto n = std::to_string(i);
+        files.emplace_back("TYPE,CONTENT\nsection,Doing\ntask,Draft " + n + "\ntask,Review " + n +
+                           "\nsection,Done\ntask,Ship " + n + "\ntask,Announce " + n + "\n");
+    }
+    h.reader->files.insert_or_assign("tb", ImportFilePayload::batch(*NonEmptyArray<ImportFileBytes>::fromList(files)));
+    h.imports().selectWorkspaceImportFile(ImportFileSelection{
+        "tb", ImportFileSelection::Source{ImportFileSelection::Source::TodoistBatch{
+                  *NonEmptyArray<std::string>::fromList(names), ImportDestinationAuthority::personal()}}});
+    h.run();
+}
+
+const ImportMappingState& mappingIn(ImportsHarness& h) { return h.state().as<State::Mapping>()->mapping; }
+
+// A keystroke in one destination's name on a long import must not copy the others: the
+// edited state shares every destination it did not change, and the analysis shown while
+// the new one runs, with the state before it; the analysis that lands keeps them shared.
+TEST(ImportsStore, AnEditCopiesOnlyTheDestinationItChanges) {
+    ManualBackgroundExecutor worker;
+    ImportsHarness h(&worker);
+    mappingOfSections(h, {"Alpha", "Beta", "Gamma", "Delta"});
+    while (worker.runOne()) h.run();
+    ASSERT_TRUE(h.state().is<State::Mapping>());
+    const ImportMappingState before = mappingIn(h);
+    const auto count = before.draft.destinations.size();
+    ASSERT_EQ(count, 4u);
+
+    const struct {
+        const char* what;
+        std::size_t index;
+        std::function<ImportDraft(ImportDraft)> edit;
+    } cases[] = {
+        {"a name", 1, [](ImportDraft d) { return ImportMappingPresentation::renamed(std::move(d), 1, "Beta 2"); }},
+        {"a board mode", 3,
+         [](ImportDraft d) {
+             return ImportMappingPresentation::withBoardMode(std::move(d), 3, ProjectBoardMode::collective);
+         }},
+        {"a section", 0,
+         [](ImportDraft d) {
+             const auto rows = TodoistSectionMappingProjection::rows(d.destinations[0]);
+             return ImportMappingPresentation::withSectionChoice(std::move(d), 0, rows.at(0),
+                                                                 ImportDispositionChoice::skip);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportMappingState settled = mappingIn(h);
+        h.imports().updateWorkspaceImportMapping(c.edit(settled.draft));
+        const ImportMappingState edited = mappingIn(h);
+        ASSERT_TRUE(edited.isAnalysing);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(edited.draft.destinations.shared(i) == settled.draft.destinations.shared(i), i != c.index) << i;
+        EXPECT_TRUE(edited.analysis.sharesWith(settled.analysis));
+        // The state before is as it was.
+        EXPECT_EQ(settled.draft.destinations[c.index], before.draft.destinations[c.index]);
+
+        h.run();
+        while (worker.runOne()) h.run();
+        const ImportMappingState landed = mappingIn(h);
+        ASSERT_FALSE(landed.isAnalysing);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(landed.draft.destinations.shared(i), edited.draft.destinations.shared(i)) << i;
+        EXPECT_FALSE(landed.analysis.sharesWith(settled.analysis));
+        // Undone, the draft reads as before, and so does its analysis.
+        h.imports().updateWorkspaceImportMapping(before.draft);
+        h.run();
+        while (worker.runOne()) h.run();
+        EXPECT_EQ(mappingIn(h).draft, before.draft);
+        EXPECT_EQ(mappingIn(h).analysis, before.analysis);
+    }
+}
+
+// Whatever the edits and however they overlap the analyses, the analysis that lands is the
+// one of the draft shown, as a fresh analysis of that draft reads it.
+TEST(ImportsStore, TheAnalysisAfterEditsIsTheEditedDraftsAnalysis) {
+    using Edit = std::function<ImportDraft(ImportDraft)>;
+    namespace P = ImportMappingPresentation;
+    const auto rename = [](std::size_t index, std::string name) -> Edit {
+        return [=](ImportDraft d) { return P::renamed(std::move(d), index, name); };
+    };
+    const auto section = [](std::size_t index, std::size_t row, ImportDispositionChoice choice) -> Edit {
+        return [=](ImportDraft d) {
+            const auto rows = TodoistSectionMappingProjection::rows(d.destinations[index]);
+            return P::withSectionChoice(std::move(d), index, rows.at(row), choice);
+        };
+    };
+    using Code = ImportProblem::Code;
+    // Four exports of two "Doing" tasks and two "Done" ones (skipped unless chosen).
+    const struct {
+        const char* what;
+        std::vector<Edit> edits;
+        // Whether each analysis lands before the next edit.
+        bool settleBetween;
+        bool valid;
+        std::int64_t projects;
+        std::int64_t active;
+        std::int64_t skipped;
+        std::optional<Code> problem;
+    } cases[] = {
+        {"a name", {rename(1, "Beta 2")}, true, true, 4, 8, 8, std::nullopt},
+        {"a name made blank", {rename(2, "  ")}, true, false, 4, 8, 8, Code::blankProjectName},
+        {"a name repeated", {rename(3, "Alpha")}, true, true, 4, 8, 8, Code::duplicateProjectName},
+        {"a destination left without tasks", {section(0, 0, ImportDispositionChoice::skip)}, true, true, 3, 6, 10,
+         std::nullopt},
+        {"a Done section kept", {section(2, 1, ImportDispositionChoice::backlog)}, true, true, 4, 10, 6, std::nullopt},
+        {"keystrokes faster than the analyses",
+         {rename(1, "B"), rename(1, "Be"), rename(1, ""), rename(1, "Bet")}, false, true, 4, 8, 8, std::nullopt},
+        {"edits of three destinations",
+         {rename(0, "One"), section(1, 1, ImportDispositionChoice::inProgress), rename(0, "One!"),
+          section(3, 0, ImportDispositionChoice::skip), rename(3, "Gamma")},
+         true, true, 3, 8, 8, Code::duplicateProjectName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualBackgroundExecutor worker;
+        ImportsHarness h(&worker);
+        mappingOfSections(h, {"Alpha", "Beta", "Gamma", "Delta"});
+        while (worker.runOne()) h.run();
+        ASSERT_TRUE(h.state().is<State::Mapping>());
+        // Each edit applies to the session's draft as it is then, as the pane does.
+        for (const auto& edit : c.edits) {
+            h.imports().updateWorkspaceImportMapping(edit(mappingIn(h).draft));
+            h.run();
+            if (c.settleBetween) {
+                while (worker.runOne()) h.run();
+            }
+        }
+        while (worker.runOne()) h.run();
+        const ImportMappingState& landed = mappingIn(h);
+        ASSERT_FALSE(landed.isAnalysing);
+        EXPECT_EQ(*landed.analysis, ImportPlanBuilder::analyse(landed.draft));
+        EXPECT_EQ(landed.analysis->validation.isValid(), c.valid);
+        EXPECT_EQ(landed.analysis->preview.projectCount, c.projects);
+        EXPECT_EQ(landed.analysis->preview.activeTaskCount, c.active);
+        EXPECT_EQ(landed.analysis->preview.skippedTaskCount, c.skipped);
+        const auto& problems = landed.analysis->problems;
+        EXPECT_EQ(std::ranges::any_of(problems, [&](const ImportProblem& p) { return c.problem == p.code; }),
+                  c.problem.has_value());
+        if (const auto* plan = landed.analysis->validation.value()) {
+            std::vector<std::string> names;
+            for (const auto& intent : plan->intents().elements()) names.push_back(intent.destination.projectName);
+            std::vector<std::string> shown;
+            for (const auto& destination : landed.draft.destinations) {
+                const bool active = std::ranges::any_of(destination.tasks, [](const ImportTaskDraft& task) {
+                    return !task.disposition.isSkip();
+                });
+                if (active) shown.push_back(destination.projectName);
+            }
+            EXPECT_EQ(names, shown);
+        }
+    }
 }
 
 }  // namespace imports_store_tests

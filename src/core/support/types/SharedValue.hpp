@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+namespace dovede {
+
+// An immutable value shared by every copy: copies copy a pointer, equality is the value's
+// (short-cut when both hold the same object). For a large member of a state that is
+// carried unchanged from one state to the next, such as the last analysis of an import
+// while its draft is edited, so that a new state does not copy it. It is never changed in
+// place: a new value is assigned whole.
+template <typename T>
+class SharedValue {
+public:
+    SharedValue() : value_(std::make_shared<const T>()) {}
+    // Implicit, so that a record is built and assigned from the plain value.
+    SharedValue(T value) : value_(std::make_shared<const T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
+    // No moves of their own: a moved-from value still holds its object, so it stays readable.
+    SharedValue(const SharedValue&) = default;
+    SharedValue& operator=(const SharedValue&) = default;
+
+    const T& get() const { return *value_; }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return value_.get(); }
+    // True when both copies hold the very same object.
+    bool sharesWith(const SharedValue& other) const { return value_ == other.value_; }
+
+    friend bool operator==(const SharedValue& a, const SharedValue& b) {
+        return a.value_ == b.value_ || *a.value_ == *b.value_;
+    }
+
+private:
+    // Never null.
+    std::shared_ptr<const T> value_;
+};
+
+}  // namespace dovede
