@@ -175,7 +175,8 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector
     auto state = checkedFold(events, WorkspaceSnapshot{});
     if (!state) return state;
     if (!events.empty()) {
-        state->commandIndex.reserve(events.size());
+        // The index sizes its table from the history it is handed (room reserved here
+        // first would be dropped unused: a 100k history's table is 2 MiB).
         WorkspaceEvent last = std::move(events.back());
         events.pop_back();
         state->commandIndex.recordAppending(events, last.commandID());

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -156,10 +157,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     state.lastError = std::move(configuration.lastError);
 
-    const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
-    const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
-    selection.startSelection(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()),
-                             firstOrderedAssumptionID(state.snapshot));
+    selection.startSelection(firstBoardOrderedWorkItemID(state.snapshot), firstOrderedAssumptionID(state.snapshot));
 
     state.sharedProjectBindings = std::move(configuration.sharedProjectBindings);
     state.sharedWorkspaces = std::move(configuration.sharedWorkspaces);

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -35,10 +36,8 @@ void finishLocalDataLoad(WorkspaceStore& store, std::expected<LocalDataRead, std
         TaskResponsibilityState::seeded(snapshot.workItems, account.sharedTaskOwners(), {}));
     // The first task in board order and the newest assumption are selected, as when the
     // store is made over the folder.
-    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
-    const auto ordered = sortedWorkItemIDs(snapshot, &assumptionBlocked);
     SelectionStore& selection = store.selection();
-    selection.setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
+    selection.setSelectedItemID(firstBoardOrderedWorkItemID(snapshot));
     selection.setSelectedAssumptionID(firstOrderedAssumptionID(snapshot));
     selection.sanitizeSelection();
 }

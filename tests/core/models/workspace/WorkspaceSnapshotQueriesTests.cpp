@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
@@ -190,6 +191,35 @@ TEST(WorkspaceSnapshotQueries, BoardOrderOfTiedTasksIsIdentifierTextOrder) {
             const WorkItem right = task(rhs, WorkStatus::inMotion, at(100));
             EXPECT_EQ(boardOrderPrecedes(left, false, right, false), identifier_text_order::less(lhs, rhs));
         }
+    }
+}
+
+// The first task in board order, found without sorting, is the sorted order's first in
+// every case: each lane leading, blocked behind unblocked (by a blocker or by an
+// assumption), ties on time broken by identifier, with and without an explicit set.
+TEST(WorkspaceSnapshotQueries, FirstBoardOrderedTaskIsTheSortedOrdersFirst) {
+    const std::vector<WorkItem> tasks = {
+        task("work.done", WorkStatus::complete, at(900)),      task("work.old", WorkStatus::inMotion, at(100)),
+        task("work.new", WorkStatus::recentlyUnblocked, at(200)), task("work.held", WorkStatus::inMotion, at(999)),
+        task("work.tieB", WorkStatus::blocked, at(100)),       task("work.tieA", WorkStatus::blocked, at(100)),
+        task("work.waiting", WorkStatus::waiting, at(1)),      task("work.backlog", WorkStatus::backlog, at(2)),
+        task("work.linked", WorkStatus::backlog, at(5)),
+    };
+    EXPECT_EQ(firstBoardOrderedWorkItemID(WorkspaceSnapshot::empty()), std::nullopt);
+    // Every suffix of the list, so that each task in turn is the one that leads.
+    for (std::size_t from = 0; from < tasks.size(); ++from) {
+        SnapshotBuilder builder;
+        for (std::size_t i = from; i < tasks.size(); ++i) builder.add(tasks[i]);
+        builder.block("work.held", blocker(BlockerKind::review, "Review"));
+        builder.add(assumption("assumption.a", AssumptionState::challenged(ChallengeType::soft),
+                               {WorkItemID("work.linked")}));
+        const auto snapshot = builder.build();
+        SCOPED_TRACE(snapshot.workItems.size());
+        const auto sorted = sortedWorkItemIDs(snapshot);
+        ASSERT_FALSE(sorted.empty());
+        EXPECT_EQ(firstBoardOrderedWorkItemID(snapshot), sorted.front());
+        const std::unordered_set<WorkItemID> none;
+        EXPECT_EQ(firstBoardOrderedWorkItemID(snapshot, &none), sortedWorkItemIDs(snapshot, &none).front());
     }
 }
 
