@@ -1,7 +1,6 @@
 #include "core/models/agents/AgentTagProjection.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 
@@ -22,10 +21,13 @@ std::string AgentTagProjection::sentence() const {
 }
 
 std::optional<std::string> AgentTagProjection::caption(const std::vector<AgentTagProjection>& tags) {
+    if (tags.empty()) return std::nullopt;
+    // The first tag of each agent. A task carries few tags, so the kept ones are searched.
     std::vector<const AgentTagProjection*> kept;
-    std::unordered_set<std::string> agents;
+    kept.reserve(tags.size());
     for (const auto& tag : tags) {
-        if (agents.insert(tag.agentID).second) kept.push_back(&tag);
+        const auto sameAgent = [&](const AgentTagProjection* other) { return other->agentID == tag.agentID; };
+        if (std::none_of(kept.begin(), kept.end(), sameAgent)) kept.push_back(&tag);
     }
     std::sort(kept.begin(), kept.end(), [](const AgentTagProjection* lhs, const AgentTagProjection* rhs) {
         const int byLabel = identifier_text_order::compare(lhs->agentLabel, rhs->agentLabel);

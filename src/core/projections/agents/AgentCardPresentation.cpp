@@ -10,15 +10,6 @@ namespace dovede::AgentCardPresentation {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
-
 // The cards of one lane, read from the board in place.
 AgentLaneDisplay lane(std::string title, const AgentBoardProjection& board, WorkLane which,
                       const ZonedCalendar& calendar) {
@@ -76,17 +67,33 @@ std::string spoken(const std::string& title, const AgentStateDisplay& state, con
                    const AgentChatLineDisplay& chatLine, const std::string& lastReportText,
                    const std::optional<std::string>& taggedCaption, const std::optional<AgentAfterLineDisplay>& after,
                    const std::optional<std::string>& phaseCount) {
-    std::vector<std::string> parts{title, state.referent ? state.word + ", " + *state.referent : state.word};
-    if (evidence) parts.push_back(evidence->spoken());
-    parts.push_back(chatLine.spoken);
-    parts.push_back(lastReportText);
-    if (taggedCaption) parts.push_back(*taggedCaption);
-    if (after) {
-        parts.push_back(after->more >= 1 ? after->title + ", and " + std::to_string(after->more) + " more"
-                                         : after->title);
+    // The parts joined by ". ", written straight into the one text.
+    std::string text;
+    text.reserve(title.size() + state.word.size() + chatLine.spoken.size() + lastReportText.size() + 96);
+    const auto add = [&](std::string_view part) {
+        if (!text.empty()) text += ". ";
+        text += part;
+    };
+    add(title);
+    add(state.word);
+    if (state.referent) {
+        text += ", ";
+        text += *state.referent;
     }
-    if (phaseCount) parts.push_back(*phaseCount);
-    return joined(parts, ". ");
+    if (evidence) add(evidence->spoken());
+    add(chatLine.spoken);
+    add(lastReportText);
+    if (taggedCaption) add(*taggedCaption);
+    if (after) {
+        add(after->title);
+        if (after->more >= 1) {
+            text += ", and ";
+            text += std::to_string(after->more);
+            text += " more";
+        }
+    }
+    if (phaseCount) add(*phaseCount);
+    return text;
 }
 
 AgentEvidenceDisplay evidence(const AgentEvidence& evidence) {

@@ -415,18 +415,30 @@ bool keyPrecedes(const OrderKey& lhs, const OrderKey& rhs) {
     return identifier_text_order::less(lhs.id->rawValue, rhs.id->rawValue);
 }
 
-// The tasks in board order. The keys are sorted and each record is then moved once into
-// its place, instead of whole records being swapped through the sort.
-std::vector<AgentTaskProjection> inBoardOrder(std::vector<AgentTaskProjection> tasks) {
+// Puts the tasks in board order in place. The keys are sorted and each record is then
+// moved once into its place, following the permutation's cycles, instead of whole
+// records being swapped through the sort or moved into a second list.
+void putInBoardOrder(std::vector<AgentTaskProjection>& tasks) {
     std::vector<std::pair<OrderKey, std::size_t>> keys;
     keys.reserve(tasks.size());
     for (std::size_t index = 0; index < tasks.size(); ++index) keys.emplace_back(orderKey(tasks[index]), index);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& lhs, const auto& rhs) { return keyPrecedes(lhs.first, rhs.first); });
-    std::vector<AgentTaskProjection> ordered;
-    ordered.reserve(tasks.size());
-    for (const auto& entry : keys) ordered.push_back(std::move(tasks[entry.second]));
-    return ordered;
+    // The place `index` takes its record from: `keys[index].second`.
+    std::vector<bool> placed(tasks.size(), false);
+    for (std::size_t start = 0; start < tasks.size(); ++start) {
+        if (placed[start] || keys[start].second == start) continue;
+        AgentTaskProjection held = std::move(tasks[start]);
+        std::size_t place = start;
+        while (keys[place].second != start) {
+            const std::size_t from = keys[place].second;
+            tasks[place] = std::move(tasks[from]);
+            placed[place] = true;
+            place = from;
+        }
+        tasks[place] = std::move(held);
+        placed[place] = true;
+    }
 }
 
 template <typename Lookup>
@@ -438,24 +450,29 @@ AgentBoardProjection build(const BoardInput& input) {
                   coordinationEntries(eligible), agentLabels(input.agentWork, input.eligibleIDs)};
     const Lookup lookup(shared);
 
+    const auto& known = eligible.byText();
+    const auto agentTaskCount = static_cast<std::size_t>(
+        std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
     std::vector<AgentTaskProjection> tasks;
-    tasks.reserve(eligible.byText().size());
-    for (AgentEligibleTasks::Position position = 0; position < eligible.byText().size(); ++position) {
-        const AgentWorkState* work = eligible.byText()[position].work;
+    std::vector<AgentEligibleTasks::Position> positions;
+    tasks.reserve(agentTaskCount);
+    positions.reserve(agentTaskCount);
+    for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
+        const AgentWorkState* work = known[position].work;
         if (work == nullptr) continue;
         if (!work->validated()) {
             return AgentBoardProjection::make(AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)),
                                               true, {});
         }
         tasks.push_back(buildTask(shared, lookup, position));
+        positions.push_back(position);
     }
 
     auto tags = tagged(eligible, shared.labels);
     tasks = linked(std::move(tasks), eligible);
-    for (auto& task : tasks) {
-        if (auto found = tags.find(task.id); found != tags.end()) task.tags = std::move(found->second);
-    }
-    return AgentBoardProjection::make(AgentBoardAvailability::ready(), input.isStale, inBoardOrder(std::move(tasks)));
+    for (std::size_t index = 0; index < tasks.size(); ++index) tasks[index].tags = std::move(tags[positions[index]]);
+    putInBoardOrder(tasks);
+    return AgentBoardProjection::make(AgentBoardAvailability::ready(), input.isStale, std::move(tasks));
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
                                         const std::unordered_set<WorkItemID>& eligibleIDs);
 
 // The same two, over the eligible tasks one build has already sorted and looked up. The
-// tags are only those on the agent tasks among them, the tasks of the board.
-std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
-    const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
+// tags are only those on the agent tasks among them, the tasks of the board, by their
+// position in `eligible.byText()`.
+std::vector<std::vector<AgentTagProjection>> tagged(const AgentEligibleTasks& eligible,
+                                                    const std::unordered_map<std::string, std::string>& agents);
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible);
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -18,14 +18,33 @@ bool idTextLess(const WorkItemID& lhs, const WorkItemID& rhs) {
 }
 
 using TagsByTask = std::unordered_map<WorkItemID, std::vector<AgentTagProjection>>;
+using TagsByPosition = std::vector<std::vector<AgentTagProjection>>;
+
+// Where the tagging step puts a tag: by the identifier of the task it names, on every
+// task, or by eligible position, only on the agent tasks of the board being built (the
+// only ones whose tags are read there).
+struct TagsOnEveryTask {
+    TagsByTask tags;
+    bool wants(const WorkItemID&) const { return true; }
+    void add(WorkItemID&& target, AgentTagProjection&& tag) { tags[std::move(target)].push_back(std::move(tag)); }
+};
+
+struct TagsOnBoardTasks {
+    const AgentEligibleTasks& eligible;
+    TagsByPosition tags;
+    AgentEligibleTasks::Position found = AgentEligibleTasks::none;
+    bool wants(const WorkItemID& target) {
+        found = eligible.find(target.rawValue);
+        return found != AgentEligibleTasks::none && eligible.byText()[found].work != nullptr;
+    }
+    // Called right after `wants` answered yes for the same target.
+    void add(WorkItemID&&, AgentTagProjection&& tag) { tags[found].push_back(std::move(tag)); }
+};
 
 // The tagging step: every task the mentions name, other than the source and its agent,
 // gets a tag naming the source. A source is always a task of the board itself.
-// Whether a tag on a task is kept: on every task, or only on the agent tasks of the
-// board being built, the only ones whose tags are read.
-using TagTargets = const AgentEligibleTasks*;
-
-void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string>& agents, TagTargets boardOnly,
+template <typename Sink>
+void addTags(Sink& sink, const std::unordered_map<std::string, std::string>& agents,
              const std::optional<std::vector<AgentMention>>& mentions, const AgentEligibleTasks::Task& source,
              const AgentTagProjection::Kind& kind) {
     if (source.work == nullptr) return;
@@ -34,21 +53,34 @@ void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string
     if (label == agents.end()) return;
     for (auto& target : AgentMention::targets(mentions, *source.id, executor.id)) {
         auto* task = std::get_if<AgentMention::TaskTarget>(&target);
-        if (task == nullptr) continue;
-        if (boardOnly != nullptr) {
-            const AgentEligibleTasks::Task* target = boardOnly->taskNamed(task->id.rawValue);
-            if (target == nullptr || target->work == nullptr) continue;
-        }
-        tags[std::move(task->id)].push_back(
-            AgentTagProjection{*source.id, source.item->title, executor.id, label->second, kind});
+        if (task == nullptr || !sink.wants(task->id)) continue;
+        sink.add(std::move(task->id),
+                 AgentTagProjection{*source.id, source.item->title, executor.id, label->second, kind});
     }
 }
 
+// The order of one task's tags: by source identifier text, then by tag identifier. The
+// identifiers of two tags of one source differ only after "<source>/", so those are
+// ordered by what follows it ("assumption/…" before "blocker"), without composing them.
+bool tagPrecedes(const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
+    if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
+    const auto* lhsAssumption = std::get_if<AgentTagProjection::Assumption>(&lhs.kind);
+    const auto* rhsAssumption = std::get_if<AgentTagProjection::Assumption>(&rhs.kind);
+    if (lhsAssumption == nullptr || rhsAssumption == nullptr) return lhsAssumption != nullptr && rhsAssumption == nullptr;
+    if (identifier_text_order::isASCII(lhsAssumption->id.rawValue) &&
+        identifier_text_order::isASCII(rhsAssumption->id.rawValue)) {
+        return lhsAssumption->id.rawValue < rhsAssumption->id.rawValue;
+    }
+    return identifier_text_order::less(lhs.id(), rhs.id());
+}
+
 // The identifiers of the list, each once, in the order of first appearance, leaving out
-// `self`. Short lists, the common case, are searched instead of hashed.
-std::vector<const WorkItemID*> distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self) {
+// `self`, into `distinct` (cleared first, so one buffer serves a whole walk). Short
+// lists, the common case, are searched instead of hashed.
+void distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self,
+                    std::vector<const WorkItemID*>& distinct) {
     constexpr std::size_t searchedUpTo = 16;
-    std::vector<const WorkItemID*> distinct;
+    distinct.clear();
     distinct.reserve(ids.size());
     std::unordered_set<std::string_view> seen;
     for (const auto& id : ids) {
@@ -61,37 +93,37 @@ std::vector<const WorkItemID*> distinctOthers(const std::vector<WorkItemID>& ids
         }
         distinct.push_back(&id);
     }
-    return distinct;
 }
 
-TagsByTask taggedOver(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents,
-                      TagTargets boardOnly) {
-    TagsByTask tags;
+template <typename Sink>
+void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
+                const std::unordered_map<std::string, std::string>& agents) {
     for (const auto& source : eligible.byText()) {
         if (source.blocker == nullptr) continue;
         const Blocker& blocker = *source.blocker;
         std::optional<std::string> reason;
         const std::string trimmedReason = text::trimmed(blocker.reason);
         if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
-        addTags(tags, agents, boardOnly, blocker.mentions, source, AgentTagProjection::Blocker{reason});
+        addTags(sink, agents, blocker.mentions, source, AgentTagProjection::Blocker{reason});
     }
 
+    // Only open assumptions that mention something tag; they are taken in identifier order.
     const auto& snapshot = eligible.snapshot();
     std::vector<const Assumption*> assumptions;
-    assumptions.reserve(snapshot.assumptions.size());
     for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (assumption.mentions && !assumption.mentions->empty()) assumptions.push_back(&assumption);
+        if (!assumption.mentions || assumption.mentions->empty()) continue;
+        const auto& state = assumption.state.value;
+        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
+            std::holds_alternative<AssumptionState::Expired>(state)) {
+            continue;
+        }
+        assumptions.push_back(&assumption);
     }
     std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
         return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
     });
     std::vector<AgentEligibleTasks::Position> sources;
     for (const Assumption* assumption : assumptions) {
-        const auto& state = assumption->state.value;
-        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
-            std::holds_alternative<AssumptionState::Expired>(state)) {
-            continue;
-        }
         // Positions among the eligible tasks follow identifier text, so sorting them
         // orders the sources by text.
         sources.clear();
@@ -103,18 +135,14 @@ TagsByTask taggedOver(const AgentEligibleTasks& eligible, const std::unordered_m
         std::sort(sources.begin(), sources.end());
         sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
         for (const auto position : sources) {
-            addTags(tags, agents, boardOnly, assumption->mentions, eligible.byText()[position],
+            addTags(sink, agents, assumption->mentions, eligible.byText()[position],
                     AgentTagProjection::Assumption{assumption->id, assumption->title});
         }
     }
+}
 
-    for (auto& [target, list] : tags) {
-        std::stable_sort(list.begin(), list.end(), [](const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
-            if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
-            return identifier_text_order::less(lhs.id(), rhs.id());
-        });
-    }
-    return tags;
+void sortTags(std::vector<AgentTagProjection>& list) {
+    if (list.size() > 1) std::stable_sort(list.begin(), list.end(), tagPrecedes);
 }
 
 }  // namespace
@@ -147,12 +175,18 @@ std::unordered_map<std::string, std::string> agentLabels(const std::unordered_ma
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
     const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
     const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents) {
-    return taggedOver(AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents, nullptr);
+    TagsOnEveryTask sink;
+    taggedOver(sink, AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents);
+    for (auto& [target, list] : sink.tags) sortTags(list);
+    return std::move(sink.tags);
 }
 
-std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
-    const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
-    return taggedOver(eligible, agents, &eligible);
+std::vector<std::vector<AgentTagProjection>> tagged(const AgentEligibleTasks& eligible,
+                                                    const std::unordered_map<std::string, std::string>& agents) {
+    TagsOnBoardTasks sink{eligible, TagsByPosition(eligible.byText().size())};
+    taggedOver(sink, eligible, agents);
+    for (auto& list : sink.tags) sortTags(list);
+    return std::move(sink.tags);
 }
 
 
@@ -168,18 +202,22 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     // The task of the list at each eligible position, the first when two share one.
     constexpr std::size_t noTask = SIZE_MAX;
     std::vector<std::size_t> taskAt(known.size(), noTask);
+    std::vector<Position> positions(tasks.size());
     for (std::size_t index = 0; index < tasks.size(); ++index) {
         const Position position = eligible.find(tasks[index].id.rawValue);
+        positions[index] = position;
         if (position != AgentEligibleTasks::none && taskAt[position] == noTask) taskAt[position] = index;
     }
 
     // By prerequisite: the open eligible tasks that come after it, by identifier text.
     TextSlots prerequisites;
     std::vector<std::pair<TextSlots::Slot, Position>> needs;
+    std::vector<const WorkItemID*> distinct;
     for (Position dependent = 0; dependent < known.size(); ++dependent) {
         const WorkItem& item = *known[dependent].item;
         if (item.status == WorkStatus::complete) continue;
-        for (const WorkItemID* prerequisite : distinctOthers(item.dependencyIDs, *known[dependent].id)) {
+        distinctOthers(item.dependencyIDs, *known[dependent].id, distinct);
+        for (const WorkItemID* prerequisite : distinct) {
             needs.emplace_back(prerequisites.slotOf(prerequisite->rawValue), dependent);
         }
     }
@@ -213,7 +251,7 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
         const AgentTaskProjection& task = tasks[index];
-        const Position position = eligible.find(task.id.rawValue);
+        const Position position = positions[index];
         const WorkItem* item = nullptr;
         if (position != AgentEligibleTasks::none) {
             item = known[position].item;
@@ -221,9 +259,9 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
             item = &found->second;
         }
         if (item != nullptr) {
-            const auto dependencies = distinctOthers(item->dependencyIDs, task.id);
-            afters[index].reserve(dependencies.size());
-            for (const WorkItemID* dependency : dependencies) afters[index].push_back(link(*dependency));
+            distinctOthers(item->dependencyIDs, task.id, distinct);
+            afters[index].reserve(distinct.size());
+            for (const WorkItemID* dependency : distinct) afters[index].push_back(link(*dependency));
         }
         const auto dependents = neededBy.of(prerequisites.find(task.id.rawValue));
         neededBys[index].reserve(dependents.size());
