@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
@@ -69,7 +70,6 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     column_ = new QWidget(scroll_);
-    column_->setAutoFillBackground(false);
     cards_ = new QVBoxLayout(column_);
     cards_->setContentsMargins(2, 2, 2, 2);
     cards_->setSpacing(10);
@@ -85,6 +85,9 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
     cards_->addWidget(reserve_);
     cards_->addStretch(1);
     scroll_->setWidget(column_);
+    // The lane draws nothing behind its cards: the board's backdrop shows through.
+    QuietScrollArea::applyLook(scroll_);
+    column_->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisible(); });
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/BoardLanePanel.hpp"
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/platform/Symbols.hpp"
@@ -41,7 +42,6 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget(scroll);
-    row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(16);
@@ -51,6 +51,10 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     }
     layout->addStretch(1);
     scroll->setWidget(row);
+    // The lanes lie on the window's backdrop, and a sideways bar, when they do not fit,
+    // is the board's thin one.
+    QuietScrollArea::applyLook(scroll);
+    row->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -7,6 +7,7 @@
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 namespace connections_store_tests {
