@@ -424,7 +424,7 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
     AgentWindow shown(now, true, {}, [now](WorkspaceStore::Configuration& configuration) {
         configuration.snapshot = ownerStatesSnapshot(now.addingSeconds(-3600));
     });
-    shown.window().resize(1280, 1500);
+    shown.window().resize(1280, 1800);
     shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
     shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
     shown.rest();

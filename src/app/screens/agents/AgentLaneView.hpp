@@ -59,8 +59,7 @@ public:
     int placeholderCount() const;
     // A lane is as tall as the board gives it and scrolls its own cards; with its fixed
     // width, its wrapped title and note never make its height depend on its width. Saying
-    // so keeps the row of lanes from asking its scroll area for the height of every card,
-    // which would show a sideways bar under lanes that fit.
+    // so keeps the row of lanes from sizing itself to the height of every card.
     bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
