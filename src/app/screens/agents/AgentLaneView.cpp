@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
@@ -86,7 +85,6 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
     cards_->addStretch(1);
     scroll_->setWidget(column_);
     // The lane draws nothing behind its cards: the board's backdrop shows through.
-    QuietScrollArea::applyLook(scroll_);
     column_->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisible(); });

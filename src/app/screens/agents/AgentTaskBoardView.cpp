@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/BoardLanePanel.hpp"
-#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/platform/Symbols.hpp"
@@ -84,9 +83,7 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     }
     layout->addStretch(1);
     scroll->setWidget(row);
-    // The lanes lie on the window's backdrop, and a sideways bar, when they do not fit,
-    // is the board's thin one.
-    QuietScrollArea::applyLook(scroll);
+    // The lanes lie on the window's backdrop: the area fills what it is given unless told.
     row->setAutoFillBackground(false);
     new SidewaysBarKeeper(scroll, row);
     return scroll;
