@@ -33,6 +33,11 @@ Categories=Office;ProjectManagement;
 MimeType=x-scheme-handler/dovede;
 StartupWMClass=dovede"
   mkdir -p "$applications"
+  # The entry's icon, where the desktop looks for this user's own icons (copied only when
+  # it differs).
+  local icons="${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor/scalable/apps"
+  mkdir -p "$icons"
+  cmp -s "$here/src/app/shell/dovede.svg" "$icons/dovede.svg" || cp "$here/src/app/shell/dovede.svg" "$icons/dovede.svg"
   if [[ ! -f $entry || "$(cat "$entry")" != "$wanted" ]]; then
     printf '%s\n' "$wanted" >"$entry"
     command -v update-desktop-database >/dev/null && update-desktop-database -q "$applications" || true

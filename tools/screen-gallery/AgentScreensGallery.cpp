@@ -21,6 +21,9 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/agents/reports/AgentUnclaimed.hpp"
+#include "core/models/agents/tasks/AgentReopenNote.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/people/Person.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -119,9 +122,11 @@ WorkspaceSnapshot agentSnapshot(Instant start) {
     return WorkspaceReducer::replay(events);
 }
 
-// One card per state its owner can find an agent's task in: each activity an agent
-// reports, an attempt just started, queued and idle work, a failed and a stopped attempt,
-// work no agent has claimed, and a finished task.
+// One card per state its owner can find an agent's task in: a question waiting on its
+// owner, a blocked task, each activity an agent reports, an attempt just started, queued
+// and idle work, a failed and a stopped attempt, work no agent has claimed, a finished
+// task and one reopened after it was done. Each comes from the events that put a task
+// there: blockers as the app records them, a reopen as the server records it.
 WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
     int n = 0;
     std::vector<E> events;
@@ -138,16 +143,54 @@ WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
                                              std::move(changed)});
     };
     int attempt = 0;
+    // Starts an attempt on a new task and answers the attempt's id.
     const auto running = [&](const std::string& id, const char* title, const AgentExecutor& agent,
                              std::optional<std::string> activity) {
         created(id, title, WorkStatus::inMotion);
         change(id, AgentTaskChange::enrolled(agent), 30);
-        change(id,
-               AgentTaskChange::attemptStarted("5b0c3d1e-0000-4000-8000-0000000b00" + std::to_string(10 + ++attempt),
-                                               agent),
-               60);
+        const std::string attemptID = "5b0c3d1e-0000-4000-8000-0000000b00" + std::to_string(10 + ++attempt);
+        change(id, AgentTaskChange::attemptStarted(attemptID, agent), 60);
         if (activity) change(id, AgentTaskChange::activityChanged(*activity), 600);
+        return attemptID;
     };
+    const auto moved = [&](const std::string& id, WorkStatus status, std::int64_t seconds) {
+        const auto eventID = next();
+        events.push_back(E::ItemMoved{WorkspaceEventID(eventID), WorkspaceCommandID(eventID),
+                                      start.addingSeconds(static_cast<double>(seconds)), WorkItemID(id), status});
+    };
+    const auto person = [&](const char* id, const char* name) {
+        const auto eventID = next();
+        events.push_back(E::PersonUpserted{WorkspaceEventID(eventID), WorkspaceCommandID(eventID), start,
+                                           Person{PersonID(id), name, "", std::nullopt}});
+    };
+    // A blocker waiting on `owner`, as recording one writes it, and the move to Blocked.
+    const auto blocked = [&](const std::string& id, const char* title, BlockerKind kind, const char* reason,
+                             const char* owner, std::int64_t seconds) {
+        const auto eventID = next();
+        const Instant at = start.addingSeconds(static_cast<double>(seconds));
+        Blocker blocker;
+        blocker.kind = kind;
+        blocker.reason = reason;
+        blocker.ownerID = PersonID(owner);
+        blocker.title = title;
+        blocker.episodeID = BlockerEpisodeID("blocker-episode." + eventID);
+        blocker.waitingSince = at;
+        blocker.episodeOpenedAt = at;
+        blocker.lifecycleSchemaVersion = 2;
+        events.push_back(E::BlockerUpdated{WorkspaceEventID(eventID), WorkspaceCommandID(eventID), at, WorkItemID(id),
+                                           std::move(blocker)});
+        moved(id, WorkStatus::blocked, seconds);
+    };
+    person("person.ann", "Ann");
+    person("person.bo", "Bo");
+    // The agent asked its owner, Ann, who is the one looking at the board.
+    running("owner.needs-you", "Choose the search index region", claude, "waiting");
+    blocked("owner.needs-you", "Choose the search index region", BlockerKind::decision,
+            "Should the index live in Frankfurt or Dublin?", "person.ann", 900);
+    // Held up by someone else: blocked, with the reason the blocker gives.
+    running("owner.blocked", "Migrate the billing exports", codex, "working");
+    blocked("owner.blocked", "Migrate the billing exports", BlockerKind::dependency,
+            "Waiting on the finance team's export schema.", "person.bo", 1200);
     running("owner.working", "Refactor the billing webhooks", claude, "working");
     running("owner.testing", "Run the checkout suite on staging", codex, "testing");
     running("owner.deploying", "Ship the docs site", codex, "deploying");
@@ -155,14 +198,14 @@ WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
     running("owner.waiting", "Rotate the API keys", codex, "waiting");
     running("owner.reviewing", "Tidy the style guide", claude, "reviewing");
     running("owner.started", "Compress the marketing images", codex, std::nullopt);
-    running("owner.failed", "Upgrade the database driver", codex, std::nullopt);
+    const std::string failed = running("owner.failed", "Upgrade the database driver", codex, std::nullopt);
     change("owner.failed",
-           AgentTaskChange::attemptFinished("5b0c3d1e-0000-4000-8000-0000000b0018", AgentAttemptOutcome::failed,
+           AgentTaskChange::attemptFinished(failed, AgentAttemptOutcome::failed,
                                             std::string("The driver's tests fail on the old server.")),
            1200);
-    running("owner.cancelled", "Translate the help pages", claude, std::nullopt);
+    const std::string cancelled = running("owner.cancelled", "Translate the help pages", claude, std::nullopt);
     change("owner.cancelled",
-           AgentTaskChange::attemptFinished("5b0c3d1e-0000-4000-8000-0000000b0019", AgentAttemptOutcome::cancelled,
+           AgentTaskChange::attemptFinished(cancelled, AgentAttemptOutcome::cancelled,
                                             std::string("Stopped by Ann.")),
            1500);
     created("owner.queued", "Draft the quarterly update", WorkStatus::backlog);
@@ -175,6 +218,20 @@ WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
     created("owner.done", "Audit the onboarding emails", WorkStatus::complete);
     change("owner.done", AgentTaskChange::enrolled(claude), 30);
     change("owner.done", AgentTaskChange::completionChanged(true, std::string("Rewrote four emails.")), 2400);
+    // Done, then reopened by its owner with a note; no attempt has picked it up since.
+    const std::string shots = running("owner.reopened", "Refresh the pricing screenshots", codex, std::nullopt);
+    change("owner.reopened",
+           AgentTaskChange::attemptFinished(shots, AgentAttemptOutcome::succeeded,
+                                            std::string("Took the shots in light mode.")),
+           900);
+    change("owner.reopened", AgentTaskChange::completionChanged(true, std::string("Took the shots in light mode.")),
+           900);
+    moved("owner.reopened", WorkStatus::complete, 900);
+    change("owner.reopened",
+           AgentTaskChange::completionChanged(false, std::nullopt, std::nullopt,
+                                              AgentReopenNote::from("The dark mode shots are missing.")),
+           2700);
+    moved("owner.reopened", WorkStatus::inMotion, 2700);
     return WorkspaceReducer::replay(events);
 }
 
@@ -367,7 +424,7 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
     AgentWindow shown(now, true, {}, [now](WorkspaceStore::Configuration& configuration) {
         configuration.snapshot = ownerStatesSnapshot(now.addingSeconds(-3600));
     });
-    shown.window().resize(1280, 1500);
+    shown.window().resize(1280, 1800);
     shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
     shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
     shown.rest();

@@ -1,5 +1,6 @@
 #include "app/shell/ApplicationLaunch.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -8,6 +9,7 @@
 #include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/QtMainQueue.hpp"
 #include "app/platform/QtScheduler.hpp"
+#include "app/shell/ApplicationIcon.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/shell/AuthGate.hpp"
@@ -40,6 +42,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
       // One HTTP transport for every server client of the process.
       transport_(std::make_shared<CurlHTTPTransport>()) {
     DovedeTooltipBubble::styleApplicationTooltips();
+    QApplication::setWindowIcon(applicationIcon());
     // Settings first. The account server's base URL is migrated off a leftover local
     // development address before anything reads it, so a window never starts against a
     // development server left behind in the settings.

@@ -69,7 +69,6 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     column_ = new QWidget(scroll_);
-    column_->setAutoFillBackground(false);
     cards_ = new QVBoxLayout(column_);
     cards_->setContentsMargins(2, 2, 2, 2);
     cards_->setSpacing(10);
@@ -85,6 +84,8 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
     cards_->addWidget(reserve_);
     cards_->addStretch(1);
     scroll_->setWidget(column_);
+    // The lane draws nothing behind its cards: the board's backdrop shows through.
+    column_->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisible(); });
 }

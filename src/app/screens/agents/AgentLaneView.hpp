@@ -57,6 +57,10 @@ public:
     AgentTaskCardView* card(const WorkItemID& id) const;
     std::size_t entryCount() const { return entries_.size(); }
     int placeholderCount() const;
+    // A lane is as tall as the board gives it and scrolls its own cards; with its fixed
+    // width, its wrapped title and note never make its height depend on its width. Saying
+    // so keeps the row of lanes from sizing itself to the height of every card.
+    bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     void selectRequested(const dovede::WorkItemID& id);

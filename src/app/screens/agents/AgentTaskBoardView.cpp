@@ -1,5 +1,6 @@
 #include "app/screens/agents/AgentTaskBoardView.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,38 @@ struct Overloaded : Cases... {
     using Cases::operator()...;
 };
 
+// Shows the row's sideways bar only while the board is narrower than its lanes. Left to
+// the scroll area, a bar shown while the board was laid out narrower for a moment (before
+// the window took its size, or beside a detail column that has gone) stays until the
+// area's queued check comes round, and a picture or a first frame taken before that shows
+// a bar under lanes that fit.
+class SidewaysBarKeeper final : public QObject {
+public:
+    SidewaysBarKeeper(QScrollArea* area, QWidget* row) : QObject(area), area_(area), row_(row) {
+        area->installEventFilter(this);
+        row->installEventFilter(this);
+        keep();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == area_ && event->type() == QEvent::Resize) ||
+            (watched == row_ && event->type() == QEvent::LayoutRequest)) {
+            keep();
+        }
+        return false;
+    }
+
+private:
+    void keep() {
+        const bool fits = row_->minimumSizeHint().width() <= area_->width();
+        area_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
+
+    QScrollArea* area_;
+    QWidget* row_;
+};
+
 QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneView*>& lanes) {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(name);
@@ -41,7 +74,6 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget(scroll);
-    row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(16);
@@ -51,6 +83,9 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     }
     layout->addStretch(1);
     scroll->setWidget(row);
+    // The lanes lie on the window's backdrop: the area fills what it is given unless told.
+    row->setAutoFillBackground(false);
+    new SidewaysBarKeeper(scroll, row);
     return scroll;
 }
 

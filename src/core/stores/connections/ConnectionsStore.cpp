@@ -253,13 +253,16 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
     setConnectionsLoadState(AvailabilityLoadState::loading());
 
     // Cancelling the task destroys its frame at the list call: the guard then leaves
-    // `loading` as a dropped answer does.
+    // `loading` as a dropped answer does. The kernel's handle ends as the store's
+    // destruction begins, before the kernel cancels its tasks: a refresh ended by that
+    // tells nobody anything, and one its caller still holds writes nothing when its
+    // answer comes after the store is gone.
     struct DropGuard {
-        std::weak_ptr<int> lifetime;
+        std::weak_ptr<WorkspaceStore> lifetime;
         ConnectionsStore* store;
         std::int64_t revision;
         bool armed = true;
-        DropGuard(std::weak_ptr<int> alive, ConnectionsStore* owner, std::int64_t dropped)
+        DropGuard(std::weak_ptr<WorkspaceStore> alive, ConnectionsStore* owner, std::int64_t dropped)
             : lifetime(std::move(alive)), store(owner), revision(dropped) {}
         DropGuard(const DropGuard&) = delete;
         DropGuard& operator=(const DropGuard&) = delete;
@@ -267,10 +270,11 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
             if (armed && !lifetime.expired()) store->dropConnectionsAnswer(revision);
         }
     };
-    DropGuard guard(lifetime_, this, revision);
+    DropGuard guard(port_.lifetimeHandle(), this, revision);
     const std::optional<UUID> everyProject;
     auto answer = co_await client->listAgentConnections(everyProject, *token);
     guard.armed = false;
+    if (guard.lifetime.expired()) co_return;
 
     if (state_.connectionsRevision != revision || signedInUserID() != user) {
         dropConnectionsAnswer(revision);

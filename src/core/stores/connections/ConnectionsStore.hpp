@@ -157,8 +157,6 @@ private:
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
     ConnectionsState state_;
-    // Lets a cancelled refresh's frame tell whether this store still exists.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace dovede

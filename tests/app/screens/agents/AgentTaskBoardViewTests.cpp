@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -21,9 +23,13 @@
 #include "app/screens/agents/AgentTaskBoardView.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
 #include "app/screens/agents/AgentTaskSheet.hpp"
+#include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -322,6 +328,46 @@ private Q_SLOTS:
         QVERIFY(!title->chipRevealed());
         QCOMPARE(title->revealAmount(), 0.0);
         QCOMPARE(title->hoverAmount(), 0.0);
+    }
+
+    // In the window, the lanes scroll sideways only when the board is narrower than their
+    // 3 x 318 points and spacing, however tall their cards would stand: at 1280 points
+    // wide they fit, short window or tall.
+    void lanesScrollSidewaysOnlyWhenTheyDoNotFit() {
+        struct Case {
+            const char* name;
+            QSize window;
+            bool sideways;
+        };
+        const Case cases[] = {
+            {"1280 wide", {1280, 820}, false},
+            {"1280 wide, shorter than the cards", {1280, 480}, false},
+            {"too narrow for three lanes", {1000, 820}, true},
+        };
+        for (const Case& c : cases) {
+            Board board;
+            board.view.reset();
+            AppUpdateController updates{
+                [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+            QuitDeferral quitDeferral{board.harness.scheduler};
+            app::MainWindow window(app::MainWindow::Services{board.store, updates, quitDeferral, [] {}});
+            window.resize(c.window);
+            window.show();
+            board.store.agents().showTaskSurface(TaskSurfaceKind::agents);
+            // No detail column beside the lanes: the board's whole width is theirs.
+            board.store.agents().selectAgentTask(std::nullopt);
+            board.settle();
+            auto* lanes = window.findChild<QScrollArea*>("agentBoardLanes");
+            QVERIFY2(lanes != nullptr && lanes->isVisible(), c.name);
+            QVERIFY2(lanes->horizontalScrollBar()->isVisible() == c.sideways, c.name);
+            const int needed = lanes->widget()->minimumSizeHint().width();
+            QVERIFY2((lanes->viewport()->width() < needed) == c.sideways, c.name);
+            // Scrolled as far as it goes, the Done lane shows whole.
+            lanes->horizontalScrollBar()->setValue(lanes->horizontalScrollBar()->maximum());
+            auto* done = window.findChild<app::AgentTaskBoardView*>()->lane(2);
+            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
+            QVERIFY2(lanes->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))), c.name);
+        }
     }
 
     void providerFilterIsARowOrAMenuByWidth() {

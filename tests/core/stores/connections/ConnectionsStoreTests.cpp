@@ -7,6 +7,7 @@
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 namespace connections_store_tests {
@@ -159,6 +160,48 @@ TEST(ConnectionsStoreRefresh, FailuresKeepTheList) {
 }
 
 // --- Setup read
+
+// The kernel cancels the tasks it runs as its destruction begins, and a caller may hold a
+// refresh past the store: none of them settles the load state, tells an observer of a store
+// that is going, or touches the store once it is gone, even when the list's answer comes
+// after it.
+TEST(ConnectionsStoreRefresh, ARefreshEndedByTheStoresDestructionTellsNobody) {
+    enum class Ending { storesOwnTasks, callerDropsItLater, answerComesLater };
+    const std::pair<Ending, const char*> endings[] = {
+        {Ending::storesOwnTasks, "run by the store's own tasks"},
+        {Ending::callerDropsItLater, "held by the caller, dropped after the store"},
+        {Ending::answerComesLater, "held by the caller, answered after the store is gone"},
+    };
+    for (const auto& [ending, name] : endings) {
+        SCOPED_TRACE(name);
+        ConnectionsHarness harness;
+        harness.agents->listing = [] { return listed({agentConnection(1, Kind::claude, Status::connected, storeProject)}); };
+        harness.agents->holdAnswers = true;
+        std::optional<Task<void>> callers;
+        bool callerHeardTheEnd = false;
+        if (ending == Ending::storesOwnTasks) {
+            harness.store->tasks().start(harness.connections().refreshAgentConnections());
+        } else {
+            callers.emplace(harness.connections().refreshAgentConnections());
+            callers->start([&callerHeardTheEnd] { callerHeardTheEnd = true; });
+        }
+        harness.queue.runUntilIdle();
+        ASSERT_EQ(harness.connections().agentConnectionsLoadState(), AvailabilityLoadState::loading());
+        ASSERT_EQ(harness.agents->held.size(), 1u);
+        auto heard = std::make_shared<std::vector<WorkspaceStoreFieldSet>>();
+        auto subscription =
+            harness.store->subscribe([heard](const WorkspaceStoreFieldSet& fields) { heard->push_back(fields); });
+        harness.store.reset();
+        if (ending == Ending::answerComesLater) {
+            harness.agents->releaseAll();
+            harness.queue.runUntilIdle();
+            EXPECT_TRUE(callerHeardTheEnd) << "the refresh ends without writing into the store";
+        }
+        callers.reset();
+        harness.queue.runUntilIdle();
+        EXPECT_TRUE(heard->empty());
+    }
+}
 
 TEST(ConnectionsStoreSetup, RefusalsCarryTheirReason) {
     struct Case {
