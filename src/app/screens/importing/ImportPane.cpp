@@ -191,7 +191,8 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
 
     stores_.imports.configureWorkspaceImportFileReader(reader_);
     subscription_ = stores_.imports.subscribe([this](const WorkspaceStoreFieldSet&) { refresh(); });
-    teamsSubscription_ = stores_.notifications.subscribe({WorkspaceStoreField::teamsState},
+    // The preview's quota line counts the owned projects of the last refreshed list.
+    teamsSubscription_ = stores_.notifications.subscribe({WorkspaceStoreField::teamsState, WorkspaceStoreField::sharedWorkspaces},
                                                          [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }

@@ -25,6 +25,7 @@
 #include "core/importing/files/ImportFileReader.hpp"
 #include "core/importing/presentation/ImportProgressPresentation.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
@@ -476,6 +477,23 @@ private Q_SLOTS:
             listed = listed || line->text().startsWith("Jira base URL must be an HTTPS origin");
         QVERIFY(listed);
         QVERIFY(!f.pane->mapping()->continueButton()->isEnabled());
+    }
+
+    void theQuotaLineFollowsTheRefreshedWorkspaceList() {
+        Fixture f;
+        f.toPreview();
+        auto* line = f.pane->preview()->quotaLine();
+        QVERIFY2(line->text().contains("25 of 25 owner slots"), qPrintable(line->text()));
+        // A refresh while the preview is open finds every owner slot taken.
+        std::vector<SharedWorkspace> owned(25);
+        for (auto& workspace : owned) {
+            workspace.id = UUID::random();
+            workspace.name = "Owned";
+            workspace.role = SharedWorkspaceRole::owner;
+        }
+        f.store->setSharedWorkspaces(owned);
+        f.settle();
+        QVERIFY2(line->text().contains("only 0 owner slots"), qPrintable(line->text()));
     }
 
     void importIsEnabledOnlyByTheConfirmationsAndEachButtonActs() {
