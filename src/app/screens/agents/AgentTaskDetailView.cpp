@@ -17,17 +17,13 @@
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
 
 using namespace AgentBoardParts;
 
 namespace {
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 QWidget* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -260,6 +256,8 @@ void AgentTaskDetailView::rebuild(const ZonedCalendar& calendar) {
     states_.keepOnly(controls);
     QWidget* old = takeWidget();
     setWidget(content);
+    // Taking the content turns its background filling on; the column draws no backing.
+    content->setAutoFillBackground(false);
     content_ = content;
     if (old != nullptr) old->deleteLater();
 }
