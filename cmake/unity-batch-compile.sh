@@ -42,9 +42,13 @@ command[source_index]="$relocated"
 
 output="${command[output_index]}"
 batch_errors="$output.batch-errors"
+# A batch compiled in parts leaves "<object>.split" beside its object, naming its first
+# errors, until it compiles whole again: the test run fails on any such marker
+# (UnityBatches.EveryBatchCompilesWhole), since parts cost several times the batch's CPU.
+split_marker="$output.split"
 if "${command[@]}" 2>"$batch_errors"; then
   cat "$batch_errors" >&2
-  rm -f "$batch_errors"
+  rm -f "$batch_errors" "$split_marker"
   exit 0
 fi
 
@@ -92,6 +96,10 @@ if [[ $status -ne 0 ]]; then
   echo "the batch's own errors are in $batch_errors" >&2
   exit 1
 fi
+{
+  echo "$(basename "$source") compiles only in parts; its first errors as one batch:"
+  grep -m 3 'error:' "$batch_errors"
+} >"$split_marker"
 rm -f "$batch_errors"
 ld -r -o "$output" "${parts[@]}" && rm -f "${parts[@]}" || exit 1
 if [[ $depfile_index -ge 0 ]]; then

@@ -8,17 +8,13 @@
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
 
 namespace AgentBoardParts {
 
 namespace {
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 QString escaped(std::string_view text) { return qt(text).toHtmlEscaped(); }
 

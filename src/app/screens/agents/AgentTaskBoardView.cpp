@@ -22,17 +22,13 @@
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
 
 using namespace AgentBoardParts;
 
 namespace {
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 // Shows the row's sideways bar only while the board is narrower than its lanes. Left to
 // the scroll area, a bar shown while the board was laid out narrower for a moment (before

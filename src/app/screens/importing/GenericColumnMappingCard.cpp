@@ -17,7 +17,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = GenericColumnMappingPresentation;
+namespace ColumnText = GenericColumnMappingPresentation;
 using namespace ImportPaneParts;
 
 // The left title in a 128-point column, the right one after it.
@@ -73,17 +73,17 @@ GenericColumnMappingCard::GenericColumnMappingCard(Edit edit, QWidget* parent) :
 
     jiraBaseURL_ = new DovedeField(42, this);
     jiraBaseURL_->setObjectName("jiraBaseURL");
-    jiraBaseURL_->setPlaceholderText(toQString(P::jiraBaseURLPrompt));
-    jiraBaseURL_->setAccessibleDescription(toQString(P::jiraBaseURLHint));
+    jiraBaseURL_->setPlaceholderText(toQString(ColumnText::jiraBaseURLPrompt));
+    jiraBaseURL_->setAccessibleDescription(toQString(ColumnText::jiraBaseURLHint));
     jiraGroup_ = new QWidget(this);
     auto* jiraColumn = new QVBoxLayout(jiraGroup_);
     jiraColumn->setContentsMargins(0, 0, 0, 0);
     jiraColumn->setSpacing(6);
-    jiraColumn->addWidget(new LabeledDovedeField(toQString(P::jiraBaseURLLabel), jiraBaseURL_, jiraGroup_));
-    jiraColumn->addWidget(label(toQString(P::jiraBaseURLCaption), 12, QFont::Normal, DovedeColor::inkMeta, jiraGroup_));
+    jiraColumn->addWidget(new LabeledDovedeField(toQString(ColumnText::jiraBaseURLLabel), jiraBaseURL_, jiraGroup_));
+    jiraColumn->addWidget(label(toQString(ColumnText::jiraBaseURLCaption), 12, QFont::Normal, DovedeColor::inkMeta, jiraGroup_));
     column->addWidget(jiraGroup_);
     connect(jiraBaseURL_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit_(P::withJiraBaseURL(configuration_, text.toStdString())); });
+            [this](const QString& text) { edit_(ColumnText::withJiraBaseURL(configuration_, text.toStdString())); });
 
     projectName_ = new DovedeField(42, this);
     projectName_->setObjectName("fixedProjectName");
@@ -91,12 +91,12 @@ GenericColumnMappingCard::GenericColumnMappingCard(Edit edit, QWidget* parent) :
     projectGroup_ = new LabeledDovedeField("Project name", projectName_, this);
     column->addWidget(projectGroup_);
     connect(projectName_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit_(P::withFixedProjectName(configuration_, text.toStdString())); });
+            [this](const QString& text) { edit_(ColumnText::withFixedProjectName(configuration_, text.toStdString())); });
 
     retain_ = new Checkbox(QString(), this);
     retain_->setObjectName("retainToggle");
     column->addWidget(retain_);
-    connect(retain_->box(), &QCheckBox::clicked, this, [this](bool on) { edit_(P::withRetain(configuration_, on)); });
+    connect(retain_->box(), &QCheckBox::clicked, this, [this](bool on) { edit_(ColumnText::withRetain(configuration_, on)); });
 
     statuses_ = new QWidget(this);
     statuses_->setObjectName("statusSection");
@@ -111,7 +111,7 @@ GenericColumnMappingCard::GenericColumnMappingCard(Edit edit, QWidget* parent) :
     QLabel* destinationHeading = nullptr;
     auto* statusHeadings = headings(QString(), &destinationHeading, statuses_);
     statusHeading_ = statusHeadings->findChildren<QLabel*>().front();
-    destinationHeading->setText(toQString(P::destinationHeading));
+    destinationHeading->setText(toQString(ColumnText::destinationHeading));
     statusColumn->addWidget(statusHeadings);
     auto* rows = new QWidget(statuses_);
     statusRows_ = new QVBoxLayout(rows);
@@ -120,7 +120,7 @@ GenericColumnMappingCard::GenericColumnMappingCard(Edit edit, QWidget* parent) :
     statusColumn->addWidget(rows);
     column->addWidget(statuses_);
 
-    column->addWidget(label(toQString(P::assigneesNote), 12.5, QFont::Normal, DovedeColor::inkMeta, this));
+    column->addWidget(label(toQString(ColumnText::assigneesNote), 12.5, QFont::Normal, DovedeColor::inkMeta, this));
 }
 
 ImportPaneParts::MenuField* GenericColumnMappingCard::fieldMenu(GenericColumnField field) const {
@@ -129,19 +129,19 @@ ImportPaneParts::MenuField* GenericColumnMappingCard::fieldMenu(GenericColumnFie
 
 void GenericColumnMappingCard::update(const GenericCSVConfiguration& configuration) {
     configuration_ = configuration;
-    const auto texts = P::presetTexts(configuration.preset);
+    const auto texts = ColumnText::presetTexts(configuration.preset);
     title_->setText(toQString(texts.cardTitle));
-    columnCount_->setText(toQString(P::columnCountLine(configuration)));
+    columnCount_->setText(toQString(ColumnText::columnCountLine(configuration)));
     columnHeading_->setText(toQString(texts.columnHeading));
     statusHeading_->setText(toQString(texts.statusHeading));
 
     std::vector<QString> columnNames;
-    for (const auto& column : configuration.columns()) columnNames.push_back(toQString(P::columnLabel(column)));
+    for (const auto& column : configuration.columns()) columnNames.push_back(toQString(ColumnText::columnLabel(column)));
     for (auto field : genericColumnFields) {
         auto* menu = fieldMenu(field);
-        menu->setTitle(toQString(P::shownTitle(configuration, field)));
+        menu->setTitle(toQString(ColumnText::shownTitle(configuration, field)));
         const auto& choice = genericColumnChoice(configuration.mapping, field);
-        std::vector<QString> titles{toQString(P::placeholder(field))};
+        std::vector<QString> titles{toQString(ColumnText::placeholder(field))};
         titles.insert(titles.end(), columnNames.begin(), columnNames.end());
         int selected = choice ? -1 : 0;
         for (std::size_t i = 0; choice && i < configuration.columns().size(); ++i) {
@@ -150,7 +150,7 @@ void GenericColumnMappingCard::update(const GenericCSVConfiguration& configurati
         menu->setChoices(titles, selected, [this, field](int chosen) {
             std::optional<CSVColumnID> column;
             if (chosen > 0) column = configuration_.columns()[static_cast<std::size_t>(chosen - 1)].id;
-            edit_(P::withColumn(configuration_, field, column));
+            edit_(ColumnText::withColumn(configuration_, field, column));
         }, {}, 0);
     }
 
@@ -163,7 +163,7 @@ void GenericColumnMappingCard::update(const GenericCSVConfiguration& configurati
     retain_->setText(toQString(texts.retainToggle));
     {
         const QSignalBlocker quiet(retain_->box());
-        retain_->setChecked(P::retains(configuration));
+        retain_->setChecked(ColumnText::retains(configuration));
     }
 
     const auto& statuses = configuration.mapping.statuses;
@@ -182,16 +182,16 @@ void GenericColumnMappingCard::update(const GenericCSVConfiguration& configurati
         }
     }
     std::vector<QString> choiceTitles;
-    for (auto choice : importDispositionChoices) choiceTitles.push_back(toQString(P::statusChoiceTitle(choice)));
+    for (auto choice : importDispositionChoices) choiceTitles.push_back(toQString(ColumnText::statusChoiceTitle(choice)));
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         auto* menu = statusMenus_[i];
-        const QString rowLabel = toQString(P::statusRowLabel(statuses[i]));
+        const QString rowLabel = toQString(ColumnText::statusRowLabel(statuses[i]));
         menu->parentWidget()->findChild<QLabel*>("statusLabel")->setText(rowLabel);
         const auto choice = importDispositionChoice(statuses[i].disposition);
-        menu->setTitle(toQString(P::statusChoiceTitle(choice)));
+        menu->setTitle(toQString(ColumnText::statusChoiceTitle(choice)));
         menu->setAccessibleName(QStringLiteral("Destination for ") + rowLabel);
         menu->setChoices(choiceTitles, static_cast<int>(choice), [this, i](int chosen) {
-            edit_(P::withStatusChoice(configuration_, i, importDispositionChoices[static_cast<std::size_t>(chosen)]));
+            edit_(ColumnText::withStatusChoice(configuration_, i, importDispositionChoices[static_cast<std::size_t>(chosen)]));
         });
     }
 }

@@ -17,7 +17,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportMappingPresentation;
+namespace MappingText = ImportMappingPresentation;
 using namespace ImportPaneParts;
 
 // A caption over a control.
@@ -49,7 +49,7 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     // Each keystroke is an edit: the name is stored as typed.
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         edit_([index = index_, name = text.toStdString()](ImportDraft draft) {
-            return P::renamed(std::move(draft), index, name);
+            return MappingText::renamed(std::move(draft), index, name);
         });
     });
 
@@ -77,7 +77,7 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     divider->setStyleSheet("color: rgba(64,69,79,40);");
     sectionColumn->addWidget(divider);
     sectionColumn->addWidget(label("Todoist sections", 13, QFont::DemiBold, DovedeColor::inkSoft, sections_, false));
-    sectionColumn->addWidget(label(toQString(P::sectionsHelp), 11.5, QFont::Normal, DovedeColor::inkMeta, sections_));
+    sectionColumn->addWidget(label(toQString(MappingText::sectionsHelp), 11.5, QFont::Normal, DovedeColor::inkMeta, sections_));
     auto* rows = new QWidget(sections_);
     sectionRows_ = new QVBoxLayout(rows);
     sectionRows_->setContentsMargins(0, 0, 0, 0);
@@ -100,33 +100,33 @@ bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft>
     owners_ = owners;
     const std::size_t index = index_;
 
-    heading_->setText(toQString(P::cardHeading(index, destinationCount)));
+    heading_->setText(toQString(MappingText::cardHeading(index, destinationCount)));
     const QString name = toQString(destination.projectName);
     if (name_->text() != name) name_->setText(name);
 
     // The owner: a fixed face while there is nothing to choose.
-    const auto selected = P::selectedOwnerIndex(owners, destination.authority);
+    const auto selected = MappingText::selectedOwnerIndex(owners, destination.authority);
     owner_->setTitle(owners.empty() ? QStringLiteral("Just me") : toQString(owners[selected].title));
     owner_->setShowsDisclosure(owners.size() >= 2);
     std::vector<QString> ownerTitles;
     for (const auto& option : owners) ownerTitles.push_back(toQString(option.title));
     owner_->setChoices(ownerTitles, static_cast<int>(selected), [this, index](int chosen) {
         const auto owner = owners_.at(static_cast<std::size_t>(chosen));
-        edit_([index, owner](ImportDraft draft) { return P::withOwner(std::move(draft), index, owner); });
+        edit_([index, owner](ImportDraft draft) { return MappingText::withOwner(std::move(draft), index, owner); });
     });
 
     const bool teamOwned = destination.authority.ownerTeamID.has_value();
     const auto mode = destination.authority.boardMode;
-    taskSetup_->setTitle(toQString(P::boardModeTitle(mode)));
-    taskSetup_->setChoices({toQString(P::boardModeTitle(ProjectBoardMode::personal)),
-                            toQString(P::boardModeTitle(ProjectBoardMode::collective))},
+    taskSetup_->setTitle(toQString(MappingText::boardModeTitle(mode)));
+    taskSetup_->setChoices({toQString(MappingText::boardModeTitle(ProjectBoardMode::personal)),
+                            toQString(MappingText::boardModeTitle(ProjectBoardMode::collective))},
                            mode == ProjectBoardMode::collective ? 1 : 0,
                            [this, index](int chosen) {
                                const auto mode = chosen == 1 ? ProjectBoardMode::collective : ProjectBoardMode::personal;
-                               edit_([index, mode](ImportDraft draft) { return P::withBoardMode(std::move(draft), index, mode); });
+                               edit_([index, mode](ImportDraft draft) { return MappingText::withBoardMode(std::move(draft), index, mode); });
                            },
                            teamOwned ? std::vector<int>{} : std::vector<int>{1});
-    help_->setText(toQString(P::ownerHelp(teamOwned, std::max<std::size_t>(owners.size(), 1))));
+    help_->setText(toQString(MappingText::ownerHelp(teamOwned, std::max<std::size_t>(owners.size(), 1))));
 
     const auto source = destination.source ? destination.source->kind : draftSource;
     const bool todoist = source == ImportSourceKind::todoistCSV;
@@ -160,25 +160,25 @@ bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft>
         }
     }
     std::vector<QString> choiceTitles;
-    for (auto choice : importDispositionChoices) choiceTitles.push_back(toQString(P::dispositionTitle(choice)));
+    for (auto choice : importDispositionChoices) choiceTitles.push_back(toQString(MappingText::dispositionTitle(choice)));
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const auto& row = rows_[i];
         auto* menu = sectionMenus_[i];
         auto* holder = menu->parentWidget();
         holder->findChild<QLabel*>("sectionTitle")->setText(toQString(row.displayTitle()));
-        holder->findChild<QLabel*>("sectionCount")->setText(toQString(P::taskCountLine(row.taskCount)));
-        menu->setTitle(toQString(P::sectionMenuTitle(row)));
+        holder->findChild<QLabel*>("sectionCount")->setText(toQString(MappingText::taskCountLine(row.taskCount)));
+        menu->setTitle(toQString(MappingText::sectionMenuTitle(row)));
         menu->setAccessibleName(QStringLiteral("Destination for ") + toQString(row.displayTitle()));
         const int chosenBefore = row.disposition ? static_cast<int>(importDispositionChoice(*row.disposition)) : -1;
         menu->setChoices(choiceTitles, chosenBefore, [this, index, i](int chosen) {
             const auto row = rows_.at(i);
             const auto choice = importDispositionChoices[static_cast<std::size_t>(chosen)];
             edit_([index, row, choice](ImportDraft draft) {
-                return P::withSectionChoice(std::move(draft), index, row, choice);
+                return MappingText::withSectionChoice(std::move(draft), index, row, choice);
             });
         });
     }
-    count_->setText(QStringLiteral("\u2713 ") + toQString(P::taskCountSummary(destination)));
+    count_->setText(QStringLiteral("\u2713 ") + toQString(MappingText::taskCountSummary(destination)));
     return reshaped;
 }
 

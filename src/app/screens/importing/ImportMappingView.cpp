@@ -19,7 +19,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportMappingPresentation;
+namespace MappingText = ImportMappingPresentation;
 using namespace ImportPaneParts;
 
 }  // namespace
@@ -36,9 +36,9 @@ ImportMappingView::ImportMappingView(Actions actions, Scheduler& scheduler, QWid
     checkingRow->setContentsMargins(0, 0, 0, 0);
     checkingRow->setSpacing(8);
     checkingRow->addWidget(new ProgressSpinner(scheduler, 14, Theme::color(DovedeColor::inkMeta), checking_));
-    checkingRow->addWidget(label(toQString(P::checkingLine), 12.5, QFont::Normal, DovedeColor::inkMeta, checking_, false));
+    checkingRow->addWidget(label(toQString(MappingText::checkingLine), 12.5, QFont::Normal, DovedeColor::inkMeta, checking_, false));
     checkingRow->addStretch(1);
-    checking_->setAccessibleName(toQString(P::checkingLine));
+    checking_->setAccessibleName(toQString(MappingText::checkingLine));
     column->addWidget(checking_);
 
     auto* genericShell = new ShellCard(20, this);
@@ -144,19 +144,19 @@ bool ImportMappingView::update(const ImportMappingState& mapping, bool canContin
         reshaped = true;
         clear(issues_);
         auto* holder = issues_->parentWidget();
-        for (std::size_t i = 0; i < problems.size() && i < P::shownProblemCount; ++i)
-            issues_->addWidget(symbolLine(P::problemLook(problems[i]), 12.5, QFont::Normal, holder));
-        if (const auto more = P::moreProblemsLine(problems.size())) {
+        for (std::size_t i = 0; i < problems.size() && i < MappingText::shownProblemCount; ++i)
+            issues_->addWidget(symbolLine(MappingText::problemLook(problems[i]), 12.5, QFont::Normal, holder));
+        if (const auto more = MappingText::moreProblemsLine(problems.size())) {
             auto* line = label(toQString(*more), 12, QFont::Normal, DovedeColor::inkMeta, holder);
             line->setObjectName("moreProblems");
             issues_->addWidget(line);
         }
     }
 
-    const auto hint = P::footerHint(canContinue, mapping.isAnalysing);
+    const auto hint = MappingText::footerHint(canContinue, mapping.isAnalysing);
     hint_->setText(hint ? toQString(*hint) : QString());
     hint_->setVisible(hint.has_value());
-    continue_->setText(toQString(P::continueTitle(resumes_)));
+    continue_->setText(toQString(MappingText::continueTitle(resumes_)));
     continue_->setEnabled(canContinue);
     return reshaped;
 }

@@ -20,11 +20,7 @@
 
 namespace dovede::app::ImportPaneParts {
 
-namespace {
-
 QString css(const ThemeColor& color) { return Theme::color(color).name(QColor::HexArgb); }
-
-}  // namespace
 
 QLabel* label(const QString& text, double points, int weight, const ThemeColor& color, QWidget* parent, bool wraps) {
     auto* made = KitLabels::make(text, Theme::font(points, static_cast<QFont::Weight>(weight)), Theme::color(color), parent);

@@ -25,6 +25,8 @@ namespace dovede::app::ImportPaneParts {
 // A plain-text label, wrapping unless `wraps` is false.
 QLabel* label(const QString& text, double points, int weight, const ThemeColor& color, QWidget* parent, bool wraps = true);
 void setLabelColor(QLabel* label, const ThemeColor& color);
+// The colour as a style sheet value.
+QString css(const ThemeColor& color);
 // A symbol and its words in one row; `text()` of the returned label is the words.
 QWidget* symbolLine(const ImportLabelLook& look, double points, int weight, QWidget* parent, QLabel** textOut = nullptr);
 void updateSymbolLine(QWidget* line, const ImportLabelLook& look);

@@ -18,7 +18,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportPreviewPresentation;
+namespace PreviewText = ImportPreviewPresentation;
 using namespace ImportPaneParts;
 
 QWidget* chip(const ImportLabelLook& look, QWidget* parent) {
@@ -50,14 +50,14 @@ QWidget* destinationPanel(const ValidatedImportDestination& destination, QWidget
     auto* name = label(toQString(intent.destination.projectName), 14, QFont::DemiBold, DovedeColor::ink, panel);
     name->setObjectName("destinationName");
     header->addWidget(name, 1);
-    header->addWidget(label(toQString(P::destinationCounts(static_cast<std::int64_t>(intent.tasks.size()),
+    header->addWidget(label(toQString(PreviewText::destinationCounts(static_cast<std::int64_t>(intent.tasks.size()),
                                                            destination.skippedTaskCount)),
                             12.5, QFont::Normal, DovedeColor::inkMeta, panel, false));
     column->addLayout(header);
-    column->addWidget(label(toQString(P::boardLine(intent.destination.boardMode)), 12.5, QFont::Normal, DovedeColor::inkSoft, panel));
-    for (std::size_t i = 0; i < intent.tasks.size() && i < P::sampleTaskCount; ++i) {
+    column->addWidget(label(toQString(PreviewText::boardLine(intent.destination.boardMode)), 12.5, QFont::Normal, DovedeColor::inkSoft, panel));
+    for (std::size_t i = 0; i < intent.tasks.size() && i < PreviewText::sampleTaskCount; ++i) {
         const auto& task = intent.tasks[i];
-        auto* title = symbolLine({task.title, P::taskSymbol(task.initialStatus), DovedeColor::inkMeta}, 12.5, QFont::Normal, panel);
+        auto* title = symbolLine({task.title, PreviewText::taskSymbol(task.initialStatus), DovedeColor::inkMeta}, 12.5, QFont::Normal, panel);
         title->setObjectName("sampleTask");
         ImportPaneParts::setLabelColor(title->findChild<QLabel*>("text"), DovedeColor::ink);
         column->addWidget(title);
@@ -67,7 +67,7 @@ QWidget* destinationPanel(const ValidatedImportDestination& destination, QWidget
             column->addWidget(summary);
         }
     }
-    if (const auto more = P::moreTasksLine(intent.tasks.size()))
+    if (const auto more = PreviewText::moreTasksLine(intent.tasks.size()))
         column->addWidget(label(toQString(*more), 12, QFont::Normal, DovedeColor::inkMeta, panel));
     return panel;
 }
@@ -86,7 +86,7 @@ ImportPreviewView::ImportPreviewView(Actions actions, QWidget* parent) : QWidget
     column->addWidget(quota_);
     advisory_ = label(QString(), 12, QFont::Normal, DovedeColor::inkMeta, this);
     column->addWidget(advisory_);
-    reminder_ = label(toQString(P::todoistReminder), 12.5, QFont::Normal, DovedeColor::warning, this);
+    reminder_ = label(toQString(PreviewText::todoistReminder), 12.5, QFont::Normal, DovedeColor::warning, this);
     reminder_->setObjectName("todoistReminder");
     column->addWidget(reminder_);
 
@@ -112,7 +112,7 @@ ImportPreviewView::ImportPreviewView(Actions actions, QWidget* parent) : QWidget
 
     QBoxLayout* skippedColumn = nullptr;
     skippedPanel_ = inset(&skippedColumn, 8, this);
-    confirmSkipped_ = new Checkbox(toQString(P::skippedContentConfirmation), skippedPanel_);
+    confirmSkipped_ = new Checkbox(toQString(PreviewText::skippedContentConfirmation), skippedPanel_);
     confirmSkipped_->setObjectName("confirmSkippedContent");
     skippedColumn->addWidget(confirmSkipped_);
     column->addWidget(skippedPanel_);
@@ -144,7 +144,7 @@ void ImportPreviewView::update(const Input& input) {
     if (!shownPlan_ || !(*shownPlan_ == plan)) {
         shownPlan_ = plan;
         clear(chips_);
-        for (const auto& look : P::countChips(input.projection)) chips_->addWidget(chip(look, this));
+        for (const auto& look : PreviewText::countChips(input.projection)) chips_->addWidget(chip(look, this));
         chips_->addStretch(1);
         clear(warnings_);
         warnings_->addWidget(label("Warnings", 13, QFont::DemiBold, DovedeColor::ink, warningsPanel_, false));
@@ -157,13 +157,13 @@ void ImportPreviewView::update(const Input& input) {
         for (const auto& destination : plan.destinations.elements())
             destinationColumn_->addWidget(destinationPanel(destination, destinations_));
     }
-    updateSymbolLine(quota_, P::quotaLine(input.quota.requestedProjects, input.quota.lastKnownRemaining,
+    updateSymbolLine(quota_, PreviewText::quotaLine(input.quota.requestedProjects, input.quota.lastKnownRemaining,
                                           input.quota.maximumOwnedWorkspaces));
-    advisory_->setText(toQString(P::advisoryLine(single)));
-    reminder_->setVisible(P::showsTodoistReminder(plan));
-    confirmNew_->setText(toQString(P::confirmationTitle(plan)));
-    retention_->setText(toQString(P::retentionLine(single)));
-    const bool asksSkipped = P::requiresSkippedContentConfirmation(plan);
+    advisory_->setText(toQString(PreviewText::advisoryLine(single)));
+    reminder_->setVisible(PreviewText::showsTodoistReminder(plan));
+    confirmNew_->setText(toQString(PreviewText::confirmationTitle(plan)));
+    retention_->setText(toQString(PreviewText::retentionLine(single)));
+    const bool asksSkipped = PreviewText::requiresSkippedContentConfirmation(plan);
     skippedPanel_->setVisible(asksSkipped);
     {
         const QSignalBlocker quietNew(confirmNew_->box());
@@ -173,8 +173,8 @@ void ImportPreviewView::update(const Input& input) {
     }
     error_->setText(input.commitError ? toQString(*input.commitError) : QString());
     error_->setVisible(input.commitError.has_value());
-    import_->setText(toQString(P::importButtonTitle(plan.destinations.size())));
-    import_->setEnabled(P::canImport(plan, input.confirmedNewProjects, input.confirmedSkippedContent));
+    import_->setText(toQString(PreviewText::importButtonTitle(plan.destinations.size())));
+    import_->setEnabled(PreviewText::canImport(plan, input.confirmedNewProjects, input.confirmedSkippedContent));
 }
 
 }  // namespace dovede::app

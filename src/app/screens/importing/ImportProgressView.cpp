@@ -15,7 +15,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportProgressPresentation;
+namespace ProgressText = ImportProgressPresentation;
 using namespace ImportPaneParts;
 
 }  // namespace
@@ -40,7 +40,7 @@ QWidget* ImportProgressView::row(std::int64_t index) const {
 }
 
 void ImportProgressView::update(const ImportSettingsStateProjection& projection) {
-    cancel_->setText(toQString(P::cancelTitle(projection.projectCount)));
+    cancel_->setText(toQString(ProgressText::cancelTitle(projection.projectCount)));
     if (projection.progressRows == shown_) return;
     shown_ = projection.progressRows;
     clear(rows_);
@@ -53,7 +53,7 @@ void ImportProgressView::update(const ImportSettingsStateProjection& projection)
         column->setSpacing(7);
         auto* header = new QHBoxLayout;
         header->addWidget(label(toQString(row.destinationName), 13.5, QFont::DemiBold, DovedeColor::ink, panel), 1);
-        const auto status = P::statusLook(row.status);
+        const auto status = ProgressText::statusLook(row.status);
         auto* word = label(toQString(status.text), 12.5, QFont::Medium, status.color, panel, false);
         word->setObjectName("statusWord");
         header->addWidget(word);
@@ -63,7 +63,7 @@ void ImportProgressView::update(const ImportSettingsStateProjection& projection)
             detail->setObjectName("rowDetail");
             column->addWidget(detail);
         }
-        const auto looks = P::actionLooks(row);
+        const auto looks = ProgressText::actionLooks(row);
         if (!looks.empty()) {
             auto* buttons = new QHBoxLayout;
             buttons->setSpacing(10);

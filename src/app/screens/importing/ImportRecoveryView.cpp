@@ -15,12 +15,12 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportProgressPresentation;
+namespace ProgressText = ImportProgressPresentation;
 using namespace ImportPaneParts;
 
-ThemeColor controlColor(P::RecoveryControl control) {
-    if (control == P::RecoveryControl::checkAgain) return DovedeColor::inkMeta;
-    if (control == P::RecoveryControl::discard) return DovedeColor::critical;
+ThemeColor controlColor(ProgressText::RecoveryControl control) {
+    if (control == ProgressText::RecoveryControl::checkAgain) return DovedeColor::inkMeta;
+    if (control == ProgressText::RecoveryControl::discard) return DovedeColor::critical;
     return DovedeColor::accent;
 }
 
@@ -44,7 +44,7 @@ ImportRecoveryView::ImportRecoveryView(std::function<void(Control)> act, Schedul
     controls_->setContentsMargins(0, 0, 0, 0);
     controls_->setSpacing(10);
     column->addWidget(controls);
-    notice_ = label(toQString(P::recoveryNotice), 12.5, QFont::Normal, DovedeColor::critical, this);
+    notice_ = label(toQString(ProgressText::recoveryNotice), 12.5, QFont::Normal, DovedeColor::critical, this);
     notice_->setObjectName("recoveryNotice");
     column->addWidget(notice_);
 }
@@ -64,14 +64,14 @@ void ImportRecoveryView::showChecking(const std::string& detail) {
 void ImportRecoveryView::showRequirement(const ImportRecoveryRequirement& requirement, const std::string& detail) {
     spinner_->hide();
     detail_->setText(toQString(detail));
-    notice_->setVisible(P::showsRecoveryNotice(requirement));
+    notice_->setVisible(ProgressText::showsRecoveryNotice(requirement));
     if (shown_ && *shown_ == requirement) return;
     shown_ = requirement;
     clear(controls_);
     auto* holder = controls_->parentWidget();
     QHBoxLayout* chooseRow = nullptr;
-    for (const auto control : P::recoveryControls(requirement)) {
-        auto* button = plainButton(toQString(P::recoveryControlTitle(control)), controlColor(control), holder);
+    for (const auto control : ProgressText::recoveryControls(requirement)) {
+        auto* button = plainButton(toQString(ProgressText::recoveryControlTitle(control)), controlColor(control), holder);
         button->setObjectName(QStringLiteral("recovery-%1").arg(static_cast<int>(control)));
         connect(button, &QPushButton::clicked, this, [this, control] { act_(control); });
         const bool chooses = control == Control::chooseTodoist || control == Control::chooseJira || control == Control::chooseCustom;

@@ -15,7 +15,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportProgressPresentation;
+namespace ProgressText = ImportProgressPresentation;
 using namespace ImportPaneParts;
 
 }  // namespace
@@ -33,7 +33,7 @@ ImportResultView::ImportResultView(std::function<void()> importAnother, QWidget*
     empty_ = label(QString(), 13, QFont::Normal, DovedeColor::inkSoft, this);
     empty_->setObjectName("resultDetail");
     column->addWidget(empty_);
-    another_ = plainButton(toQString(P::importAnotherTitle), DovedeColor::accent, this);
+    another_ = plainButton(toQString(ProgressText::importAnotherTitle), DovedeColor::accent, this);
     another_->setObjectName("importAnother");
     column->addWidget(another_, 0, Qt::AlignLeft);
     connect(another_, &QPushButton::clicked, this, [importAnother = std::move(importAnother)] { importAnother(); });
@@ -48,7 +48,7 @@ void ImportResultView::update(const ImportSettingsStateProjection& projection) {
         panel->setObjectName(QStringLiteral("resultRow%1").arg(row.index));
         auto* line = new QHBoxLayout(panel);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(symbolLine(P::resultLook(row), 13.5, QFont::Medium, panel), 1);
+        line->addWidget(symbolLine(ProgressText::resultLook(row), 13.5, QFont::Medium, panel), 1);
         if (row.detail) line->addWidget(label(toQString(*row.detail), 12.5, QFont::Normal, DovedeColor::inkMeta, panel, false));
         rows_->addWidget(panel);
     }

@@ -18,10 +18,8 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ImportSourcePresentation;
+namespace SourceText = ImportSourcePresentation;
 using namespace ImportPaneParts;
-
-QString css(const ThemeColor& color) { return Theme::color(color).name(QColor::HexArgb); }
 
 // The symbol in a 24-point column, then the title over the detail.
 QWidget* cardHeader(std::string_view symbol, const QString& title, const QString& detail, QWidget* parent) {
@@ -72,17 +70,17 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
     todoist_ = capsuleButton("Choose Todoist CSV", "doc.badge.plus", todoistCard);
     todoist_->setObjectName("chooseTodoist");
     todoistColumn->addWidget(todoist_, 0, Qt::AlignLeft);
-    todoistDetails_ = new DetailsGroup(toQString(P::detailsTitle), todoistCard);
+    todoistDetails_ = new DetailsGroup(toQString(SourceText::detailsTitle), todoistCard);
     todoistDetails_->setObjectName("todoistDetails");
-    for (const auto& note : P::todoistDetails())
+    for (const auto& note : SourceText::todoistDetails())
         todoistDetails_->contentLayout()->addWidget(label(toQString(note), 12.5, QFont::Normal, DovedeColor::inkSoft, todoistDetails_));
-    auto* todoistHelp = helpLink(toQString(P::todoistHelpTitle), todoistDetails_);
+    auto* todoistHelp = helpLink(toQString(SourceText::todoistHelpTitle), todoistDetails_);
     todoistHelp->setObjectName("todoistHelp");
     todoistDetails_->contentLayout()->addWidget(todoistHelp);
     todoistColumn->addWidget(todoistDetails_);
     column->addWidget(todoistCard);
     connect(todoist_, &QPushButton::clicked, this, &ImportSourceSelectionView::todoistChosen);
-    connect(todoistHelp, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(toQString(P::todoistHelpAddress)); });
+    connect(todoistHelp, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(toQString(SourceText::todoistHelpAddress)); });
 
     // The CSV card.
     auto* genericCard = new ShellCard(20, this);
@@ -106,7 +104,7 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
     segmentRow->setContentsMargins(4, 4, 4, 4);
     segmentRow->setSpacing(4);
     for (auto preset : {GenericCSVImportPreset::jira, GenericCSVImportPreset::custom}) {
-        auto* button = new QPushButton(toQString(P::presetTitle(preset)), segments);
+        auto* button = new QPushButton(toQString(SourceText::presetTitle(preset)), segments);
         button->setObjectName(preset == GenericCSVImportPreset::jira ? "presetJira" : "presetCustom");
         button->setCheckable(true);
         button->setAutoExclusive(true);
@@ -114,8 +112,8 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(Theme::font(13, QFont::DemiBold));
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(toQString(P::presetHint(preset)));
-        button->setAccessibleDescription(toQString(P::presetHint(preset)));
+        button->setToolTip(toQString(SourceText::presetHint(preset)));
+        button->setAccessibleDescription(toQString(SourceText::presetHint(preset)));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent;"
                                              " border-radius: 12px; padding: 0 12px; }"
                                              "QPushButton:focus { border-color: %3; }"
@@ -133,19 +131,19 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
     generic_ = capsuleButton("Choose CSV", "doc.badge.plus", genericCard);
     generic_->setObjectName("chooseGeneric");
     genericColumn->addWidget(generic_, 0, Qt::AlignLeft);
-    genericDetails_ = new DetailsGroup(toQString(P::detailsTitle), genericCard);
+    genericDetails_ = new DetailsGroup(toQString(SourceText::detailsTitle), genericCard);
     genericDetails_->setObjectName("genericDetails");
     auto* notes = new QWidget(genericDetails_);
     genericNotes_ = new QVBoxLayout(notes);
     genericNotes_->setContentsMargins(0, 0, 0, 0);
     genericNotes_->setSpacing(6);
     genericDetails_->contentLayout()->addWidget(notes);
-    genericDetails_->contentLayout()->addWidget(label(toQString(P::oneFileLimit), 12.5, QFont::Normal, DovedeColor::inkMeta, genericDetails_));
+    genericDetails_->contentLayout()->addWidget(label(toQString(SourceText::oneFileLimit), 12.5, QFont::Normal, DovedeColor::inkMeta, genericDetails_));
     genericColumn->addWidget(genericDetails_);
     column->addWidget(genericCard);
     connect(generic_, &QPushButton::clicked, this, &ImportSourceSelectionView::genericChosen);
 
-    auto* note = label(toQString(P::privacyNote), 12.5, QFont::Normal, DovedeColor::inkMeta, this);
+    auto* note = label(toQString(SourceText::privacyNote), 12.5, QFont::Normal, DovedeColor::inkMeta, this);
     note->setObjectName("privacyNote");
     column->addWidget(note);
     error_ = label(QString(), 12.5, QFont::Normal, DovedeColor::critical, this);
@@ -171,12 +169,12 @@ void ImportSourceSelectionView::refreshPreset() {
         presetButton(preset)->setAccessibleDescription(preset == preset_ ? "Selected" : "Not selected");
     clear(genericNotes_);
     auto* holder = genericNotes_->parentWidget();
-    for (const auto& note : P::genericDetails(preset_))
+    for (const auto& note : SourceText::genericDetails(preset_))
         genericNotes_->addWidget(label(toQString(note), 12.5, QFont::Normal, DovedeColor::inkSoft, holder));
-    if (P::genericDetailsHaveHelpLink(preset_)) {
-        auto* link = helpLink(toQString(P::jiraHelpTitle), holder);
+    if (SourceText::genericDetailsHaveHelpLink(preset_)) {
+        auto* link = helpLink(toQString(SourceText::jiraHelpTitle), holder);
         link->setObjectName("jiraHelp");
-        connect(link, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(toQString(P::jiraHelpAddress)); });
+        connect(link, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(toQString(SourceText::jiraHelpAddress)); });
         genericNotes_->addWidget(link);
     }
 }
