@@ -101,21 +101,24 @@ void refit(QScrollArea* area) {
     fit(area);
 }
 
+QString barStyle() {
+    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
+    return QString("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                   "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
+                   "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                   "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 28px; }"
+                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                   "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(handle.name(QColor::HexArgb));
+}
+
 void applyLook(QAbstractScrollArea* area) {
     area->setFrameShape(QFrame::NoFrame);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
-    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
-    area->setStyleSheet(
-        QString("QScrollArea { background: transparent; }"
-                "QScrollArea > QWidget > QWidget { background: transparent; }"
-                "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
-                "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
-                "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 28px; }"
-                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(handle.name(QColor::HexArgb)));
+    area->setStyleSheet(QString("QScrollArea { background: transparent; }"
+                                "QScrollArea > QWidget > QWidget { background: transparent; }") +
+                        barStyle());
 }
 
 QScrollArea* make(QWidget* content, QWidget* parent) {

@@ -13,6 +13,9 @@ QScrollArea* make(QWidget* content, QWidget* parent);
 // faint bars in both directions.
 void applyLook(QAbstractScrollArea* area);
 
+// The thin faint bars' style sheet alone, for one bar whose area's other bars keep theirs.
+QString barStyle();
+
 // Keeps the content at least as tall as its wrapped text needs at the viewport's width.
 // The area does this on its own when it is resized or the content's layout changes; call
 // it after putting new widgets deeper inside the content.

@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/kit/BoardLanePanel.hpp"
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/platform/Symbols.hpp"
@@ -69,6 +71,9 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The sideways bar in the kit's thin, faint look; set on the bar alone so the lanes'
+    // own lists keep theirs.
+    scroll->horizontalScrollBar()->setStyleSheet(QuietScrollArea::barStyle());
     auto* row = new QWidget(scroll);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 12);
