@@ -18,6 +18,8 @@
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 
+// Named after the file: the benchmarks' smoke program compiles it in a batch with others.
+namespace shared_cache_bench {
 namespace {
 
 using namespace dovede;
@@ -149,3 +151,4 @@ void BM_SharedCacheCompaction(benchmark::State& state) {
 BENCHMARK(BM_SharedCacheCompaction)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace shared_cache_bench

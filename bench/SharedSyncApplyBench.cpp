@@ -10,6 +10,8 @@
 
 #include "BoundSharedSyncStore.hpp"
 
+// Named after the file: the benchmarks' smoke program compiles it in a batch with others.
+namespace shared_sync_apply_bench {
 namespace {
 
 using namespace dovede;
@@ -97,3 +99,4 @@ BENCHMARK(BM_ReloadActiveSharedProject)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace shared_sync_apply_bench

@@ -24,6 +24,8 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
+// Named after the file: the benchmarks' smoke program compiles it in a batch with others.
+namespace task_inspector_keystroke_bench {
 namespace {
 
 using namespace dovede;
@@ -96,3 +98,4 @@ void BM_WhoFieldSaveAfterPause(benchmark::State& state) {
 BENCHMARK(BM_WhoFieldSaveAfterPause)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace task_inspector_keystroke_bench
