@@ -22,6 +22,7 @@ struct Identifier {
     explicit Identifier(const std::string& raw) : rawValue(raw) {}
     explicit Identifier(const char* raw) : rawValue(raw) {}
     explicit Identifier(const IdentifierText& raw) : rawValue(raw) {}
+    explicit Identifier(IdentifierText&& raw) noexcept : rawValue(std::move(raw)) {}
 
     friend bool operator==(const Identifier&, const Identifier&) = default;
     // Ordering by raw text, for sorted output only; it carries no domain meaning.

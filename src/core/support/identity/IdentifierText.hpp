@@ -23,7 +23,7 @@ namespace dovede {
 // they are held, and reads like a constant string (`view()`, or a conversion where a
 // `std::string_view` is taken). A `std::string` is made only when asked for (`str()`, or a
 // conversion where a string is taken). A view of the characters lasts as long as the
-// value it was read from, not beyond a move of it.
+// value it was read from, not beyond a move of it; a value moved from is empty.
 class IdentifierText {
 public:
     using size_type = std::size_t;
@@ -34,14 +34,23 @@ public:
     // length byte included.
     static constexpr size_type inlineCapacity = 62;
 
-    IdentifierText() noexcept { inline_[0] = '\0'; }
-    explicit IdentifierText(std::string_view text) { assign(text); }
+    IdentifierText() noexcept {
+        bytes_[0] = '\0';
+        bytes_[lengthAt] = 0;
+    }
+    explicit IdentifierText(std::string_view text) {
+        bytes_[lengthAt] = 0;
+        assign(text);
+    }
     explicit IdentifierText(const std::string& text) : IdentifierText(std::string_view(text)) {}
     explicit IdentifierText(const char* text) : IdentifierText(std::string_view(text)) {}
-    IdentifierText(const IdentifierText& other) { assign(other.view()); }
+    IdentifierText(const IdentifierText& other) {
+        bytes_[lengthAt] = 0;
+        assign(other.view());
+    }
     IdentifierText(IdentifierText&& other) noexcept {
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(IdentifierText));
-        if (other.onHeap()) other.becomeEmpty();
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.becomeEmpty();
     }
     IdentifierText& operator=(const IdentifierText& other) {
         if (this != &other) replace(other.view());
@@ -50,8 +59,8 @@ public:
     IdentifierText& operator=(IdentifierText&& other) noexcept {
         if (this != &other) {
             release();
-            std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(IdentifierText));
-            if (other.onHeap()) other.becomeEmpty();
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            other.becomeEmpty();
         }
         return *this;
     }
@@ -64,17 +73,17 @@ public:
     ~IdentifierText() { release(); }
 
     std::string_view view() const noexcept {
-        return onHeap() ? std::string_view(heap_.chars, heap_.size) : std::string_view(inline_, length_);
+        return onHeap() ? std::string_view(heap().chars, heap().size) : std::string_view(bytes_, inlineLength());
     }
     // A copy of the characters; read `view()` where a view will do.
     std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }                 // NOLINT(google-explicit-constructor)
     operator std::string_view() const noexcept { return view(); }  // NOLINT(google-explicit-constructor)
 
-    bool empty() const noexcept { return length_ == 0; }
-    size_type size() const noexcept { return onHeap() ? heap_.size : length_; }
+    bool empty() const noexcept { return bytes_[lengthAt] == 0; }
+    size_type size() const noexcept { return onHeap() ? heap().size : inlineLength(); }
     size_type length() const noexcept { return size(); }
-    const char* data() const noexcept { return onHeap() ? heap_.chars : inline_; }
+    const char* data() const noexcept { return onHeap() ? heap().chars : bytes_; }
     // Always terminated, like a `std::string`'s characters.
     const char* c_str() const noexcept { return data(); }
     // Whether the characters lie in the value itself (no heap block).
@@ -157,44 +166,59 @@ public:
     }
 
 private:
-    static constexpr std::uint8_t heapMark = 0xFF;
+    // The last byte holds the inline length, or `heapMark` when the characters lie in a
+    // heap block whose address and length are then the value's first bytes.
+    static constexpr size_type lengthAt = inlineCapacity + 1;
+    static constexpr unsigned char heapMark = 0xFF;
+    struct Heap {
+        char* chars;
+        size_type size;
+    };
 
-    bool onHeap() const noexcept { return length_ == heapMark; }
+    bool onHeap() const noexcept { return static_cast<unsigned char>(bytes_[lengthAt]) == heapMark; }
+    size_type inlineLength() const noexcept { return static_cast<unsigned char>(bytes_[lengthAt]); }
+    Heap heap() const noexcept {
+        Heap block;
+        std::memcpy(&block, bytes_, sizeof block);
+        return block;
+    }
     void becomeEmpty() noexcept {
-        length_ = 0;
-        inline_[0] = '\0';
+        bytes_[0] = '\0';
+        bytes_[lengthAt] = 0;
     }
     void release() noexcept {
-        if (onHeap()) ::operator delete(heap_.chars);
+        if (onHeap()) ::operator delete(heap().chars);
     }
     // Sets the characters of a value that holds no heap block.
     void assign(std::string_view text) {
         if (text.size() <= inlineCapacity) {
-            if (!text.empty()) std::memcpy(inline_, text.data(), text.size());
-            inline_[text.size()] = '\0';
-            length_ = static_cast<std::uint8_t>(text.size());
+            setInline(text);
             return;
         }
         char* chars = static_cast<char*>(::operator new(text.size() + 1));
         std::memcpy(chars, text.data(), text.size());
         chars[text.size()] = '\0';
-        heap_.chars = chars;
-        heap_.size = text.size();
-        length_ = heapMark;
+        const Heap block{chars, text.size()};
+        std::memcpy(bytes_, &block, sizeof block);
+        bytes_[lengthAt] = static_cast<char>(heapMark);
+    }
+    void setInline(std::string_view text) noexcept {
+        // memmove: the text may be this value's own characters.
+        if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
+        bytes_[text.size()] = '\0';
+        bytes_[lengthAt] = static_cast<char>(text.size());
     }
     void replace(std::string_view text) {
         // The text may lie in this value's own block: copy it in before that is freed.
         if (onHeap()) {
             IdentifierText fresh(text);
             release();
-            std::memcpy(static_cast<void*>(this), static_cast<const void*>(&fresh), sizeof(IdentifierText));
+            std::memcpy(bytes_, fresh.bytes_, sizeof bytes_);
             fresh.becomeEmpty();
             return;
         }
         if (text.size() <= inlineCapacity) {
-            std::memmove(inline_, text.data(), text.size());
-            inline_[text.size()] = '\0';
-            length_ = static_cast<std::uint8_t>(text.size());
+            setInline(text);
             return;
         }
         assign(text);
@@ -206,16 +230,7 @@ private:
         return both;
     }
 
-    struct Heap {
-        char* chars;
-        size_type size;
-    };
-    union {
-        char inline_[inlineCapacity + 1];
-        Heap heap_;
-    };
-    // The inline length, or `heapMark` when the characters lie in `heap_`.
-    std::uint8_t length_ = 0;
+    alignas(Heap) char bytes_[inlineCapacity + 2];
 };
 
 static_assert(sizeof(IdentifierText) == 64);
