@@ -29,7 +29,7 @@ inline const WorkItemID running("work.running"), idle("work.idle"), done("work.d
 inline WorkItem task(const WorkItemID& id, WorkStatus status) {
     WorkItem out;
     out.id = id;
-    out.title = id.rawValue;
+    out.title = id.rawValue.str();
     out.status = status;
     out.updatedAt = at();
     return out;

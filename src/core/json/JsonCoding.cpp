@@ -131,6 +131,16 @@ SharedText Codec<SharedText>::decode(const TapeValue& json) {
     return sharedText(json.string());
 }
 
+IdentifierText Codec<IdentifierText>::decode(const Json& json) {
+    if (!json.is_string()) throwTypeMismatch("String", json);
+    return IdentifierText(json.get_ref<const std::string&>());
+}
+
+IdentifierText Codec<IdentifierText>::decode(const TapeValue& json) {
+    if (!json.isString()) throwTypeMismatch("String", json);
+    return IdentifierText(json.string());
+}
+
 bool Codec<bool>::decode(const Json& json) {
     if (!json.is_boolean()) throwTypeMismatch("Bool", json);
     return json.get<bool>();

@@ -158,6 +158,14 @@ struct Codec<SharedText> {
     static SharedText decode(const TapeValue& json);
 };
 
+// An identifier's text: its JSON form is the string it holds.
+template <>
+struct Codec<IdentifierText> {
+    static Json encode(const IdentifierText& value) { return value.str(); }
+    static IdentifierText decode(const Json& json);
+    static IdentifierText decode(const TapeValue& json);
+};
+
 template <>
 struct Codec<bool> {
     static Json encode(bool value) { return value; }
@@ -202,9 +210,10 @@ struct Codec<UUID> {
 
 template <typename Tag>
 struct Codec<Identifier<Tag>> {
-    static Json encode(const Identifier<Tag>& id) { return id.rawValue; }
+    static Json encode(const Identifier<Tag>& id) { return id.rawValue.str(); }
+    // Straight from the parsed text into the identifier, with no string between.
     template <JsonValue V>
-    static Identifier<Tag> decode(const V& json) { return Identifier<Tag>(Codec<std::string>::decode(json)); }
+    static Identifier<Tag> decode(const V& json) { return Identifier<Tag>(Codec<IdentifierText>::decode(json)); }
 };
 
 template <RawValueEnum E>

@@ -70,7 +70,7 @@ public:
 
 struct MomentumBucketReplay::SortKey {
     Instant at;
-    const std::string* id = nullptr;
+    const IdentifierText* id = nullptr;
     std::size_t index = 0;
 };
 

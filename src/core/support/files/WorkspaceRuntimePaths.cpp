@@ -26,7 +26,7 @@ WorkspaceRuntimePaths::WorkspaceRuntimePaths(std::filesystem::path folder,
 
 WorkspaceRuntimePaths::Location WorkspaceRuntimePaths::projectDirectory(const ProjectID& projectID) const {
     if (auto checked = ProjectPathPolicy::check(projectID); !checked) return std::unexpected(checked.error());
-    return projectsDirectory / projectID.rawValue;
+    return projectsDirectory / projectID.rawValue.view();
 }
 
 WorkspaceRuntimePaths::Location WorkspaceRuntimePaths::eventLogURLFor(const ProjectID& projectID) const {
