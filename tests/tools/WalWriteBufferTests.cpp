@@ -134,6 +134,7 @@ TEST(WalWriteBuffer, EveryReadSizeAndSyncSeesWhatAPlainFileWould) {
         {"a truncation while bytes are held, then writing on",
          joined({frames(0, 3, 'p'), {truncate(5000), size()}, frames(5000, 1, 'q'), {sync()}})},
         {"the size asked while bytes are held past the file's end", joined({frames(0, 2, 'p'), {size(), sync()}})},
+        {"a run longer than the default VFS writes at once", joined({frames(0, 40, 'p'), {sync(), size()}})},
         {"a run grown past the capacity", joined({frames(0, 5, 'p'), {read(100, 10), sync()}}), 10'000},
         {"a write larger than the capacity", joined({frames(0, 1, 'p'), {write(4120, 20'000, 'w'), sync()}}), 10'000},
         {"a rolled-back run written over without a sync",
@@ -205,6 +206,14 @@ TEST(WalWriteBuffer, ACommitsFramesReachTheFileInOneWrite) {
     ASSERT_EQ(gathered.sync(SQLITE_SYNC_NORMAL), SQLITE_OK);
     EXPECT_EQ(watched.writes, 1);
     EXPECT_EQ(onDisk(folder / "log").size(), 32u + 8u * (24u + 4096u));
+    // Longer runs go out 64 KiB at a time, the most the default VFS writes in one call.
+    for (const Step& step : frames(32 + 8 * 4120, 30, 'q')) {
+        const std::string bytes = pattern(step.amount, step.fill);
+        ASSERT_EQ(gathered.write(bytes.data(), static_cast<int>(bytes.size()), step.offset), SQLITE_OK);
+    }
+    ASSERT_EQ(gathered.sync(SQLITE_SYNC_NORMAL), SQLITE_OK);
+    EXPECT_EQ(watched.writes, 1 + 2);
+    EXPECT_EQ(onDisk(folder / "log").size(), 32u + 38u * (24u + 4096u));
 }
 
 TEST(WalWriteBuffer, AWriteThatFailsFailsTheSyncAndLeavesNothingToLandLater) {

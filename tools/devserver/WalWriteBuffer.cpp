@@ -2,16 +2,35 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace dovede::devserver {
 
 WalWriteBuffer::WalWriteBuffer(sqlite3_file* file, std::size_t capacity) : file_(file), capacity_(capacity) {}
 
+namespace {
+
+// The default VFS writes at most 128 KiB less a byte in one call (it is never asked for
+// more than a page and its header): a longer run goes out in parts of this size.
+constexpr std::size_t largestWrite = 64 * 1024;
+
+int writeInParts(sqlite3_file* file, const char* data, std::size_t size, std::int64_t offset) {
+    while (size > 0) {
+        const std::size_t part = std::min(size, largestWrite);
+        const int result = file->pMethods->xWrite(file, data, static_cast<int>(part), static_cast<sqlite3_int64>(offset));
+        if (result != SQLITE_OK) return result;
+        data += part;
+        size -= part;
+        offset += static_cast<std::int64_t>(part);
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
 int WalWriteBuffer::flush() {
     if (bytes_.empty()) return SQLITE_OK;
-    const int result =
-        file_->pMethods->xWrite(file_, bytes_.data(), static_cast<int>(bytes_.size()), static_cast<sqlite3_int64>(start_));
+    const int result = writeInParts(file_, bytes_.data(), bytes_.size(), start_);
     bytes_.clear();
     return result;
 }
@@ -26,7 +45,7 @@ int WalWriteBuffer::write(const void* data, int amount, std::int64_t offset) {
     }
     if (const int flushed = flush(); flushed != SQLITE_OK) return flushed;
     // A write as large as the buffer gains nothing from a copy.
-    if (size >= capacity_) return file_->pMethods->xWrite(file_, data, amount, static_cast<sqlite3_int64>(offset));
+    if (size >= capacity_) return writeInParts(file_, static_cast<const char*>(data), size, offset);
     if (bytes_.capacity() < capacity_) bytes_.reserve(capacity_);
     const auto* first = static_cast<const char*>(data);
     bytes_.assign(first, first + size);

@@ -9,7 +9,7 @@ struct sqlite3_file;
 namespace dovede::devserver {
 
 // The writes to one write-ahead log file, gathered so that a commit's frames reach the file
-// in one system call instead of two per page (a frame's header, then its page). SQLite
+// in one system call per 64 KiB instead of two per page (a frame's header, then its page). SQLite
 // writes a commit's frames one after the other and then syncs the file; the run held here
 // is written out before anything could tell it is not yet in the file: a sync (so a failed
 // write fails the sync, and with it the commit, which is then never acknowledged), a read
@@ -23,7 +23,7 @@ namespace dovede::devserver {
 // committed there.
 class WalWriteBuffer {
 public:
-    static constexpr std::size_t defaultCapacity = 1024 * 1024;
+    static constexpr std::size_t defaultCapacity = 512 * 1024;
 
     // `file` is the log as the underlying VFS opened it; it outlives the buffer.
     explicit WalWriteBuffer(sqlite3_file* file, std::size_t capacity = defaultCapacity);
