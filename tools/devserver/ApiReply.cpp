@@ -33,7 +33,10 @@ void answer(httplib::Response& response, const nlohmann::json& body, int status)
 
 void answerText(httplib::Response& response, std::string body, int status) {
     response.status = status;
-    response.set_content(std::move(body), "application/json");
+    // What `set_content` does, but the body is moved in: it takes its text by copy.
+    response.body = std::move(body);
+    response.headers.erase("Content-Type");
+    response.set_header("Content-Type", "application/json");
 }
 
 std::optional<nlohmann::json> objectBody(const httplib::Request& request, httplib::Response& response) {

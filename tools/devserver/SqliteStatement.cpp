@@ -101,10 +101,11 @@ bool SqliteTransaction::execute(const char* sql) {
 
 bool runKept(SqliteStatementCache& statements, const char* sql) { return SqliteStatement(statements, sql).run(); }
 
-std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection) {
+std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection,
+                                              const char* vfs) {
     connection = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &connection, flags, vfs) != SQLITE_OK) {
         std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
         sqlite3_close(connection);
         connection = nullptr;

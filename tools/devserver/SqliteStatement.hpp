@@ -106,7 +106,9 @@ private:
 // kept statement; true when it ran to its end.
 bool runKept(SqliteStatementCache& statements, const char* sql);
 
-// Opens "<path>" in WAL mode with full sync and the given schema, or a sentence.
-std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection);
+// Opens "<path>" in WAL mode with full sync and the given schema, or a sentence; through
+// the named VFS, or the default one when none is named.
+std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection,
+                                              const char* vfs = nullptr);
 
 }  // namespace dovede::devserver

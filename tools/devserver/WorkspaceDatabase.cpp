@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "devserver/GatheredWalVfs.hpp"
 #include "devserver/SqliteStatement.hpp"
 
 namespace dovede::devserver {
@@ -136,10 +137,13 @@ std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase
     const std::string path = (folder / "workspaces.sqlite3").string();
     // Each area's tables that keep their own schema come after the shared ones.
     const std::string fullSchema = std::string(schema) + CompanyTables::companySchema();
+    // Both connections gather each commit's log frames into one write; the default VFS
+    // serves them if that one could not be registered.
+    const char* vfs = GatheredWalVfs::name();
     sqlite3* connection = nullptr;
-    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), connection)) return std::unexpected(*failure);
+    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), connection, vfs)) return std::unexpected(*failure);
     sqlite3* appendConnection = nullptr;
-    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), appendConnection)) {
+    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), appendConnection, vfs)) {
         sqlite3_close(connection);
         return std::unexpected(*failure);
     }

@@ -1,6 +1,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -253,14 +254,25 @@ public:
             fail(response, outcome.error());
             return;
         }
-        std::string events = "[";
+        // Written once into a text of its final size: grown a piece at a time, it was copied
+        // to a larger block on the way, and each of those large allocations first swept
+        // the allocator's small free blocks together.
+        constexpr std::string_view opening = "{\"events\":[";
+        constexpr std::string_view latest = "],\"latest_sequence\":";
+        const std::string sequence = std::to_string(outcome->latestSequence);
+        std::size_t length = opening.size() + latest.size() + sequence.size() + 1;
+        for (const auto& envelope : outcome->envelopes) length += envelope.size() + 1;
+        std::string answerBody;
+        answerBody.reserve(length);
+        answerBody += opening;
         for (std::size_t index = 0; index < outcome->envelopes.size(); ++index) {
-            if (index > 0) events += ',';
-            events += outcome->envelopes[index];
+            if (index > 0) answerBody += ',';
+            answerBody += outcome->envelopes[index];
         }
-        events += ']';
-        ApiReply::answerText(response, "{\"events\":" + events +
-                                           ",\"latest_sequence\":" + std::to_string(outcome->latestSequence) + "}");
+        answerBody += latest;
+        answerBody += sequence;
+        answerBody += '}';
+        ApiReply::answerText(response, std::move(answerBody));
     }
 
     void deleteWorkspace(const StoredUser& user, const Request& request, Response& response) {
