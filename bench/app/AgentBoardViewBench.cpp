@@ -18,7 +18,7 @@
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 
-namespace dovede::bench {
+namespace dovede::bench::agent_board_view_bench {
 namespace {
 
 struct ShownBoard {
@@ -95,13 +95,4 @@ void BM_AgentBoardRepaintUnchanged(benchmark::State& state) {
 BENCHMARK(BM_AgentBoardRepaintUnchanged)->Arg(sized(1000, 20))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace dovede::bench
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace dovede::bench::agent_board_view_bench

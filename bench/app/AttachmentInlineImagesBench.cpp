@@ -29,6 +29,8 @@
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace attachment_inline_images_bench {
 namespace {
 
 using namespace dovede;
@@ -130,12 +132,4 @@ BENCHMARK(BM_InlinePicturesKeepTheMainThreadFree)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace attachment_inline_images_bench

@@ -27,6 +27,8 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace board_layout_bench {
 namespace {
 
 using namespace dovede;
@@ -170,12 +172,4 @@ void BM_CardWidgetMemory(benchmark::State& state) {
 BENCHMARK(BM_CardWidgetMemory)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace board_layout_bench

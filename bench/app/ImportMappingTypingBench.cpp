@@ -32,6 +32,8 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "SmokeRun.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace import_mapping_typing_bench {
 namespace {
 
 using namespace dovede;
@@ -132,12 +134,4 @@ BENCHMARK(BM_ImportMappingNameKeystrokeToRepaint)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace import_mapping_typing_bench

@@ -23,6 +23,8 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace project_switcher_bench {
 namespace {
 
 using namespace dovede;
@@ -106,12 +108,4 @@ void BM_SwitcherArrowToRepaint(benchmark::State& state) {
 BENCHMARK(BM_SwitcherArrowToRepaint)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace project_switcher_bench

@@ -28,6 +28,8 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "SmokeRun.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace projects_pane_bench {
 namespace {
 
 using namespace dovede;
@@ -226,12 +228,4 @@ BENCHMARK(BM_ProjectionTickToListPaneRedrawn)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace projects_pane_bench

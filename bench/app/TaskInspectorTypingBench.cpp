@@ -40,6 +40,8 @@
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace task_inspector_typing_bench {
 namespace {
 
 using namespace dovede;
@@ -164,12 +166,4 @@ void BM_WhoFieldKeystrokeToRepaint(benchmark::State& state) {
 BENCHMARK(BM_WhoFieldKeystrokeToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace task_inspector_typing_bench

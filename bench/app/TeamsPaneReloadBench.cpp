@@ -23,6 +23,8 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "SmokeRun.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace teams_pane_reload_bench {
 namespace {
 
 using namespace dovede;
@@ -94,12 +96,4 @@ void BM_TeamsReloadOneChangedToLayout(benchmark::State& state) {
 BENCHMARK(BM_TeamsReloadOneChangedToLayout)->Args({dovede::bench::sized(100, 4), dovede::bench::sized(50, 4)})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace teams_pane_reload_bench

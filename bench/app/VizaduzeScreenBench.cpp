@@ -28,7 +28,7 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 
-namespace dovede::bench {
+namespace dovede::bench::vizaduze_screen_bench {
 namespace {
 
 struct ShownStore {
@@ -133,13 +133,4 @@ void BM_FirstShow(benchmark::State& state) {
 BENCHMARK(BM_FirstShow)->Arg(sized(100'000, 500))->Iterations(counted(5))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace dovede::bench
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace dovede::bench::vizaduze_screen_bench

@@ -43,6 +43,8 @@
 #include "core/stores/AuthSessionProvider.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace window_launch_bench {
 namespace {
 
 using namespace dovede;
@@ -233,12 +235,4 @@ BENCHMARK(BM_SignedOutLaunchToWindow)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace window_launch_bench
