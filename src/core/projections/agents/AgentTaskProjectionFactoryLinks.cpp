@@ -197,6 +197,14 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 }
 
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible) {
+    std::vector<AgentTaskProjection*> pointers;
+    pointers.reserve(tasks.size());
+    for (auto& task : tasks) pointers.push_back(&task);
+    link(pointers, eligible);
+    return tasks;
+}
+
+std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
     using Position = AgentEligibleTasks::Position;
     const auto& known = eligible.byText();
     // The task of the list at each eligible position, the first when two share one.
@@ -204,7 +212,7 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     std::vector<std::size_t> taskAt(known.size(), noTask);
     std::vector<Position> positions(tasks.size());
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        const Position position = eligible.find(tasks[index].id.rawValue);
+        const Position position = eligible.find(tasks[index]->id.rawValue);
         positions[index] = position;
         if (position != AgentEligibleTasks::none && taskAt[position] == noTask) taskAt[position] = index;
     }
@@ -225,13 +233,13 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 
     // What the link to a task shows; the tasks' own fields are read before any is changed.
     std::vector<std::optional<AgentTaskLink>> links(known.size());
-    const auto link = [&](const WorkItemID& id) -> AgentTaskLink {
+    const auto linkTo = [&](const WorkItemID& id) -> AgentTaskLink {
         const Position position = eligible.find(id.rawValue);
         if (position == AgentEligibleTasks::none) return AgentTaskLink::hidden(id);
         auto& made = links[position];
         if (made) return *made;
         if (const std::size_t index = taskAt[position]; index != noTask) {
-            const AgentTaskProjection& task = tasks[index];
+            const AgentTaskProjection& task = *tasks[index];
             std::string status = task.ownerState.word();
             if (std::holds_alternative<AgentClaim::Claimed>(task.work.claim().value)) {
                 status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
@@ -250,7 +258,7 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     std::vector<std::optional<AgentTaskLink>> waiting(tasks.size());
     const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        const AgentTaskProjection& task = tasks[index];
+        const AgentTaskProjection& task = *tasks[index];
         const Position position = positions[index];
         const WorkItem* item = nullptr;
         if (position != AgentEligibleTasks::none) {
@@ -261,25 +269,32 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
         if (item != nullptr) {
             distinctOthers(item->dependencyIDs, task.id, distinct);
             afters[index].reserve(distinct.size());
-            for (const WorkItemID* dependency : distinct) afters[index].push_back(link(*dependency));
+            for (const WorkItemID* dependency : distinct) afters[index].push_back(linkTo(*dependency));
         }
         const auto dependents = neededBy.of(prerequisites.find(task.id.rawValue));
         neededBys[index].reserve(dependents.size());
-        for (const Position dependent : dependents) neededBys[index].push_back(link(*known[dependent].id));
+        for (const Position dependent : dependents) neededBys[index].push_back(linkTo(*known[dependent].id));
         if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>()) {
             if (waitingState->on) {
                 if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
-                    waiting[index] = link(target->id);
+                    waiting[index] = linkTo(target->id);
                 }
             }
         }
     }
+    // Links equal to the ones a task holds are left in place, so a record kept from an
+    // earlier build keeps its card.
+    std::vector<bool> afterChanged(tasks.size(), false);
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        tasks[index].after = std::move(afters[index]);
-        tasks[index].neededBy = std::move(neededBys[index]);
-        if (waiting[index]) tasks[index].waitingLink = std::move(waiting[index]);
+        AgentTaskProjection& task = *tasks[index];
+        if (task.after != afters[index]) {
+            task.after = std::move(afters[index]);
+            afterChanged[index] = true;
+        }
+        if (task.neededBy != neededBys[index]) task.neededBy = std::move(neededBys[index]);
+        if (task.waitingLink != waiting[index]) task.waitingLink = std::move(waiting[index]);
     }
-    return tasks;
+    return afterChanged;
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory
