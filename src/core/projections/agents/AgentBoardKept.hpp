@@ -10,6 +10,7 @@
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentCardDisplay.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/models/agents/AgentWaitingTarget.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
@@ -20,9 +21,9 @@ namespace dovede {
 
 // What one agents board build leaves for the next: each agent task's record with its
 // card, and the facts every record was built from. A build handed it compares a task's
-// work item, work state and what it reads of the other tasks with what its kept record
-// was built from, builds again only the records whose inputs changed, and leaves the
-// others in place (the tags, links and board order are worked out on every build). The
+// work item, work state and what it reads of other tasks and people with what its kept
+// record was built from, builds again only the records whose inputs changed, and leaves
+// the others in place (the tags, links and board order are worked out on every build). The
 // store holds one beside its memoised display, so a board made again after one report
 // builds one record instead of all of them. An empty one makes a build from nothing; the
 // result is the same either way.
@@ -32,9 +33,10 @@ struct AgentBoardKept {
         // What the record read of its work item beyond the title and summary it holds.
         WorkStatus status = WorkStatus::backlog;
         Instant itemUpdatedAt;
-        // False for a record that read what other tasks hold beyond the facts compared
-        // below (a blocker's mentions and owner, a task it waits on) or whose work state
-        // lost requests on the way in: such a record is always built again.
+        // What the owner state was handed as the task waited on.
+        std::optional<AgentWaitingTarget> waitingOn;
+        // False for a record whose work state lost requests on the way in: it is always
+        // built again.
         bool reusable = false;
         // The card, made with the calendar of `cardsLocale` and `cardsZone`; none until a
         // lane shows the task, and dropped whenever the record changes.

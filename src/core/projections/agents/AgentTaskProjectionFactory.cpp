@@ -356,6 +356,31 @@ std::pair<std::vector<AgentAssumptionProjection>, Instant> linkedAssumptions(con
     return {std::move(assumptions), semanticUpdatedAt};
 }
 
+// What a task's blocker puts on its record: the reason beyond the title, and the entry
+// naming who it waits on and what it mentions.
+struct BlockerParts {
+    std::optional<std::string> summary;
+    std::optional<AgentBlockerProjection> entry;
+};
+
+template <typename Lookup>
+BlockerParts blockerParts(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
+    const AgentEligibleTasks::Task& task = shared.eligible.byText()[position];
+    const Blocker* blocker = task.blocker;
+    if (blocker == nullptr) return {};
+    const WorkItem& item = *task.item;
+    BlockerParts parts{blocker->reasonBeyond(item.title), std::nullopt};
+    std::vector<AgentMentionTarget> mentions;
+    for (const auto& target : AgentMention::targets(blocker->mentions, item.id, task.work->executor.id)) {
+        mentions.push_back(mentionTarget(shared, target));
+    }
+    parts.entry = AgentBlockerProjection::make(
+        blocker->kind, blockerWaitingOn(shared.input, *blocker),
+        lookup.hasBlockerRow(position, item.id) ? std::nullopt : parts.summary,
+        blocker->episodeOpenedAt ? blocker->episodeOpenedAt : blocker->waitingSince, std::move(mentions));
+    return parts;
+}
+
 template <typename Lookup>
 AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
     const BoardInput& input = shared.input;
@@ -373,22 +398,8 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
             action ? *action : AgentAttentionAction::unavailable(std::string(noSupportedActionReason))});
     }
 
-    const Blocker* blocker = task.blocker;
-    std::optional<std::string> blockerSummary = blocker ? blocker->reasonBeyond(item.title) : std::nullopt;
-
     auto [assumptions, semanticUpdatedAt] = linkedAssumptions(lookup, linked, work, item);
-
-    std::optional<AgentBlockerProjection> blockerEntry;
-    if (blocker != nullptr) {
-        std::vector<AgentMentionTarget> mentions;
-        for (const auto& target : AgentMention::targets(blocker->mentions, item.id, work.executor.id)) {
-            mentions.push_back(mentionTarget(shared, target));
-        }
-        blockerEntry = AgentBlockerProjection::make(
-            blocker->kind, blockerWaitingOn(input, *blocker),
-            lookup.hasBlockerRow(position, item.id) ? std::nullopt : blockerSummary,
-            blocker->episodeOpenedAt ? blocker->episodeOpenedAt : blocker->waitingSince, std::move(mentions));
-    }
+    auto [blockerSummary, blockerEntry] = blockerParts(shared, lookup, position);
 
     return AgentTaskProjection::make(AgentTaskProjection::Parts{
         .id = item.id,
@@ -397,7 +408,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .lane = lane(item.status),
         .work = work.retainingRequests(input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = blocker != nullptr || shared.assumptionBlocked.contains(item.id),
+        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
@@ -453,9 +464,11 @@ void putInBoardOrder(AgentBoardKept& kept) {
 }
 
 // Whether a record kept from the last build is what building the task now would give:
-// the task's work item and work state are the ones it was built from, and so is
-// everything it read beyond them. Called only while the facts every record reads (the
-// heads-up rows, their actions, the viewer, when reports are known to) are unchanged.
+// the task's work item and work state are the ones it was built from, and what it reads
+// beyond them (its assumptions and their activity, its requests between agents, its
+// blocker's entry, the task it waits on) comes out the same. Called only while the facts
+// every record reads (the heads-up rows, their actions, the viewer, when reports are
+// known to) are unchanged.
 template <typename Lookup>
 bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, const Lookup& lookup,
                   AgentEligibleTasks::Position position) {
@@ -463,9 +476,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
     const WorkItem& item = *task.item;
     const AgentWorkState& work = *task.work;
     const AgentTaskProjection& record = entry.task;
-    // A blocker's mentions and owner, and the task waited on, are other tasks' and
-    // people's: such a record is built again.
-    if (!entry.reusable || task.blocker != nullptr || (work.waitingOn && work.waitingOn->taskID)) return false;
+    if (!entry.reusable) return false;
     if (entry.status != item.status || entry.itemUpdatedAt != item.updatedAt || record.title != item.title ||
         record.summary != item.summary) {
         return false;
@@ -478,8 +489,16 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
             if (shared.eligible.find(request.targetTaskID) == AgentEligibleTasks::none) return false;
         }
     }
-    if (record.isBlocked != shared.assumptionBlocked.contains(item.id)) return false;
+    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked.contains(item.id))) return false;
     if (!lookup.sameCoordination(position, item.id, record.coordination)) return false;
+    // What the record read of other tasks and people: the blocker's mentions and owner,
+    // the task it waits on.
+    if (work.waitingOn && entry.waitingOn != waitingTarget(shared.eligible, item.id, work)) return false;
+    if (task.blocker != nullptr || record.blocker || record.blockerSummary) {
+        auto [summary, blockerEntry] = blockerParts(shared, lookup, position);
+        if (summary && summary->empty()) summary.reset();
+        if (summary != record.blockerSummary || blockerEntry != record.blocker) return false;
+    }
     // The same linked assumptions give the same heads-up rows, as the rows are unchanged.
     const auto [assumptions, semanticUpdatedAt] =
         linkedAssumptions(lookup, lookup.linkedAssumptions(position, item.id), work, item);
@@ -497,6 +516,7 @@ public:
         if (next_ < entries_.size() && entries_[next_] && entries_[next_]->task.id == id) {
             return std::move(entries_[next_++]);
         }
+        // Keyed by copies: a record taken from here may be built again, identifier and all.
         if (!indexed_) {
             for (std::size_t index = 0; index < entries_.size(); ++index) {
                 if (entries_[index]) at_.emplace(entries_[index]->task.id.rawValue, index);
@@ -512,7 +532,7 @@ private:
     std::vector<std::unique_ptr<AgentBoardKept::Entry>> entries_;
     std::size_t next_ = 0;
     bool indexed_ = false;
-    std::unordered_map<std::string_view, std::size_t> at_;
+    std::unordered_map<std::string, std::size_t> at_;
 };
 
 template <typename Lookup>
@@ -565,8 +585,8 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             ++kept.recordsBuilt;
             entry->status = item.status;
             entry->itemUpdatedAt = item.updatedAt;
-            const bool keptWhole = !work->requests || entry->task.work.requests->size() == work->requests->size();
-            entry->reusable = keptWhole && known[position].blocker == nullptr && !(work->waitingOn && work->waitingOn->taskID);
+            entry->reusable = !work->requests || entry->task.work.requests->size() == work->requests->size();
+            entry->waitingOn = waitingTarget(eligible, item.id, *work);
             entry->card.reset();
         }
         kept.entries.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 // The cross-task facts of the agents board: one label per agent, the tags other agents'
 // blockers and assumptions put on a task, and the links between tasks.
 #include <algorithm>
+#include <deque>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -231,11 +232,14 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
     }
     const auto neededBy = GroupedBySlot<Position>::make(prerequisites.size(), needs);
 
-    // What the link to a task shows; the tasks' own fields are read before any is changed.
+    // What the link to a task shows, made once per task linked to. A link reads a task's
+    // title, lane, owner state and claim, never its links, so the links are put in place
+    // in the same walk that reads them.
     std::vector<std::optional<AgentTaskLink>> links(known.size());
-    const auto linkTo = [&](const WorkItemID& id) -> AgentTaskLink {
+    std::deque<AgentTaskLink> hidden;
+    const auto linkTo = [&](const WorkItemID& id) -> const AgentTaskLink& {
         const Position position = eligible.find(id.rawValue);
-        if (position == AgentEligibleTasks::none) return AgentTaskLink::hidden(id);
+        if (position == AgentEligibleTasks::none) return hidden.emplace_back(AgentTaskLink::hidden(id));
         auto& made = links[position];
         if (made) return *made;
         if (const std::size_t index = taskAt[position]; index != noTask) {
@@ -252,13 +256,24 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         }
         return *made;
     };
+    // Links equal to the ones a task holds are left in place (a record kept from an
+    // earlier build keeps its card), so they are compared before any is copied.
+    const auto update = [](std::vector<AgentTaskLink>& held, const std::vector<const AgentTaskLink*>& wanted) {
+        const bool same = held.size() == wanted.size() &&
+                          std::equal(held.begin(), held.end(), wanted.begin(),
+                                     [](const AgentTaskLink& lhs, const AgentTaskLink* rhs) { return lhs == *rhs; });
+        if (same) return false;
+        held.clear();
+        held.reserve(wanted.size());
+        for (const AgentTaskLink* link : wanted) held.push_back(*link);
+        return true;
+    };
 
-    std::vector<std::vector<AgentTaskLink>> afters(tasks.size());
-    std::vector<std::vector<AgentTaskLink>> neededBys(tasks.size());
-    std::vector<std::optional<AgentTaskLink>> waiting(tasks.size());
+    std::vector<bool> afterChanged(tasks.size(), false);
+    std::vector<const AgentTaskLink*> wanted;
     const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        const AgentTaskProjection& task = *tasks[index];
+        AgentTaskProjection& task = *tasks[index];
         const Position position = positions[index];
         const WorkItem* item = nullptr;
         if (position != AgentEligibleTasks::none) {
@@ -266,33 +281,30 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         } else if (const auto found = workItems.find(task.id); found != workItems.end()) {
             item = &found->second;
         }
+        wanted.clear();
         if (item != nullptr) {
             distinctOthers(item->dependencyIDs, task.id, distinct);
-            afters[index].reserve(distinct.size());
-            for (const WorkItemID* dependency : distinct) afters[index].push_back(linkTo(*dependency));
+            for (const WorkItemID* dependency : distinct) wanted.push_back(&linkTo(*dependency));
         }
-        const auto dependents = neededBy.of(prerequisites.find(task.id.rawValue));
-        neededBys[index].reserve(dependents.size());
-        for (const Position dependent : dependents) neededBys[index].push_back(linkTo(*known[dependent].id));
+        afterChanged[index] = update(task.after, wanted);
+        wanted.clear();
+        for (const Position dependent : neededBy.of(prerequisites.find(task.id.rawValue))) {
+            wanted.push_back(&linkTo(*known[dependent].id));
+        }
+        update(task.neededBy, wanted);
+        const AgentTaskLink* waiting = nullptr;
         if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>()) {
             if (waitingState->on) {
                 if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
-                    waiting[index] = linkTo(target->id);
+                    waiting = &linkTo(target->id);
                 }
             }
         }
-    }
-    // Links equal to the ones a task holds are left in place, so a record kept from an
-    // earlier build keeps its card.
-    std::vector<bool> afterChanged(tasks.size(), false);
-    for (std::size_t index = 0; index < tasks.size(); ++index) {
-        AgentTaskProjection& task = *tasks[index];
-        if (task.after != afters[index]) {
-            task.after = std::move(afters[index]);
-            afterChanged[index] = true;
+        if (waiting == nullptr) {
+            task.waitingLink.reset();
+        } else if (task.waitingLink != *waiting) {
+            task.waitingLink = *waiting;
         }
-        if (task.neededBy != neededBys[index]) task.neededBy = std::move(neededBys[index]);
-        if (task.waitingLink != waiting[index]) task.waitingLink = std::move(waiting[index]);
     }
     return afterChanged;
 }

@@ -85,7 +85,7 @@ void editWork(AgentBoardInputs& inputs, int n, const std::function<void(AgentWor
     inputs.snapshot.agentWorkByItemID = inputs.agentWork;
 }
 
-void remove(AgentBoardInputs& inputs, int n) {
+void removeTask(AgentBoardInputs& inputs, int n) {
     inputs.agentWork.erase(id(n));
     inputs.snapshot.agentWorkByItemID = inputs.agentWork;
     inputs.snapshot.workItems.erase(id(n));
@@ -95,15 +95,14 @@ void remove(AgentBoardInputs& inputs, int n) {
 struct Step {
     std::string name;
     std::function<void(AgentBoardInputs&)> edit;
-    // How many records the make may build, when the step says; the six blocked tasks
-    // read other tasks' blockers and people and are always built.
+    // How many records the make builds rather than reuses, where the step says.
     std::optional<std::size_t> recordsBuilt;
 };
 
 TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
     const std::vector<Step> steps{
         {"first make", [](AgentBoardInputs&) {}, 12},
-        {"nothing changed", [](AgentBoardInputs&) {}, 6},
+        {"nothing changed", [](AgentBoardInputs&) {}, 0},
         {"a report on one task",
          [](auto& in) {
              editWork(in, 4, [](AgentWorkState& w) {
@@ -112,11 +111,12 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
                  w.semanticUpdatedAt = t(-2);
              });
          },
-         7},
-        {"the report moves the agent's label", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.executor.label = "Renamed"; }); }, 7},
+         1},
+        // Blocked tasks 1, 5 and 9 mention tasks of that agent, whose label they show.
+        {"the report moves the agent's label", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.executor.label = "Renamed"; }); }, 4},
         {"a task's title, read by links, tags and requests",
          [](auto& in) { in.snapshot.workItems.at(id(2)).title = "Retitled"; }, std::nullopt},
-        {"a plain task's title, read by links", [](auto& in) { in.snapshot.workItems.at(id(12)).title = "Plain"; }, 6},
+        {"a plain task's title, read by links", [](auto& in) { in.snapshot.workItems.at(id(12)).title = "Plain"; }, 0},
         {"a task moves to Done", [](auto& in) { in.snapshot.workItems.at(id(5)).status = WorkStatus::complete; }, std::nullopt},
         {"a dependency added", [](auto& in) { in.snapshot.workItems.at(id(8)).dependencyIDs.push_back(id(10)); }, std::nullopt},
         {"a task added",
@@ -128,8 +128,8 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
              in.agentWork.insert_or_assign(item.id, running(work("agent.9", "Nine", "codex", t(-3))));
              in.snapshot.agentWorkByItemID = in.agentWork;
          },
-         7},
-        {"a task removed, others depending on it", [](auto& in) { remove(in, 1); }, std::nullopt},
+         1},
+        {"a task removed, others depending on it", [](auto& in) { removeTask(in, 11); }, std::nullopt},
         {"a request's target no longer eligible", [](auto& in) { in.eligibleIDs.erase(id(6)); }, std::nullopt},
         {"it is eligible again", [](auto& in) { in.eligibleIDs.insert(id(6)); }, std::nullopt},
         {"a request's target session changes",
@@ -147,21 +147,33 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         {"a heads-up row added", [](auto& in) { in.headsUp->items.push_back(assumptionRow("a.2", "And this?")); }, std::nullopt},
         {"the reports known to a later instant", [](auto& in) { in.freshness = AgentBoardFreshness::current(t(0)); }, std::nullopt},
         {"stale reports", [](auto& in) { in.freshness = AgentBoardFreshness::stale(t(0)); }, std::nullopt},
-        {"a selection", [](auto& in) { in.selectedTaskID = id(4); }, 6},
-        {"a done task selected", [](auto& in) { in.selectedTaskID = id(0); }, 6},
-        {"a provider filter", [](auto& in) { in.provider = AgentProvider::codex; }, 6},
+        {"a selection", [](auto& in) { in.selectedTaskID = id(4); }, 0},
+        {"a done task selected", [](auto& in) { in.selectedTaskID = id(0); }, 0},
+        {"a provider filter", [](auto& in) { in.provider = AgentProvider::codex; }, 0},
         {"a shorter done window, a later instant",
          [](auto& in) {
              in.doneWindow = AgentDoneWindow::day;
              in.asOf = referenceNow.addingSeconds(86400 - 1500);
          },
-         6},
+         0},
         {"another zone and locale",
          [](auto& in) {
              in.timeZone = TimeZone{"Europe/Berlin"};
              in.locale = "de_DE";
          },
-         6},
+         0},
+        {"a task waits on another",
+         [](auto& in) {
+             editWork(in, 4, [](AgentWorkState& w) {
+                 w.activity = "waiting";
+                 w.waitingOn = AgentWaitingOn::task("w.10");
+             });
+         },
+         1},
+        {"the task waited on retitled", [](auto& in) { in.snapshot.workItems.at(id(10)).title = "Ten"; }, std::nullopt},
+        {"it waits on a note", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.waitingOn = AgentWaitingOn::withNote("a reply"); }); }, 1},
+        {"a blocker's owner named", [](auto& in) { in.snapshot.blockers.at(id(7)).ownerID = PersonID("p.other"); }, 1},
+        {"that person's name", [](auto& in) { in.snapshot.people.insert_or_assign(PersonID("p.other"), dovede::testing::snapshots::person("p.other", "Other")); }, 1},
         {"unreadable reports", [](auto& in) { editWork(in, 8, [](AgentWorkState& w) { w.semanticUpdatedAt = t(5); }); }, std::nullopt},
         {"readable again", [](auto& in) { editWork(in, 8, [](AgentWorkState& w) { w.semanticUpdatedAt = w.lastReportedAt; }); }, std::nullopt},
         {"loading", [](auto& in) { in.availability = AgentBoardAvailability::loading(); }, std::nullopt},
@@ -175,7 +187,9 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         step.edit(inputs);
         const AgentBoardDisplay fromNothing = Factory::make(inputs);
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
-        if (step.recordsBuilt) EXPECT_EQ(kept.recordsBuilt, *step.recordsBuilt);
+        if (step.recordsBuilt) {
+            EXPECT_EQ(kept.recordsBuilt, *step.recordsBuilt);
+        }
         // The board the store asks for again is the same, and reuses all it can.
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
     }
