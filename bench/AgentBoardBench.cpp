@@ -55,6 +55,8 @@ void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
     }
+    // Records the last make built rather than reused.
+    state.counters["built"] = static_cast<double>(kept.recordsBuilt);
 }
 BENCHMARK(BM_AgentBoardMakeAfterReport)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

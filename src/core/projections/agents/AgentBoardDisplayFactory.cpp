@@ -122,12 +122,11 @@ AgentBoardProjection projection(const AgentBoardInputs& inputs) {
     });
 }
 
-AgentBoardDisplay make(const AgentBoardInputs& inputs) {
-    AgentBoardKept kept;
-    return make(inputs, kept);
-}
+namespace {
 
-AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) {
+// The display over the build `kept` holds afterwards. With `keepCards` the cards made stay
+// in `kept` for the next make and the display gets copies; without, they are moved out.
+AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& kept, bool keepCards) {
     auto items = headsUpItems(inputs);
     const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
                                                           inputs.availability, inputs.viewer, inputs.ownership);
@@ -201,7 +200,8 @@ AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) {
         }
     }
 
-    const auto cardOf = [&](Entry& entry) -> const AgentCardDisplay& {
+    const auto cardOf = [&](Entry& entry) -> AgentCardDisplay {
+        if (!keepCards) return entry.card ? std::move(*entry.card) : AgentCardPresentation::card(entry.task, calendar);
         if (!entry.card) entry.card = AgentCardPresentation::card(entry.task, calendar);
         return *entry.card;
     };
@@ -231,6 +231,15 @@ AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) {
     return AgentBoardDisplay{inputs.asOf, inputs.timeZone, refreshAfterShown(inputs, doneTasks, selected),
                              AgentBoardAvailabilityDisplay{std::move(ready)}};
 }
+
+}  // namespace
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs) {
+    AgentBoardKept kept;
+    return makeKeeping(inputs, kept, false);
+}
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) { return makeKeeping(inputs, kept, true); }
 
 std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected,
                                            const AgentBoardProjection& board) {

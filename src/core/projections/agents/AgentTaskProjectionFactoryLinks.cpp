@@ -245,7 +245,8 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         if (const std::size_t index = taskAt[position]; index != noTask) {
             const AgentTaskProjection& task = *tasks[index];
             std::string status = task.ownerState.word();
-            if (std::holds_alternative<AgentClaim::Claimed>(task.work.claim().value)) {
+            // Claimed, as `claim()` says, without copying the executor into a claim.
+            if (!task.work.unclaimed || task.work.unclaimed->isMalformed) {
                 status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
             }
             made = AgentTaskLink{id, task.title, TaskSurfaceKind::agents, std::move(status), task.lane == WorkLane::done};
@@ -256,21 +257,46 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         }
         return *made;
     };
+    // Whether a link a task holds is the one `linkTo(id)` would make, read from where its
+    // parts live without making it.
+    const auto shows = [&](const AgentTaskLink& held, const WorkItemID& id) -> bool {
+        if (held.id != id) return false;
+        const Position position = eligible.find(id.rawValue);
+        if (position == AgentEligibleTasks::none) return held == AgentTaskLink::hidden(id);
+        if (!held.title || !held.status || !held.surface) return false;
+        if (const std::size_t index = taskAt[position]; index != noTask) {
+            const AgentTaskProjection& task = *tasks[index];
+            if (*held.surface != TaskSurfaceKind::agents || held.isDone != (task.lane == WorkLane::done) ||
+                *held.title != task.title) {
+                return false;
+            }
+            const std::string word = task.ownerState.word();
+            if (task.work.unclaimed && !task.work.unclaimed->isMalformed) return *held.status == word;
+            const std::string_view provider = title(task.work.executor.providerKind());
+            constexpr std::string_view separator = " \u00b7 ";
+            const std::string_view status = *held.status;
+            return status.size() == provider.size() + separator.size() + word.size() && status.starts_with(provider) &&
+                   status.substr(provider.size(), separator.size()) == separator && status.ends_with(word);
+        }
+        const WorkItem& item = *known[position].item;
+        return *held.surface == TaskSurfaceKind::tasks && *held.title == item.title &&
+               *held.status == title(lane(item.status)) && held.isDone == (item.status == WorkStatus::complete);
+    };
     // Links equal to the ones a task holds are left in place (a record kept from an
-    // earlier build keeps its card), so they are compared before any is copied.
-    const auto update = [](std::vector<AgentTaskLink>& held, const std::vector<const AgentTaskLink*>& wanted) {
-        const bool same = held.size() == wanted.size() &&
-                          std::equal(held.begin(), held.end(), wanted.begin(),
-                                     [](const AgentTaskLink& lhs, const AgentTaskLink* rhs) { return lhs == *rhs; });
+    // earlier build keeps its card), so they are compared before any is made.
+    const auto update = [&](std::vector<AgentTaskLink>& held, const std::vector<const WorkItemID*>& to) {
+        const bool same = held.size() == to.size() &&
+                          std::equal(held.begin(), held.end(), to.begin(),
+                                     [&](const AgentTaskLink& link, const WorkItemID* id) { return shows(link, *id); });
         if (same) return false;
         held.clear();
-        held.reserve(wanted.size());
-        for (const AgentTaskLink* link : wanted) held.push_back(*link);
+        held.reserve(to.size());
+        for (const WorkItemID* id : to) held.push_back(linkTo(*id));
         return true;
     };
 
     std::vector<bool> afterChanged(tasks.size(), false);
-    std::vector<const AgentTaskLink*> wanted;
+    std::vector<const WorkItemID*> wanted;
     const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
         AgentTaskProjection& task = *tasks[index];
@@ -281,29 +307,26 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         } else if (const auto found = workItems.find(task.id); found != workItems.end()) {
             item = &found->second;
         }
-        wanted.clear();
-        if (item != nullptr) {
-            distinctOthers(item->dependencyIDs, task.id, distinct);
-            for (const WorkItemID* dependency : distinct) wanted.push_back(&linkTo(*dependency));
-        }
-        afterChanged[index] = update(task.after, wanted);
+        distinct.clear();
+        if (item != nullptr) distinctOthers(item->dependencyIDs, task.id, distinct);
+        afterChanged[index] = update(task.after, distinct);
         wanted.clear();
         for (const Position dependent : neededBy.of(prerequisites.find(task.id.rawValue))) {
-            wanted.push_back(&linkTo(*known[dependent].id));
+            wanted.push_back(known[dependent].id);
         }
         update(task.neededBy, wanted);
-        const AgentTaskLink* waiting = nullptr;
+        const WorkItemID* waiting = nullptr;
         if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>()) {
             if (waitingState->on) {
                 if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
-                    waiting = &linkTo(target->id);
+                    waiting = &target->id;
                 }
             }
         }
         if (waiting == nullptr) {
             task.waitingLink.reset();
-        } else if (task.waitingLink != *waiting) {
-            task.waitingLink = *waiting;
+        } else if (!task.waitingLink || !shows(*task.waitingLink, *waiting)) {
+            task.waitingLink = linkTo(*waiting);
         }
     }
     return afterChanged;
