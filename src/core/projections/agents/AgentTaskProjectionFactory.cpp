@@ -51,13 +51,35 @@ bool isBlockerRowOf(const HeadsUpItem& item, const WorkItemID& taskID) {
     return blocker != nullptr && blocker->id == taskID;
 }
 
+// A request between two eligible tasks, read in place: what its entry on the board
+// shows is made only for a record being built, and compared part by part otherwise.
+struct CoordinationEntry {
+    AgentEligibleTasks::Position source = AgentEligibleTasks::none;
+    AgentEligibleTasks::Position target = AgentEligibleTasks::none;
+    const AgentEligibleTasks::Task* sourceTask = nullptr;
+    const AgentEligibleTasks::Task* targetTask = nullptr;
+    const AgentCoordinationRequest* request = nullptr;
+    bool supersededBlocker = false;
+    bool supersededTargetSession = false;
+
+    AgentCoordinationProjection made() const {
+        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title, *request,
+                                           supersededBlocker, supersededTargetSession};
+    }
+    bool shows(const AgentCoordinationProjection& held) const {
+        return held.supersededBlocker == supersededBlocker && held.supersededTargetSession == supersededTargetSession &&
+               held.sourceTaskID == *sourceTask->id && held.sourceTitle == sourceTask->item->title &&
+               held.targetTitle == targetTask->item->title && held.request == *request;
+    }
+};
+
 // What every task of one build shares, worked out once.
 struct Shared {
     const BoardInput& input;
     const AgentEligibleTasks& eligible;
     const std::vector<HeadsUpItem>& headsUp;
     std::unordered_set<WorkItemID> assumptionBlocked;
-    std::vector<AgentCoordinationProjection> coordination;
+    std::vector<CoordinationEntry> coordination;
     Labels labels;
 };
 
@@ -68,24 +90,27 @@ const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vecto
     return computed;
 }
 
-std::vector<AgentCoordinationProjection> coordinationEntries(const AgentEligibleTasks& eligible) {
-    std::vector<AgentCoordinationProjection> entries;
-    for (const auto& source : eligible.byText()) {
+std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible) {
+    std::vector<CoordinationEntry> entries;
+    const auto& known = eligible.byText();
+    for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
+        const auto& source = known[position];
         if (source.work == nullptr || !source.work->requests) continue;
         for (const auto& request : *source.work->requests) {
-            const AgentEligibleTasks::Task* target = eligible.taskNamed(request.targetTaskID);
-            if (target == nullptr) continue;
+            const AgentEligibleTasks::Position targetPosition = eligible.find(request.targetTaskID);
+            if (targetPosition == AgentEligibleTasks::none) continue;
+            const AgentEligibleTasks::Task& target = known[targetPosition];
             bool supersededBlocker = false;
             if (request.blockerID) {
                 const Blocker* blocker = source.blocker;
                 supersededBlocker = !(blocker != nullptr && blocker->episodeID &&
                                       blocker->episodeID->rawValue == *request.blockerID);
             }
-            const AgentWorkState* targetWork = target->work;
+            const AgentWorkState* targetWork = target.work;
             const bool supersededTargetSession =
                 !(targetWork != nullptr && targetWork->session && targetWork->session->id == request.targetSessionID);
-            entries.push_back(AgentCoordinationProjection{*source.id, source.item->title, target->item->title, request,
-                                                          supersededBlocker, supersededTargetSession});
+            entries.push_back(CoordinationEntry{position, targetPosition, &source, &target, &request, supersededBlocker,
+                                                supersededTargetSession});
         }
     }
     return entries;
@@ -150,10 +175,8 @@ public:
         std::vector<std::pair<Position, std::size_t>> coordination;
         for (std::size_t index = 0; index < shared.coordination.size(); ++index) {
             const auto& entry = shared.coordination[index];
-            const Position source = eligible.find(entry.sourceTaskID.rawValue);
-            const Position target = eligible.find(entry.request.targetTaskID);
-            coordination.emplace_back(source, index);
-            if (target != source) coordination.emplace_back(target, index);
+            coordination.emplace_back(entry.source, index);
+            if (entry.target != entry.source) coordination.emplace_back(entry.target, index);
         }
         coordinationByTask_ = GroupedBySlot<std::size_t>::make(taskCount, coordination);
 
@@ -187,14 +210,14 @@ public:
         const auto indexes = coordinationByTask_.of(position);
         std::vector<AgentCoordinationProjection> entries;
         entries.reserve(indexes.size());
-        for (std::size_t index : indexes) entries.push_back(shared_.coordination[index]);
+        for (std::size_t index : indexes) entries.push_back(shared_.coordination[index].made());
         return entries;
     }
     bool sameCoordination(Position position, const WorkItemID&, const std::vector<AgentCoordinationProjection>& held) const {
         const auto indexes = coordinationByTask_.of(position);
         if (indexes.size() != held.size()) return false;
         for (std::size_t at = 0; at < indexes.size(); ++at) {
-            if (!(shared_.coordination[indexes[at]] == held[at])) return false;
+            if (!shared_.coordination[indexes[at]].shows(held[at])) return false;
         }
         return true;
     }
@@ -268,7 +291,9 @@ public:
     std::vector<AgentCoordinationProjection> coordination(Position, const WorkItemID& taskID) const {
         std::vector<AgentCoordinationProjection> entries;
         for (const auto& entry : shared_.coordination) {
-            if (entry.sourceTaskID == taskID || entry.request.targetTaskID == taskID.rawValue) entries.push_back(entry);
+            if (*entry.sourceTask->id == taskID || entry.request->targetTaskID == taskID.rawValue) {
+                entries.push_back(entry.made());
+            }
         }
         return entries;
     }
