@@ -48,7 +48,8 @@ struct AgentBoardKept {
     // The same, in board order.
     std::vector<Entry*> order;
 
-    // The facts shared by every record of the last build.
+    // The facts shared by every record of the last build. The records were derived with
+    // reports known up to `reportsKnownAt`.
     bool built = false;
     std::optional<Instant> reportsKnownAt;
     std::optional<PersonID> viewerID;

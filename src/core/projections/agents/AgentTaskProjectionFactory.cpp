@@ -492,8 +492,8 @@ void putInBoardOrder(AgentBoardKept& kept) {
 // the task's work item and work state are the ones it was built from, and what it reads
 // beyond them (its assumptions and their activity, its requests between agents, its
 // blocker's entry, the task it waits on) comes out the same. Called only while the facts
-// every record reads (the heads-up rows, their actions, the viewer, when reports are
-// known to) are unchanged.
+// every record reads (the heads-up rows, their actions, the viewer) are unchanged; the
+// instant the reports are known to, which only the owner state reads, is the caller's.
 template <typename Lookup>
 bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, const Lookup& lookup,
                   AgentEligibleTasks::Position position) {
@@ -574,15 +574,17 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
 
     // The facts every record reads; while they are the ones the kept records were built
     // from, a record is reused when its own inputs are unchanged too.
-    const bool factsKept = kept.built && kept.reportsKnownAt == input.reportsKnownAt &&
-                           kept.viewerID == input.viewerID && kept.headsUp == shared.headsUp &&
+    const bool factsKept = kept.built && kept.viewerID == input.viewerID && kept.headsUp == shared.headsUp &&
                            kept.supportedActions == input.supportedActions;
     if (!factsKept) {
-        kept.reportsKnownAt = input.reportsKnownAt;
         kept.viewerID = input.viewerID;
         kept.headsUp = shared.headsUp;
         kept.supportedActions = input.supportedActions;
     }
+    // Every poll moves the instant the reports are known to; only the owner states read
+    // it, so a kept record is derived again rather than built.
+    const bool reportsKnownMoved = kept.reportsKnownAt != input.reportsKnownAt;
+    kept.reportsKnownAt = input.reportsKnownAt;
 
     const auto& known = eligible.byText();
     const auto agentTaskCount = static_cast<std::size_t>(
@@ -613,6 +615,12 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             entry->reusable = !work->requests || entry->task.work.requests->size() == work->requests->size();
             entry->waitingOn = waitingTarget(eligible, item.id, *work);
             entry->card.reset();
+        } else if (reportsKnownMoved) {
+            AgentOwnerState ownerState = entry->task.ownerStateFor(input.reportsKnownAt, entry->waitingOn);
+            if (ownerState != entry->task.ownerState) {
+                entry->task.ownerState = std::move(ownerState);
+                entry->card.reset();
+            }
         }
         kept.entries.push_back(std::move(entry));
         positions.push_back(position);

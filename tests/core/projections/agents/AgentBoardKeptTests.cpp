@@ -145,7 +145,9 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         {"an assumption linked to another task",
          [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.2")).linkedWorkItemIDs.push_back(id(10)); }, std::nullopt},
         {"a heads-up row added", [](auto& in) { in.headsUp->items.push_back(assumptionRow("a.2", "And this?")); }, std::nullopt},
-        {"the reports known to a later instant", [](auto& in) { in.freshness = AgentBoardFreshness::current(t(0)); }, std::nullopt},
+        // Every poll moves it; the owner states are derived again, nothing is built.
+        {"the reports known to a later instant", [](auto& in) { in.freshness = AgentBoardFreshness::current(t(0)); }, 0},
+        {"reports known long after the last ones", [](auto& in) { in.freshness = AgentBoardFreshness::current(t(600)); }, 0},
         {"stale reports", [](auto& in) { in.freshness = AgentBoardFreshness::stale(t(0)); }, std::nullopt},
         {"a selection", [](auto& in) { in.selectedTaskID = id(4); }, 0},
         {"a done task selected", [](auto& in) { in.selectedTaskID = id(0); }, 0},
