@@ -31,9 +31,11 @@ void BM_AgentBoardMake(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentBoardMake)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The make the store runs after one report: the board made before is kept, one task's
-// work state has changed since (its report's revision and instants, a different task
-// each time), and the make builds that task's record again and reuses the others.
+// The make the store runs after a poll that brought one report: the board made before is
+// kept, one task's work state has changed since (its report's revision and instants, a
+// different task each time) and the reports are known to a second later, so the make
+// builds that task's record again, derives the others' owner states again and reuses the
+// rest.
 void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
     AgentBoardInputs inputs = cached(static_cast<int>(state.range(0)));
     std::vector<WorkItemID> reporting;
@@ -52,6 +54,7 @@ void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
         work.lastReportedAt = work.lastReportedAt.addingSeconds(1);
         work.semanticUpdatedAt = work.lastReportedAt;
         inputs.snapshot.agentWorkByItemID.at(id) = work;
+        inputs.freshness = AgentBoardFreshness::current(inputs.freshness.lastSync()->addingSeconds(1));
         state.ResumeTiming();
         benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
     }

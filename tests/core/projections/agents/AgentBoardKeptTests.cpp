@@ -192,6 +192,11 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         if (step.recordsBuilt) {
             EXPECT_EQ(kept.recordsBuilt, *step.recordsBuilt);
         }
+        // The records too, whole: the display shows only part of them (a task's requests
+        // and links only in the selected task's detail).
+        std::vector<AgentTaskProjection> keptTasks;
+        for (const AgentBoardKept::Entry* entry : kept.order) keptTasks.push_back(entry->task);
+        EXPECT_EQ(keptTasks, Factory::projection(inputs).tasks);
         // The board the store asks for again is the same, and reuses all it can.
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
     }
