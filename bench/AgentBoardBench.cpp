@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "AgentBoardBenchProject.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
@@ -28,6 +30,38 @@ void BM_AgentBoardMake(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs));
 }
 BENCHMARK(BM_AgentBoardMake)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The make the store runs after a poll that brought one report: the board made before is
+// kept, one task's work state has changed since (its report's revision and instants, a
+// different task each time) and the reports are known to a second later, so the make
+// builds that task's record again, derives the others' owner states again and reuses the
+// rest.
+void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
+    AgentBoardInputs inputs = cached(static_cast<int>(state.range(0)));
+    std::vector<WorkItemID> reporting;
+    for (const auto& [id, work] : inputs.agentWork) reporting.push_back(id);
+    std::sort(reporting.begin(), reporting.end(),
+              [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
+    AgentBoardKept kept;
+    benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
+    std::size_t next = 0;
+    std::int64_t reports = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const WorkItemID& id = reporting[next++ % reporting.size()];
+        AgentWorkState& work = inputs.agentWork.at(id);
+        work.revision = "r" + std::to_string(++reports);
+        work.lastReportedAt = work.lastReportedAt.addingSeconds(1);
+        work.semanticUpdatedAt = work.lastReportedAt;
+        inputs.snapshot.agentWorkByItemID.at(id) = work;
+        inputs.freshness = AgentBoardFreshness::current(inputs.freshness.lastSync()->addingSeconds(1));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
+    }
+    // Records the last make built rather than reused.
+    state.counters["built"] = static_cast<double>(kept.recordsBuilt);
+}
+BENCHMARK(BM_AgentBoardMakeAfterReport)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The same over a history set without reduction, whose activity the build walks itself.
 void BM_AgentBoardMakeWalkingHistory(benchmark::State& state) {

@@ -20,11 +20,17 @@ AgentTaskProjection AgentTaskProjection::make(Parts parts) {
     task.coordination = std::move(parts.coordination);
     task.lastReportAt = AgentOwnerState::lastOwnReport(task.work);
 
+    task.ownerState = task.ownerStateFor(parts.reportsKnownAt, parts.waitingOn);
+    return task;
+}
+
+AgentOwnerState AgentTaskProjection::ownerStateFor(const std::optional<Instant>& reportsKnownAt,
+                                                   const std::optional<AgentWaitingTarget>& waitingOn) const {
     std::optional<std::string> reason;
-    if (task.blocker) reason = task.blocker->referent();
-    if (!reason) reason = task.blockerSummary;
+    if (blocker) reason = blocker->referent();
+    if (!reason) reason = blockerSummary;
     if (!reason) {
-        for (const auto& assumption : task.assumptions) {
+        for (const auto& assumption : assumptions) {
             if (assumption.isBlocking) {
                 reason = assumption.title;
                 break;
@@ -32,13 +38,11 @@ AgentTaskProjection AgentTaskProjection::make(Parts parts) {
         }
     }
     const auto blockage =
-        task.isBlocked ? AgentOwnerState::Blockage::blocked(std::move(reason)) : AgentOwnerState::Blockage::clear();
+        isBlocked ? AgentOwnerState::Blockage::blocked(std::move(reason)) : AgentOwnerState::Blockage::clear();
     std::vector<std::string> prompts;
-    prompts.reserve(task.attention.size());
-    for (const auto& entry : task.attention) prompts.push_back(entry.prompt);
-    task.ownerState =
-        AgentOwnerState::derive(task.lane, task.work, prompts, blockage, parts.reportsKnownAt, parts.waitingOn);
-    return task;
+    prompts.reserve(attention.size());
+    for (const auto& entry : attention) prompts.push_back(entry.prompt);
+    return AgentOwnerState::derive(lane, work, prompts, blockage, reportsKnownAt, waitingOn);
 }
 
 std::optional<AgentTaskProjection::AfterLine> AgentTaskProjection::afterLine() const {

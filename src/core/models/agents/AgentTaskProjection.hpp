@@ -64,6 +64,11 @@ struct AgentTaskProjection {
         std::optional<AgentWaitingTarget> waitingOn;
     };
     static AgentTaskProjection make(Parts parts);
+    // The owner state `make` derives from the record's own fields, reports known up to
+    // `reportsKnownAt` and the task waited on: a kept record is derived again with it
+    // when only the instant the reports are known to has moved.
+    AgentOwnerState ownerStateFor(const std::optional<Instant>& reportsKnownAt,
+                                  const std::optional<AgentWaitingTarget>& waitingOn) const;
 
     struct AfterLine {
         std::string title;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/agents/AgentCardPresentation.hpp"
@@ -48,99 +50,14 @@ std::optional<Instant> dayWordChange(Instant day, Instant asOf, const ZonedCalen
     return std::nullopt;
 }
 
-}  // namespace
-
-AgentBoardProjection projection(const AgentBoardInputs& inputs) {
-    auto items = headsUpItems(inputs);
-    const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
-                                                          inputs.availability, inputs.viewer, inputs.ownership);
-    return AgentTaskProjectionFactory::board(AgentTaskProjectionFactory::BoardInput{
-        .snapshot = inputs.snapshot,
-        .agentWork = inputs.agentWork,
-        .eligibleIDs = inputs.eligibleIDs,
-        .viewerID = inputs.viewer.person(),
-        .now = inputs.asOf,
-        .availability = inputs.availability,
-        .isStale = inputs.freshness.isStale(),
-        .reportsKnownAt = inputs.freshness.lastSync(),
-        .supportedActions = actions,
-        .headsUpItems = std::move(items),
-    });
-}
-
-AgentBoardDisplay make(const AgentBoardInputs& inputs) {
-    AgentBoardProjection board = projection(inputs);
-    if (auto notReady = AgentBoardAvailabilityDisplay::notReady(board.availability)) {
-        return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
-    }
-    const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
-    // The filter offers what the whole board holds; after it the board is kept to the
-    // chosen provider in place, and the Done lane is handed whole to the done column (the
-    // lanes read only Backlog and In Progress from the board), so no task is copied.
-    auto filter = providerFilter(board, inputs.provider);
-    board = std::move(board).filtered(inputs.provider);
-    const auto selection = resolveSelection(inputs.selectedTaskID, board);
-    std::vector<AgentTaskProjection> doneLane;
-    for (auto& task : board.tasks) {
-        if (task.lane == WorkLane::done) doneLane.push_back(std::move(task));
-    }
-    std::erase_if(board.tasks, [](const AgentTaskProjection& task) { return task.lane == WorkLane::done; });
-    const AgentDoneColumn doneColumn =
-        AgentDoneColumn::make(std::move(doneLane), inputs.asOf, inputs.doneWindow, selection);
-    // A selected done task is always shown, so it is in one of the two.
-    const AgentTaskProjection* selected = nullptr;
-    if (selection) {
-        const auto isSelected = [&](const AgentTaskProjection& task) { return task.id == *selection; };
-        if (const auto found = std::find_if(board.tasks.begin(), board.tasks.end(), isSelected);
-            found != board.tasks.end()) {
-            selected = &*found;
-        } else if (const auto shown = std::find_if(doneColumn.shown.begin(), doneColumn.shown.end(), isSelected);
-                   shown != doneColumn.shown.end()) {
-            selected = &*shown;
-        }
-    }
-
-    AgentReadyBoardDisplay ready;
-    ready.reportsSyncedAt = inputs.freshness.lastSync();
-    if (inputs.freshness.isStale()) ready.staleBanner = std::string(AgentReadyBoardDisplay::staleBannerText);
-    ready.filter = std::move(filter);
-    ready.lanes = AgentCardPresentation::lanes(board, doneColumn, calendar);
-    if (selected) ready.selected = AgentSelectionDisplay{selected->id, detail(inputs, *selected, calendar)};
-    return AgentBoardDisplay{inputs.asOf, inputs.timeZone, refreshAfter(inputs, doneColumn, selected),
-                             AgentBoardAvailabilityDisplay{std::move(ready)}};
-}
-
-std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected,
-                                           const AgentBoardProjection& board) {
-    if (!selected) return std::nullopt;
-    const bool onBoard = std::any_of(board.tasks.begin(), board.tasks.end(),
-                                     [&](const AgentTaskProjection& task) { return task.id == *selected; });
-    return onBoard ? selected : std::nullopt;
-}
-
-std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs) {
-    AgentBoardProjection unfiltered = projection(inputs);
-    if (!unfiltered.availability.isReady()) return std::nullopt;
-    const AgentBoardProjection board = std::move(unfiltered).filtered(inputs.provider);
-    const auto found = std::find_if(board.tasks.begin(), board.tasks.end(),
-                                    [&](const AgentTaskProjection& task) { return task.id == taskID; });
-    if (found == board.tasks.end()) return std::nullopt;
-    const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
-    return AgentTaskExpansionDisplay{AgentCardPresentation::card(*found, calendar), detail(inputs, *found, calendar)};
-}
-
-AgentBoardDisplay notShared(WholeSecond asOf, const TimeZone& timeZone) {
-    return AgentBoardDisplay{asOf.date, timeZone, std::nullopt,
-                             *AgentBoardAvailabilityDisplay::notReady(AgentBoardAvailability::noSharedProject())};
-}
-
-std::optional<Instant> refreshAfter(const AgentBoardInputs& inputs, const AgentDoneColumn& doneColumn,
-                                    const AgentTaskProjection* selected) {
+std::optional<Instant> refreshAfterShown(const AgentBoardInputs& inputs,
+                                         std::span<const AgentTaskProjection* const> doneShown,
+                                         const AgentTaskProjection* selected) {
     std::vector<Instant> candidates;
     const double window = agent_done_window::interval(inputs.doneWindow);
-    for (const auto& task : doneColumn.shown) {
-        if (task.needsYou() || (selected && selected->id == task.id)) continue;
-        candidates.push_back(task.doneTime().addingSeconds(window));
+    for (const AgentTaskProjection* task : doneShown) {
+        if (task->needsYou() || (selected && selected->id == task->id)) continue;
+        candidates.push_back(task->doneTime().addingSeconds(window));
     }
     if (selected) {
         std::vector<Instant> days;
@@ -170,10 +87,11 @@ std::optional<Instant> refreshAfter(const AgentBoardInputs& inputs, const AgentD
     return roundedUp(*std::min_element(candidates.begin(), candidates.end()));
 }
 
-std::optional<AgentProviderFilterDisplay> providerFilter(const AgentBoardProjection& board,
+// Codex and Claude always; Other and Unspecified when the board has them or they are
+// chosen. None for a board without tasks.
+std::optional<AgentProviderFilterDisplay> filterOffering(bool noTasks, const std::vector<AgentProvider>& present,
                                                          const std::optional<AgentProvider>& selected) {
-    if (board.tasks.empty()) return std::nullopt;
-    const auto present = board.providers();
+    if (noTasks) return std::nullopt;
     AgentProviderFilterDisplay filter{selected, {}};
     for (const AgentProvider provider : allCases<AgentProvider>()) {
         const bool always = provider == AgentProvider::codex || provider == AgentProvider::claude;
@@ -182,6 +100,182 @@ std::optional<AgentProviderFilterDisplay> providerFilter(const AgentBoardProject
         if (offered) filter.options.push_back({provider, std::string(filterTitle(provider))});
     }
     return filter;
+}
+
+}  // namespace
+
+AgentBoardProjection projection(const AgentBoardInputs& inputs) {
+    auto items = headsUpItems(inputs);
+    const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
+                                                          inputs.availability, inputs.viewer, inputs.ownership);
+    return AgentTaskProjectionFactory::board(AgentTaskProjectionFactory::BoardInput{
+        .snapshot = inputs.snapshot,
+        .agentWork = inputs.agentWork,
+        .eligibleIDs = inputs.eligibleIDs,
+        .viewerID = inputs.viewer.person(),
+        .now = inputs.asOf,
+        .availability = inputs.availability,
+        .isStale = inputs.freshness.isStale(),
+        .reportsKnownAt = inputs.freshness.lastSync(),
+        .supportedActions = actions,
+        .headsUpItems = std::move(items),
+    });
+}
+
+namespace {
+
+// The display over the build `kept` holds afterwards. With `keepCards` the cards made stay
+// in `kept` for the next make and the display gets copies; without, they are moved out.
+AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& kept, bool keepCards) {
+    auto items = headsUpItems(inputs);
+    const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
+                                                          inputs.availability, inputs.viewer, inputs.ownership);
+    const auto built = AgentTaskProjectionFactory::board(
+        AgentTaskProjectionFactory::BoardInput{
+            .snapshot = inputs.snapshot,
+            .agentWork = inputs.agentWork,
+            .eligibleIDs = inputs.eligibleIDs,
+            .viewerID = inputs.viewer.person(),
+            .now = inputs.asOf,
+            .availability = inputs.availability,
+            .isStale = inputs.freshness.isStale(),
+            .reportsKnownAt = inputs.freshness.lastSync(),
+            .supportedActions = actions,
+            .headsUpItems = std::move(items),
+        },
+        kept);
+    if (auto notReady = AgentBoardAvailabilityDisplay::notReady(built.availability)) {
+        return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
+    }
+    const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
+    kept.keepCardsFor(inputs.locale, inputs.timeZone);
+    using Entry = AgentBoardKept::Entry;
+    const auto providerOf = [](const Entry* entry) { return entry->task.work.executor.providerKind(); };
+
+    // The filter offers what the whole board holds; the lanes read the records the
+    // build keeps in board order, kept to the chosen provider, without copying one.
+    std::vector<AgentProvider> present;
+    for (const AgentProvider provider : allCases<AgentProvider>()) {
+        const bool found = std::any_of(kept.order.begin(), kept.order.end(),
+                                       [&](const Entry* entry) { return providerOf(entry) == provider; });
+        if (found) present.push_back(provider);
+    }
+    auto filter = filterOffering(kept.order.empty(), present, inputs.provider);
+    std::vector<Entry*> shown;
+    shown.reserve(kept.order.size());
+    for (Entry* entry : kept.order) {
+        if (!inputs.provider || providerOf(entry) == *inputs.provider) shown.push_back(entry);
+    }
+    std::optional<WorkItemID> selection;
+    if (inputs.selectedTaskID &&
+        std::any_of(shown.begin(), shown.end(), [&](const Entry* entry) { return entry->task.id == *inputs.selectedTaskID; })) {
+        selection = inputs.selectedTaskID;
+    }
+
+    std::vector<Entry*> backlog;
+    std::vector<Entry*> inProgress;
+    std::vector<Entry*> doneShown;
+    std::int64_t doneLaneCount = 0;
+    for (Entry* entry : shown) {
+        const AgentTaskProjection& task = entry->task;
+        switch (task.lane) {
+            case WorkLane::backlog: backlog.push_back(entry); break;
+            case WorkLane::inProgress: inProgress.push_back(entry); break;
+            case WorkLane::done:
+                ++doneLaneCount;
+                if (AgentDoneColumn::isShown(task, inputs.asOf, inputs.doneWindow, selection)) doneShown.push_back(entry);
+                break;
+        }
+    }
+    // A selected done task is always shown, so it is in one of the lanes.
+    const AgentTaskProjection* selected = nullptr;
+    if (selection) {
+        for (const auto* lane : {&backlog, &inProgress, &doneShown}) {
+            const auto found = std::find_if(lane->begin(), lane->end(),
+                                            [&](const Entry* entry) { return entry->task.id == *selection; });
+            if (found != lane->end()) {
+                selected = &(*found)->task;
+                break;
+            }
+        }
+    }
+
+    const auto cardOf = [&](Entry& entry) -> AgentCardDisplay {
+        if (!keepCards) return entry.card ? std::move(*entry.card) : AgentCardPresentation::card(entry.task, calendar);
+        if (!entry.card) entry.card = AgentCardPresentation::card(entry.task, calendar);
+        return *entry.card;
+    };
+    const auto cardsOf = [&](const std::vector<Entry*>& lane) {
+        std::vector<AgentCardDisplay> cards;
+        cards.reserve(lane.size());
+        for (Entry* entry : lane) cards.push_back(cardOf(*entry));
+        return cards;
+    };
+    std::vector<AgentDoneCardDisplay> doneCards;
+    doneCards.reserve(doneShown.size());
+    std::vector<const AgentTaskProjection*> doneTasks;
+    doneTasks.reserve(doneShown.size());
+    for (Entry* entry : doneShown) {
+        doneCards.push_back(AgentDoneCardDisplay{cardOf(*entry), AgentCardPresentation::evidence(
+                                                                     AgentEvidence::of(entry->task.work.outputs))});
+        doneTasks.push_back(&entry->task);
+    }
+
+    AgentReadyBoardDisplay ready;
+    ready.reportsSyncedAt = inputs.freshness.lastSync();
+    if (inputs.freshness.isStale()) ready.staleBanner = std::string(AgentReadyBoardDisplay::staleBannerText);
+    ready.filter = std::move(filter);
+    ready.lanes = AgentCardPresentation::lanes(cardsOf(backlog), cardsOf(inProgress), std::move(doneCards),
+                                               inputs.doneWindow, doneLaneCount);
+    if (selected) ready.selected = AgentSelectionDisplay{selected->id, detail(inputs, *selected, calendar)};
+    return AgentBoardDisplay{inputs.asOf, inputs.timeZone, refreshAfterShown(inputs, doneTasks, selected),
+                             AgentBoardAvailabilityDisplay{std::move(ready)}};
+}
+
+}  // namespace
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs) {
+    AgentBoardKept kept;
+    return makeKeeping(inputs, kept, false);
+}
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) { return makeKeeping(inputs, kept, true); }
+
+std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected,
+                                           const AgentBoardProjection& board) {
+    if (!selected) return std::nullopt;
+    const bool onBoard = std::any_of(board.tasks.begin(), board.tasks.end(),
+                                     [&](const AgentTaskProjection& task) { return task.id == *selected; });
+    return onBoard ? selected : std::nullopt;
+}
+
+std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs) {
+    AgentBoardProjection unfiltered = projection(inputs);
+    if (!unfiltered.availability.isReady()) return std::nullopt;
+    const AgentBoardProjection board = std::move(unfiltered).filtered(inputs.provider);
+    const auto found = std::find_if(board.tasks.begin(), board.tasks.end(),
+                                    [&](const AgentTaskProjection& task) { return task.id == taskID; });
+    if (found == board.tasks.end()) return std::nullopt;
+    const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
+    return AgentTaskExpansionDisplay{AgentCardPresentation::card(*found, calendar), detail(inputs, *found, calendar)};
+}
+
+AgentBoardDisplay notShared(WholeSecond asOf, const TimeZone& timeZone) {
+    return AgentBoardDisplay{asOf.date, timeZone, std::nullopt,
+                             *AgentBoardAvailabilityDisplay::notReady(AgentBoardAvailability::noSharedProject())};
+}
+
+std::optional<Instant> refreshAfter(const AgentBoardInputs& inputs, const AgentDoneColumn& doneColumn,
+                                    const AgentTaskProjection* selected) {
+    std::vector<const AgentTaskProjection*> shown;
+    shown.reserve(doneColumn.shown.size());
+    for (const auto& task : doneColumn.shown) shown.push_back(&task);
+    return refreshAfterShown(inputs, shown, selected);
+}
+
+std::optional<AgentProviderFilterDisplay> providerFilter(const AgentBoardProjection& board,
+                                                         const std::optional<AgentProvider>& selected) {
+    return filterOffering(board.tasks.empty(), board.providers(), selected);
 }
 
 }  // namespace dovede::AgentBoardDisplayFactory

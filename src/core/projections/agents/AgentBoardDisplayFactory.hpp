@@ -10,6 +10,7 @@
 #include "core/models/agents/AgentDoneColumn.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
+#include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/support/time/TimeZone.hpp"
 
 // The agents board's whole display from the store's inputs: the availability state or
@@ -18,6 +19,9 @@
 namespace dovede::AgentBoardDisplayFactory {
 
 AgentBoardDisplay make(const AgentBoardInputs& inputs);
+// The same, reusing the records and cards `kept` holds from the last make wherever their
+// inputs are unchanged, and leaving this make's in it for the next. Equal to `make`.
+AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept);
 // The unfiltered board, with the heads-up rows and the viewer's supported actions.
 AgentBoardProjection projection(const AgentBoardInputs& inputs);
 // The selection kept only while a task of the board has it.

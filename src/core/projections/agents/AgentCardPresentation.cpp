@@ -10,40 +10,48 @@ namespace dovede::AgentCardPresentation {
 
 namespace {
 
-// The cards of one lane, read from the board in place.
-AgentLaneDisplay lane(std::string title, const AgentBoardProjection& board, WorkLane which,
-                      const ZonedCalendar& calendar) {
+AgentLaneDisplay lane(std::string title, std::vector<AgentCardDisplay> cards) {
     using Content = AgentLaneContent<AgentCardDisplay>;
+    if (cards.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
+    return AgentLaneDisplay{std::move(title), Content{Content::Cards{std::move(cards)}}};
+}
+
+// The cards of one lane, read from the board in place.
+std::vector<AgentCardDisplay> cardsIn(const AgentBoardProjection& board, WorkLane which, const ZonedCalendar& calendar) {
     std::vector<AgentCardDisplay> cards;
     cards.reserve(static_cast<std::size_t>(std::count_if(
         board.tasks.begin(), board.tasks.end(), [which](const AgentTaskProjection& task) { return task.lane == which; })));
     for (const auto& task : board.tasks) {
         if (task.lane == which) cards.push_back(card(task, calendar));
     }
-    if (cards.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
-    return AgentLaneDisplay{std::move(title), Content{Content::Cards{std::move(cards)}}};
+    return cards;
 }
 
 }  // namespace
 
 AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn& doneColumn,
                         const ZonedCalendar& calendar) {
+    std::vector<AgentDoneCardDisplay> done;
+    done.reserve(doneColumn.shown.size());
+    for (const auto& task : doneColumn.shown) {
+        done.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work.outputs))});
+    }
+    return lanes(cardsIn(board, WorkLane::backlog, calendar), cardsIn(board, WorkLane::inProgress, calendar),
+                 std::move(done), doneColumn.window, doneColumn.laneCount);
+}
+
+AgentLanesDisplay lanes(std::vector<AgentCardDisplay> backlog, std::vector<AgentCardDisplay> inProgress,
+                        std::vector<AgentDoneCardDisplay> done, AgentDoneWindow window, std::int64_t doneLaneCount) {
     using DoneContent = AgentLaneContent<AgentDoneCardDisplay>;
-    AgentDoneLaneDisplay::WindowChoice choice{doneColumn.window, {}};
-    for (const AgentDoneWindow window : allCases<AgentDoneWindow>()) {
-        choice.options.push_back({window, std::string(agent_done_window::title(window))});
+    AgentDoneLaneDisplay::WindowChoice choice{window, {}};
+    for (const AgentDoneWindow option : allCases<AgentDoneWindow>()) {
+        choice.options.push_back({option, std::string(agent_done_window::title(option))});
     }
-    DoneContent doneContent{DoneContent::Empty{doneColumn.emptyNote().value_or(std::string(AgentLanesDisplay::emptyLaneNote))}};
-    if (!doneColumn.shown.empty()) {
-        std::vector<AgentDoneCardDisplay> cards;
-        cards.reserve(doneColumn.shown.size());
-        for (const auto& task : doneColumn.shown) {
-            cards.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work.outputs))});
-        }
-        doneContent = DoneContent{DoneContent::Cards{std::move(cards)}};
-    }
-    return AgentLanesDisplay{lane("Backlog", board, WorkLane::backlog, calendar),
-                             lane("In Progress", board, WorkLane::inProgress, calendar),
+    // A lane holding done tasks but showing none names its window.
+    DoneContent doneContent{DoneContent::Empty{doneLaneCount >= 1 ? std::string(agent_done_window::emptyNote(window))
+                                                                  : std::string(AgentLanesDisplay::emptyLaneNote)}};
+    if (!done.empty()) doneContent = DoneContent{DoneContent::Cards{std::move(done)}};
+    return AgentLanesDisplay{lane("Backlog", std::move(backlog)), lane("In Progress", std::move(inProgress)),
                              AgentDoneLaneDisplay{"Done", std::move(choice), std::move(doneContent)}};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/models/agents/reports/AgentExecutor.hpp"
 #include "core/models/agents/reports/AgentSession.hpp"
@@ -20,6 +22,10 @@ namespace dovede::AgentCardPresentation {
 // Backlog and In Progress from the (filtered) board, Done from the done column.
 AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn& doneColumn,
                         const ZonedCalendar& calendar);
+// The same from cards already made: the Done lane's shown cards, its window and how many
+// done tasks the lane holds in all.
+AgentLanesDisplay lanes(std::vector<AgentCardDisplay> backlog, std::vector<AgentCardDisplay> inProgress,
+                        std::vector<AgentDoneCardDisplay> done, AgentDoneWindow window, std::int64_t doneLaneCount);
 AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& calendar);
 // The card's parts joined with ". ", absent parts skipped, no full stop at the end.
 std::string spoken(const std::string& title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,

@@ -1,6 +1,9 @@
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
@@ -48,13 +51,35 @@ bool isBlockerRowOf(const HeadsUpItem& item, const WorkItemID& taskID) {
     return blocker != nullptr && blocker->id == taskID;
 }
 
+// A request between two eligible tasks, read in place: what its entry on the board
+// shows is made only for a record being built, and compared part by part otherwise.
+struct CoordinationEntry {
+    AgentEligibleTasks::Position source = AgentEligibleTasks::none;
+    AgentEligibleTasks::Position target = AgentEligibleTasks::none;
+    const AgentEligibleTasks::Task* sourceTask = nullptr;
+    const AgentEligibleTasks::Task* targetTask = nullptr;
+    const AgentCoordinationRequest* request = nullptr;
+    bool supersededBlocker = false;
+    bool supersededTargetSession = false;
+
+    AgentCoordinationProjection made() const {
+        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title, *request,
+                                           supersededBlocker, supersededTargetSession};
+    }
+    bool shows(const AgentCoordinationProjection& held) const {
+        return held.supersededBlocker == supersededBlocker && held.supersededTargetSession == supersededTargetSession &&
+               held.sourceTaskID == *sourceTask->id && held.sourceTitle == sourceTask->item->title &&
+               held.targetTitle == targetTask->item->title && held.request == *request;
+    }
+};
+
 // What every task of one build shares, worked out once.
 struct Shared {
     const BoardInput& input;
     const AgentEligibleTasks& eligible;
     const std::vector<HeadsUpItem>& headsUp;
     std::unordered_set<WorkItemID> assumptionBlocked;
-    std::vector<AgentCoordinationProjection> coordination;
+    std::vector<CoordinationEntry> coordination;
     Labels labels;
 };
 
@@ -65,24 +90,27 @@ const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vecto
     return computed;
 }
 
-std::vector<AgentCoordinationProjection> coordinationEntries(const AgentEligibleTasks& eligible) {
-    std::vector<AgentCoordinationProjection> entries;
-    for (const auto& source : eligible.byText()) {
+std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible) {
+    std::vector<CoordinationEntry> entries;
+    const auto& known = eligible.byText();
+    for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
+        const auto& source = known[position];
         if (source.work == nullptr || !source.work->requests) continue;
         for (const auto& request : *source.work->requests) {
-            const AgentEligibleTasks::Task* target = eligible.taskNamed(request.targetTaskID);
-            if (target == nullptr) continue;
+            const AgentEligibleTasks::Position targetPosition = eligible.find(request.targetTaskID);
+            if (targetPosition == AgentEligibleTasks::none) continue;
+            const AgentEligibleTasks::Task& target = known[targetPosition];
             bool supersededBlocker = false;
             if (request.blockerID) {
                 const Blocker* blocker = source.blocker;
                 supersededBlocker = !(blocker != nullptr && blocker->episodeID &&
                                       blocker->episodeID->rawValue == *request.blockerID);
             }
-            const AgentWorkState* targetWork = target->work;
+            const AgentWorkState* targetWork = target.work;
             const bool supersededTargetSession =
                 !(targetWork != nullptr && targetWork->session && targetWork->session->id == request.targetSessionID);
-            entries.push_back(AgentCoordinationProjection{*source.id, source.item->title, target->item->title, request,
-                                                          supersededBlocker, supersededTargetSession});
+            entries.push_back(CoordinationEntry{position, targetPosition, &source, &target, &request, supersededBlocker,
+                                                supersededTargetSession});
         }
     }
     return entries;
@@ -147,10 +175,8 @@ public:
         std::vector<std::pair<Position, std::size_t>> coordination;
         for (std::size_t index = 0; index < shared.coordination.size(); ++index) {
             const auto& entry = shared.coordination[index];
-            const Position source = eligible.find(entry.sourceTaskID.rawValue);
-            const Position target = eligible.find(entry.request.targetTaskID);
-            coordination.emplace_back(source, index);
-            if (target != source) coordination.emplace_back(target, index);
+            coordination.emplace_back(entry.source, index);
+            if (entry.target != entry.source) coordination.emplace_back(entry.target, index);
         }
         coordinationByTask_ = GroupedBySlot<std::size_t>::make(taskCount, coordination);
 
@@ -184,8 +210,16 @@ public:
         const auto indexes = coordinationByTask_.of(position);
         std::vector<AgentCoordinationProjection> entries;
         entries.reserve(indexes.size());
-        for (std::size_t index : indexes) entries.push_back(shared_.coordination[index]);
+        for (std::size_t index : indexes) entries.push_back(shared_.coordination[index].made());
         return entries;
+    }
+    bool sameCoordination(Position position, const WorkItemID&, const std::vector<AgentCoordinationProjection>& held) const {
+        const auto indexes = coordinationByTask_.of(position);
+        if (indexes.size() != held.size()) return false;
+        for (std::size_t at = 0; at < indexes.size(); ++at) {
+            if (!shared_.coordination[indexes[at]].shows(held[at])) return false;
+        }
+        return true;
     }
     // The rows about the task, in heads-up order.
     std::vector<const HeadsUpItem*> headsUpRows(Position position, const WorkItemID&,
@@ -257,9 +291,15 @@ public:
     std::vector<AgentCoordinationProjection> coordination(Position, const WorkItemID& taskID) const {
         std::vector<AgentCoordinationProjection> entries;
         for (const auto& entry : shared_.coordination) {
-            if (entry.sourceTaskID == taskID || entry.request.targetTaskID == taskID.rawValue) entries.push_back(entry);
+            if (*entry.sourceTask->id == taskID || entry.request->targetTaskID == taskID.rawValue) {
+                entries.push_back(entry.made());
+            }
         }
         return entries;
+    }
+    bool sameCoordination(Position position, const WorkItemID& taskID,
+                          const std::vector<AgentCoordinationProjection>& held) const {
+        return coordination(position, taskID) == held;
     }
     std::vector<const HeadsUpItem*> headsUpRows(Position, const WorkItemID& taskID,
                                                 const std::vector<const Assumption*>& linked) const {
@@ -320,6 +360,52 @@ AgentMentionTarget mentionTarget(const Shared& shared, const AgentMention::Targe
     return AgentMentionTarget{AgentMentionTarget::Task{id, task->item->title, agentLabel}};
 }
 
+// A task's linked assumptions as the board shows them, and its last meaningful change,
+// which their latest activity moves.
+template <typename Lookup, typename Linked>
+std::pair<std::vector<AgentAssumptionProjection>, Instant> linkedAssumptions(const Lookup& lookup, const Linked& linked,
+                                                                              const AgentWorkState& work,
+                                                                              const WorkItem& item) {
+    Instant semanticUpdatedAt = std::max(work.semanticUpdatedAt, item.updatedAt);
+    std::vector<AgentAssumptionProjection> assumptions;
+    assumptions.reserve(linked.size());
+    for (const Assumption* assumption : linked) {
+        semanticUpdatedAt = std::max(semanticUpdatedAt, lookup.latestActivity(assumption->id).value_or(assumption->createdAt));
+        assumptions.push_back(AgentAssumptionProjection{assumption->id, assumption->title, assumption->state.title(),
+                                                        assumption->state.taskEffect() ==
+                                                            AssumptionState::TaskEffect::blocking});
+    }
+    std::sort(assumptions.begin(), assumptions.end(), [](const auto& lhs, const auto& rhs) {
+        return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
+    });
+    return {std::move(assumptions), semanticUpdatedAt};
+}
+
+// What a task's blocker puts on its record: the reason beyond the title, and the entry
+// naming who it waits on and what it mentions.
+struct BlockerParts {
+    std::optional<std::string> summary;
+    std::optional<AgentBlockerProjection> entry;
+};
+
+template <typename Lookup>
+BlockerParts blockerParts(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
+    const AgentEligibleTasks::Task& task = shared.eligible.byText()[position];
+    const Blocker* blocker = task.blocker;
+    if (blocker == nullptr) return {};
+    const WorkItem& item = *task.item;
+    BlockerParts parts{blocker->reasonBeyond(item.title), std::nullopt};
+    std::vector<AgentMentionTarget> mentions;
+    for (const auto& target : AgentMention::targets(blocker->mentions, item.id, task.work->executor.id)) {
+        mentions.push_back(mentionTarget(shared, target));
+    }
+    parts.entry = AgentBlockerProjection::make(
+        blocker->kind, blockerWaitingOn(shared.input, *blocker),
+        lookup.hasBlockerRow(position, item.id) ? std::nullopt : parts.summary,
+        blocker->episodeOpenedAt ? blocker->episodeOpenedAt : blocker->waitingSince, std::move(mentions));
+    return parts;
+}
+
 template <typename Lookup>
 AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
     const BoardInput& input = shared.input;
@@ -337,33 +423,8 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
             action ? *action : AgentAttentionAction::unavailable(std::string(noSupportedActionReason))});
     }
 
-    const Blocker* blocker = task.blocker;
-    std::optional<std::string> blockerSummary = blocker ? blocker->reasonBeyond(item.title) : std::nullopt;
-
-    Instant semanticUpdatedAt = std::max(work.semanticUpdatedAt, item.updatedAt);
-    std::vector<AgentAssumptionProjection> assumptions;
-    assumptions.reserve(linked.size());
-    for (const Assumption* assumption : linked) {
-        semanticUpdatedAt = std::max(semanticUpdatedAt, lookup.latestActivity(assumption->id).value_or(assumption->createdAt));
-        assumptions.push_back(AgentAssumptionProjection{assumption->id, assumption->title, assumption->state.title(),
-                                                        assumption->state.taskEffect() ==
-                                                            AssumptionState::TaskEffect::blocking});
-    }
-    std::sort(assumptions.begin(), assumptions.end(), [](const auto& lhs, const auto& rhs) {
-        return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
-    });
-
-    std::optional<AgentBlockerProjection> blockerEntry;
-    if (blocker != nullptr) {
-        std::vector<AgentMentionTarget> mentions;
-        for (const auto& target : AgentMention::targets(blocker->mentions, item.id, work.executor.id)) {
-            mentions.push_back(mentionTarget(shared, target));
-        }
-        blockerEntry = AgentBlockerProjection::make(
-            blocker->kind, blockerWaitingOn(input, *blocker),
-            lookup.hasBlockerRow(position, item.id) ? std::nullopt : blockerSummary,
-            blocker->episodeOpenedAt ? blocker->episodeOpenedAt : blocker->waitingSince, std::move(mentions));
-    }
+    auto [assumptions, semanticUpdatedAt] = linkedAssumptions(lookup, linked, work, item);
+    auto [blockerSummary, blockerEntry] = blockerParts(shared, lookup, position);
 
     return AgentTaskProjection::make(AgentTaskProjection::Parts{
         .id = item.id,
@@ -372,7 +433,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .lane = lane(item.status),
         .work = work.retainingRequests(input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = blocker != nullptr || shared.assumptionBlocked.contains(item.id),
+        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
@@ -415,71 +476,191 @@ bool keyPrecedes(const OrderKey& lhs, const OrderKey& rhs) {
     return identifier_text_order::less(lhs.id->rawValue, rhs.id->rawValue);
 }
 
-// Puts the tasks in board order in place. The keys are sorted and each record is then
-// moved once into its place, following the permutation's cycles, instead of whole
-// records being swapped through the sort or moved into a second list.
-void putInBoardOrder(std::vector<AgentTaskProjection>& tasks) {
-    std::vector<std::pair<OrderKey, std::size_t>> keys;
-    keys.reserve(tasks.size());
-    for (std::size_t index = 0; index < tasks.size(); ++index) keys.emplace_back(orderKey(tasks[index]), index);
+// The kept records in board order. Only pointers move; the records stay where they are.
+void putInBoardOrder(AgentBoardKept& kept) {
+    std::vector<std::pair<OrderKey, AgentBoardKept::Entry*>> keys;
+    keys.reserve(kept.entries.size());
+    for (const auto& entry : kept.entries) keys.emplace_back(orderKey(entry->task), entry.get());
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& lhs, const auto& rhs) { return keyPrecedes(lhs.first, rhs.first); });
-    // The place `index` takes its record from: `keys[index].second`.
-    std::vector<bool> placed(tasks.size(), false);
-    for (std::size_t start = 0; start < tasks.size(); ++start) {
-        if (placed[start] || keys[start].second == start) continue;
-        AgentTaskProjection held = std::move(tasks[start]);
-        std::size_t place = start;
-        while (keys[place].second != start) {
-            const std::size_t from = keys[place].second;
-            tasks[place] = std::move(tasks[from]);
-            placed[place] = true;
-            place = from;
-        }
-        tasks[place] = std::move(held);
-        placed[place] = true;
-    }
+    kept.order.clear();
+    kept.order.reserve(keys.size());
+    for (const auto& [key, entry] : keys) kept.order.push_back(entry);
 }
 
+// Whether a record kept from the last build is what building the task now would give:
+// the task's work item and work state are the ones it was built from, and what it reads
+// beyond them (its assumptions and their activity, its requests between agents, its
+// blocker's entry, the task it waits on) comes out the same. Called only while the facts
+// every record reads (the heads-up rows, their actions, the viewer) are unchanged; the
+// instant the reports are known to, which only the owner state reads, is the caller's.
 template <typename Lookup>
-AgentBoardProjection build(const BoardInput& input) {
-    if (!input.availability.isReady()) return AgentBoardProjection::make(input.availability, input.isStale, {});
+bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, const Lookup& lookup,
+                  AgentEligibleTasks::Position position) {
+    const AgentEligibleTasks::Task& task = shared.eligible.byText()[position];
+    const WorkItem& item = *task.item;
+    const AgentWorkState& work = *task.work;
+    const AgentTaskProjection& record = entry.task;
+    if (!entry.reusable) return false;
+    if (entry.status != item.status || entry.itemUpdatedAt != item.updatedAt || record.title != item.title ||
+        record.summary != item.summary) {
+        return false;
+    }
+    if (!(record.work == work)) return false;
+    // The record holds the work state whole; it still would while every request names a
+    // task of the board.
+    if (work.requests) {
+        for (const auto& request : *work.requests) {
+            if (shared.eligible.find(request.targetTaskID) == AgentEligibleTasks::none) return false;
+        }
+    }
+    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked.contains(item.id))) return false;
+    if (!lookup.sameCoordination(position, item.id, record.coordination)) return false;
+    // What the record read of other tasks and people: the blocker's mentions and owner,
+    // the task it waits on.
+    if (work.waitingOn && entry.waitingOn != waitingTarget(shared.eligible, item.id, work)) return false;
+    if (task.blocker != nullptr || record.blocker || record.blockerSummary) {
+        auto [summary, blockerEntry] = blockerParts(shared, lookup, position);
+        if (summary && summary->empty()) summary.reset();
+        if (summary != record.blockerSummary || blockerEntry != record.blocker) return false;
+    }
+    // The same linked assumptions give the same heads-up rows, as the rows are unchanged.
+    const auto [assumptions, semanticUpdatedAt] =
+        linkedAssumptions(lookup, lookup.linkedAssumptions(position, item.id), work, item);
+    return semanticUpdatedAt == record.semanticUpdatedAt && assumptions == record.assumptions;
+}
+
+// The kept records of the last build, taken by identifier as this build meets its tasks.
+// Both builds number the tasks by identifier text, so the next kept record is nearly
+// always the one asked for; a table is made only once one is not.
+class PreviousEntries {
+public:
+    explicit PreviousEntries(std::vector<std::unique_ptr<AgentBoardKept::Entry>> entries) : entries_(std::move(entries)) {}
+
+    std::unique_ptr<AgentBoardKept::Entry> take(const WorkItemID& id) {
+        if (next_ < entries_.size() && entries_[next_] && entries_[next_]->task.id == id) {
+            return std::move(entries_[next_++]);
+        }
+        // Keyed by copies: a record taken from here may be built again, identifier and all.
+        if (!indexed_) {
+            for (std::size_t index = 0; index < entries_.size(); ++index) {
+                if (entries_[index]) at_.emplace(entries_[index]->task.id.rawValue, index);
+            }
+            indexed_ = true;
+        }
+        const auto found = at_.find(id.rawValue);
+        if (found == at_.end() || !entries_[found->second]) return nullptr;
+        return std::move(entries_[found->second]);
+    }
+
+private:
+    std::vector<std::unique_ptr<AgentBoardKept::Entry>> entries_;
+    std::size_t next_ = 0;
+    bool indexed_ = false;
+    std::unordered_map<std::string, std::size_t> at_;
+};
+
+template <typename Lookup>
+KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
+    if (!input.availability.isReady()) {
+        kept.forget();
+        return KeptBoard{input.availability, input.isStale};
+    }
     const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
     std::vector<HeadsUpItem> computedHeadsUp;
     Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedItemIDs(input.snapshot),
                   coordinationEntries(eligible), agentLabels(input.agentWork, input.eligibleIDs)};
     const Lookup lookup(shared);
 
+    // The facts every record reads; while they are the ones the kept records were built
+    // from, a record is reused when its own inputs are unchanged too.
+    const bool factsKept = kept.built && kept.viewerID == input.viewerID && kept.headsUp == shared.headsUp &&
+                           kept.supportedActions == input.supportedActions;
+    if (!factsKept) {
+        kept.viewerID = input.viewerID;
+        kept.headsUp = shared.headsUp;
+        kept.supportedActions = input.supportedActions;
+    }
+    // Every poll moves the instant the reports are known to; only the owner states read
+    // it, so a kept record is derived again rather than built.
+    const bool reportsKnownMoved = kept.reportsKnownAt != input.reportsKnownAt;
+    kept.reportsKnownAt = input.reportsKnownAt;
+
     const auto& known = eligible.byText();
     const auto agentTaskCount = static_cast<std::size_t>(
         std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
-    std::vector<AgentTaskProjection> tasks;
+    PreviousEntries previous(std::move(kept.entries));
+    kept.entries.clear();
+    kept.order.clear();
+    kept.entries.reserve(agentTaskCount);
+    kept.recordsBuilt = 0;
     std::vector<AgentEligibleTasks::Position> positions;
-    tasks.reserve(agentTaskCount);
     positions.reserve(agentTaskCount);
     for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
         const AgentWorkState* work = known[position].work;
         if (work == nullptr) continue;
-        if (!work->validated()) {
-            return AgentBoardProjection::make(AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)),
-                                              true, {});
+        auto entry = previous.take(*known[position].id);
+        if (!entry || !factsKept || !stillCurrent(*entry, shared, lookup, position)) {
+            // A record reused was checked when it was built, against an equal work state.
+            if (!work->validated()) {
+                kept.forget();
+                return KeptBoard{AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)), true};
+            }
+            if (!entry) entry = std::make_unique<AgentBoardKept::Entry>();
+            const WorkItem& item = *known[position].item;
+            entry->task = buildTask(shared, lookup, position);
+            ++kept.recordsBuilt;
+            entry->status = item.status;
+            entry->itemUpdatedAt = item.updatedAt;
+            entry->reusable = !work->requests || entry->task.work.requests->size() == work->requests->size();
+            entry->waitingOn = waitingTarget(eligible, item.id, *work);
+            entry->card.reset();
+        } else if (reportsKnownMoved) {
+            AgentOwnerState ownerState = entry->task.ownerStateFor(input.reportsKnownAt, entry->waitingOn);
+            if (ownerState != entry->task.ownerState) {
+                entry->task.ownerState = std::move(ownerState);
+                entry->card.reset();
+            }
         }
-        tasks.push_back(buildTask(shared, lookup, position));
+        kept.entries.push_back(std::move(entry));
         positions.push_back(position);
     }
 
+    // The tags and links read across tasks, so they are worked out on every build; a
+    // record whose tags or `after` links change loses its card.
     auto tags = tagged(eligible, shared.labels);
-    tasks = linked(std::move(tasks), eligible);
-    for (std::size_t index = 0; index < tasks.size(); ++index) tasks[index].tags = std::move(tags[positions[index]]);
-    putInBoardOrder(tasks);
-    return AgentBoardProjection::make(AgentBoardAvailability::ready(), input.isStale, std::move(tasks));
+    std::vector<AgentTaskProjection*> records;
+    records.reserve(kept.entries.size());
+    for (const auto& entry : kept.entries) records.push_back(&entry->task);
+    const std::vector<bool> afterChanged = link(records, eligible);
+    for (std::size_t index = 0; index < kept.entries.size(); ++index) {
+        AgentBoardKept::Entry& entry = *kept.entries[index];
+        auto& taskTags = tags[positions[index]];
+        if (entry.task.tags != taskTags) {
+            entry.task.tags = std::move(taskTags);
+            entry.card.reset();
+        }
+        if (afterChanged[index]) entry.card.reset();
+    }
+    putInBoardOrder(kept);
+    kept.built = true;
+    return KeptBoard{AgentBoardAvailability::ready(), input.isStale};
+}
+
+template <typename Lookup>
+AgentBoardProjection boardOnce(const BoardInput& input) {
+    AgentBoardKept kept;
+    const KeptBoard built = build<Lookup>(input, kept);
+    return AgentBoardProjection::make(built.availability, built.isStale, kept.takeTasks());
 }
 
 }  // namespace
 
-AgentBoardProjection board(const BoardInput& input) { return build<IndexedLookup>(input); }
+AgentBoardProjection board(const BoardInput& input) { return boardOnce<IndexedLookup>(input); }
 
-AgentBoardProjection boardByScanning(const BoardInput& input) { return build<ScanningLookup>(input); }
+KeptBoard board(const BoardInput& input, AgentBoardKept& kept) { return build<IndexedLookup>(input, kept); }
+
+AgentBoardProjection boardByScanning(const BoardInput& input) { return boardOnce<ScanningLookup>(input); }
 
 bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs) {
     return keyPrecedes(orderKey(lhs), orderKey(rhs));

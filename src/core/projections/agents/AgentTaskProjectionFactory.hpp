@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/projections/agents/AgentEligibleTasks.hpp"
 #include "core/support/time/Instant.hpp"
 
@@ -52,6 +54,14 @@ struct BoardInput {
 // costs the history plus the tasks.
 AgentBoardProjection board(const BoardInput& input);
 
+// The board built into `kept`, reusing every record of the build it holds whose inputs
+// are unchanged; the tasks are `kept.order` afterwards (none unless the board is ready).
+struct KeptBoard {
+    AgentBoardAvailability availability;
+    bool isStale = false;
+};
+KeptBoard board(const BoardInput& input, AgentBoardKept& kept);
+
 // The same board, finding each task's assumptions, requests and heads-up rows by
 // scanning the whole project again per task. Kept so that tests and benchmarks can hold
 // the indexed build against it; nothing else uses it.
@@ -81,5 +91,8 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 std::vector<std::vector<AgentTagProjection>> tagged(const AgentEligibleTasks& eligible,
                                                     const std::unordered_map<std::string, std::string>& agents);
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible);
+// The links filled in place; a task's links are left alone when they are unchanged. For
+// each task, whether its `after` links changed.
+std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -1,6 +1,7 @@
 // The cross-task facts of the agents board: one label per agent, the tags other agents'
 // blockers and assumptions put on a task, and the links between tasks.
 #include <algorithm>
+#include <deque>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -197,6 +198,14 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 }
 
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible) {
+    std::vector<AgentTaskProjection*> pointers;
+    pointers.reserve(tasks.size());
+    for (auto& task : tasks) pointers.push_back(&task);
+    link(pointers, eligible);
+    return tasks;
+}
+
+std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
     using Position = AgentEligibleTasks::Position;
     const auto& known = eligible.byText();
     // The task of the list at each eligible position, the first when two share one.
@@ -204,7 +213,7 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     std::vector<std::size_t> taskAt(known.size(), noTask);
     std::vector<Position> positions(tasks.size());
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        const Position position = eligible.find(tasks[index].id.rawValue);
+        const Position position = eligible.find(tasks[index]->id.rawValue);
         positions[index] = position;
         if (position != AgentEligibleTasks::none && taskAt[position] == noTask) taskAt[position] = index;
     }
@@ -223,17 +232,21 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
     }
     const auto neededBy = GroupedBySlot<Position>::make(prerequisites.size(), needs);
 
-    // What the link to a task shows; the tasks' own fields are read before any is changed.
+    // What the link to a task shows, made once per task linked to. A link reads a task's
+    // title, lane, owner state and claim, never its links, so the links are put in place
+    // in the same walk that reads them.
     std::vector<std::optional<AgentTaskLink>> links(known.size());
-    const auto link = [&](const WorkItemID& id) -> AgentTaskLink {
+    std::deque<AgentTaskLink> hidden;
+    const auto linkTo = [&](const WorkItemID& id) -> const AgentTaskLink& {
         const Position position = eligible.find(id.rawValue);
-        if (position == AgentEligibleTasks::none) return AgentTaskLink::hidden(id);
+        if (position == AgentEligibleTasks::none) return hidden.emplace_back(AgentTaskLink::hidden(id));
         auto& made = links[position];
         if (made) return *made;
         if (const std::size_t index = taskAt[position]; index != noTask) {
-            const AgentTaskProjection& task = tasks[index];
+            const AgentTaskProjection& task = *tasks[index];
             std::string status = task.ownerState.word();
-            if (std::holds_alternative<AgentClaim::Claimed>(task.work.claim().value)) {
+            // Claimed, as `claim()` says, without copying the executor into a claim.
+            if (!task.work.unclaimed || task.work.unclaimed->isMalformed) {
                 status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
             }
             made = AgentTaskLink{id, task.title, TaskSurfaceKind::agents, std::move(status), task.lane == WorkLane::done};
@@ -244,13 +257,49 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
         }
         return *made;
     };
+    // Whether a link a task holds is the one `linkTo(id)` would make, read from where its
+    // parts live without making it.
+    const auto shows = [&](const AgentTaskLink& held, const WorkItemID& id) -> bool {
+        if (held.id != id) return false;
+        const Position position = eligible.find(id.rawValue);
+        if (position == AgentEligibleTasks::none) return held == AgentTaskLink::hidden(id);
+        if (!held.title || !held.status || !held.surface) return false;
+        if (const std::size_t index = taskAt[position]; index != noTask) {
+            const AgentTaskProjection& task = *tasks[index];
+            if (*held.surface != TaskSurfaceKind::agents || held.isDone != (task.lane == WorkLane::done) ||
+                *held.title != task.title) {
+                return false;
+            }
+            const std::string word = task.ownerState.word();
+            if (task.work.unclaimed && !task.work.unclaimed->isMalformed) return *held.status == word;
+            const std::string_view provider = title(task.work.executor.providerKind());
+            constexpr std::string_view separator = " \u00b7 ";
+            const std::string_view status = *held.status;
+            return status.size() == provider.size() + separator.size() + word.size() && status.starts_with(provider) &&
+                   status.substr(provider.size(), separator.size()) == separator && status.ends_with(word);
+        }
+        const WorkItem& item = *known[position].item;
+        return *held.surface == TaskSurfaceKind::tasks && *held.title == item.title &&
+               *held.status == title(lane(item.status)) && held.isDone == (item.status == WorkStatus::complete);
+    };
+    // Links equal to the ones a task holds are left in place (a record kept from an
+    // earlier build keeps its card), so they are compared before any is made.
+    const auto update = [&](std::vector<AgentTaskLink>& held, const std::vector<const WorkItemID*>& to) {
+        const bool same = held.size() == to.size() &&
+                          std::equal(held.begin(), held.end(), to.begin(),
+                                     [&](const AgentTaskLink& link, const WorkItemID* id) { return shows(link, *id); });
+        if (same) return false;
+        held.clear();
+        held.reserve(to.size());
+        for (const WorkItemID* id : to) held.push_back(linkTo(*id));
+        return true;
+    };
 
-    std::vector<std::vector<AgentTaskLink>> afters(tasks.size());
-    std::vector<std::vector<AgentTaskLink>> neededBys(tasks.size());
-    std::vector<std::optional<AgentTaskLink>> waiting(tasks.size());
+    std::vector<bool> afterChanged(tasks.size(), false);
+    std::vector<const WorkItemID*> wanted;
     const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
-        const AgentTaskProjection& task = tasks[index];
+        AgentTaskProjection& task = *tasks[index];
         const Position position = positions[index];
         const WorkItem* item = nullptr;
         if (position != AgentEligibleTasks::none) {
@@ -258,28 +307,29 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
         } else if (const auto found = workItems.find(task.id); found != workItems.end()) {
             item = &found->second;
         }
-        if (item != nullptr) {
-            distinctOthers(item->dependencyIDs, task.id, distinct);
-            afters[index].reserve(distinct.size());
-            for (const WorkItemID* dependency : distinct) afters[index].push_back(link(*dependency));
+        distinct.clear();
+        if (item != nullptr) distinctOthers(item->dependencyIDs, task.id, distinct);
+        afterChanged[index] = update(task.after, distinct);
+        wanted.clear();
+        for (const Position dependent : neededBy.of(prerequisites.find(task.id.rawValue))) {
+            wanted.push_back(known[dependent].id);
         }
-        const auto dependents = neededBy.of(prerequisites.find(task.id.rawValue));
-        neededBys[index].reserve(dependents.size());
-        for (const Position dependent : dependents) neededBys[index].push_back(link(*known[dependent].id));
+        update(task.neededBy, wanted);
+        const WorkItemID* waiting = nullptr;
         if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>()) {
             if (waitingState->on) {
                 if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
-                    waiting[index] = link(target->id);
+                    waiting = &target->id;
                 }
             }
         }
+        if (waiting == nullptr) {
+            task.waitingLink.reset();
+        } else if (!task.waitingLink || !shows(*task.waitingLink, *waiting)) {
+            task.waitingLink = linkTo(*waiting);
+        }
     }
-    for (std::size_t index = 0; index < tasks.size(); ++index) {
-        tasks[index].after = std::move(afters[index]);
-        tasks[index].neededBy = std::move(neededBys[index]);
-        if (waiting[index]) tasks[index].waitingLink = std::move(waiting[index]);
-    }
-    return tasks;
+    return afterChanged;
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory

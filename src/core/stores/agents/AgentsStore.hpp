@@ -25,6 +25,7 @@
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
+#include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -179,6 +180,9 @@ private:
     AgentsState state_;
     // Not observed: writing them re-renders nothing.
     std::optional<BoardMemo> boardMemo_;
+    // The records and cards of the memo's board, which the next make reuses where their
+    // inputs are unchanged.
+    AgentBoardKept boardKept_;
     std::optional<ExpansionMemo> expansionMemo_;
     std::int64_t boardBuilds_ = 0;
     std::int64_t expansionBuilds_ = 0;

@@ -102,7 +102,7 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     }
     inputs.snapshot = kernel_.snapshot();
     inputs.agentWork = inputs.snapshot.agentWorkByItemID;
-    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs);
+    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, boardKept_);
     ++boardBuilds_;
     boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};
     return *boardMemo_;
