@@ -12,8 +12,8 @@
 namespace dovede::app {
 
 namespace {
-constexpr double horizontalPadding = 10;
-constexpr double verticalPadding = 6;
+constexpr double buttonHorizontalPadding = 10;
+constexpr double buttonVerticalPadding = 6;
 constexpr double radius = 9;
 }  // namespace
 
@@ -30,8 +30,8 @@ MarkDoneButton::MarkDoneButton(QWidget* parent) : QAbstractButton(parent) {
 
 QSize MarkDoneButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * horizontalPadding)),
-                 static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding)));
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * buttonHorizontalPadding)),
+                 static_cast<int>(std::ceil(metrics.height() + 2 * buttonVerticalPadding)));
 }
 
 void MarkDoneButton::paintEvent(QPaintEvent*) {

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int horizontalPadding = 8;
 constexpr int verticalPadding = 3;
-constexpr int spacing = 5;
+constexpr int chipSpacing = 5;
 // The symbol is drawn at the size of a 9-point glyph.
-constexpr int symbolSize = 11;
+constexpr int chipSymbolSize = 11;
 
 QFont labelFont() { return Theme::font(11, QFont::Medium); }
 
@@ -93,8 +93,8 @@ QSize SyncFreshnessChip::sizeHint() const {
     if (!look_) return {0, 0};
     const QFontMetrics metrics(labelFont());
     const int text = metrics.horizontalAdvance(QString::fromStdString(look_->label));
-    const int height = std::max(metrics.height(), symbolSize) + 2 * verticalPadding;
-    return {horizontalPadding * 2 + symbolSize + spacing + text, height};
+    const int height = std::max(metrics.height(), chipSymbolSize) + 2 * verticalPadding;
+    return {horizontalPadding * 2 + chipSymbolSize + chipSpacing + text, height};
 }
 
 void SyncFreshnessChip::paintEvent(QPaintEvent*) {
@@ -111,7 +111,7 @@ void SyncFreshnessChip::paintEvent(QPaintEvent*) {
         painter.drawPath(capsule);
     }
 
-    const QRectF symbolRect(horizontalPadding, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
+    const QRectF symbolRect(horizontalPadding, (height() - chipSymbolSize) / 2.0, chipSymbolSize, chipSymbolSize);
     if (look_->showsSpinner) {
         // The indeterminate indicator: an open ring in the tone over a faint full one,
         // turning clockwise from the top.
@@ -121,12 +121,12 @@ void SyncFreshnessChip::paintEvent(QPaintEvent*) {
         const int start = static_cast<int>(std::lround((90 - 360 * turn_) * 16));
         painter.drawArc(symbolRect.adjusted(1, 1, -1, -1), start, -100 * 16);
     } else if (look_->symbol) {
-        painter.drawPixmap(symbolRect.topLeft(), Symbols::tinted(*look_->symbol, symbolSize, tone, devicePixelRatioF()));
+        painter.drawPixmap(symbolRect.topLeft(), Symbols::tinted(*look_->symbol, chipSymbolSize, tone, devicePixelRatioF()));
     }
 
     painter.setFont(labelFont());
     painter.setPen(tone);
-    const QRectF textRect(symbolRect.right() + spacing, 0, width() - symbolRect.right() - spacing - horizontalPadding,
+    const QRectF textRect(symbolRect.right() + chipSpacing, 0, width() - symbolRect.right() - chipSpacing - horizontalPadding,
                           height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QString::fromStdString(look_->label));
