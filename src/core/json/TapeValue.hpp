@@ -116,9 +116,35 @@ public:
         if (!isObject()) return std::nullopt;
         std::optional<TapeValue> found;
         forEachMember([&](std::string_view name, const TapeValue& value) {
-            if (name == key) found = value;
+            if (sameName(name, key)) found = value;
         });
         return found;
+    }
+
+    // Whether two member names are the same characters. Readers match every member of a
+    // long document's records against their keys: names are short, and compared here, a
+    // word at a time, they spare the call `==` makes for each pair of equal length.
+    static bool sameName(std::string_view lhs, std::string_view rhs) {
+        const std::size_t length = lhs.size();
+        if (length != rhs.size()) return false;
+        const char* a = lhs.data();
+        const char* b = rhs.data();
+        if (length >= 8) {
+            std::size_t at = 0;
+            for (; at + 8 <= length; at += 8) {
+                if (word<std::uint64_t>(a + at) != word<std::uint64_t>(b + at)) return false;
+            }
+            // The last word overlaps the ones compared.
+            return at == length || word<std::uint64_t>(a + length - 8) == word<std::uint64_t>(b + length - 8);
+        }
+        if (length >= 4) {
+            return word<std::uint32_t>(a) == word<std::uint32_t>(b) &&
+                   word<std::uint32_t>(a + length - 4) == word<std::uint32_t>(b + length - 4);
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            if (a[at] != b[at]) return false;
+        }
+        return true;
     }
 
 private:
@@ -133,6 +159,12 @@ private:
         return value;
     }
     TapeValue at(std::size_t index) const { return {tape_, strings_, index}; }
+    template <typename Word>
+    static Word word(const char* bytes) {
+        Word value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     // The position just past this value on the tape.
     std::size_t end() const {
         switch (kind()) {
