@@ -1,6 +1,7 @@
 #include "core/json/Iso8601.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/support/time/CivilDate.hpp"
 
@@ -108,10 +109,7 @@ inline bool digitsAt(const char* text, std::size_t count, int& out) {
     return true;
 }
 
-FixedForm parseFixedForm(std::string_view text) {
-    constexpr std::size_t length = 20;  // "yyyy-MM-ddTHH:mm:ssZ"
-    if (text.size() != length) return {};
-    const char* c = text.data();
+FixedForm readFixedForm(const char* c) {
     if (c[4] != '-' || c[7] != '-' || c[10] != 'T' || c[13] != ':' || c[16] != ':' || c[19] != 'Z') return {};
     Parsed p;
     if (!digitsAt(c, 4, p.year) || !digitsAt(c + 5, 2, p.month) || !digitsAt(c + 8, 2, p.day) ||
@@ -123,6 +121,25 @@ FixedForm parseFixedForm(std::string_view text) {
         return {true, std::nullopt};
     }
     return {true, toInstant(p, 0)};
+}
+
+FixedForm parseFixedForm(std::string_view text) {
+    constexpr std::size_t length = 20;  // "yyyy-MM-ddTHH:mm:ssZ"
+    if (text.size() != length) return {};
+    // A history's times come in runs of one second (an event's own and its records'): the
+    // last text read on this thread is kept with its reading.
+    struct Last {
+        char text[length] = {};
+        FixedForm form;
+    };
+    thread_local Last last;
+    if (last.form.shaped && std::memcmp(last.text, text.data(), length) == 0) return last.form;
+    const FixedForm form = readFixedForm(text.data());
+    if (form.shaped) {
+        std::memcpy(last.text, text.data(), length);
+        last.form = form;
+    }
+    return form;
 }
 
 }  // namespace

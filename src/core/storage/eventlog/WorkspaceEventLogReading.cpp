@@ -371,19 +371,19 @@ public:
     bool readMore(std::size_t bytes) {
         const std::size_t wanted = filled_ + bytes;
         while (!finished_ && filled_ < wanted) {
-            auto piece = stream_.next();
-            if (!piece) {
-                failure_ = std::move(piece.error());
+            // Read where the text is kept, not into the stream's piece and copied here.
+            makeRoom(wanted - filled_);
+            auto read = stream_.readInto(buffer_.data() + filled_, wanted - filled_);
+            if (!read) {
+                failure_ = std::move(read.error());
                 finished_ = true;
                 break;
             }
-            if (piece->empty()) {
+            if (*read == 0) {
                 finished_ = true;
                 break;
             }
-            makeRoom(piece->size());
-            std::memcpy(buffer_.data() + filled_, piece->data(), piece->size());
-            filled_ += piece->size();
+            filled_ += *read;
         }
         return filled_ >= wanted;
     }
