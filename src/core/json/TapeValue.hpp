@@ -123,28 +123,23 @@ public:
 
     // Whether two member names are the same characters. Readers match every member of a
     // long document's records against their keys: names are short, and compared here, a
-    // word at a time, they spare the call `==` makes for each pair of equal length.
+    // word or two at a time, they spare the call `==` makes for each pair of equal length.
     static bool sameName(std::string_view lhs, std::string_view rhs) {
         const std::size_t length = lhs.size();
         if (length != rhs.size()) return false;
         const char* a = lhs.data();
         const char* b = rhs.data();
+        if (length > 16) return std::memcmp(a, b, length) == 0;
+        // The second word overlaps the first when the name is shorter than two.
         if (length >= 8) {
-            std::size_t at = 0;
-            for (; at + 8 <= length; at += 8) {
-                if (word<std::uint64_t>(a + at) != word<std::uint64_t>(b + at)) return false;
-            }
-            // The last word overlaps the ones compared.
-            return at == length || word<std::uint64_t>(a + length - 8) == word<std::uint64_t>(b + length - 8);
+            return word<std::uint64_t>(a) == word<std::uint64_t>(b) &&
+                   word<std::uint64_t>(a + length - 8) == word<std::uint64_t>(b + length - 8);
         }
         if (length >= 4) {
             return word<std::uint32_t>(a) == word<std::uint32_t>(b) &&
                    word<std::uint32_t>(a + length - 4) == word<std::uint32_t>(b + length - 4);
         }
-        for (std::size_t at = 0; at < length; ++at) {
-            if (a[at] != b[at]) return false;
-        }
-        return true;
+        return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
     }
 
 private:
