@@ -194,11 +194,15 @@ TEST(JsonDates, WholeSecondUTCTimesReadAsTheGeneralReaderReadsThem) {
         const auto general = json::decode<Instant>(Json(withZone));
         if (std::string_view(text).ends_with('Z')) {
             ASSERT_EQ(fixed.has_value(), general.has_value());
-            if (fixed) EXPECT_EQ(fixed->microsecondsSinceEpoch, general->microsecondsSinceEpoch);
+            if (fixed) {
+                EXPECT_EQ(fixed->microsecondsSinceEpoch, general->microsecondsSinceEpoch);
+            }
         } else {
             EXPECT_FALSE(fixed);
         }
-        if (!fixed) EXPECT_EQ(fixed.error().description, "Expected date string to be ISO8601-formatted.");
+        if (!fixed) {
+            EXPECT_EQ(fixed.error().description, "Expected date string to be ISO8601-formatted.");
+        }
     }
 }
 
