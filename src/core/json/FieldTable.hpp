@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,6 +210,21 @@ Record decodeFields(const Json& json, const std::tuple<Fields...>& fields) {
     return std::apply([&](const auto&... each) { return Record{each.readFrom(object)...}; }, fields);
 }
 
+namespace detail {
+// Which field the member at each position of a record's object was the last time one of
+// its type was read. A long document writes its records alike (the same keys, sorted), so
+// the field guessed for a position is nearly always the one, found with one comparison
+// instead of a search through the table. Only a guess: a member it does not name is
+// searched for, and the guess is then corrected.
+template <std::size_t count>
+struct MemberOrderGuess {
+    static constexpr std::size_t positions = 64;
+    static constexpr std::uint8_t unknown = 0xFF;
+    std::array<std::uint8_t, positions> fieldAt;
+    constexpr MemberOrderGuess() { fieldAt.fill(unknown); }
+};
+}  // namespace detail
+
 // The same over a tape, whose object is walked once, each member matched to its field (a
 // repeated key keeps its last value, as nlohmann's object does) rather than searched for
 // once per field.
@@ -216,16 +232,34 @@ template <typename Record, typename... Fields>
 Record decodeFields(const TapeValue& json, const std::tuple<Fields...>& fields) {
     const TapeValue& object = expectObject(json);
     constexpr std::size_t count = sizeof...(Fields);
+    static_assert(count < detail::MemberOrderGuess<count>::unknown, "a field's position fits the guess");
     const std::array<std::string_view, count> keys =
         std::apply([](const auto&... each) { return std::array<std::string_view, count>{each.key...}; }, fields);
+    // One guess per record type and thread; tables of one type with other keys only guess
+    // worse.
+    thread_local detail::MemberOrderGuess<count> guess;
     std::array<std::optional<TapeValue>, count> found{};
+    std::size_t position = 0;
     object.forEachMember([&](std::string_view key, const TapeValue& member) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (keys[i] == key) {
+        const bool guessed = position < guess.positions;
+        if (guessed) {
+            const std::size_t i = guess.fieldAt[position];
+            if (i < count && TapeValue::sameName(keys[i], key)) {
                 found[i] = member;
+                ++position;
                 return;
             }
         }
+        std::size_t match = detail::MemberOrderGuess<count>::unknown;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (TapeValue::sameName(keys[i], key)) {
+                found[i] = member;
+                match = i;
+                break;
+            }
+        }
+        if (guessed) guess.fieldAt[position] = static_cast<std::uint8_t>(match);
+        ++position;
     });
     std::size_t next = 0;
     return std::apply([&](const auto&... each) { return Record{each.readFound(found[next++])...}; }, fields);

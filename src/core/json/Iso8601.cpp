@@ -1,6 +1,7 @@
 #include "core/json/Iso8601.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/support/time/CivilDate.hpp"
 
@@ -87,6 +88,65 @@ std::optional<int> parseZone(std::string_view text, std::size_t pos, bool allowC
     return sign * (hours * 3600 + minutes * 60);
 }
 
+// The form every stored document and this system's servers write, "yyyy-MM-ddTHH:mm:ssZ",
+// read at fixed positions: a long history holds several such times per event, and the
+// general reader's steps were a tenth of decoding one. `notShaped` when the text is not of
+// exactly that shape (the general reader then decides); a text of that shape reads as the
+// general reader reads it, ranges checked alike.
+enum class FixedForm { notShaped, outOfRange, read };
+
+inline bool digitsAt(const char* text, std::size_t count, int& out) {
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9) return false;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    out = value;
+    return true;
+}
+
+FixedForm readFixedForm(const char* c, Instant& instant) {
+    if (c[4] != '-' || c[7] != '-' || c[10] != 'T' || c[13] != ':' || c[16] != ':' || c[19] != 'Z') {
+        return FixedForm::notShaped;
+    }
+    Parsed p;
+    if (!digitsAt(c, 4, p.year) || !digitsAt(c + 5, 2, p.month) || !digitsAt(c + 8, 2, p.day) ||
+        !digitsAt(c + 11, 2, p.hour) || !digitsAt(c + 14, 2, p.minute) || !digitsAt(c + 17, 2, p.second)) {
+        return FixedForm::notShaped;
+    }
+    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > civil::daysInMonth(p.year, p.month) || p.hour > 23 ||
+        p.minute > 59 || p.second > 60) {
+        return FixedForm::outOfRange;
+    }
+    instant = toInstant(p, 0);
+    return FixedForm::read;
+}
+
+FixedForm parseFixedForm(std::string_view text, Instant& instant) {
+    constexpr std::size_t length = 20;  // "yyyy-MM-ddTHH:mm:ssZ"
+    if (text.size() != length) return FixedForm::notShaped;
+    // A history's times come in runs of one second (an event's own and its records'): the
+    // last text read on this thread is kept with its reading.
+    struct Last {
+        char text[length] = {};
+        FixedForm form = FixedForm::notShaped;
+        Instant instant;
+    };
+    thread_local Last last;
+    if (last.form != FixedForm::notShaped && std::memcmp(last.text, text.data(), length) == 0) {
+        instant = last.instant;
+        return last.form;
+    }
+    const FixedForm form = readFixedForm(text.data(), instant);
+    if (form != FixedForm::notShaped) {
+        std::memcpy(last.text, text.data(), length);
+        last.form = form;
+        last.instant = instant;
+    }
+    return form;
+}
+
 }  // namespace
 
 std::string format(Instant instant) {
@@ -106,6 +166,12 @@ std::string format(Instant instant) {
 }
 
 std::optional<Instant> parseInternetDateTime(std::string_view text, bool allowFraction) {
+    Instant instant;
+    switch (parseFixedForm(text, instant)) {
+        case FixedForm::read: return instant;
+        case FixedForm::outOfRange: return std::nullopt;
+        case FixedForm::notShaped: break;
+    }
     std::size_t pos = 0;
     Parsed parsed;
     if (!parseDateTime(text, pos, allowFraction, false, parsed)) return std::nullopt;

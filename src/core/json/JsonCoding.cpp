@@ -295,7 +295,7 @@ UnionCase<TapeValue> readTapeUnion(const TapeValue& value, const std::string_vie
     std::size_t found = 0;
     value.forEachMember([&](std::string_view key, const TapeValue& member) {
         for (std::size_t position = 0; position < count; ++position) {
-            if (names[position] != key) continue;
+            if (!TapeValue::sameName(names[position], key)) continue;
             if (found == 0 || position != index) ++found;
             index = position;
             payload = member;

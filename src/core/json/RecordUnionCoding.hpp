@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,9 +38,22 @@ struct RecordUnionCases<Union, std::variant<Cases...>> {
         return keys;
     }
 
+    // A case read where it is to be kept: converting to the case, it is built by whatever
+    // it initialises (the union's storage), never made aside and moved in.
+    template <typename Case, typename V>
+    struct CaseReading {
+        const V& payload;
+        operator Case() const { return decodeFields<Case>(payload, CaseCodec<Case>::fields); }  // NOLINT(google-explicit-constructor)
+    };
+
     template <typename Case, typename V>
     static Union read(const V& payload) {
-        return Union(decodeFields<Case>(payload, CaseCodec<Case>::fields));
+        // A union that builds a case in place from its arguments is given the reading.
+        if constexpr (std::is_constructible_v<Union, std::in_place_type_t<Case>, CaseReading<Case, V>>) {
+            return Union(std::in_place_type<Case>, CaseReading<Case, V>{payload});
+        } else {
+            return Union(decodeFields<Case>(payload, CaseCodec<Case>::fields));
+        }
     }
 
     template <typename V>

@@ -116,9 +116,30 @@ public:
         if (!isObject()) return std::nullopt;
         std::optional<TapeValue> found;
         forEachMember([&](std::string_view name, const TapeValue& value) {
-            if (name == key) found = value;
+            if (sameName(name, key)) found = value;
         });
         return found;
+    }
+
+    // Whether two member names are the same characters. Readers match every member of a
+    // long document's records against their keys: names are short, and compared here, a
+    // word or two at a time, they spare the call `==` makes for each pair of equal length.
+    static bool sameName(std::string_view lhs, std::string_view rhs) {
+        const std::size_t length = lhs.size();
+        if (length != rhs.size()) return false;
+        const char* a = lhs.data();
+        const char* b = rhs.data();
+        if (length > 16) return std::memcmp(a, b, length) == 0;
+        // The second word overlaps the first when the name is shorter than two.
+        if (length >= 8) {
+            return word<std::uint64_t>(a) == word<std::uint64_t>(b) &&
+                   word<std::uint64_t>(a + length - 8) == word<std::uint64_t>(b + length - 8);
+        }
+        if (length >= 4) {
+            return word<std::uint32_t>(a) == word<std::uint32_t>(b) &&
+                   word<std::uint32_t>(a + length - 4) == word<std::uint32_t>(b + length - 4);
+        }
+        return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
     }
 
 private:
@@ -133,6 +154,12 @@ private:
         return value;
     }
     TapeValue at(std::size_t index) const { return {tape_, strings_, index}; }
+    template <typename Word>
+    static Word word(const char* bytes) {
+        Word value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     // The position just past this value on the tape.
     std::size_t end() const {
         switch (kind()) {

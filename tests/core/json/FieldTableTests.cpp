@@ -183,6 +183,58 @@ TEST(FieldTable, AMemberListedTableReadsTheSameThroughBothReaders) {
     }
 }
 
+// The tape reader guesses each member's field from the order the last record of the type
+// came in; whatever order, repeated or unknown keys the next record brings, it reads as
+// nlohmann's reader does. The records are read one after another, each after a differently
+// ordered one.
+TEST(FieldTable, RecordsInChangingMemberOrdersReadAsNlohmannReadsThem) {
+    const Listed full{WorkItemID("work.a"), Kind::plain, 4, WorkItemID("work.o"), {"x"}};
+    struct Case {
+        const char* text;
+        Listed read;
+    };
+    const Case cases[] = {
+        {R"({"id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+        {R"({"id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+        {R"({"version":4,"scopes":["x"],"owner":"work.o","kind":"plain","id":"work.a"})", full},
+        {R"({"kind":"plain","id":"work.a","version":4,"owner":"work.o","scopes":["x"]})", full},
+        // Fewer members: each position now holds another field than guessed.
+        {R"({"id":"work.a","version":4})", Listed{WorkItemID("work.a"), Kind::other, 4, std::nullopt, {}}},
+        // Keys the table does not know, before, between and after the known ones.
+        {R"({"zzz":1,"id":"work.a","extra":"x","kind":"plain","owner":"work.o","scopes":["x"],"version":4,"v":2})",
+         full},
+        {R"({"id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+        // A repeated key keeps its last value, in the guessed order and out of it.
+        {R"({"id":"work.b","id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+        {R"({"id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":9,"version":4})", full},
+        {R"({"version":9,"id":"work.a","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+        // Names of one length and first letter that differ further on.
+        {R"({"id":"work.a","kinf":"special","kind":"plain","owner":"work.o","scopes":["x"],"version":4})", full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decodedListed(c.text, false), c.read);
+        EXPECT_EQ(decodedListed(c.text, true), c.read);
+    }
+}
+
+// Member names are compared a word or two at a time: every length up to and past two
+// words, differing at any one place.
+TEST(FieldTable, MemberNamesAreEqualOnlyWhenEveryCharacterIs) {
+    const std::string name = "abcdefghijklmnopqrstu";
+    for (std::size_t length = 0; length <= name.size(); ++length) {
+        const std::string text = name.substr(0, length);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(json::TapeValue::sameName(text, std::string(text)));
+        EXPECT_FALSE(json::TapeValue::sameName(text, text + "x"));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = text;
+            other[at] = 'X';
+            EXPECT_FALSE(json::TapeValue::sameName(text, other)) << "differing at " << at;
+        }
+    }
+}
+
 TEST(FieldTable, TheMemberListFeedsTheHashSoEveryMemberCounts) {
     const Listed base{WorkItemID("work.a"), Kind::plain, 1, std::nullopt, {}};
     EXPECT_EQ(base.hashValue(), Listed(base).hashValue());

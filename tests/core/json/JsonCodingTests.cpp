@@ -175,6 +175,37 @@ TEST(JsonDates, WrittenAsWholeSecondsUTCAndReadByTheDocumentsRule) {
     }
 }
 
+// Whole-second UTC times are read at fixed positions, and a text read again right after
+// returns the last reading: each must read as the general reader reads the same time
+// with its zone spelled "+00:00", read in any order.
+TEST(JsonDates, WholeSecondUTCTimesReadAsTheGeneralReaderReadsThem) {
+    const char* texts[] = {
+        "2026-05-22T12:00:00Z", "2026-05-22T12:00:00Z", "2026-05-22T12:00:01Z", "2024-02-29T23:59:59Z",
+        "2023-02-29T00:00:00Z", "2023-02-29T00:00:00Z", "2100-02-29T00:00:00Z", "2000-02-29T00:00:00Z",
+        "1969-12-31T23:59:60Z", "2026-12-31T24:00:00Z", "2026-13-01T00:00:00Z", "2026-00-10T00:00:00Z",
+        "2026-01-00T00:00:00Z", "2026-01-32T00:00:00Z", "2026-01-01T00:60:00Z", "0000-01-01T00:00:00Z",
+        "9999-12-31T23:59:59Z", "2026-0a-22T12:00:00Z", "2026-05-22T12:00:0aZ", "2026-05-22t12:00:00Z",
+        "2026-05-22T12:00:00z", "2026/05/22T12:00:00Z", "2026-05-22T12:00:00Z",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string withZone = std::string(text).substr(0, 19) + "+00:00";
+        const auto fixed = json::decode<Instant>(Json(text));
+        const auto general = json::decode<Instant>(Json(withZone));
+        if (std::string_view(text).ends_with('Z')) {
+            ASSERT_EQ(fixed.has_value(), general.has_value());
+            if (fixed) {
+                EXPECT_EQ(fixed->microsecondsSinceEpoch, general->microsecondsSinceEpoch);
+            }
+        } else {
+            EXPECT_FALSE(fixed);
+        }
+        if (!fixed) {
+            EXPECT_EQ(fixed.error().description, "Expected date string to be ISO8601-formatted.");
+        }
+    }
+}
+
 TEST(JsonWriter, CanonicalAndFileForms) {
     const Json value = parseJson(R"({"b":"a/b","a":[1,2.0,2.5],"c":{"z":true,"y":null},"e":[]})");
     EXPECT_EQ(json::canonical(value), R"({"a":[1,2,2.5],"b":"a/b","c":{"y":null,"z":true},"e":[]})");

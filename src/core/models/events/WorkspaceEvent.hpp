@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/models/commands/WorkspaceCommandID.hpp"
@@ -107,6 +108,11 @@ struct WorkspaceEvent {
     template <typename Case>
         requires AlternativeOf<std::remove_cvref_t<Case>, Value>
     WorkspaceEvent(Case&& event) : value(std::forward<Case>(event)) {}
+    // The kind built in place from `args`: a reader passes something that converts to the
+    // kind, so that the record it decodes is made where the event keeps it, not moved there.
+    template <typename Case, typename... Args>
+        requires AlternativeOf<Case, Value>
+    explicit WorkspaceEvent(std::in_place_type_t<Case> kind, Args&&... args) : value(kind, std::forward<Args>(args)...) {}
 
     const WorkspaceEventID& id() const;
     const WorkspaceCommandID& commandID() const;

@@ -371,19 +371,19 @@ public:
     bool readMore(std::size_t bytes) {
         const std::size_t wanted = filled_ + bytes;
         while (!finished_ && filled_ < wanted) {
-            auto piece = stream_.next();
-            if (!piece) {
-                failure_ = std::move(piece.error());
+            // Read where the text is kept, not into the stream's piece and copied here.
+            makeRoom(wanted - filled_);
+            auto read = stream_.readInto(buffer_.data() + filled_, wanted - filled_);
+            if (!read) {
+                failure_ = std::move(read.error());
                 finished_ = true;
                 break;
             }
-            if (piece->empty()) {
+            if (*read == 0) {
                 finished_ = true;
                 break;
             }
-            makeRoom(piece->size());
-            std::memcpy(buffer_.data() + filled_, piece->data(), piece->size());
-            filled_ += piece->size();
+            filled_ += *read;
         }
         return filled_ >= wanted;
     }
@@ -419,6 +419,14 @@ private:
 // the nlohmann road then reads the file again.
 std::string notReadPlainly() { return "The event log was not read by the simdjson road."; }
 
+// An event read where the list keeps it: converting to an event, the list's new element is
+// built from the decoding, not moved from an event made aside (events are several hundred
+// bytes, and a history holds hundreds of thousands).
+struct EventReading {
+    const json::TapeValue& element;
+    operator WorkspaceEvent() const { return json::Codec<WorkspaceEvent>::decode(element); }  // NOLINT(google-explicit-constructor)
+};
+
 // The events of `elements` (complete events separated by commas, with one writable byte
 // before and `padding` readable bytes after it) appended to `events`.
 bool appendEvents(json::TapeParser& parser, char* elements, std::size_t length, std::vector<WorkspaceEvent>& events) {
@@ -430,7 +438,7 @@ bool appendEvents(json::TapeParser& parser, char* elements, std::size_t length, 
     if (!array || !array->isArray()) return false;
     try {
         for (const json::TapeValue element : array->elements()) {
-            events.push_back(json::Codec<WorkspaceEvent>::decode(element));
+            events.emplace_back(EventReading{element});
         }
     } catch (const json::DecodingError&) {
         return false;

@@ -81,11 +81,18 @@ std::uint64_t PlatformFileStream::claimedBytes() const { return state_->claimedB
 
 std::expected<std::string_view, PlatformFileError> PlatformFileStream::next() {
     State& s = *state_;
-    if (s.fd < 0) return std::string_view{};
+    auto read = readInto(s.buffer.data(), s.buffer.size());
+    if (!read) return std::unexpected(std::move(read.error()));
+    return std::string_view(s.buffer.data(), *read);
+}
+
+std::expected<std::size_t, PlatformFileError> PlatformFileStream::readInto(char* destination, std::size_t capacity) {
+    State& s = *state_;
+    if (s.fd < 0 || capacity == 0) return 0;
     // The size the file claims is only checked, never relied on: the bytes are counted as
     // they arrive, and a file that grows while it is read is refused at the limit.
     while (true) {
-        const ssize_t n = ::read(s.fd, s.buffer.data(), s.buffer.size());
+        const ssize_t n = ::read(s.fd, destination, capacity);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int code = errno;
@@ -94,14 +101,14 @@ std::expected<std::string_view, PlatformFileError> PlatformFileStream::next() {
         }
         if (n == 0) {
             s.close();
-            return std::string_view{};
+            return 0;
         }
         if (s.bytesRead + static_cast<std::uint64_t>(n) > s.maximumBytes) {
             s.close();
             return std::unexpected(tooLarge(s.path, s.maximumBytes));
         }
         s.bytesRead += static_cast<std::uint64_t>(n);
-        return std::string_view(s.buffer.data(), static_cast<std::size_t>(n));
+        return static_cast<std::size_t>(n);
     }
 }
 

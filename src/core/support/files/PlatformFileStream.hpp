@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -31,6 +32,10 @@ public:
     // The next bytes of the file, valid until the next call; empty at the end. A failure
     // (of the read, or the limit passed) closes the stream.
     std::expected<std::string_view, PlatformFileError> next();
+    // The same read straight into `destination` (at most `capacity` bytes), for a reader
+    // that keeps the text in a buffer of its own: the bytes are not copied a second time.
+    // How many were read; none at the end. `capacity` is not zero.
+    std::expected<std::size_t, PlatformFileError> readInto(char* destination, std::size_t capacity);
 
     // The size the file had when opened, within the limit; a hint for making room, never a
     // promise of what `next` brings.

@@ -109,6 +109,26 @@ TEST(PlatformFileStream, BringsTheFileInPiecesUnderTheReadersChecks) {
     EXPECT_GT(pieces, 1);
     EXPECT_EQ(stream->next(), std::string_view{});
 
+    // Read into the reader's own buffer, in turn with pieces, the bytes are the same.
+    auto into = PlatformFileStream::open(folder / "data.json");
+    ASSERT_TRUE(into);
+    std::string readInto;
+    for (bool ownBuffer = true;; ownBuffer = !ownBuffer) {
+        if (ownBuffer) {
+            char buffer[7'000];
+            auto count = into->readInto(buffer, sizeof buffer);
+            ASSERT_TRUE(count);
+            if (*count == 0) break;
+            readInto.append(buffer, *count);
+        } else {
+            auto piece = into->next();
+            ASSERT_TRUE(piece);
+            if (piece->empty()) break;
+            readInto += *piece;
+        }
+    }
+    EXPECT_EQ(readInto, bytes);
+
     // Refused as the whole read refuses it.
     fs::create_symlink(folder / "data.json", folder / "link.json");
     ASSERT_FALSE(PlatformFileStream::open(folder / "link.json"));
