@@ -23,6 +23,25 @@ std::vector<HeadsUpItem> headsUpItems(const AgentBoardInputs& inputs) {
     return HeadsUpProjectionFactory::items(inputs.snapshot, *person, inputs.asOf, inputs.ownership.blockerOwnerNames);
 }
 
+// The projection's input over the board's inputs; `actions` (what answering each heads-up
+// row does) is read by reference and must outlive it.
+AgentTaskProjectionFactory::BoardInput boardInput(const AgentBoardInputs& inputs,
+                                                  const std::unordered_map<std::string, AgentAttentionAction>& actions,
+                                                  std::vector<HeadsUpItem> items) {
+    return AgentTaskProjectionFactory::BoardInput{
+        .snapshot = inputs.snapshot,
+        .agentWork = inputs.agentWork,
+        .eligibleIDs = inputs.eligibleIDs,
+        .viewerID = inputs.viewer.person(),
+        .now = inputs.asOf,
+        .availability = inputs.availability,
+        .isStale = inputs.freshness.isStale(),
+        .reportsKnownAt = inputs.freshness.lastSync(),
+        .supportedActions = actions,
+        .headsUpItems = std::move(items),
+    };
+}
+
 AgentTaskDetailDisplay detail(const AgentBoardInputs& inputs, const AgentTaskProjection& task,
                               const ZonedCalendar& calendar) {
     const bool canReopen =
@@ -108,18 +127,7 @@ AgentBoardProjection projection(const AgentBoardInputs& inputs) {
     auto items = headsUpItems(inputs);
     const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
                                                           inputs.availability, inputs.viewer, inputs.ownership);
-    return AgentTaskProjectionFactory::board(AgentTaskProjectionFactory::BoardInput{
-        .snapshot = inputs.snapshot,
-        .agentWork = inputs.agentWork,
-        .eligibleIDs = inputs.eligibleIDs,
-        .viewerID = inputs.viewer.person(),
-        .now = inputs.asOf,
-        .availability = inputs.availability,
-        .isStale = inputs.freshness.isStale(),
-        .reportsKnownAt = inputs.freshness.lastSync(),
-        .supportedActions = actions,
-        .headsUpItems = std::move(items),
-    });
+    return AgentTaskProjectionFactory::board(boardInput(inputs, actions, std::move(items)));
 }
 
 namespace {
@@ -130,20 +138,7 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
     auto items = headsUpItems(inputs);
     const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
                                                           inputs.availability, inputs.viewer, inputs.ownership);
-    const auto built = AgentTaskProjectionFactory::board(
-        AgentTaskProjectionFactory::BoardInput{
-            .snapshot = inputs.snapshot,
-            .agentWork = inputs.agentWork,
-            .eligibleIDs = inputs.eligibleIDs,
-            .viewerID = inputs.viewer.person(),
-            .now = inputs.asOf,
-            .availability = inputs.availability,
-            .isStale = inputs.freshness.isStale(),
-            .reportsKnownAt = inputs.freshness.lastSync(),
-            .supportedActions = actions,
-            .headsUpItems = std::move(items),
-        },
-        kept);
+    const auto built = AgentTaskProjectionFactory::board(boardInput(inputs, actions, std::move(items)), kept);
     if (auto notReady = AgentBoardAvailabilityDisplay::notReady(built.availability)) {
         return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
     }

@@ -26,22 +26,7 @@ Instant utc(int year, int month, int day, int hour, int minute, double second = 
     return Instant::fromUnixSeconds(static_cast<double>(days * 86400 + hour * 3600 + minute * 60) + second);
 }
 
-AgentBoardInputs inputsFor(const World& world) {
-    AgentBoardInputs inputs;
-    inputs.snapshot = world.snapshot();
-    inputs.agentWork = world.agentWork;
-    inputs.eligibleIDs = world.eligible;
-    inputs.ownership.boardMode = ProjectBoardMode::personal;
-    for (const auto& [id, state] : world.agentWork) inputs.ownership.recordedOwners.emplace(id, me);
-    inputs.viewer = AgentViewer{AgentViewer::Account{me, PersonID("p.me"), true}};
-    inputs.availability = AgentBoardAvailability::ready();
-    inputs.freshness = AgentBoardFreshness::current(t(-1));
-    inputs.asOf = referenceNow;
-    inputs.locale = "en_US";
-    inputs.timeZone = TimeZone::utc();
-    inputs.headsUp = HeadsUpRows{ReplyViewer{inputs.viewer, std::nullopt}, {}};
-    return inputs;
-}
+AgentBoardInputs inputsFor(const World& world) { return boardInputsFor(world, me); }
 
 TEST(AgentBoardDisplayTests, NotReadyDisplays) {
     using D = AgentBoardAvailabilityDisplay;

@@ -130,6 +130,25 @@ struct World {
     }
 };
 
+// The board's inputs over `world` as `viewer` sees it, who owns every agent task of a
+// personal board: ready, current, in English and UTC, without heads-up rows.
+inline AgentBoardInputs boardInputsFor(const World& world, const UUID& viewer) {
+    AgentBoardInputs inputs;
+    inputs.snapshot = world.snapshot();
+    inputs.agentWork = world.agentWork;
+    inputs.eligibleIDs = world.eligible;
+    inputs.ownership.boardMode = ProjectBoardMode::personal;
+    for (const auto& [id, state] : world.agentWork) inputs.ownership.recordedOwners.emplace(id, viewer);
+    inputs.viewer = AgentViewer{AgentViewer::Account{viewer, PersonID("p.me"), true}};
+    inputs.availability = AgentBoardAvailability::ready();
+    inputs.freshness = AgentBoardFreshness::current(t(-1));
+    inputs.asOf = referenceNow;
+    inputs.locale = "en_US";
+    inputs.timeZone = TimeZone::utc();
+    inputs.headsUp = HeadsUpRows{ReplyViewer{inputs.viewer, std::nullopt}, {}};
+    return inputs;
+}
+
 inline const AgentTaskProjection& taskOf(const AgentBoardProjection& board, const std::string& id) {
     for (const auto& task : board.tasks) {
         if (task.id.rawValue == id) return task;

@@ -62,18 +62,7 @@ AgentBoardInputs world() {
     world.builder.add(mentioning);
     world.builder.add(assumption("a.2", AssumptionState::operating(), {id(8)}));
 
-    AgentBoardInputs inputs;
-    inputs.snapshot = world.snapshot();
-    inputs.agentWork = world.agentWork;
-    inputs.eligibleIDs = world.eligible;
-    inputs.ownership.boardMode = ProjectBoardMode::personal;
-    for (const auto& [taskID, state] : world.agentWork) inputs.ownership.recordedOwners.emplace(taskID, me);
-    inputs.viewer = AgentViewer{AgentViewer::Account{me, PersonID("p.me"), true}};
-    inputs.availability = AgentBoardAvailability::ready();
-    inputs.freshness = AgentBoardFreshness::current(t(-1));
-    inputs.asOf = referenceNow;
-    inputs.locale = "en_US";
-    inputs.timeZone = TimeZone::utc();
+    AgentBoardInputs inputs = boardInputsFor(world, me);
     inputs.doneWindow = AgentDoneWindow::week;
     inputs.headsUp = HeadsUpRows{ReplyViewer{inputs.viewer, std::nullopt}, {assumptionRow("a.1", "Is it so?")}};
     return inputs;
