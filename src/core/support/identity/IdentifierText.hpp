@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iosfwd>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "core/support/text/TextOperators.hpp"
 
 namespace dovede {
 
@@ -24,7 +25,7 @@ namespace dovede {
 // `std::string_view` is taken). A `std::string` is made only when asked for (`str()`, or a
 // conversion where a string is taken). A view of the characters lasts as long as the
 // value it was read from, not beyond a move of it; a value moved from is empty.
-class IdentifierText {
+class IdentifierText : public TextOperators<IdentifierText> {
 public:
     using size_type = std::size_t;
     using value_type = char;
@@ -122,43 +123,16 @@ public:
     friend bool operator==(const IdentifierText& lhs, const IdentifierText& rhs) noexcept {
         return lhs.view() == rhs.view();
     }
-    friend bool operator==(const IdentifierText& lhs, const std::string& rhs) noexcept { return lhs.view() == rhs; }
-    friend bool operator==(const IdentifierText& lhs, std::string_view rhs) noexcept { return lhs.view() == rhs; }
-    friend bool operator==(const IdentifierText& lhs, const char* rhs) { return lhs.view() == rhs; }
     friend std::strong_ordering operator<=>(const IdentifierText& lhs, const IdentifierText& rhs) noexcept {
         return lhs.view() <=> rhs.view();
     }
-    friend std::strong_ordering operator<=>(const IdentifierText& lhs, const std::string& rhs) noexcept {
-        return lhs.view() <=> std::string_view(rhs);
-    }
-    friend std::strong_ordering operator<=>(const IdentifierText& lhs, std::string_view rhs) noexcept {
-        return lhs.view() <=> rhs;
-    }
-    friend std::strong_ordering operator<=>(const IdentifierText& lhs, const char* rhs) {
-        return lhs.view() <=> std::string_view(rhs);
-    }
-    friend std::string operator+(const IdentifierText& lhs, std::string_view rhs) { return joined(lhs.view(), rhs); }
-    friend std::string operator+(std::string_view lhs, const IdentifierText& rhs) { return joined(lhs, rhs.view()); }
-    friend std::string operator+(const IdentifierText& lhs, const char* rhs) { return joined(lhs.view(), rhs); }
-    friend std::string operator+(const char* lhs, const IdentifierText& rhs) { return joined(lhs, rhs.view()); }
-    friend std::string operator+(const IdentifierText& lhs, const std::string& rhs) { return joined(lhs.view(), rhs); }
-    friend std::string operator+(const std::string& lhs, const IdentifierText& rhs) { return joined(lhs, rhs.view()); }
     friend std::string operator+(std::string&& lhs, const IdentifierText& rhs) {
         lhs.append(rhs.view());
         return std::move(lhs);
     }
     friend std::string operator+(const IdentifierText& lhs, char rhs) { return joined(lhs.view(), std::string_view(&rhs, 1)); }
     friend std::string operator+(char lhs, const IdentifierText& rhs) { return joined(std::string_view(&lhs, 1), rhs.view()); }
-    friend std::string operator+(const IdentifierText& lhs, const IdentifierText& rhs) {
-        return joined(lhs.view(), rhs.view());
-    }
     friend std::string& operator+=(std::string& lhs, const IdentifierText& rhs) { return lhs.append(rhs.view()); }
-    // Streams as the characters it holds (test failure messages among others).
-    template <typename Traits>
-    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& stream,
-                                                         const IdentifierText& text) {
-        return stream << text.view();
-    }
     // Written as the JSON string of its characters wherever a JSON value is made from it.
     template <typename BasicJson>
     friend void to_json(BasicJson& json, const IdentifierText& text) {
@@ -222,12 +196,6 @@ private:
             return;
         }
         assign(text);
-    }
-    static std::string joined(std::string_view lhs, std::string_view rhs) {
-        std::string both;
-        both.reserve(lhs.size() + rhs.size());
-        both.append(lhs).append(rhs);
-        return both;
     }
 
     alignas(Heap) char bytes_[inlineCapacity + 2];

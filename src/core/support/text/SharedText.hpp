@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iosfwd>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "core/support/text/TextOperators.hpp"
 
 namespace dovede {
 
@@ -27,7 +28,7 @@ namespace dovede {
 // the string's characters) is a third of their memory and half their allocations. The
 // characters are read as a `std::string_view`; a `std::string` is made only when asked
 // for (`str()`, or a conversion where a string is taken).
-class SharedText {
+class SharedText : public TextOperators<SharedText> {
 public:
     using size_type = std::size_t;
     using const_iterator = const char*;
@@ -61,7 +62,7 @@ public:
         stored_ = nullptr;
     }
     SharedText& operator+=(std::string_view more) {
-        if (!more.empty()) *this = SharedText(std::string_view(concatenated(view(), more)));
+        if (!more.empty()) *this = SharedText(std::string_view(joined(view(), more)));
         return *this;
     }
 
@@ -97,34 +98,8 @@ public:
     friend bool operator==(const SharedText& lhs, const SharedText& rhs) {
         return lhs.stored_ == rhs.stored_ || lhs.view() == rhs.view();
     }
-    friend bool operator==(const SharedText& lhs, const std::string& rhs) { return lhs.view() == rhs; }
-    friend bool operator==(const SharedText& lhs, std::string_view rhs) { return lhs.view() == rhs; }
-    friend bool operator==(const SharedText& lhs, const char* rhs) { return lhs.view() == rhs; }
     friend std::strong_ordering operator<=>(const SharedText& lhs, const SharedText& rhs) {
         return lhs.view() <=> rhs.view();
-    }
-    friend std::strong_ordering operator<=>(const SharedText& lhs, const std::string& rhs) {
-        return lhs.view() <=> std::string_view(rhs);
-    }
-    friend std::strong_ordering operator<=>(const SharedText& lhs, std::string_view rhs) { return lhs.view() <=> rhs; }
-    friend std::strong_ordering operator<=>(const SharedText& lhs, const char* rhs) {
-        return lhs.view() <=> std::string_view(rhs);
-    }
-
-    friend std::string operator+(const SharedText& lhs, std::string_view rhs) { return concatenated(lhs.view(), rhs); }
-    friend std::string operator+(std::string_view lhs, const SharedText& rhs) { return concatenated(lhs, rhs.view()); }
-    friend std::string operator+(const SharedText& lhs, const char* rhs) { return concatenated(lhs.view(), rhs); }
-    friend std::string operator+(const char* lhs, const SharedText& rhs) { return concatenated(lhs, rhs.view()); }
-    friend std::string operator+(const SharedText& lhs, const std::string& rhs) { return concatenated(lhs.view(), rhs); }
-    friend std::string operator+(const std::string& lhs, const SharedText& rhs) { return concatenated(lhs, rhs.view()); }
-    friend std::string operator+(const SharedText& lhs, const SharedText& rhs) {
-        return concatenated(lhs.view(), rhs.view());
-    }
-
-    // Streams as the characters it holds (test failure messages among others).
-    template <typename Traits>
-    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& stream, const SharedText& text) {
-        return stream << text.view();
     }
 
 private:
@@ -152,12 +127,6 @@ private:
             stored_->~Stored();
             ::operator delete(const_cast<Stored*>(stored_));
         }
-    }
-    static std::string concatenated(std::string_view lhs, std::string_view rhs) {
-        std::string joined;
-        joined.reserve(lhs.size() + rhs.size());
-        joined.append(lhs).append(rhs);
-        return joined;
     }
 
     const Stored* stored_ = nullptr;
