@@ -94,12 +94,6 @@ public:
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     char operator[](size_type at) const { return data()[at]; }
-    char front() const { return view().front(); }
-    char back() const { return view().back(); }
-    size_type find(std::string_view part, size_type from = 0) const { return view().find(part, from); }
-    size_type find(char c, size_type from = 0) const { return view().find(c, from); }
-    size_type rfind(std::string_view part, size_type from = npos) const { return view().rfind(part, from); }
-    size_type rfind(char c, size_type from = npos) const { return view().rfind(c, from); }
     size_type find_first_of(std::string_view chars, size_type from = 0) const {
         return view().find_first_of(chars, from);
     }
@@ -118,7 +112,6 @@ public:
     std::string substr(size_type from = 0, size_type count = npos) const {
         return std::string(view().substr(from, count));
     }
-    int compare(std::string_view other) const { return view().compare(other); }
 
     friend bool operator==(const IdentifierText& lhs, const IdentifierText& rhs) noexcept {
         return lhs.view() == rhs.view();

@@ -83,17 +83,10 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
     char operator[](size_type at) const { return data()[at]; }
-    char front() const { return view().front(); }
-    char back() const { return view().back(); }
-    size_type find(std::string_view part, size_type from = 0) const { return view().find(part, from); }
-    size_type find(char c, size_type from = 0) const { return view().find(c, from); }
-    size_type rfind(std::string_view part, size_type from = npos) const { return view().rfind(part, from); }
-    size_type rfind(char c, size_type from = npos) const { return view().rfind(c, from); }
     bool starts_with(std::string_view part) const { return view().starts_with(part); }
     bool ends_with(std::string_view part) const { return view().ends_with(part); }
     bool contains(std::string_view part) const { return view().find(part) != npos; }
     std::string substr(size_type from = 0, size_type count = npos) const { return str().substr(from, count); }
-    int compare(std::string_view other) const { return view().compare(other); }
 
     friend bool operator==(const SharedText& lhs, const SharedText& rhs) {
         return lhs.stored_ == rhs.stored_ || lhs.view() == rhs.view();
