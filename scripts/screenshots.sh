@@ -8,6 +8,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${DOVEDE_BUILD_DIR:-$here/build}"
 
 DOVEDE_BUILD_DIR="$build_dir" bash "$here/scripts/setup.sh"
+# The two galleries are not part of the default build: no test needs them.
+cmake --build "$build_dir" --parallel "${DOVEDE_BUILD_JOBS:-$(nproc)}" --target dovede-kit-gallery dovede-screen-gallery
 
 out="$build_dir/screenshots"
 mkdir -p "$out"

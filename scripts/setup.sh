@@ -51,10 +51,17 @@ if [[ "${DOVEDE_BENCH_FIGURES:-0}" == 1 ]]; then
   bench_smoke_build=OFF
   bench_form="for figures, at Release's level"
 fi
-echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form)"
+# Larger unity batches take less CPU in all but more memory per compile (CMakeLists.txt):
+# they are used when the machine has at least 5 GiB of memory per build job, unless
+# DOVEDE_LARGE_UNITY_BATCHES=ON or OFF says otherwise.
+memory_kib=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+large_batches=OFF
+if (( memory_kib >= jobs * 5 * 1024 * 1024 )); then large_batches=ON; fi
+large_batches="${DOVEDE_LARGE_UNITY_BATCHES:-$large_batches}"
+echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form; large unity batches: $large_batches)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" \
-  -DDOVEDE_BENCH_SMOKE_BUILD="$bench_smoke_build" >/dev/null
+  -DDOVEDE_BENCH_SMOKE_BUILD="$bench_smoke_build" -DDOVEDE_LARGE_UNITY_BATCHES="$large_batches" >/dev/null
 echo "==> Building with $jobs parallel jobs; [done/total] counts the build steps"
 start=$SECONDS
 cmake --build "$build_dir" --parallel "$jobs"

@@ -17,6 +17,7 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/CatalogFixtures.hpp"
+#include "support/PersonFixture.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
@@ -71,10 +72,6 @@ inline WorkItem item(std::string id, WorkStatus status = WorkStatus::backlog, do
     made.affectedPersonIDs = std::move(affected);
     made.updatedAt = at(updated);
     return made;
-}
-
-inline Person person(std::string id, std::string name, std::optional<std::string> email = std::nullopt) {
-    return Person{PersonID(std::move(id)), std::move(name), "", std::move(email)};
 }
 
 inline Blocker blocker(std::optional<PersonID> owner = std::nullopt, std::optional<Instant> waitingSince = std::nullopt,

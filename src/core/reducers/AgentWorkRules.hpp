@@ -18,9 +18,7 @@
 // broken limit.
 namespace dovede::agentWorkRules {
 
-inline AgentTaskValidation fail(const char* label) {
-    return std::unexpected(AgentTaskValidationError::invalidValue(label));
-}
+using agentTaskValidation::fail;
 
 // At most `limit` characters and, unless `allowEmpty`, not blank; else `name`.
 AgentTaskValidation text(std::string_view value, const char* name, std::size_t limit, bool allowEmpty = false);

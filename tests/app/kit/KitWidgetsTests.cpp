@@ -27,13 +27,11 @@
 #include "app/kit/text/VisibleMenuLabel.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
+#include "support/SharedSignalMetaTypes.hpp"
 #include "support/ShownWidgetHost.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
-
-Q_DECLARE_METATYPE(std::optional<dovede::BlockerKind>)
-Q_DECLARE_METATYPE(dovede::AssumptionID)
 
 namespace kit_widgets_tests {
 

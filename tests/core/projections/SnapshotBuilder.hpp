@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "support/PersonFixture.hpp"
 
 // Snapshots built directly, field by field, for projection tests: projections read a
 // snapshot and never care how it was reduced.
@@ -26,9 +27,8 @@ inline WorkItem task(std::string id, WorkStatus status, Instant updatedAt = refe
     return item;
 }
 
-inline Person person(std::string id, std::string name, std::optional<std::string> email = std::nullopt) {
-    return Person{PersonID(std::move(id)), std::move(name), "", std::move(email)};
-}
+// The same person as the store tests make, so that a source reading both helpers sees one.
+using dovede::testing::person;
 
 inline Blocker blocker(BlockerKind kind, std::string reason, std::optional<PersonID> owner = std::nullopt,
                        std::optional<Instant> waitingSince = std::nullopt) {

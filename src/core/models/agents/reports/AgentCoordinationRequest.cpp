@@ -6,9 +6,7 @@
 namespace dovede {
 namespace {
 
-AgentTaskValidation fail(const char* label) {
-    return std::unexpected(AgentTaskValidationError::invalidValue(label));
-}
+using agentTaskValidation::fail;
 
 bool isUUID(std::string_view text) { return agentTextMeasure::isUUIDText(text); }
 

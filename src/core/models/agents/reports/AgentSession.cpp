@@ -14,9 +14,7 @@
 namespace dovede {
 namespace {
 
-AgentTaskValidation fail(const char* label) {
-    return std::unexpected(AgentTaskValidationError::invalidValue(label));
-}
+using agentTaskValidation::fail;
 
 // No control characters anywhere; bytes that are no UTF-8 fail too, as the surrogates
 // would in a well-formed text.

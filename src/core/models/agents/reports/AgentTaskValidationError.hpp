@@ -66,4 +66,13 @@ struct AgentTaskValidationError {
 // What a rule of the model answers: nothing when the value passes, else the first failure.
 using AgentTaskValidation = std::expected<void, AgentTaskValidationError>;
 
+namespace agentTaskValidation {
+
+// A broken rule: `invalidValue` with the label of its limit.
+inline AgentTaskValidation fail(const char* label) {
+    return std::unexpected(AgentTaskValidationError::invalidValue(label));
+}
+
+}  // namespace agentTaskValidation
+
 }  // namespace dovede

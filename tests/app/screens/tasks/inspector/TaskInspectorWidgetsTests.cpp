@@ -57,6 +57,7 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "support/SharedSignalMetaTypes.hpp"
 #include "support/ShownWidgetHost.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
@@ -64,11 +65,9 @@
 using namespace dovede;
 using namespace dovede::app;
 
-Q_DECLARE_METATYPE(std::optional<dovede::BlockerKind>)
 Q_DECLARE_METATYPE(dovede::WorkLane)
 Q_DECLARE_METATYPE(dovede::DraftAssumption)
 Q_DECLARE_METATYPE(std::vector<dovede::DraftAssumption>)
-Q_DECLARE_METATYPE(dovede::AssumptionID)
 Q_DECLARE_METATYPE(dovede::CollectiveTaskCardAction)
 Q_DECLARE_METATYPE(dovede::UUID)
 
