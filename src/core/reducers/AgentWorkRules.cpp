@@ -24,11 +24,9 @@ AgentTaskValidation executor(const AgentExecutor& value) {
 AgentTaskValidation plan(const AgentPlan& value) {
     if (auto r = text(value.summary, "plan", 2000, true); !r) return r;
     if (value.checkpoints.size() > 50) return fail("checkpoints");
-    std::vector<std::string_view> ids;
-    ids.reserve(value.checkpoints.size());
-    for (const auto& item : value.checkpoints) ids.push_back(item.id);
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return fail("checkpoints");
+    if (!agentWorkRules::uniqueIDs(value.checkpoints, [](const AgentCheckpoint& item) -> std::string_view { return item.id; })) {
+        return fail("checkpoints");
+    }
     for (const auto& item : value.checkpoints) {
         if (auto r = checkpoint(item); !r) return r;
     }
@@ -49,7 +47,7 @@ AgentTaskValidation output(const AgentOutput& value) {
     }
     const auto& web = std::get<AgentOutputLocator::Web>(value.locator.value);
     if (auto r = text(web.url, "outputURL", 4096); !r) return r;
-    if (!value.externalURL()) return fail("outputURL");
+    if (!value.hasExternalURL()) return fail("outputURL");
     return {};
 }
 

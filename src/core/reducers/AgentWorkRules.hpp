@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/models/agents/reports/AgentCheckpoint.hpp"
 #include "core/models/agents/reports/AgentExecutor.hpp"
@@ -19,6 +21,27 @@
 namespace dovede::agentWorkRules {
 
 using agentTaskValidation::fail;
+
+// Whether no two values share the identifier `key` gives. Short lists, nearly all of
+// them, are compared pair by pair without a buffer; longer ones sorted.
+template <typename T, typename Key>
+bool uniqueIDs(const std::vector<T>& values, Key key) {
+    constexpr std::size_t comparedUpTo = 16;
+    if (values.size() <= comparedUpTo) {
+        for (std::size_t later = 1; later < values.size(); ++later) {
+            const std::string_view id = key(values[later]);
+            for (std::size_t earlier = 0; earlier < later; ++earlier) {
+                if (key(values[earlier]) == id) return false;
+            }
+        }
+        return true;
+    }
+    std::vector<std::string_view> ids;
+    ids.reserve(values.size());
+    for (const auto& value : values) ids.push_back(key(value));
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
 
 // At most `limit` characters and, unless `allowEmpty`, not blank; else `name`.
 AgentTaskValidation text(std::string_view value, const char* name, std::size_t limit, bool allowEmpty = false);

@@ -14,18 +14,8 @@ namespace {
 using agentWorkRules::fail;
 using agentWorkRules::text;
 
-template <typename T, typename Key>
-bool hasUniqueIDs(const std::vector<T>& values, Key key) {
-    std::vector<std::string_view> ids;
-    ids.reserve(values.size());
-    for (const auto& value : values) ids.push_back(key(value));
-    // Requests are kept sorted by id, so the sort is usually a single pass.
-    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
-}
-
 AgentTaskValidation validateAttemptHistory(const AgentWorkState& state) {
-    if (!hasUniqueIDs(state.usedAttemptIDs, [](const std::string& id) -> std::string_view { return id; })) {
+    if (!agentWorkRules::uniqueIDs(state.usedAttemptIDs, [](const std::string& id) -> std::string_view { return id; })) {
         return fail("attemptHistory");
     }
     if (std::holds_alternative<AgentExecution::NotStarted>(state.execution.value)) {
@@ -83,7 +73,7 @@ AgentTaskValidation AgentWorkState::validated() const {
     }
     if (requests) {
         if (requests->size() > 100 ||
-            !hasUniqueIDs(*requests, [](const AgentCoordinationRequest& r) -> std::string_view { return r.id; })) {
+            !agentWorkRules::uniqueIDs(*requests, [](const AgentCoordinationRequest& r) -> std::string_view { return r.id; })) {
             return fail("requests");
         }
         for (const auto& request : *requests) {
@@ -129,7 +119,7 @@ AgentTaskValidation AgentWorkState::validated() const {
         if (!latestProgress) return fail("progressCheckpoint");
     }
     if (outputs.size() > 100 ||
-        !hasUniqueIDs(outputs, [](const AgentOutput& output) -> std::string_view { return output.id; })) {
+        !agentWorkRules::uniqueIDs(outputs, [](const AgentOutput& output) -> std::string_view { return output.id; })) {
         return fail("outputs");
     }
     for (const auto& output : outputs) {

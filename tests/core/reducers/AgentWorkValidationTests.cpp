@@ -289,6 +289,19 @@ TEST(AgentWorkValidation, PlanProgressAndOutputs) {
         {"100 outputs", running, [](State& s) { s.outputs = outputs(100); }, std::nullopt},
         {"101 outputs", running, [](State& s) { s.outputs = outputs(101); }, "invalidValue:outputs"},
         {"equal output ids", running, [](State& s) { s.outputs[1].id = "o1"; }, "invalidValue:outputs"},
+        // Short lists are compared pair by pair, long ones sorted: equal ids far apart in both.
+        {"equal first and last of 16 outputs", running, [](State& s) {
+             s.outputs = outputs(16);
+             s.outputs.back().id = s.outputs.front().id;
+         }, "invalidValue:outputs"},
+        {"equal first and last of 17 outputs", running, [](State& s) {
+             s.outputs = outputs(17);
+             s.outputs.back().id = s.outputs.front().id;
+         }, "invalidValue:outputs"},
+        {"equal first and last of 17 checkpoints", running, [](State& s) {
+             s.plan->checkpoints = checkpoints(17);
+             s.plan->checkpoints.back().id = s.plan->checkpoints.front().id;
+         }, "invalidValue:checkpoints"},
         {"output id of 256", running, [](State& s) { s.outputs[0].id = std::string(256, 'o'); },
          "invalidValue:outputID"},
         {"blank output title", running, [](State& s) { s.outputs[0].title = ""; }, "invalidValue:outputTitle"},

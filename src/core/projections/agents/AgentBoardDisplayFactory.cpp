@@ -149,18 +149,20 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
 
     // The filter offers what the whole board holds; the lanes read the records the
     // build keeps in board order, kept to the chosen provider, without copying one.
-    std::vector<AgentProvider> present;
-    for (const AgentProvider provider : allCases<AgentProvider>()) {
-        const bool found = std::any_of(kept.order.begin(), kept.order.end(),
-                                       [&](const Entry* entry) { return providerOf(entry) == provider; });
-        if (found) present.push_back(provider);
-    }
-    auto filter = filterOffering(kept.order.empty(), present, inputs.provider);
+    // One walk reads each record's provider once, for the filter and the lanes alike.
+    std::vector<AgentProvider> seen;
     std::vector<Entry*> shown;
     shown.reserve(kept.order.size());
     for (Entry* entry : kept.order) {
-        if (!inputs.provider || providerOf(entry) == *inputs.provider) shown.push_back(entry);
+        const AgentProvider provider = providerOf(entry);
+        if (std::find(seen.begin(), seen.end(), provider) == seen.end()) seen.push_back(provider);
+        if (!inputs.provider || provider == *inputs.provider) shown.push_back(entry);
     }
+    std::vector<AgentProvider> present;
+    for (const AgentProvider provider : allCases<AgentProvider>()) {
+        if (std::find(seen.begin(), seen.end(), provider) != seen.end()) present.push_back(provider);
+    }
+    auto filter = filterOffering(kept.order.empty(), present, inputs.provider);
     std::optional<WorkItemID> selection;
     if (inputs.selectedTaskID &&
         std::any_of(shown.begin(), shown.end(), [&](const Entry* entry) { return entry->task.id == *inputs.selectedTaskID; })) {

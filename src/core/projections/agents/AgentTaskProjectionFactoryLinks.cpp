@@ -120,9 +120,19 @@ void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
         }
         assumptions.push_back(&assumption);
     }
-    std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
-        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
+    // Identifiers that are all ASCII, nearly always, are in text order as bytes: one look
+    // at each spares every comparison the same look.
+    const bool ascii = std::all_of(assumptions.begin(), assumptions.end(), [](const Assumption* assumption) {
+        return identifier_text_order::isASCII(assumption->id.rawValue);
     });
+    if (ascii) {
+        std::sort(assumptions.begin(), assumptions.end(),
+                  [](const Assumption* lhs, const Assumption* rhs) { return lhs->id.rawValue < rhs->id.rawValue; });
+    } else {
+        std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
+            return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
+        });
+    }
     std::vector<AgentEligibleTasks::Position> sources;
     for (const Assumption* assumption : assumptions) {
         // Positions among the eligible tasks follow identifier text, so sorting them

@@ -62,7 +62,15 @@ std::string trimmed(std::string_view text) {
 }
 
 bool isBlank(std::string_view text) {
-    int32_t offset = 0;
+    // An ASCII character settles it without decoding: among them only the tab, the line
+    // breaks and the space are white space.
+    std::size_t ascii = 0;
+    for (; ascii < text.size(); ++ascii) {
+        const auto c = static_cast<unsigned char>(text[ascii]);
+        if (c >= 0x80) break;
+        if (c != ' ' && (c < '\t' || c > '\r')) return false;
+    }
+    auto offset = static_cast<int32_t>(ascii);
     const auto length = static_cast<int32_t>(text.size());
     while (offset < length) {
         if (!isWhitespaceOrNewline(nextCodePoint(text, offset))) return false;
@@ -93,12 +101,27 @@ std::string caseFolded(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
+    // ASCII letters are the only ASCII characters the root locale's mapping changes.
+    if (isPlainASCII(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
     icu::UnicodeString unicode = toUnicode(text);
     unicode.toLower(icu::Locale::getRoot());
     return toUTF8(unicode);
 }
 
 std::string uppercased(std::string_view text) {
+    if (isPlainASCII(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return out;
+    }
     icu::UnicodeString unicode = toUnicode(text);
     unicode.toUpper(icu::Locale::getRoot());
     return toUTF8(unicode);

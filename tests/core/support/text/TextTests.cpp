@@ -46,6 +46,26 @@ TEST(Text, ComparesCanonicallyAndFoldsCase) {
     EXPECT_FALSE(text::isValidUTF8("\xC3\x28"));
 }
 
+// Blankness and case mapping settle ASCII text without decoding it; the same character
+// after a non-ASCII one goes through the Unicode tables, and both must agree for every
+// ASCII character (the separators 0x1C to 0x1F are not white space, nor is DEL).
+TEST(Text, AnswersASCIIAsTheUnicodeTablesDo) {
+    const std::string noBreakSpace = "\u00A0";  // white space, and outside ASCII
+    const std::string eAcute = "\u00C9";
+    for (int code = 0; code < 0x80; ++code) {
+        const std::string character(1, static_cast<char>(code));
+        SCOPED_TRACE(code);
+        EXPECT_EQ(text::isBlank(character), text::isBlank(noBreakSpace + character));
+        EXPECT_EQ(text::isBlank("  " + character + "\t"), text::isBlank(noBreakSpace + "  " + character + "\t"));
+        EXPECT_EQ(eAcute + text::uppercased(character), text::uppercased(eAcute + character));
+        EXPECT_EQ("\u00E9" + text::lowercased(character), text::lowercased(eAcute + character));
+    }
+    EXPECT_EQ(text::lowercased("Codex (Desktop) 2"), "codex (desktop) 2");
+    EXPECT_EQ(text::uppercased("codex-1_z"), "CODEX-1_Z");
+    EXPECT_FALSE(text::isBlank(" \u00A0x"));
+    EXPECT_TRUE(text::isBlank(" \u00A0\u3000\n"));
+}
+
 TEST(Sha256, KnownDigests) {
     EXPECT_EQ(sha256::hexDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(sha256::hexDigest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

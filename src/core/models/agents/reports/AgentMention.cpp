@@ -21,16 +21,20 @@ std::optional<AgentMention::Target> AgentMention::target() const {
 std::vector<AgentMention::Target> AgentMention::targets(const std::optional<std::vector<AgentMention>>& mentions,
                                                         const WorkItemID& from,
                                                         const std::optional<std::string>& by) {
-    std::vector<Target> seen{Target{TaskTarget{from}}};
-    if (by) seen.push_back(Target{AgentTarget{*by}});
     std::vector<Target> result;
     if (!mentions) return result;
+    result.reserve(mentions->size());
+    // The source and its agent are compared in place rather than copied into the list
+    // of targets already met.
+    const auto isSource = [&](const Target& target) {
+        if (const auto* task = std::get_if<TaskTarget>(&target)) return task->id == from;
+        return by && std::get<AgentTarget>(target).id == *by;
+    };
     for (const auto& mention : *mentions) {
         auto target = mention.target();
-        if (!target) continue;
-        if (std::find(seen.begin(), seen.end(), *target) != seen.end()) continue;
-        seen.push_back(*target);
-        result.push_back(*target);
+        if (!target || isSource(*target)) continue;
+        if (std::find(result.begin(), result.end(), *target) != result.end()) continue;
+        result.push_back(std::move(*target));
     }
     return result;
 }

@@ -172,9 +172,13 @@ std::string AgentOutput::kindTitle() const {
 }
 
 std::optional<std::string> AgentOutput::externalURL() const {
+    if (!hasExternalURL()) return std::nullopt;
+    return std::get<AgentOutputLocator::Web>(locator.value).url;
+}
+
+bool AgentOutput::hasExternalURL() const {
     const auto* web = std::get_if<AgentOutputLocator::Web>(&locator.value);
-    if (!web || !isExternalWebAddress(web->url)) return std::nullopt;
-    return web->url;
+    return web != nullptr && isExternalWebAddress(web->url);
 }
 
 }  // namespace dovede

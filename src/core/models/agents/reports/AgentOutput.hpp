@@ -32,6 +32,8 @@ struct AgentOutput {
     // returned unchanged; an address holding characters that a URL may not carry is
     // refused rather than escaped.
     std::optional<std::string> externalURL() const;
+    // Whether `externalURL` gives one, without copying it.
+    bool hasExternalURL() const;
 
     friend bool operator==(const AgentOutput&, const AgentOutput&) = default;
     std::size_t hashValue() const { return Hasher::ofMembers(*this); }

@@ -23,6 +23,13 @@ bool hasOnlyPrintableScalars(std::string_view text) {
     const auto length = static_cast<int32_t>(text.size());
     int32_t offset = 0;
     while (offset < length) {
+        // Printable ASCII, nearly every reported character, needs no decoding; the
+        // other ASCII characters are controls.
+        if (bytes[offset] < 0x80) {
+            if (bytes[offset] < 0x20 || bytes[offset] == 0x7F) return false;
+            ++offset;
+            continue;
+        }
         UChar32 c = 0;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0) return false;

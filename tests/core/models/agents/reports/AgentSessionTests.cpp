@@ -57,6 +57,12 @@ TEST(AgentSession, ValidationLabels) {
          "invalidValue:sessionText"},
         {"title with a line break", [](AgentSession& s) { s.chatTitle = "Fix\nimport"; }, "invalidValue:sessionText"},
         {"title with a tab", [](AgentSession& s) { s.chatTitle = "Fix\timport"; }, "invalidValue:sessionText"},
+        {"title with a delete character", [](AgentSession& s) { s.chatTitle = "Fix\x7Fimport"; },
+         "invalidValue:sessionText"},
+        {"title with a control after an accented letter", [](AgentSession& s) { s.chatTitle = "Caf\u00E9\x01"; },
+         "invalidValue:sessionText"},
+        {"title of printable ASCII and accents", [](AgentSession& s) { s.chatTitle = "~ Caf\u00E9 (x) !"; },
+         std::nullopt},
         {"title with bytes that are no UTF-8", [](AgentSession& s) { s.chatTitle = "Fix\xFF"; },
          "invalidValue:sessionText"},
         // 254 letters and a decomposed é: 255 characters but 256 scalars.
