@@ -193,11 +193,17 @@ TEST(WalWriteBuffer, EveryReadSizeAndSyncSeesWhatAPlainFileWould) {
     }
 }
 
-TEST(WalWriteBuffer, ACommitsFramesReachTheFileInOneWrite) {
+// A buffer over a plain file in a scratch folder whose writes are counted and can be made
+// to fail.
+class WalWriteBufferOverAWatchedFile : public ::testing::Test {
+protected:
     testing::ScratchFolder folder;
-    PlainFile plain((folder / "log").string());
-    WatchedFile watched(plain.file());
-    WalWriteBuffer gathered(&watched.base);
+    PlainFile plain{(folder / "log").string()};
+    WatchedFile watched{plain.file()};
+    WalWriteBuffer gathered{&watched.base};
+};
+
+TEST_F(WalWriteBufferOverAWatchedFile, ACommitsFramesReachTheFileInOneWrite) {
     for (const Step& step : joined({{write(0, 32, 'h')}, frames(32, 8, 'p')})) {
         const std::string bytes = pattern(step.amount, step.fill);
         ASSERT_EQ(gathered.write(bytes.data(), static_cast<int>(bytes.size()), step.offset), SQLITE_OK);
@@ -216,11 +222,7 @@ TEST(WalWriteBuffer, ACommitsFramesReachTheFileInOneWrite) {
     EXPECT_EQ(onDisk(folder / "log").size(), 32u + 38u * (24u + 4096u));
 }
 
-TEST(WalWriteBuffer, AWriteThatFailsFailsTheSyncAndLeavesNothingToLandLater) {
-    testing::ScratchFolder folder;
-    PlainFile plain((folder / "log").string());
-    WatchedFile watched(plain.file());
-    WalWriteBuffer gathered(&watched.base);
+TEST_F(WalWriteBufferOverAWatchedFile, AWriteThatFailsFailsTheSyncAndLeavesNothingToLandLater) {
     const std::string committed = pattern(4120, 'c');
     ASSERT_EQ(gathered.write(committed.data(), static_cast<int>(committed.size()), 0), SQLITE_OK);
     ASSERT_EQ(gathered.sync(SQLITE_SYNC_NORMAL), SQLITE_OK);
@@ -242,11 +244,7 @@ TEST(WalWriteBuffer, AWriteThatFailsFailsTheSyncAndLeavesNothingToLandLater) {
     EXPECT_EQ(onDisk(folder / "log"), committed);
 }
 
-TEST(WalWriteBuffer, AReadOfHeldBytesThatCannotBeWrittenFails) {
-    testing::ScratchFolder folder;
-    PlainFile plain((folder / "log").string());
-    WatchedFile watched(plain.file());
-    WalWriteBuffer gathered(&watched.base);
+TEST_F(WalWriteBufferOverAWatchedFile, AReadOfHeldBytesThatCannotBeWrittenFails) {
     const std::string frame = pattern(4120, 'f');
     ASSERT_EQ(gathered.write(frame.data(), static_cast<int>(frame.size()), 0), SQLITE_OK);
     watched.failWrites = true;
