@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
@@ -37,15 +38,6 @@ struct NoTypes final : AttachmentContentTypeResolving {
     std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
 };
 
-// A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
-double mebibytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-    return 0;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // One account's store over its own data folder, with the real sync client and the
 // application's client over curl, on a shared project with one task.
@@ -119,8 +111,8 @@ void BM_AttachmentUploadAndDownloadThroughTheStore(benchmark::State& state) {
     const std::int64_t size = state.range(0);
     TransferRig rig;
     const auto picked = rig.pickedFile(size);
-    const double before = mebibytes("VmRSS");
-    resetPeak();
+    const double before = bench::statusMiB("VmRSS");
+    bench::resetPeak();
     double uploadSeconds = 0;
     double downloadSeconds = 0;
     for (auto _ : state) {
@@ -147,7 +139,7 @@ void BM_AttachmentUploadAndDownloadThroughTheStore(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["upload_s"] = uploadSeconds / runs;
     state.counters["download_s"] = downloadSeconds / runs;
-    state.counters["peak_growth_MiB"] = mebibytes("VmHWM") - before;
+    state.counters["peak_growth_MiB"] = bench::statusMiB("VmHWM") - before;
     state.SetBytesProcessed(state.iterations() * size * 2);
 }
 BENCHMARK(BM_AttachmentUploadAndDownloadThroughTheStore)

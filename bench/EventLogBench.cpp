@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -66,21 +67,33 @@ BENCHMARK(BM_LoadAndReplay)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchma
 // (already in memory, parsed into its tape, nothing decoded) in the same run: the
 // decode's goal is within 3× of that parse at 100k. The nlohmann road is the reader
 // before simdjson was used, and still the one for what simdjson leaves.
-void BM_DecodeLog(benchmark::State& state, WorkspaceEventLogReading::Parser parser) {
+// The events are freed after the clock stops: what a load keeps lives on in the
+// snapshot, and the parse it is set against frees nothing either. The `_and_free` form
+// times the free too, as the figures before this split did.
+void BM_DecodeLog(benchmark::State& state, WorkspaceEventLogReading::Parser parser, bool timeTheFree) {
     const auto& log = scaledLogs().log(state.range(0));
     for (auto _ : state) {
-        auto envelope = WorkspaceEventLogReading::decodeCurrentFileWith(parser, log);
-        if (!envelope) {
-            state.SkipWithError(envelope.error().c_str());
+        std::optional envelope = WorkspaceEventLogReading::decodeCurrentFileWith(parser, log);
+        if (!*envelope) {
+            state.SkipWithError(envelope->error().c_str());
             return;
         }
         benchmark::DoNotOptimize(envelope);
+        if (!timeTheFree) {
+            state.PauseTiming();
+        }
+        envelope.reset();
+        if (!timeTheFree) {
+            state.ResumeTiming();
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(log)));
 }
-BENCHMARK_CAPTURE(BM_DecodeLog, simdjson, WorkspaceEventLogReading::Parser::simdjson)
+BENCHMARK_CAPTURE(BM_DecodeLog, simdjson, WorkspaceEventLogReading::Parser::simdjson, false)
     ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DecodeLog, nlohmann, WorkspaceEventLogReading::Parser::nlohmann)
+BENCHMARK_CAPTURE(BM_DecodeLog, simdjson_and_free, WorkspaceEventLogReading::Parser::simdjson, true)
+    ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeLog, nlohmann, WorkspaceEventLogReading::Parser::nlohmann, false)
     ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_SimdjsonParseLog(benchmark::State& state) {

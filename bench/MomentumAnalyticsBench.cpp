@@ -4,10 +4,10 @@
 // tasks beside 1,000 meetings.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "MomentumBenchProject.hpp"
+#include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/momentum/MomentumAnalyticsCache.hpp"
@@ -21,19 +21,6 @@ namespace F = MomentumAnalyticsProjectionFactory;
 
 const TimeZone utc = TimeZone::utc();
 const Instant now = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
-
-// Resident memory figures of this process, in MiB, from /proc/self/status.
-double statusMiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    }
-    return 0;
-}
-
-// Starts the high-water mark (VmHWM) again from the present resident size.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 MomentumTimeRange rangeOf(const benchmark::State& state) {
     return state.range(0) == 7 ? MomentumTimeRange::sevenDays : MomentumTimeRange::oneMonth;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
+#include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 
 // The application's workspace client over curl against the development server in this
@@ -25,20 +25,6 @@ namespace {
 
 using namespace dovede;
 using Json = nlohmann::json;
-
-// The process's resident memory now ("VmRSS") or at its high-water mark ("VmHWM"), in MiB.
-double residentMiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    }
-    return 0;
-}
-
-// Starts the high-water mark again from the current size, so that building the project
-// (far larger than the listing) does not hide the listing's own peak.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 template <typename T>
 T run(Task<T> task, ManualMainQueue& queue) {
@@ -142,8 +128,8 @@ void BM_ClientListEventsFromDevServer(benchmark::State& state) {
     Wire wire;
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto [workspaceID, projectID] = projectOfSize(wire, static_cast<int>(count));
-    const double before = residentMiB("VmRSS");
-    resetPeak();
+    const double before = bench::statusMiB("VmRSS");
+    bench::resetPeak();
     for (auto _ : state) {
         auto listed = run(wire.client->listEvents(workspaceID, projectID, 0, wire.token), wire.queue);
         if (!listed || listed->size() != count) state.SkipWithError("the listing did not arrive whole");
@@ -153,8 +139,8 @@ void BM_ClientListEventsFromDevServer(benchmark::State& state) {
     // Both sides run in this process: the peak holds the server's answer being written as
     // well as the client's copy of the body and its decoded envelopes.
     state.counters["resident_before_MiB"] = before;
-    state.counters["peak_MiB"] = residentMiB("VmHWM");
-    state.counters["peak_over_before_MiB"] = residentMiB("VmHWM") - before;
+    state.counters["peak_MiB"] = bench::statusMiB("VmHWM");
+    state.counters["peak_over_before_MiB"] = bench::statusMiB("VmHWM") - before;
 }
 BENCHMARK(BM_ClientListEventsFromDevServer)
     ->Arg(dovede::bench::sized(10'000, 200))

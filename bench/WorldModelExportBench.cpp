@@ -4,11 +4,11 @@
 // document of the largest accepted size.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "MomentumBenchProject.hpp"
+#include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "core/models/worldmodel/YondelSourceFactJson.hpp"
 #include "core/projections/worldmodel/WorldModelExportPlanning.hpp"
@@ -23,17 +23,6 @@ namespace P = WorldModelExportPlanning;
 const Person actor{PersonID("person-0"), "Person 0", "", std::nullopt};
 const P::Exporter exporter{"ann@example.com", std::string("project-1"), actor, "ann@example.com"};
 const Instant now = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
-
-double statusMiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    }
-    return 0;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The request bodies of a plan, 500 envelopes each; their total size.
 std::size_t encodeBodies(const WorldModelExportPlan& plan) {

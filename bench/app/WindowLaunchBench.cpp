@@ -19,11 +19,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ProcessMemory.hpp"
 #include "ScaledLogs.hpp"
 #include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/QtMainQueue.hpp"
@@ -53,16 +53,6 @@ using Clock = std::chrono::steady_clock;
 bench::ScaledLogs& logs() {
     static bench::ScaledLogs instance("window-launch");
     return instance;
-}
-
-// A line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(key)) return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    }
-    return 0;
 }
 
 // An account's data folder whose one project (not an introduction) holds the scaled log.
@@ -137,14 +127,14 @@ void BM_WindowLaunchToBoard(benchmark::State& state) {
             auto* board = launch.board();
             if (board == nullptr || board->cardCount() == 0) state.SkipWithError("no board was laid out");
             cards = board != nullptr ? board->cardCount() : 0;
-            rss = statusMiB("VmRSS:");
+            rss = bench::statusMiB("VmRSS");
         }
         malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["tasks_on_board"] = static_cast<double>(cards);
     state.counters["rss_after_MiB"] = rss;
-    state.counters["peak_MiB"] = statusMiB("VmHWM:");
+    state.counters["peak_MiB"] = bench::statusMiB("VmHWM");
 }
 BENCHMARK(BM_WindowLaunchToBoard)
     ->Arg(1'000)
