@@ -8,6 +8,8 @@
 #include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkFold.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace agent_work_fold_bench {
 namespace {
 
 using namespace dovede;
@@ -294,3 +296,4 @@ void BM_FoldOntoSmallTask(benchmark::State& state) {
 BENCHMARK(BM_FoldOntoSmallTask);
 
 }  // namespace
+}  // namespace agent_work_fold_bench

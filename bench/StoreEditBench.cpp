@@ -37,6 +37,8 @@
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "SmokeRun.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace store_edit_bench {
 namespace {
 
 using namespace dovede;
@@ -216,3 +218,4 @@ BENCHMARK(BM_TaskHistoryIndexRebuildOfScaledLog)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace store_edit_bench

@@ -14,6 +14,8 @@
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
+// Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
+namespace team_member_names_bench {
 namespace {
 
 using dovede::Person;
@@ -76,3 +78,4 @@ void BM_TypedNamePerKeystroke(benchmark::State& state) {
 BENCHMARK(BM_TypedNamePerKeystroke)->Arg(dovede::bench::sized(500, 5))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace team_member_names_bench

@@ -13,7 +13,7 @@ namespace dovede::app {
 
 namespace {
 
-QFont titleFont() { return Theme::font(13.5, QFont::Medium); }
+QFont tabTitleFont() { return Theme::font(13.5, QFont::Medium); }
 QFont badgeFont() { return Theme::font(11, QFont::Bold); }
 constexpr int badgeGap = 7;
 
@@ -39,7 +39,7 @@ MomentumTabButton::MomentumTabButton(MomentumTab tab, std::optional<MomentumTabB
 }
 
 QSize MomentumTabButton::sizeHint() const {
-    const QFontMetricsF metrics(titleFont());
+    const QFontMetricsF metrics(tabTitleFont());
     double width = metrics.horizontalAdvance(text()) + 26;
     if (badge_) width += badgeGap + badgeSize(QString::number(badge_->count)).width();
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height() + 16))};
@@ -60,8 +60,8 @@ void MomentumTabButton::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) ShellChrome::paintFocusRing(painter, area.adjusted(1, 1, -1, -1), 14);
     const QColor color = selected_ ? Theme::ink() : Theme::inkMeta();
-    const QFontMetricsF metrics(titleFont());
-    painter.setFont(titleFont());
+    const QFontMetricsF metrics(tabTitleFont());
+    painter.setFont(tabTitleFont());
     painter.setPen(color);
     const double textWidth = metrics.horizontalAdvance(text());
     painter.drawText(QRectF(13, 0, textWidth + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -17,7 +17,7 @@ namespace dovede::app {
 namespace {
 
 constexpr int avatarSize = 32;
-constexpr int rowPadding = 9;
+constexpr int waitingRowPadding = 9;
 QFont nameFont() { return Theme::font(13.5, QFont::DemiBold); }
 QFont detailFont() { return Theme::font(11.5, QFont::Medium); }
 
@@ -39,7 +39,7 @@ WaitingOnRowView::WaitingOnRowView(WaitingOnRow row, QWidget* parent)
 
 QSize WaitingOnRowView::sizeHint() const {
     const int text = QFontMetrics(nameFont()).height() + 2 + QFontMetrics(detailFont()).height();
-    return {240, std::max(avatarSize, text) + rowPadding * 2};
+    return {240, std::max(avatarSize, text) + waitingRowPadding * 2};
 }
 
 QSize WaitingOnRowView::minimumSizeHint() const { return {avatarSize + 11 + 60, sizeHint().height()}; }
