@@ -7,7 +7,7 @@
 namespace dovede {
 
 AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
-                                       const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                                       const AgentWorkByTask& agentWork,
                                        const std::unordered_set<WorkItemID>& eligibleIDs)
     : snapshot_(&snapshot) {
     tasks_.reserve(eligibleIDs.size());
@@ -16,7 +16,9 @@ AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
         if (item == snapshot.workItems.end()) continue;
         const auto work = agentWork.find(id);
         const auto blocker = snapshot.blockers.find(id);
-        tasks_.push_back(Task{&id, &item->second, work == agentWork.end() ? nullptr : &work->second,
+        const bool reported = work != agentWork.end();
+        tasks_.push_back(Task{&id, &item->second, reported ? &work->second.get() : nullptr,
+                              reported ? &work->second : nullptr,
                               blocker == snapshot.blockers.end() ? nullptr : &blocker->second});
     }
     // Identifiers are nearly always ASCII, where the text order is the order of the bytes:

@@ -62,14 +62,16 @@ struct CoordinationEntry {
     bool supersededBlocker = false;
     bool supersededTargetSession = false;
 
+    // The entry shares the request with the source's work state rather than copying it.
     AgentCoordinationProjection made() const {
-        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title, *request,
+        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title,
+                                           SharedValue<AgentCoordinationRequest>(*sourceTask->shared, *request),
                                            supersededBlocker, supersededTargetSession};
     }
     bool shows(const AgentCoordinationProjection& held) const {
         return held.supersededBlocker == supersededBlocker && held.supersededTargetSession == supersededTargetSession &&
                held.sourceTaskID == *sourceTask->id && held.sourceTitle == sourceTask->item->title &&
-               held.targetTitle == targetTask->item->title && held.request == *request;
+               held.targetTitle == targetTask->item->title && (&*held.request == request || *held.request == *request);
     }
 };
 
@@ -406,6 +408,19 @@ BlockerParts blockerParts(const Shared& shared, const Lookup& lookup, AgentEligi
     return parts;
 }
 
+// The work state a record holds: the project's own, shared, unless requests to tasks
+// that may not be titled must be left out of a copy.
+SharedValue<AgentWorkState> retainingRequests(const SharedValue<AgentWorkState>& work,
+                                              const std::unordered_set<WorkItemID>& eligibleIDs) {
+    if (!work->requests || std::all_of(work->requests->begin(), work->requests->end(),
+                                       [&](const AgentCoordinationRequest& request) {
+                                           return eligibleIDs.contains(WorkItemID(request.targetTaskID));
+                                       })) {
+        return work;
+    }
+    return work->retainingRequests(eligibleIDs);
+}
+
 template <typename Lookup>
 AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
     const BoardInput& input = shared.input;
@@ -431,7 +446,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .title = item.title,
         .summary = item.summary,
         .lane = lane(item.status),
-        .work = work.retainingRequests(input.eligibleIDs),
+        .work = retainingRequests(*task.shared, input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
         .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
         .blockerSummary = std::move(blockerSummary),
@@ -506,7 +521,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
         record.summary != item.summary) {
         return false;
     }
-    if (!(record.work == work)) return false;
+    if (&*record.work != &work && !(*record.work == work)) return false;
     // The record holds the work state whole; it still would while every request names a
     // task of the board.
     if (work.requests) {
@@ -612,7 +627,7 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             ++kept.recordsBuilt;
             entry->status = item.status;
             entry->itemUpdatedAt = item.updatedAt;
-            entry->reusable = !work->requests || entry->task.work.requests->size() == work->requests->size();
+            entry->reusable = !work->requests || entry->task.work->requests->size() == work->requests->size();
             entry->waitingOn = waitingTarget(eligible, item.id, *work);
             entry->card.reset();
         } else if (reportsKnownMoved) {
