@@ -83,7 +83,19 @@ struct Shared {
     std::unordered_set<WorkItemID> assumptionBlocked;
     std::vector<CoordinationEntry> coordination;
     Labels labels;
+    // By eligible position: whether every request the task's work state holds names an
+    // eligible task, so that its record holds the work state as it is.
+    std::vector<bool> requestsAllEligible;
 };
+
+// The agents' labels, read from the tasks the build has looked up when every work state
+// is one of theirs, as it nearly always is; else from the work states by identifier.
+Labels labelsOf(const BoardInput& input, const AgentEligibleTasks& eligible) {
+    const auto& known = eligible.byText();
+    const auto looked = static_cast<std::size_t>(
+        std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
+    return looked == input.agentWork.size() ? agentLabels(eligible) : agentLabels(input.agentWork, input.eligibleIDs);
+}
 
 // The rows handed in, or the ones computed into `computed`.
 const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vector<HeadsUpItem>& computed) {
@@ -92,15 +104,21 @@ const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vecto
     return computed;
 }
 
-std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible) {
+// The requests between eligible tasks; `allEligible` is set, by source position, for the
+// tasks none of whose requests names a task off the board.
+std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible, std::vector<bool>& allEligible) {
     std::vector<CoordinationEntry> entries;
     const auto& known = eligible.byText();
+    allEligible.assign(known.size(), true);
     for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
         const auto& source = known[position];
         if (source.work == nullptr || !source.work->requests) continue;
         for (const auto& request : *source.work->requests) {
             const AgentEligibleTasks::Position targetPosition = eligible.find(request.targetTaskID);
-            if (targetPosition == AgentEligibleTasks::none) continue;
+            if (targetPosition == AgentEligibleTasks::none) {
+                allEligible[position] = false;
+                continue;
+            }
             const AgentEligibleTasks::Task& target = known[targetPosition];
             bool supersededBlocker = false;
             if (request.blockerID) {
@@ -409,13 +427,14 @@ BlockerParts blockerParts(const Shared& shared, const Lookup& lookup, AgentEligi
 }
 
 // The work state a record holds: the project's own, shared, unless requests to tasks
-// that may not be titled must be left out of a copy.
-SharedValue<AgentWorkState> retainingRequests(const SharedValue<AgentWorkState>& work,
+// that may not be titled must be left out of a copy. A request naming an eligible task
+// with a work item is kept either way; only the others are looked up.
+SharedValue<AgentWorkState> retainingRequests(const SharedValue<AgentWorkState>& work, bool allEligible,
                                               const std::unordered_set<WorkItemID>& eligibleIDs) {
-    if (!work->requests || std::all_of(work->requests->begin(), work->requests->end(),
-                                       [&](const AgentCoordinationRequest& request) {
-                                           return eligibleIDs.contains(WorkItemID(request.targetTaskID));
-                                       })) {
+    if (allEligible || !work->requests ||
+        std::all_of(work->requests->begin(), work->requests->end(), [&](const AgentCoordinationRequest& request) {
+            return eligibleIDs.contains(WorkItemID(request.targetTaskID));
+        })) {
         return work;
     }
     return work->retainingRequests(eligibleIDs);
@@ -446,7 +465,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .title = item.title,
         .summary = item.summary,
         .lane = lane(item.status),
-        .work = retainingRequests(*task.shared, input.eligibleIDs),
+        .work = retainingRequests(*task.shared, shared.requestsAllEligible[position], input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
         .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
         .blockerSummary = std::move(blockerSummary),
@@ -584,7 +603,8 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
     std::vector<HeadsUpItem> computedHeadsUp;
     Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedItemIDs(input.snapshot),
-                  coordinationEntries(eligible), agentLabels(input.agentWork, input.eligibleIDs)};
+                  {}, labelsOf(input, eligible), {}};
+    shared.coordination = coordinationEntries(eligible, shared.requestsAllEligible);
     const Lookup lookup(shared);
 
     // The facts every record reads; while they are the ones the kept records were built

@@ -76,6 +76,8 @@ bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs);
 // (equal instants: the task with the greater identifier text).
 std::unordered_map<std::string, std::string> agentLabels(const AgentWorkByTask& agentWork,
                                                          const std::unordered_set<WorkItemID>& eligibleIDs);
+// The same over the tasks one build has already looked up.
+std::unordered_map<std::string, std::string> agentLabels(const AgentEligibleTasks& eligible);
 
 // By mentioned task: the tags other agent tasks' blockers and open assumptions put on it.
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(

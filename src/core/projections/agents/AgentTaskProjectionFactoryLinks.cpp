@@ -158,29 +158,53 @@ void sortTags(std::vector<AgentTagProjection>& list) {
 
 }  // namespace
 
-std::unordered_map<std::string, std::string> agentLabels(const AgentWorkByTask& agentWork,
-                                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
+namespace {
+
+// One label per agent over the tasks with their work states, met in any order: the
+// choice is the same whatever the order.
+struct LabelChoice {
     struct Candidate {
         Instant lastReportedAt;
         const WorkItemID* id;
         const std::string* label;
     };
     std::unordered_map<std::string, Candidate> chosen;
-    for (const auto& id : eligibleIDs) {
-        const auto work = agentWork.find(id);
-        if (work == agentWork.end()) continue;
-        const Candidate candidate{work->second->lastReportedAt, &work->first, &work->second->executor.label};
-        auto [entry, inserted] = chosen.try_emplace(work->second->executor.id, candidate);
-        if (inserted) continue;
+
+    void meet(const WorkItemID& id, const AgentWorkState& work) {
+        const Candidate candidate{work.lastReportedAt, &id, &work.executor.label};
+        auto [entry, inserted] = chosen.try_emplace(work.executor.id, candidate);
+        if (inserted) return;
         const Candidate& stored = entry->second;
         const bool keep = stored.lastReportedAt > candidate.lastReportedAt ||
                           (stored.lastReportedAt == candidate.lastReportedAt && idTextLess(*candidate.id, *stored.id));
         if (!keep) entry->second = candidate;
     }
-    std::unordered_map<std::string, std::string> labels;
-    labels.reserve(chosen.size());
-    for (const auto& [agent, candidate] : chosen) labels.emplace(agent, *candidate.label);
-    return labels;
+    std::unordered_map<std::string, std::string> labels() const {
+        std::unordered_map<std::string, std::string> labels;
+        labels.reserve(chosen.size());
+        for (const auto& [agent, candidate] : chosen) labels.emplace(agent, *candidate.label);
+        return labels;
+    }
+};
+
+}  // namespace
+
+std::unordered_map<std::string, std::string> agentLabels(const AgentWorkByTask& agentWork,
+                                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
+    LabelChoice choice;
+    for (const auto& id : eligibleIDs) {
+        const auto work = agentWork.find(id);
+        if (work != agentWork.end()) choice.meet(work->first, *work->second);
+    }
+    return choice.labels();
+}
+
+std::unordered_map<std::string, std::string> agentLabels(const AgentEligibleTasks& eligible) {
+    LabelChoice choice;
+    for (const auto& task : eligible.byText()) {
+        if (task.work != nullptr) choice.meet(*task.id, *task.work);
+    }
+    return choice.labels();
 }
 
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(

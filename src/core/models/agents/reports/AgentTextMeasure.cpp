@@ -46,12 +46,14 @@ bool isUUIDText(std::string_view text) {
         return table;
     }();
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
-    bool valid = true;
-    for (std::size_t i = 0; i < 36; ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        valid &= hyphen || hex[static_cast<unsigned char>(text[i])];
-    }
-    return valid;
+    // The five runs of hex digits between the hyphens, each read without a test per
+    // character of whether it is a hyphen's place.
+    const auto hexRun = [&](std::size_t from, std::size_t to) {
+        bool valid = true;
+        for (std::size_t i = from; i < to; ++i) valid &= hex[static_cast<unsigned char>(text[i])];
+        return valid;
+    };
+    return hexRun(0, 8) & hexRun(9, 13) & hexRun(14, 18) & hexRun(19, 23) & hexRun(24, 36);
 }
 
 }  // namespace dovede::agentTextMeasure
