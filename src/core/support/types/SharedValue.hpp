@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <utility>
+
+#include "core/support/identity/StdHash.hpp"
 
 namespace dovede {
 
