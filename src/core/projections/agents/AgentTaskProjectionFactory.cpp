@@ -80,7 +80,8 @@ struct Shared {
     const BoardInput& input;
     const AgentEligibleTasks& eligible;
     const std::vector<HeadsUpItem>& headsUp;
-    std::unordered_set<WorkItemID> assumptionBlocked;
+    // By eligible position: whether an assumption that blocks its linked tasks links it.
+    std::vector<bool> assumptionBlocked;
     std::vector<CoordinationEntry> coordination;
     Labels labels;
     // By eligible position: whether every request the task's work state holds names an
@@ -95,6 +96,21 @@ Labels labelsOf(const BoardInput& input, const AgentEligibleTasks& eligible) {
     const auto looked = static_cast<std::size_t>(
         std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
     return looked == input.agentWork.size() ? agentLabels(eligible) : agentLabels(input.agentWork, input.eligibleIDs);
+}
+
+// The eligible tasks an assumption blocking its linked tasks links, by position: only
+// they are ever asked about, so no set of identifiers is made.
+std::vector<bool> assumptionBlockedPositions(const AgentEligibleTasks& eligible) {
+    std::vector<bool> blocked(eligible.byText().size(), false);
+    for (const auto& [id, assumption] : eligible.snapshot().assumptions) {
+        if (!blocksLinkedTasks(assumption.state)) continue;
+        for (const auto& taskID : assumption.linkedWorkItemIDs) {
+            if (const auto position = eligible.find(taskID.rawValue); position != AgentEligibleTasks::none) {
+                blocked[position] = true;
+            }
+        }
+    }
+    return blocked;
 }
 
 // The rows handed in, or the ones computed into `computed`.
@@ -467,7 +483,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .lane = lane(item.status),
         .work = retainingRequests(*task.shared, shared.requestsAllEligible[position], input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
+        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked[position],
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
@@ -548,7 +564,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
             if (shared.eligible.find(request.targetTaskID) == AgentEligibleTasks::none) return false;
         }
     }
-    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked.contains(item.id))) return false;
+    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked[position])) return false;
     if (!lookup.sameCoordination(position, item.id, record.coordination)) return false;
     // What the record read of other tasks and people: the blocker's mentions and owner,
     // the task it waits on.
@@ -602,7 +618,7 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     }
     const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
     std::vector<HeadsUpItem> computedHeadsUp;
-    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedItemIDs(input.snapshot),
+    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedPositions(eligible),
                   {}, labelsOf(input, eligible), {}};
     shared.coordination = coordinationEntries(eligible, shared.requestsAllEligible);
     const Lookup lookup(shared);
