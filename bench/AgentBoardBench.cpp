@@ -49,10 +49,11 @@ void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const WorkItemID& id = reporting[next++ % reporting.size()];
-        AgentWorkState& work = inputs.agentWork.at(id);
+        AgentWorkState work = stateOf(inputs.agentWork.at(id));
         work.revision = "r" + std::to_string(++reports);
         work.lastReportedAt = work.lastReportedAt.addingSeconds(1);
         work.semanticUpdatedAt = work.lastReportedAt;
+        inputs.agentWork.at(id) = work;
         inputs.snapshot.agentWorkByItemID.at(id) = work;
         inputs.freshness = AgentBoardFreshness::current(inputs.freshness.lastSync()->addingSeconds(1));
         state.ResumeTiming();
@@ -106,7 +107,7 @@ BENCHMARK(BM_AgentBoardScanningPerTask)->Arg(100)->Arg(1000)->Unit(benchmark::kM
 void BM_AgentOwnerStateDerive(benchmark::State& state) {
     const AgentBoardInputs& inputs = cached(static_cast<int>(bench::sized(1000, 100)));
     std::vector<const AgentWorkState*> works;
-    for (const auto& [id, work] : inputs.agentWork) works.push_back(&work);
+    for (const auto& [id, work] : inputs.agentWork) works.push_back(&stateOf(work));
     const std::vector<std::string> prompts;
     std::size_t index = 0;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 namespace agent_board_bench {
 
@@ -14,6 +15,10 @@ using namespace dovede;
 
 inline const Instant base = Instant::fromReferenceSeconds(801144000);
 inline const UUID viewerUser = *UUID::parse("cccccccc-0000-4000-8000-000000000001");
+
+// A work state of the inputs, however they hold it.
+inline const AgentWorkState& stateOf(const AgentWorkState& work) { return work; }
+inline const AgentWorkState& stateOf(const SharedValue<AgentWorkState>& work) { return *work; }
 
 inline Instant minutes(int m) { return base.addingSeconds(60.0 * m); }
 
@@ -84,6 +89,7 @@ inline AgentBoardInputs project(int agentTasks, int eventCount = 100000) {
             request.revision = "1";
             work.requests = std::vector{request};
         }
+        snapshot.agentWorkByItemID.emplace(item.id, work);
         inputs.agentWork.emplace(item.id, work);
         if (i % 10 == 2) {
             Blocker blocker;
@@ -120,7 +126,6 @@ inline AgentBoardInputs project(int agentTasks, int eventCount = 100000) {
     // As reduction leaves a snapshot: the assumptions' latest activity indexed beside the
     // history.
     snapshot.assumptionActivity.rebuild(snapshot.eventHistory);
-    snapshot.agentWorkByItemID = inputs.agentWork;
     inputs.ownership.boardMode = ProjectBoardMode::personal;
     for (const auto& [id, work] : inputs.agentWork) inputs.ownership.recordedOwners.emplace(id, viewerUser);
     inputs.viewer = AgentViewer{AgentViewer::Account{viewerUser, PersonID("person.0"), true}};

@@ -16,6 +16,7 @@
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentBoardFreshness.hpp"
 #include "core/models/agents/AgentBoardRequest.hpp"
+#include "core/models/agents/AgentWorkByTask.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
 
@@ -25,7 +26,8 @@ namespace dovede {
 // board built from them and rebuilds only when newly gathered inputs differ.
 struct AgentBoardInputs {
     WorkspaceSnapshot snapshot;
-    std::unordered_map<WorkItemID, AgentWorkState> agentWork;
+    // The snapshot's work states, shared with the board's records.
+    AgentWorkByTask agentWork;
     // The tasks allowed onto the board: nothing else is ever titled on it.
     std::unordered_set<WorkItemID> eligibleIDs;
     AgentOwnershipBasis ownership;

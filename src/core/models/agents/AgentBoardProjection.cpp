@@ -14,14 +14,14 @@ AgentBoardProjection AgentBoardProjection::filtered(const std::optional<AgentPro
     if (!provider) return make(availability, isStale, tasks);
     std::vector<AgentTaskProjection> kept;
     for (const auto& task : tasks) {
-        if (task.work.executor.providerKind() == *provider) kept.push_back(task);
+        if (task.work->executor.providerKind() == *provider) kept.push_back(task);
     }
     return make(availability, isStale, std::move(kept));
 }
 
 AgentBoardProjection AgentBoardProjection::filtered(const std::optional<AgentProvider>& provider) && {
     if (provider) {
-        std::erase_if(tasks, [&](const AgentTaskProjection& task) { return task.work.executor.providerKind() != *provider; });
+        std::erase_if(tasks, [&](const AgentTaskProjection& task) { return task.work->executor.providerKind() != *provider; });
     }
     return make(std::move(availability), isStale, std::move(tasks));
 }
@@ -38,7 +38,7 @@ std::vector<AgentProvider> AgentBoardProjection::providers() const {
     std::vector<AgentProvider> present;
     for (const AgentProvider provider : allCases<AgentProvider>()) {
         const bool found = std::any_of(tasks.begin(), tasks.end(), [provider](const AgentTaskProjection& task) {
-            return task.work.executor.providerKind() == provider;
+            return task.work->executor.providerKind() == provider;
         });
         if (found) present.push_back(provider);
     }

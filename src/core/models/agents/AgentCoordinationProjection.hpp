@@ -4,6 +4,7 @@
 
 #include "core/models/agents/reports/AgentCoordinationRequest.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 namespace dovede {
 
@@ -12,13 +13,14 @@ struct AgentCoordinationProjection {
     WorkItemID sourceTaskID;
     std::string sourceTitle;
     std::string targetTitle;
-    AgentCoordinationRequest request;
+    // Shared with the source's work state, which holds the request.
+    SharedValue<AgentCoordinationRequest> request;
     // The request names a blocker episode that is no longer the source's blocker.
     bool supersededBlocker = false;
     // The target task is no longer worked by the session the request addressed.
     bool supersededTargetSession = false;
 
-    std::string id() const { return sourceTaskID.rawValue + "/" + request.id; }
+    std::string id() const { return sourceTaskID.rawValue + "/" + request->id; }
 
     friend bool operator==(const AgentCoordinationProjection&, const AgentCoordinationProjection&) = default;
 };

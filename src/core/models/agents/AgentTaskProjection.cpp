@@ -18,7 +18,7 @@ AgentTaskProjection AgentTaskProjection::make(Parts parts) {
     task.assumptions = std::move(parts.assumptions);
     task.attention = std::move(parts.attention);
     task.coordination = std::move(parts.coordination);
-    task.lastReportAt = AgentOwnerState::lastOwnReport(task.work);
+    task.lastReportAt = AgentOwnerState::lastOwnReport(*task.work);
 
     task.ownerState = task.ownerStateFor(parts.reportsKnownAt, parts.waitingOn);
     return task;
@@ -42,7 +42,7 @@ AgentOwnerState AgentTaskProjection::ownerStateFor(const std::optional<Instant>&
     std::vector<std::string> prompts;
     prompts.reserve(attention.size());
     for (const auto& entry : attention) prompts.push_back(entry.prompt);
-    return AgentOwnerState::derive(lane, work, prompts, blockage, reportsKnownAt, waitingOn);
+    return AgentOwnerState::derive(lane, *work, prompts, blockage, reportsKnownAt, waitingOn);
 }
 
 std::optional<AgentTaskProjection::AfterLine> AgentTaskProjection::afterLine() const {
@@ -58,10 +58,10 @@ std::optional<AgentTaskProjection::AfterLine> AgentTaskProjection::afterLine() c
 }
 
 std::optional<std::string> AgentTaskProjection::phaseCountLabel() const {
-    if (!work.plan || work.plan->checkpoints.empty() || work.plan->coverage != AgentCheckpointCoverage::complete) {
+    if (!work->plan || work->plan->checkpoints.empty() || work->plan->coverage != AgentCheckpointCoverage::complete) {
         return std::nullopt;
     }
-    const auto& checkpoints = work.plan->checkpoints;
+    const auto& checkpoints = work->plan->checkpoints;
     const auto completed = std::count_if(checkpoints.begin(), checkpoints.end(), [](const AgentCheckpoint& c) {
         return c.status == AgentCheckpointStatus::completed;
     });
@@ -71,13 +71,13 @@ std::optional<std::string> AgentTaskProjection::phaseCountLabel() const {
 }
 
 bool AgentTaskProjection::isPlanning() const {
-    if (lane == WorkLane::done || !work.activity) return false;
-    return AgentOwnerState::activityState(*work.activity).getIf<AgentOwnerState::Planning>() != nullptr;
+    if (lane == WorkLane::done || !work->activity) return false;
+    return AgentOwnerState::activityState(*work->activity).getIf<AgentOwnerState::Planning>() != nullptr;
 }
 
 std::optional<AgentEvidence> AgentTaskProjection::evidence() const {
     if (lane != WorkLane::done) return std::nullopt;
-    return AgentEvidence::of(work.outputs);
+    return AgentEvidence::of(work->outputs);
 }
 
 }  // namespace dovede

@@ -18,6 +18,7 @@
 #include "core/models/agents/AgentTaskLink.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 namespace dovede {
 
@@ -29,7 +30,9 @@ struct AgentTaskProjection {
     std::string title;
     std::string summary;
     WorkLane lane = WorkLane::backlog;
-    AgentWorkState work;
+    // The work state as the project holds it, shared rather than copied; a copy of its
+    // own only when requests to tasks off the board were left out.
+    SharedValue<AgentWorkState> work;
     // The task's last meaningful change as the board sees it; orders the task.
     Instant semanticUpdatedAt;
     bool isBlocked = false;
@@ -51,7 +54,7 @@ struct AgentTaskProjection {
         std::string title;
         std::string summary;
         WorkLane lane = WorkLane::backlog;
-        AgentWorkState work;
+        SharedValue<AgentWorkState> work;
         Instant semanticUpdatedAt;
         bool isBlocked = false;
         std::optional<std::string> blockerSummary;
@@ -78,7 +81,7 @@ struct AgentTaskProjection {
 
     bool needsYou() const { return !attention.empty(); }
     // When the task was done: its completion, else its last meaningful change.
-    Instant doneTime() const { return work.completedAt.value_or(semanticUpdatedAt); }
+    Instant doneTime() const { return work->completedAt.value_or(semanticUpdatedAt); }
     // "After: " and the first open, visible task this one comes after.
     std::optional<AfterLine> afterLine() const;
     std::optional<std::string> taggedCaption() const { return AgentTagProjection::caption(tags); }

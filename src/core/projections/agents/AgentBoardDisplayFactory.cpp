@@ -83,7 +83,7 @@ std::optional<Instant> refreshAfterShown(const AgentBoardInputs& inputs,
         if (const auto* done = selected->ownerState.getIf<AgentOwnerState::Done>(); done && done->completedAt) {
             days.push_back(*done->completedAt);
         }
-        const AgentCompletion completion = selected->work.completion();
+        const AgentCompletion completion = selected->work->completion();
         if (const auto* reopened = std::get_if<AgentCompletion::Reopened>(&completion.value)) {
             days.push_back(reopened->reopened.at);
         }
@@ -145,7 +145,7 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
     const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
     kept.keepCardsFor(inputs.locale, inputs.timeZone);
     using Entry = AgentBoardKept::Entry;
-    const auto providerOf = [](const Entry* entry) { return entry->task.work.executor.providerKind(); };
+    const auto providerOf = [](const Entry* entry) { return entry->task.work->executor.providerKind(); };
 
     // The filter offers what the whole board holds; the lanes read the records the
     // build keeps in board order, kept to the chosen provider, without copying one.
@@ -214,7 +214,7 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
     doneTasks.reserve(doneShown.size());
     for (Entry* entry : doneShown) {
         doneCards.push_back(AgentDoneCardDisplay{cardOf(*entry), AgentCardPresentation::evidence(
-                                                                     AgentEvidence::of(entry->task.work.outputs))});
+                                                                     AgentEvidence::of(entry->task.work->outputs))});
         doneTasks.push_back(&entry->task);
     }
 

@@ -34,7 +34,7 @@ AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn
     std::vector<AgentDoneCardDisplay> done;
     done.reserve(doneColumn.shown.size());
     for (const auto& task : doneColumn.shown) {
-        done.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work.outputs))});
+        done.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work->outputs))});
     }
     return lanes(cardsIn(board, WorkLane::backlog, calendar), cardsIn(board, WorkLane::inProgress, calendar),
                  std::move(done), doneColumn.window, doneColumn.laneCount);
@@ -61,7 +61,7 @@ AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& cale
     card.title = task.title;
     card.lastReportAt = task.lastReportAt;
     card.lastReportText = AgentTaskText::lastReport(task.lastReportAt, calendar);
-    card.chatLine = chatLine(task.work.executor, task.work.session);
+    card.chatLine = chatLine(task.work->executor, task.work->session);
     card.state = AgentStateDisplay::of(task.ownerState);
     card.taggedCaption = task.taggedCaption();
     if (auto line = task.afterLine()) card.after = AgentAfterLineDisplay{std::move(line->title), line->more};

@@ -7,17 +7,13 @@
 namespace dovede {
 
 AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
-                                       const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                                       const AgentWorkByTask& agentWork,
                                        const std::unordered_set<WorkItemID>& eligibleIDs)
     : snapshot_(&snapshot) {
     tasks_.reserve(eligibleIDs.size());
     for (const auto& id : eligibleIDs) {
         const auto item = snapshot.workItems.find(id);
-        if (item == snapshot.workItems.end()) continue;
-        const auto work = agentWork.find(id);
-        const auto blocker = snapshot.blockers.find(id);
-        tasks_.push_back(Task{&id, &item->second, work == agentWork.end() ? nullptr : &work->second,
-                              blocker == snapshot.blockers.end() ? nullptr : &blocker->second});
+        if (item != snapshot.workItems.end()) tasks_.push_back(Task{&id, &item->second, nullptr, nullptr, nullptr});
     }
     // Identifiers are nearly always ASCII, where the text order is the order of the bytes:
     // one look at each identifier spares every comparison the same look.
@@ -35,6 +31,17 @@ AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
     }
     positions_.reserve(tasks_.size());
     for (const Task& task : tasks_) positions_.slotOf(task.id->rawValue);
+    // The work states and blockers are fewer than the eligible tasks: each is placed by
+    // its identifier's position rather than every task looked up in both tables.
+    for (const auto& [id, work] : agentWork) {
+        if (const Position position = find(id.rawValue); position != none) {
+            tasks_[position].work = &work.get();
+            tasks_[position].shared = &work;
+        }
+    }
+    for (const auto& [id, blocker] : snapshot.blockers) {
+        if (const Position position = find(id.rawValue); position != none) tasks_[position].blocker = &blocker;
+    }
 }
 
 }  // namespace dovede

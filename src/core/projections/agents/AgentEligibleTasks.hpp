@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/agents/AgentWorkByTask.hpp"
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
@@ -30,16 +31,18 @@ public:
     struct Task {
         const WorkItemID* id = nullptr;
         const WorkItem* item = nullptr;
-        // Null when agents have reported nothing on the task.
+        // Null when agents have reported nothing on the task; else `*shared`.
         const AgentWorkState* work = nullptr;
+        // The work state as the project holds it, for records to share.
+        const SharedValue<AgentWorkState>* shared = nullptr;
         const Blocker* blocker = nullptr;
     };
 
     AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
-                       const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                       const AgentWorkByTask& agentWork,
                        const std::unordered_set<WorkItemID>& eligibleIDs);
     // It would point into values about to vanish.
-    AgentEligibleTasks(WorkspaceSnapshot&&, const std::unordered_map<WorkItemID, AgentWorkState>&,
+    AgentEligibleTasks(WorkspaceSnapshot&&, const AgentWorkByTask&,
                        const std::unordered_set<WorkItemID>&) = delete;
 
     // By identifier text, ascending.

@@ -131,7 +131,7 @@ bool mayDecideAssumption(const AssumptionID& assumptionID, const WorkspaceSnapsh
 
 bool canStop(const AgentTaskProjection& task, const AgentBoardAvailability& availability, const AgentViewer& viewer,
              const WorkspaceSnapshot& snapshot, const AgentOwnershipBasis& basis) {
-    return task.ownerState.getIf<AgentOwnerState::Stale>() != nullptr && task.work.execution.isRunning() &&
+    return task.ownerState.getIf<AgentOwnerState::Stale>() != nullptr && task.work->execution.isRunning() &&
            ownsWithControls(task, availability, viewer, snapshot, basis);
 }
 
@@ -142,10 +142,13 @@ bool canReopen(const AgentTaskProjection& task, const AgentBoardAvailability& av
            ownsWithControls(task, availability, viewer, snapshot, basis);
 }
 
-std::unordered_map<std::string, AgentAttentionAction> supportedActions(
-    const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
-    const std::vector<HeadsUpItem>& headsUpItems, const AgentBoardAvailability& availability,
-    const AgentViewer& viewer, const AgentOwnershipBasis& basis) {
+namespace {
+
+// Only whether a task has a work state is read, so either map will do.
+template <typename WorkByTask>
+std::unordered_map<std::string, AgentAttentionAction> actionsOver(
+    const WorkspaceSnapshot& snapshot, const WorkByTask& agentWork, const std::vector<HeadsUpItem>& headsUpItems,
+    const AgentBoardAvailability& availability, const AgentViewer& viewer, const AgentOwnershipBasis& basis) {
     std::unordered_map<std::string, AgentAttentionAction> actions;
     const auto account = viewer.authUserID();
     if (!availability.isReady() || !account) return actions;
@@ -178,6 +181,21 @@ std::unordered_map<std::string, AgentAttentionAction> supportedActions(
         }
     }
     return actions;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, AgentAttentionAction> supportedActions(
+    const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+    const std::vector<HeadsUpItem>& headsUpItems, const AgentBoardAvailability& availability,
+    const AgentViewer& viewer, const AgentOwnershipBasis& basis) {
+    return actionsOver(snapshot, agentWork, headsUpItems, availability, viewer, basis);
+}
+
+std::unordered_map<std::string, AgentAttentionAction> supportedActions(
+    const WorkspaceSnapshot& snapshot, const AgentWorkByTask& agentWork, const std::vector<HeadsUpItem>& headsUpItems,
+    const AgentBoardAvailability& availability, const AgentViewer& viewer, const AgentOwnershipBasis& basis) {
+    return actionsOver(snapshot, agentWork, headsUpItems, availability, viewer, basis);
 }
 
 }  // namespace dovede::AgentOwnership

@@ -20,6 +20,7 @@
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/models/agents/AgentWorkByTask.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 // Who owns an agent task and what the owner may do with it. Unknown ownership is an
@@ -69,5 +70,9 @@ std::unordered_map<std::string, AgentAttentionAction> supportedActions(
     const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
     const std::vector<HeadsUpItem>& headsUpItems, const AgentBoardAvailability& availability,
     const AgentViewer& viewer, const AgentOwnershipBasis& basis);
+// The same over the board's shared work states.
+std::unordered_map<std::string, AgentAttentionAction> supportedActions(
+    const WorkspaceSnapshot& snapshot, const AgentWorkByTask& agentWork, const std::vector<HeadsUpItem>& headsUpItems,
+    const AgentBoardAvailability& availability, const AgentViewer& viewer, const AgentOwnershipBasis& basis);
 
 }  // namespace dovede::AgentOwnership

@@ -39,32 +39,32 @@ AgentOutputDisplay outputRow(const AgentOutput& output) {
 AgentMessageRowDisplay messageRow(const AgentTaskProjection& task, const AgentCoordinationProjection& entry) {
     const bool outgoing = entry.sourceTaskID == task.id;
     std::string heading = outgoing ? "To " + entry.targetTitle : "From " + entry.sourceTitle;
-    heading += " \u00b7 " + requestStatusTitle(entry.request.status);
-    return AgentMessageRowDisplay{entry.id(), std::move(heading), entry.request.prompt, entry.request.answer,
-                                  outgoing ? WorkItemID(entry.request.targetTaskID) : entry.sourceTaskID};
+    heading += " \u00b7 " + requestStatusTitle(entry.request->status);
+    return AgentMessageRowDisplay{entry.id(), std::move(heading), entry.request->prompt, entry.request->answer,
+                                  outgoing ? WorkItemID(entry.request->targetTaskID) : entry.sourceTaskID};
 }
 
 std::optional<AgentStopDisplay> stopControl(const AgentTaskProjection& task, bool canStop) {
-    const auto attemptID = task.work.execution.attemptID();
+    const auto attemptID = task.work->execution.attemptID();
     if (!canStop || !attemptID) return std::nullopt;
     return AgentStopDisplay{
         *attemptID,
         std::string(AgentStopCopy::row),
         std::string(AgentStopCopy::button),
-        AgentStopCopy::title(task.work.executor.ownerName()),
+        AgentStopCopy::title(task.work->executor.ownerName()),
         std::string(AgentStopCopy::body),
         std::string(AgentStopCopy::confirm),
     };
 }
 
 AgentStateSlotDisplay stateSlot(const AgentTaskProjection& task, bool canReopen, const std::optional<std::string>& note) {
-    if (canReopen && note && task.work.completedAt) {
-        const AgentExecutor& executor = task.work.executor;
+    if (canReopen && note && task.work->completedAt) {
+        const AgentExecutor& executor = task.work->executor;
         return AgentStateSlotDisplay{AgentStateSlotDisplay::Reopen{
             *note, AgentReopenDisplay{std::string(AgentReopenCopy::button), std::string(AgentReopenCopy::title),
                                       AgentReopenCopy::body(executor.ownerName(), executor.label),
                                       std::string(AgentReopenCopy::field), std::string(AgentReopenCopy::confirm),
-                                      AgentReopenCopy::noteLimit, *task.work.completedAt}}};
+                                      AgentReopenCopy::noteLimit, *task.work->completedAt}}};
     }
     if (task.blockerIsReferent() || !note) return AgentStateSlotDisplay{AgentStateSlotDisplay::Empty{}};
     return AgentStateSlotDisplay{AgentStateSlotDisplay::Note{*note}};
@@ -72,9 +72,9 @@ AgentStateSlotDisplay stateSlot(const AgentTaskProjection& task, bool canReopen,
 
 AgentFooterDisplay footer(const AgentTaskProjection& task, const ZonedCalendar& calendar) {
     std::string text = "Reported " + AgentTaskText::dayAndTime(task.lastReportAt, calendar) + " \u00b7 " +
-                       task.work.executor.label;
-    if (task.work.execution.attemptID() && task.work.execution.attemptNumber() >= 2) {
-        text += " \u00b7 Attempt " + std::to_string(task.work.execution.attemptNumber());
+                       task.work->executor.label;
+    if (task.work->execution.attemptID() && task.work->execution.attemptNumber() >= 2) {
+        text += " \u00b7 Attempt " + std::to_string(task.work->execution.attemptNumber());
     }
     return AgentFooterDisplay{std::move(text), AgentTaskText::lastReport(task.lastReportAt, calendar)};
 }
@@ -85,9 +85,9 @@ AgentTaskDetailDisplay detail(const AgentTaskProjection& task, bool canReopen, b
                               std::optional<Instant> lastSync, Instant asOf, const ZonedCalendar& calendar) {
     AgentTaskDetailDisplay display;
     if (!task.summary.empty()) display.summary = task.summary;
-    if (!task.work.completedAt && task.work.reopened) {
+    if (!task.work->completedAt && task.work->reopened) {
         display.reopenLine =
-            AgentReopenLineDisplay{reopenedLine(*task.work.reopened, asOf, calendar), task.work.reopened->reason};
+            AgentReopenLineDisplay{reopenedLine(*task.work->reopened, asOf, calendar), task.work->reopened->reason};
     }
     const auto note = task.ownerState.detailNote(lastSync, asOf, calendar);
     display.stateSlot = stateSlot(task, canReopen, note);
@@ -123,7 +123,7 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
         for (const auto& target : task.blocker->mentions) blocked.mentions.push_back(mention(target));
         list.push_back({AgentDetailSection::Blocked{std::move(blocked)}});
     }
-    if (const auto progress = task.work.ownerProgress()) {
+    if (const auto progress = task.work->ownerProgress()) {
         if (const auto* result = std::get_if<AgentOwnerProgress::Result>(&progress->value)) {
             list.push_back({AgentDetailSection::Result{result->summary}});
         } else {
@@ -134,9 +134,9 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
             list.push_back({AgentDetailSection::LatestProgress{latest.text, std::move(phase)}});
         }
     }
-    if (task.work.plan && !task.work.plan->checkpoints.empty()) {
+    if (task.work->plan && !task.work->plan->checkpoints.empty()) {
         AgentDetailSection::Phases phases;
-        for (const auto& checkpoint : task.work.plan->checkpoints) {
+        for (const auto& checkpoint : task.work->plan->checkpoints) {
             const std::string title = statusTitle(checkpoint.status);
             phases.rows.push_back(AgentPhaseRowDisplay{
                 checkpoint.id, checkpoint.title, checkpoint.status,
@@ -155,9 +155,9 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
         for (const auto& entry : task.neededBy) neededBy.links.push_back(link(entry, std::nullopt));
         list.push_back({std::move(neededBy)});
     }
-    if (!task.work.outputs.empty()) {
+    if (!task.work->outputs.empty()) {
         AgentDetailSection::Outputs outputs;
-        for (const auto& output : task.work.outputs) outputs.rows.push_back(outputRow(output));
+        for (const auto& output : task.work->outputs) outputs.rows.push_back(outputRow(output));
         list.push_back({std::move(outputs)});
     } else if (task.lane == WorkLane::done) {
         list.push_back({AgentDetailSection::NoOutputs{std::string(AgentTaskDetailDisplay::noOutputsText)}});

@@ -62,14 +62,16 @@ struct CoordinationEntry {
     bool supersededBlocker = false;
     bool supersededTargetSession = false;
 
+    // The entry shares the request with the source's work state rather than copying it.
     AgentCoordinationProjection made() const {
-        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title, *request,
+        return AgentCoordinationProjection{*sourceTask->id, sourceTask->item->title, targetTask->item->title,
+                                           SharedValue<AgentCoordinationRequest>(*sourceTask->shared, *request),
                                            supersededBlocker, supersededTargetSession};
     }
     bool shows(const AgentCoordinationProjection& held) const {
         return held.supersededBlocker == supersededBlocker && held.supersededTargetSession == supersededTargetSession &&
                held.sourceTaskID == *sourceTask->id && held.sourceTitle == sourceTask->item->title &&
-               held.targetTitle == targetTask->item->title && held.request == *request;
+               held.targetTitle == targetTask->item->title && (&*held.request == request || *held.request == *request);
     }
 };
 
@@ -78,10 +80,38 @@ struct Shared {
     const BoardInput& input;
     const AgentEligibleTasks& eligible;
     const std::vector<HeadsUpItem>& headsUp;
-    std::unordered_set<WorkItemID> assumptionBlocked;
+    // By eligible position: whether an assumption that blocks its linked tasks links it.
+    std::vector<bool> assumptionBlocked;
     std::vector<CoordinationEntry> coordination;
     Labels labels;
+    // By eligible position: whether every request the task's work state holds names an
+    // eligible task, so that its record holds the work state as it is.
+    std::vector<bool> requestsAllEligible;
 };
+
+// The agents' labels, read from the tasks the build has looked up when every work state
+// is one of theirs, as it nearly always is; else from the work states by identifier.
+Labels labelsOf(const BoardInput& input, const AgentEligibleTasks& eligible) {
+    const auto& known = eligible.byText();
+    const auto looked = static_cast<std::size_t>(
+        std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
+    return looked == input.agentWork.size() ? agentLabels(eligible) : agentLabels(input.agentWork, input.eligibleIDs);
+}
+
+// The eligible tasks an assumption blocking its linked tasks links, by position: only
+// they are ever asked about, so no set of identifiers is made.
+std::vector<bool> assumptionBlockedPositions(const AgentEligibleTasks& eligible) {
+    std::vector<bool> blocked(eligible.byText().size(), false);
+    for (const auto& [id, assumption] : eligible.snapshot().assumptions) {
+        if (!blocksLinkedTasks(assumption.state)) continue;
+        for (const auto& taskID : assumption.linkedWorkItemIDs) {
+            if (const auto position = eligible.find(taskID.rawValue); position != AgentEligibleTasks::none) {
+                blocked[position] = true;
+            }
+        }
+    }
+    return blocked;
+}
 
 // The rows handed in, or the ones computed into `computed`.
 const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vector<HeadsUpItem>& computed) {
@@ -90,15 +120,21 @@ const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vecto
     return computed;
 }
 
-std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible) {
+// The requests between eligible tasks; `allEligible` is set, by source position, for the
+// tasks none of whose requests names a task off the board.
+std::vector<CoordinationEntry> coordinationEntries(const AgentEligibleTasks& eligible, std::vector<bool>& allEligible) {
     std::vector<CoordinationEntry> entries;
     const auto& known = eligible.byText();
+    allEligible.assign(known.size(), true);
     for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
         const auto& source = known[position];
         if (source.work == nullptr || !source.work->requests) continue;
         for (const auto& request : *source.work->requests) {
             const AgentEligibleTasks::Position targetPosition = eligible.find(request.targetTaskID);
-            if (targetPosition == AgentEligibleTasks::none) continue;
+            if (targetPosition == AgentEligibleTasks::none) {
+                allEligible[position] = false;
+                continue;
+            }
             const AgentEligibleTasks::Task& target = known[targetPosition];
             bool supersededBlocker = false;
             if (request.blockerID) {
@@ -406,6 +442,20 @@ BlockerParts blockerParts(const Shared& shared, const Lookup& lookup, AgentEligi
     return parts;
 }
 
+// The work state a record holds: the project's own, shared, unless requests to tasks
+// that may not be titled must be left out of a copy. A request naming an eligible task
+// with a work item is kept either way; only the others are looked up.
+SharedValue<AgentWorkState> retainingRequests(const SharedValue<AgentWorkState>& work, bool allEligible,
+                                              const std::unordered_set<WorkItemID>& eligibleIDs) {
+    if (allEligible || !work->requests ||
+        std::all_of(work->requests->begin(), work->requests->end(), [&](const AgentCoordinationRequest& request) {
+            return eligibleIDs.contains(WorkItemID(request.targetTaskID));
+        })) {
+        return work;
+    }
+    return work->retainingRequests(eligibleIDs);
+}
+
 template <typename Lookup>
 AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
     const BoardInput& input = shared.input;
@@ -431,9 +481,9 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .title = item.title,
         .summary = item.summary,
         .lane = lane(item.status),
-        .work = work.retainingRequests(input.eligibleIDs),
+        .work = retainingRequests(*task.shared, shared.requestsAllEligible[position], input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked.contains(item.id),
+        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked[position],
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
@@ -506,7 +556,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
         record.summary != item.summary) {
         return false;
     }
-    if (!(record.work == work)) return false;
+    if (&*record.work != &work && !(*record.work == work)) return false;
     // The record holds the work state whole; it still would while every request names a
     // task of the board.
     if (work.requests) {
@@ -514,7 +564,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
             if (shared.eligible.find(request.targetTaskID) == AgentEligibleTasks::none) return false;
         }
     }
-    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked.contains(item.id))) return false;
+    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked[position])) return false;
     if (!lookup.sameCoordination(position, item.id, record.coordination)) return false;
     // What the record read of other tasks and people: the blocker's mentions and owner,
     // the task it waits on.
@@ -568,8 +618,9 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     }
     const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
     std::vector<HeadsUpItem> computedHeadsUp;
-    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedItemIDs(input.snapshot),
-                  coordinationEntries(eligible), agentLabels(input.agentWork, input.eligibleIDs)};
+    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedPositions(eligible),
+                  {}, labelsOf(input, eligible), {}};
+    shared.coordination = coordinationEntries(eligible, shared.requestsAllEligible);
     const Lookup lookup(shared);
 
     // The facts every record reads; while they are the ones the kept records were built
@@ -612,7 +663,7 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             ++kept.recordsBuilt;
             entry->status = item.status;
             entry->itemUpdatedAt = item.updatedAt;
-            entry->reusable = !work->requests || entry->task.work.requests->size() == work->requests->size();
+            entry->reusable = !work->requests || entry->task.work->requests->size() == work->requests->size();
             entry->waitingOn = waitingTarget(eligible, item.id, *work);
             entry->card.reset();
         } else if (reportsKnownMoved) {

@@ -17,6 +17,7 @@
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/models/agents/AgentWorkByTask.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/projections/agents/AgentEligibleTasks.hpp"
 #include "core/support/time/Instant.hpp"
@@ -35,7 +36,7 @@ inline constexpr std::string_view noSupportedActionReason =
 
 struct BoardInput {
     const WorkspaceSnapshot& snapshot;
-    const std::unordered_map<WorkItemID, AgentWorkState>& agentWork;
+    const AgentWorkByTask& agentWork;
     const std::unordered_set<WorkItemID>& eligibleIDs;
     std::optional<PersonID> viewerID;
     // Only used to compute the heads-up items when none are given.
@@ -73,12 +74,14 @@ bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs);
 
 // One label per agent identity: the label reported on its task with the latest report
 // (equal instants: the task with the greater identifier text).
-std::unordered_map<std::string, std::string> agentLabels(const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+std::unordered_map<std::string, std::string> agentLabels(const AgentWorkByTask& agentWork,
                                                          const std::unordered_set<WorkItemID>& eligibleIDs);
+// The same over the tasks one build has already looked up.
+std::unordered_map<std::string, std::string> agentLabels(const AgentEligibleTasks& eligible);
 
 // By mentioned task: the tags other agent tasks' blockers and open assumptions put on it.
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
-    const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+    const WorkspaceSnapshot& snapshot, const AgentWorkByTask& agentWork,
     const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents);
 
 // The tasks with `after`, `neededBy` and `waitingLink` filled; same length and order.

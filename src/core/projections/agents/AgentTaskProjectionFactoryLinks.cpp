@@ -158,33 +158,57 @@ void sortTags(std::vector<AgentTagProjection>& list) {
 
 }  // namespace
 
-std::unordered_map<std::string, std::string> agentLabels(const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
-                                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
+namespace {
+
+// One label per agent over the tasks with their work states, met in any order: the
+// choice is the same whatever the order.
+struct LabelChoice {
     struct Candidate {
         Instant lastReportedAt;
         const WorkItemID* id;
         const std::string* label;
     };
     std::unordered_map<std::string, Candidate> chosen;
-    for (const auto& id : eligibleIDs) {
-        const auto work = agentWork.find(id);
-        if (work == agentWork.end()) continue;
-        const Candidate candidate{work->second.lastReportedAt, &work->first, &work->second.executor.label};
-        auto [entry, inserted] = chosen.try_emplace(work->second.executor.id, candidate);
-        if (inserted) continue;
+
+    void meet(const WorkItemID& id, const AgentWorkState& work) {
+        const Candidate candidate{work.lastReportedAt, &id, &work.executor.label};
+        auto [entry, inserted] = chosen.try_emplace(work.executor.id, candidate);
+        if (inserted) return;
         const Candidate& stored = entry->second;
         const bool keep = stored.lastReportedAt > candidate.lastReportedAt ||
                           (stored.lastReportedAt == candidate.lastReportedAt && idTextLess(*candidate.id, *stored.id));
         if (!keep) entry->second = candidate;
     }
-    std::unordered_map<std::string, std::string> labels;
-    labels.reserve(chosen.size());
-    for (const auto& [agent, candidate] : chosen) labels.emplace(agent, *candidate.label);
-    return labels;
+    std::unordered_map<std::string, std::string> labels() const {
+        std::unordered_map<std::string, std::string> labels;
+        labels.reserve(chosen.size());
+        for (const auto& [agent, candidate] : chosen) labels.emplace(agent, *candidate.label);
+        return labels;
+    }
+};
+
+}  // namespace
+
+std::unordered_map<std::string, std::string> agentLabels(const AgentWorkByTask& agentWork,
+                                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
+    LabelChoice choice;
+    for (const auto& id : eligibleIDs) {
+        const auto work = agentWork.find(id);
+        if (work != agentWork.end()) choice.meet(work->first, *work->second);
+    }
+    return choice.labels();
+}
+
+std::unordered_map<std::string, std::string> agentLabels(const AgentEligibleTasks& eligible) {
+    LabelChoice choice;
+    for (const auto& task : eligible.byText()) {
+        if (task.work != nullptr) choice.meet(*task.id, *task.work);
+    }
+    return choice.labels();
 }
 
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
-    const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+    const WorkspaceSnapshot& snapshot, const AgentWorkByTask& agentWork,
     const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents) {
     TagsOnEveryTask sink;
     taggedOver(sink, AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents);
@@ -203,7 +227,7 @@ std::vector<std::vector<AgentTagProjection>> tagged(const AgentEligibleTasks& el
 
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const WorkspaceSnapshot& snapshot,
                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
-    const std::unordered_map<WorkItemID, AgentWorkState> noWork;
+    const AgentWorkByTask noWork;
     return linked(std::move(tasks), AgentEligibleTasks(snapshot, noWork, eligibleIDs));
 }
 
@@ -256,8 +280,8 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
             const AgentTaskProjection& task = *tasks[index];
             std::string status = task.ownerState.word();
             // Claimed, as `claim()` says, without copying the executor into a claim.
-            if (!task.work.unclaimed || task.work.unclaimed->isMalformed) {
-                status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
+            if (!task.work->unclaimed || task.work->unclaimed->isMalformed) {
+                status = std::string(title(task.work->executor.providerKind())) + " \u00b7 " + status;
             }
             made = AgentTaskLink{id, task.title, TaskSurfaceKind::agents, std::move(status), task.lane == WorkLane::done};
         } else {
@@ -281,8 +305,8 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
                 return false;
             }
             const std::string word = task.ownerState.word();
-            if (task.work.unclaimed && !task.work.unclaimed->isMalformed) return *held.status == word;
-            const std::string_view provider = title(task.work.executor.providerKind());
+            if (task.work->unclaimed && !task.work->unclaimed->isMalformed) return *held.status == word;
+            const std::string_view provider = title(task.work->executor.providerKind());
             constexpr std::string_view separator = " \u00b7 ";
             const std::string_view status = *held.status;
             return status.size() == provider.size() + separator.size() + word.size() && status.starts_with(provider) &&

@@ -28,7 +28,7 @@ AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request,
                                                const std::optional<HeadsUpRows>& rows) const {
     AgentBoardInputs inputs = gatherInputs(request, asOf, rows);
     inputs.snapshot = kernel_.snapshot();
-    inputs.agentWork = inputs.snapshot.agentWorkByItemID;
+    inputs.agentWork = sharedAgentWork(inputs.snapshot.agentWorkByItemID);
     return inputs;
 }
 
@@ -101,7 +101,7 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
         return *boardMemo_;
     }
     inputs.snapshot = kernel_.snapshot();
-    inputs.agentWork = inputs.snapshot.agentWorkByItemID;
+    inputs.agentWork = sharedAgentWork(inputs.snapshot.agentWorkByItemID);
     AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, boardKept_);
     ++boardBuilds_;
     boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};

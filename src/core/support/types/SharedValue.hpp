@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
+
+#include "core/support/identity/StdHash.hpp"
 
 namespace dovede {
 
@@ -13,9 +16,16 @@ namespace dovede {
 template <typename T>
 class SharedValue {
 public:
-    SharedValue() : value_(std::make_shared<const T>()) {}
+    // Every default value shares one object, so that a record made empty and filled in
+    // afterwards allocates nothing for it.
+    SharedValue() : value_(defaultValue()) {}
     // Implicit, so that a record is built and assigned from the plain value.
     SharedValue(T value) : value_(std::make_shared<const T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
+    // A part of a value held by another: it shares that value's object and keeps it alive,
+    // so handing a part of a shared record on copies nothing. `part` must lie in `whole`'s
+    // object.
+    template <typename Whole>
+    SharedValue(const SharedValue<Whole>& whole, const T& part) : value_(whole.value_, &part) {}
     // No moves of their own: a moved-from value still holds its object, so it stays readable.
     SharedValue(const SharedValue&) = default;
     SharedValue& operator=(const SharedValue&) = default;
@@ -31,8 +41,22 @@ public:
     }
 
 private:
+    template <typename Other>
+    friend class SharedValue;
+
+    static const std::shared_ptr<const T>& defaultValue() {
+        static const std::shared_ptr<const T> value = std::make_shared<const T>();
+        return value;
+    }
+
     // Never null.
     std::shared_ptr<const T> value_;
 };
 
 }  // namespace dovede
+
+// The hash of the value, as equality compares the values.
+template <typename T>
+struct std::hash<dovede::SharedValue<T>> {
+    std::size_t operator()(const dovede::SharedValue<T>& value) const { return std::hash<T>{}(*value); }
+};

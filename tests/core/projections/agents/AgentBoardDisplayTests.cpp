@@ -54,7 +54,9 @@ TEST(AgentBoardDisplayTests, NotReadyDisplays) {
     EXPECT_FALSE(loading.refreshAfter);
     EXPECT_FALSE(Factory::expansion(WorkItemID("w.1"), inputs));
     inputs.availability = AgentBoardAvailability::ready();
-    inputs.agentWork.at(WorkItemID("w.1")).semanticUpdatedAt = t(5);
+    AgentWorkState broken = *inputs.agentWork.at(WorkItemID("w.1"));
+    broken.semanticUpdatedAt = t(5);
+    inputs.agentWork.at(WorkItemID("w.1")) = broken;
     EXPECT_EQ(Factory::make(inputs).availability,
               (D{D::Unavailable{"Agents unavailable", "Agent reports could not be read. Refresh this project."}}));
 }
@@ -156,8 +158,9 @@ TEST(AgentBoardDisplayTests, RefreshAfterCandidates) {
     EXPECT_EQ(at(utc(2026, 3, 4, 9, 0)), utc(2026, 3, 4, 0, 0));
     // A reopened task counts by its reopen; a shown selected task gives no expiry.
     AgentTaskProjection reopened = selectedDone;
-    reopened.work = work();
-    reopened.work.reopened = AgentReopened{utc(2026, 3, 1, 8, 0), std::nullopt};
+    AgentWorkState reopenedWork = work();
+    reopenedWork.reopened = AgentReopened{utc(2026, 3, 1, 8, 0), std::nullopt};
+    reopened.work = reopenedWork;
     reopened.ownerState = AgentOwnerState{AgentOwnerState::Reopened{}};
     EXPECT_EQ(Factory::refreshAfter(clock, AgentDoneColumn{AgentDoneWindow::day, {reopened}, 1}, &reopened),
               utc(2026, 3, 2, 0, 0));
@@ -256,7 +259,9 @@ TEST(AgentBoardDisplayTests, SpokenCardTexts) {
 
     // A card in Backlog never speaks of outputs.
     AgentTaskProjection backlog = AgentTaskProjection::make({.id = WorkItemID("w.1"), .title = "Ship", .work = work()});
-    backlog.work.outputs.push_back(AgentOutput{"o", "PR", "pull_request", AgentOutputLocator::web("https://x.test")});
+    AgentWorkState withOutput = *backlog.work;
+    withOutput.outputs.push_back(AgentOutput{"o", "PR", "pull_request", AgentOutputLocator::web("https://x.test")});
+    backlog.work = withOutput;
     EXPECT_EQ(AgentCardPresentation::card(backlog, calendar).spoken.find("Pull request"), std::string::npos);
 }
 

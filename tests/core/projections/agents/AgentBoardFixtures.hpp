@@ -124,8 +124,9 @@ struct World {
                                std::unordered_map<std::string, AgentAttentionAction> actions = {},
                                std::optional<Instant> reportsKnownAt = std::nullopt) const {
         const WorkspaceSnapshot s = snapshot();
+        const AgentWorkByTask shared = sharedAgentWork(agentWork);
         return AgentTaskProjectionFactory::board(AgentTaskProjectionFactory::BoardInput{
-            s, agentWork, eligible, std::move(viewer), referenceNow, AgentBoardAvailability::ready(), false,
+            s, shared, eligible, std::move(viewer), referenceNow, AgentBoardAvailability::ready(), false,
             reportsKnownAt, actions, std::move(headsUp)});
     }
 };
@@ -135,7 +136,7 @@ struct World {
 inline AgentBoardInputs boardInputsFor(const World& world, const UUID& viewer) {
     AgentBoardInputs inputs;
     inputs.snapshot = world.snapshot();
-    inputs.agentWork = world.agentWork;
+    inputs.agentWork = sharedAgentWork(world.agentWork);
     inputs.eligibleIDs = world.eligible;
     inputs.ownership.boardMode = ProjectBoardMode::personal;
     for (const auto& [id, state] : world.agentWork) inputs.ownership.recordedOwners.emplace(id, viewer);

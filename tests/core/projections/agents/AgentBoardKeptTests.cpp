@@ -70,13 +70,15 @@ AgentBoardInputs world() {
 
 // The work state of one task, changed the same way in the inputs and the snapshot.
 void editWork(AgentBoardInputs& inputs, int n, const std::function<void(AgentWorkState&)>& edit) {
-    edit(inputs.agentWork.at(id(n)));
-    inputs.snapshot.agentWorkByItemID = inputs.agentWork;
+    AgentWorkState work = *inputs.agentWork.at(id(n));
+    edit(work);
+    inputs.agentWork.at(id(n)) = work;
+    inputs.snapshot.agentWorkByItemID.insert_or_assign(id(n), std::move(work));
 }
 
 void removeTask(AgentBoardInputs& inputs, int n) {
     inputs.agentWork.erase(id(n));
-    inputs.snapshot.agentWorkByItemID = inputs.agentWork;
+    inputs.snapshot.agentWorkByItemID.erase(id(n));
     inputs.snapshot.workItems.erase(id(n));
     inputs.eligibleIDs.erase(id(n));
 }
@@ -115,7 +117,7 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
              in.snapshot.workItems.insert_or_assign(item.id, item);
              in.eligibleIDs.insert(item.id);
              in.agentWork.insert_or_assign(item.id, running(work("agent.9", "Nine", "codex", t(-3))));
-             in.snapshot.agentWorkByItemID = in.agentWork;
+             in.snapshot.agentWorkByItemID.insert_or_assign(item.id, *in.agentWork.at(item.id));
          },
          1},
         {"a task removed, others depending on it", [](auto& in) { removeTask(in, 11); }, std::nullopt},

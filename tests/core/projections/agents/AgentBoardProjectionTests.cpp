@@ -27,8 +27,9 @@ HeadsUpItem row(HeadsUpItem::Ref ref, std::optional<std::string> detail = std::n
 
 AgentBoardProjection boardWith(const World& world, AgentBoardAvailability availability, bool stale = false) {
     const auto snapshot = world.snapshot();
+    const auto agentWork = sharedAgentWork(world.agentWork);
     const std::unordered_map<std::string, AgentAttentionAction> actions;
-    return AgentTaskProjectionFactory::board(Factory{snapshot, world.agentWork, world.eligible, std::nullopt,
+    return AgentTaskProjectionFactory::board(Factory{snapshot, agentWork, world.eligible, std::nullopt,
                                                      referenceNow, std::move(availability), stale, std::nullopt,
                                                      actions, std::vector<HeadsUpItem>{}});
 }
@@ -186,7 +187,7 @@ TEST(AgentBoardProjectionTests, WaitingTargetsCoordinationAndMentionsNeverLendHi
     const auto& taskA = taskOf(board, "w.a");
     // Blocked before waiting; the blocker's first mention is the hidden task.
     EXPECT_EQ(taskA.ownerState, (AgentOwnerState{AgentOwnerState::Blocked{"On another task +3"}}));
-    EXPECT_EQ(taskA.work.requests->size(), 2u);  // the request to the hidden task is gone
+    EXPECT_EQ(taskA.work->requests->size(), 2u);  // the request to the hidden task is gone
     ASSERT_EQ(taskA.coordination.size(), 2u);
     EXPECT_EQ(taskA.coordination[0].id(), "w.a/" + requestID(1));
     EXPECT_FALSE(taskA.coordination[0].supersededBlocker);
@@ -230,11 +231,11 @@ TEST(AgentBoardProjectionTests, LabelsTagsAndCaptions) {
         .agentTask(task("w.4", WorkStatus::inMotion), work("agent.z", "Same", "codex", t(-10)))
         .agentTask(task("w.target", WorkStatus::inMotion), work("agent.t", "T", "codex", t(-10)))
         .agentTask(task("w.hidden", WorkStatus::inMotion), work("agent.h", "Hidden", "codex", t(0)), false);
-    EXPECT_EQ(AgentTaskProjectionFactory::agentLabels(world.agentWork, world.eligible).at("agent.x"), "New label");
+    EXPECT_EQ(AgentTaskProjectionFactory::agentLabels(sharedAgentWork(world.agentWork), world.eligible).at("agent.x"), "New label");
     world.agentWork.at(WorkItemID("w.1")).lastReportedAt = t(-10);
     world.agentWork.at(WorkItemID("w.1")).semanticUpdatedAt = t(-10);
-    EXPECT_EQ(AgentTaskProjectionFactory::agentLabels(world.agentWork, world.eligible).at("agent.x"), "New label");
-    EXPECT_FALSE(AgentTaskProjectionFactory::agentLabels(world.agentWork, world.eligible).contains("agent.h"));
+    EXPECT_EQ(AgentTaskProjectionFactory::agentLabels(sharedAgentWork(world.agentWork), world.eligible).at("agent.x"), "New label");
+    EXPECT_FALSE(AgentTaskProjectionFactory::agentLabels(sharedAgentWork(world.agentWork), world.eligible).contains("agent.h"));
 
     Blocker onTarget = testing::snapshots::blocker(BlockerKind::dependency, "  Task w.1  ");
     onTarget.mentions = std::vector{AgentMention::task("w.target"), AgentMention::task("w.target")};
@@ -327,7 +328,9 @@ TEST(AgentBoardProjectionTests, TaskMembers) {
         AgentPlan plan;
         plan.coverage = coverage;
         for (std::size_t i = 0; i < statuses.size(); ++i) plan.checkpoints.push_back({"c." + std::to_string(i), "C", statuses[i]});
-        p.work.plan = plan;
+        AgentWorkState planned;
+        planned.plan = plan;
+        p.work = planned;
         return p.phaseCountLabel();
     };
     using S = AgentCheckpointStatus;
@@ -462,7 +465,8 @@ TEST(AgentBoardProjectionTests, ShuffledInputGivesTheSameBoardAndScanningAgrees)
     const auto snapshot = world.snapshot();
     const std::unordered_map<std::string, AgentAttentionAction> actions;
     const std::vector<HeadsUpItem> rows{row(HeadsUpItem::Ref::assumption(AssumptionID("a.1")))};
-    const Factory input{snapshot, world.agentWork, world.eligible, std::nullopt, referenceNow,
+    const auto agentWork = sharedAgentWork(world.agentWork);
+    const Factory input{snapshot, agentWork, world.eligible, std::nullopt, referenceNow,
                         AgentBoardAvailability::ready(), false, t(0), actions, rows};
     EXPECT_EQ(AgentTaskProjectionFactory::board(input), AgentTaskProjectionFactory::boardByScanning(input));
 }
@@ -477,8 +481,9 @@ TEST(AgentBoardProjectionTests, ActivityIndexGivesTheBoardTheHistoryGivesAndIsNo
     };
     world.builder.record(challenge("e.1", t(-2)));
     const std::unordered_map<std::string, AgentAttentionAction> actions;
+    const auto agentWork = sharedAgentWork(world.agentWork);
     const auto boards = [&](const WorkspaceSnapshot& snapshot) {
-        const Factory input{snapshot, world.agentWork, world.eligible, std::nullopt, referenceNow,
+        const Factory input{snapshot, agentWork, world.eligible, std::nullopt, referenceNow,
                             AgentBoardAvailability::ready(), false, t(0), actions, std::vector<HeadsUpItem>{}};
         return std::pair(AgentTaskProjectionFactory::board(input), AgentTaskProjectionFactory::boardByScanning(input));
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,29 @@ TEST(CopyOnWriteList, EqualityIsTheValues) {
     EXPECT_EQ(*value, "shared");
     const SharedValue<std::string> moved = std::move(copy);
     EXPECT_EQ(*moved, "other");
+}
+
+// A part handed on from a shared record (a request of a work state) must stay readable
+// after every copy of the record is gone, and compare by its value like any other.
+struct Whole {
+    std::string name;
+    std::vector<std::string> parts;
+    friend bool operator==(const Whole&, const Whole&) = default;
+};
+
+TEST(SharedValue, APartKeepsItsWholeAliveAndComparesByValue) {
+    std::optional<SharedValue<Whole>> whole = SharedValue<Whole>(Whole{"w", {"first", "second"}});
+    const SharedValue<std::string> part(*whole, (*whole)->parts[1]);
+    EXPECT_EQ(&*part, &(*whole)->parts[1]);
+    whole.reset();
+    EXPECT_EQ(*part, "second");
+    EXPECT_EQ(part, SharedValue<std::string>(std::string("second")));
+    EXPECT_NE(part, SharedValue<std::string>(std::string("first")));
+    EXPECT_EQ(std::hash<SharedValue<std::string>>{}(part), std::hash<std::string>{}("second"));
+
+    // Values made empty share one object, so an empty record allocates nothing for it.
+    EXPECT_TRUE(SharedValue<Whole>().sharesWith(SharedValue<Whole>()));
+    EXPECT_TRUE(SharedValue<Whole>()->parts.empty());
 }
 
 }  // namespace copy_on_write_list_tests

@@ -4,8 +4,10 @@ namespace dovede {
 
 AgentProvider AgentExecutor::providerKind() const {
     if (!provider) return AgentProvider::unknown;
-    if (*provider == "codex") return AgentProvider::codex;
-    if (*provider == "claude") return AgentProvider::claude;
+    // Compared as views, so that the lengths are compared before any character.
+    const std::string_view text = *provider;
+    if (text == std::string_view("codex")) return AgentProvider::codex;
+    if (text == std::string_view("claude")) return AgentProvider::claude;
     return AgentProvider::other;
 }
 

@@ -38,20 +38,19 @@ bool fitsScalars(std::string_view text, std::size_t limit) {
 namespace dovede::agentTextMeasure {
 
 bool isUUIDText(std::string_view text) {
-    static constexpr auto hex = [] {
-        std::array<bool, 256> table{};
-        for (int c = '0'; c <= '9'; ++c) table[c] = true;
-        for (int c = 'a'; c <= 'f'; ++c) table[c] = true;
-        for (int c = 'A'; c <= 'F'; ++c) table[c] = true;
-        return table;
-    }();
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
-    bool valid = true;
-    for (std::size_t i = 0; i < 36; ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        valid &= hyphen || hex[static_cast<unsigned char>(text[i])];
-    }
-    return valid;
+    // A digit, or a letter from a to f in either case (the 0x20 bit folds the case). The
+    // five runs of digits between the hyphens are read without a branch per character.
+    const auto isHex = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (static_cast<unsigned char>(byte - '0') < 10) | (static_cast<unsigned char>((byte | 0x20) - 'a') < 6);
+    };
+    const auto hexRun = [&](std::size_t from, std::size_t to) {
+        bool valid = true;
+        for (std::size_t i = from; i < to; ++i) valid &= isHex(text[i]);
+        return valid;
+    };
+    return hexRun(0, 8) & hexRun(9, 13) & hexRun(14, 18) & hexRun(19, 23) & hexRun(24, 36);
 }
 
 }  // namespace dovede::agentTextMeasure
