@@ -52,11 +52,13 @@ if [[ "${DOVEDE_BENCH_FIGURES:-0}" == 1 ]]; then
   bench_form="for figures, at Release's level"
 fi
 # Larger unity batches take less CPU in all but more memory per compile (CMakeLists.txt):
-# they are used when the machine has at least 5 GiB of memory per build job, unless
-# DOVEDE_LARGE_UNITY_BATCHES=ON or OFF says otherwise.
+# they are used when the machine has at least 8 GiB of memory, unless
+# DOVEDE_LARGE_UNITY_BATCHES=ON or OFF says otherwise. The rule reads the memory only, not
+# the number of jobs, so running the tests and then the application on the same machine
+# with different job counts builds the same tree once.
 memory_kib=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
 large_batches=OFF
-if (( memory_kib >= jobs * 5 * 1024 * 1024 )); then large_batches=ON; fi
+if (( memory_kib >= 8 * 1024 * 1024 )); then large_batches=ON; fi
 large_batches="${DOVEDE_LARGE_UNITY_BATCHES:-$large_batches}"
 echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form; large unity batches: $large_batches)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
