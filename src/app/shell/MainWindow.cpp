@@ -183,8 +183,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::exportOnLeaving() {
-    // Leaving rarely reaches a background state on every desktop, so each of its signals
-    // asks, and the store starts one run for them all.
+    // Few desktops report the application going to the background, so every sign of the
+    // user leaving asks, and the store starts one run for them all.
     std::optional<AuthSession> session;
     if (services_.signIn) session = services_.signIn->authStore.currentSession();
     services_.store.worldModelExport().exportOnLeaving(std::move(session));
