@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> localFile(const AttachmentsStore& attachmen
     return *path;
 }
 
-void openExternally(const StoreLastError& lastError, const TaskAttachment& attachment, const std::filesystem::path& file) {
+void openExternally(AttachmentsStore& attachments, const StoreLastError& lastError, const TaskAttachment& attachment,
+                    const std::filesystem::path& file) {
     const QString path = QString::fromStdString(file.string());
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     std::vector<std::string> types{type.name().toStdString()};
@@ -44,7 +45,7 @@ void openExternally(const StoreLastError& lastError, const TaskAttachment& attac
         lastError.write(*refusal);
         return;
     }
-    opener()(QUrl::fromLocalFile(path));
+    attachments.recordExternalOpen(attachment, opener()(QUrl::fromLocalFile(path)));
 }
 
 }  // namespace dovede::app::AttachmentOpener

@@ -22,8 +22,11 @@ std::optional<std::filesystem::path> localFile(const AttachmentsStore& attachmen
                                                const TaskAttachment& attachment);
 
 // Hands the file to the desktop's application for it, unless it would run a program,
-// which is refused with a sentence in the store's last error.
-void openExternally(const StoreLastError& lastError, const TaskAttachment& attachment, const std::filesystem::path& file);
+// which is refused with a sentence in the store's last error. What the desktop answers is
+// the attachments store's to record: no application for the file is a sentence and a log
+// line there.
+void openExternally(AttachmentsStore& attachments, const StoreLastError& lastError, const TaskAttachment& attachment,
+                    const std::filesystem::path& file);
 
 // How a file is handed to the desktop; tests record instead of launching anything.
 using Opener = std::function<bool(const QUrl&)>;

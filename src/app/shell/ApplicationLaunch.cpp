@@ -23,11 +23,14 @@
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
+#include "core/stores/worldmodel/QuitSendingWithWorldModelExport.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/sync/SharedEditQuitSending.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
@@ -71,6 +74,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     storeOptions.sharedSync = sharedSync;
     store_ = makeApplicationWorkspaceStore({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
     sharedSync->attach(sharedSyncPorts(*store_));
+    store_->attachments().setLogSink(options.log);
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production
@@ -99,10 +103,11 @@ ApplicationLaunch::ApplicationLaunch(Options options)
         [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); },
         options.log);
     quitDeferral_ = std::make_unique<QuitDeferral>(*scheduler_);
-    // Quitting sends the unsent shared edits, waits for them at most the leave limit, and
-    // keeps whatever is left for the next start.
+    // Quitting sends the unsent shared edits and the world-model export, waits for them at
+    // most the leave limit, and keeps whatever edits are left for the next start.
     quitSending_ = std::make_unique<SharedEditQuitSending>(store_->account().sharedEditSession());
-    quitDeferral_->setSender(quitSending_.get());
+    quitWaits_ = std::make_unique<QuitSendingWithWorldModelExport>(*quitSending_, store_->worldModelExport());
+    quitDeferral_->setSender(quitWaits_.get());
 
     window_ = std::make_unique<MainWindow>(MainWindow::Services{
         *store_, *updates_, *quitDeferral_, std::move(options.quitApplication),

@@ -12,6 +12,7 @@ class AuthRefreshTokenStoring;
 class AuthSessionStore;
 class CurlHTTPTransport;
 class QuitDeferral;
+class QuitSendingWithWorldModelExport;
 class SharedEditQuitSending;
 class WorkspaceStore;
 }  // namespace dovede
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<AppUpdateController> updates_;
     std::unique_ptr<QuitDeferral> quitDeferral_;
     std::unique_ptr<SharedEditQuitSending> quitSending_;
+    std::unique_ptr<QuitSendingWithWorldModelExport> quitWaits_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -41,6 +42,7 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -163,6 +165,29 @@ void MainWindow::showUpdateCheckAnswer(const std::string& answer) {
 void MainWindow::saveGeometryToSettings() const {
     if (!services_.remembersGeometry) return;
     QSettings().setValue(QString::fromLatin1(geometrySettingsKey), saveGeometry());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) exportOnLeaving();
+    } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // The window's own sheets and menus take the focus without the user leaving.
+        const QWidget* active = QApplication::activeWindow();
+        for (const QWidget* owner = active; owner != nullptr; owner = owner->parentWidget()) {
+            if (owner == this) return;
+        }
+        exportOnLeaving();
+    }
+}
+
+void MainWindow::exportOnLeaving() {
+    // Few desktops report the application going to the background, so every sign of the
+    // user leaving asks, and the store starts one run for them all.
+    std::optional<AuthSession> session;
+    if (services_.signIn) session = services_.signIn->authStore.currentSession();
+    services_.store.worldModelExport().exportOnLeaving(std::move(session));
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
@@ -352,6 +377,8 @@ void MainWindow::presentConsent() {
 }
 
 void MainWindow::requestQuit() {
+    // The export run is waited for like the unsent edits, within the same limit.
+    exportOnLeaving();
     auto quit = [this] {
         quitConfirmed_ = true;
         if (services_.quitApplication) {
@@ -385,12 +412,14 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
         // Sent now, not awaited: the write goes on whatever the user does next.
         (void)services_.store.account().sharedEditSession().sendSharedEditDraft();
     }
+    const bool leaving = ScenePhasePolicy::resignsActive(scenePhase_, *next) ||
+                         reaction == ScenePhaseReaction::exportWorldModelEvents;
     scenePhase_ = next;
-    // The refresh outlives the window's reaction: the store's own scope runs it. The
-    // world-model export is started here once the store offers it.
+    // The refresh outlives the window's reaction: the store's own scope runs it.
     if (reaction == ScenePhaseReaction::refreshSharedWorkspace) {
         services_.store.tasks().start(services_.store.sync().refreshSharedWorkspaceStateWithRecovery());
     }
+    if (leaving) exportOnLeaving();
 }
 
 }  // namespace dovede::app

@@ -108,6 +108,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -117,6 +118,9 @@ private:
     void connectContent();
     void perform(MenuCommand command);
     void applicationStateChanged(Qt::ApplicationState state);
+    // The user leaves the application: the world-model export runs with the session the
+    // sign-in holds (one run for the several signals of one leaving).
+    void exportOnLeaving();
     // Shows the switcher over the content while the flag is set, and lets it go once not.
     void placeProjectSwitcher();
 

@@ -15,6 +15,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
+#include "core/projections/board/BoardColumnHeaderPolicy.hpp"
 
 namespace dovede::app {
 
@@ -96,7 +97,7 @@ AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent)
 void AgentDoneLaneTitle::setLane(const AgentDoneLaneDisplay& lane) {
     const bool choicesChanged = lane.doneWindow != lane_.doneWindow || menu_->actions().isEmpty();
     lane_ = lane;
-    title_->setText(qt(lane.title));
+    title_->setText(qt(BoardColumnHeaderPolicy::displayedTitle(lane.title)));
     const auto count = lane.count();
     count_->setVisible(count.has_value());
     if (count) count_->setText(QString::number(*count));

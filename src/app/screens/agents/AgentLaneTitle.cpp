@@ -7,6 +7,7 @@
 #include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
+#include "core/projections/board/BoardColumnHeaderPolicy.hpp"
 
 namespace dovede::app {
 
@@ -37,7 +38,8 @@ AgentLaneTitle::AgentLaneTitle(const std::string& title, std::optional<std::int6
 }
 
 void AgentLaneTitle::setLane(const std::string& title, std::optional<std::int64_t> count) {
-    title_->setText(AgentBoardParts::qt(title));
+    // Shown in capitals like the main board's lanes; read aloud as given.
+    title_->setText(AgentBoardParts::qt(BoardColumnHeaderPolicy::displayedTitle(title)));
     count_->setVisible(count.has_value());
     busy_->setVisible(!count.has_value());
     if (count) count_->setText(QString::number(*count));

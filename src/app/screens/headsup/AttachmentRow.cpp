@@ -30,7 +30,7 @@ Task<void> downloadThenOpen(AttachmentsStore* attachments, StoreLastError lastEr
     const auto file = co_await attachments->resolveAttachmentURL(attachment);
     finished();
     // A failed download is the store's to report, and the row's to mark.
-    if (file) AttachmentOpener::openExternally(lastError, attachment, *file);
+    if (file) AttachmentOpener::openExternally(*attachments, lastError, attachment, *file);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void AttachmentRow::open() {
     if (resolving_) return;
     if (attachment_.storageKind != AttachmentStorageKind::remoteAvailable) {
         if (const auto file = AttachmentOpener::localFile(attachments_, lastError_, attachment_)) {
-            AttachmentOpener::openExternally(lastError_, attachment_, *file);
+            AttachmentOpener::openExternally(attachments_, lastError_, attachment_, *file);
         }
         return;
     }

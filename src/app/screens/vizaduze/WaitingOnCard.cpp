@@ -23,17 +23,18 @@ QFont detailFont() { return Theme::font(11.5, QFont::Medium); }
 
 }  // namespace
 
-WaitingOnRowView::WaitingOnRowView(WaitingOnRow row, QWidget* parent)
+WaitingOnRowView::WaitingOnRowView(WaitingOnRow row, std::optional<MomentumAwayNote> awayNote, QWidget* parent)
     : QAbstractButton(parent),
       row_(std::move(row)),
       initials_(toQString(VizaduzePresentation::initials(row_.name()))),
-      // Away notes are not kept yet: nobody counts as away today.
-      warning_(VizaduzePresentation::showsWaitWarning(row_, false)) {
+      // A long wait on someone who is away today is no one's fault: it is not a warning.
+      warning_(VizaduzePresentation::showsWaitWarning(row_, awayNote && awayNote->isCurrent)) {
     setObjectName("waitingOnRow");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(toQString(VizaduzePresentation::waitingOnAccessibleName(row_)));
+    const auto awayLine = awayNote ? std::optional(AvailabilityCopy::noteLine(*awayNote)) : std::nullopt;
+    setAccessibleName(toQString(VizaduzePresentation::waitingOnAccessibleName(row_, awayLine)));
     setText(toQString(row_.name()));
 }
 
@@ -118,21 +119,28 @@ WaitingOnCard::WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompa
         auto* list = new QVBoxLayout();
         list->setSpacing(0);
         for (const auto& row : rows) {
-            auto* view = new WaitingOnRowView(row, this);
+            const auto note = awayNote(row, awayNotes);
+            auto* view = new WaitingOnRowView(row, note, this);
             connect(view, &QAbstractButton::clicked, this, &WaitingOnCard::selected);
             list->addWidget(view);
             rows_.push_back(view);
-            const auto* person = std::get_if<WaitingOnRow::Person>(&row.party);
-            const auto note = person ? awayNotes.find(person->id) : awayNotes.end();
-            if (note != awayNotes.end()) {
-                const QString line = toQString(AvailabilityCopy::noteLine(note->second));
-                view->setAccessibleName(view->accessibleName() + QLatin1Char(' ') + line + QLatin1Char('.'));
-                list->addWidget(VizaduzeParts::awayNote(line, note->second.isCurrent, this));
+            if (note) {
+                list->addWidget(
+                    VizaduzeParts::awayNote(toQString(AvailabilityCopy::noteLine(*note)), note->isCurrent, this));
             }
         }
         layout->addLayout(list);
     }
     layout->addStretch(1);
+}
+
+std::optional<MomentumAwayNote> WaitingOnCard::awayNote(
+    const WaitingOnRow& row, const std::unordered_map<PersonID, MomentumAwayNote>& awayNotes) {
+    const auto* person = std::get_if<WaitingOnRow::Person>(&row.party);
+    if (!person) return std::nullopt;
+    const auto note = awayNotes.find(person->id);
+    if (note == awayNotes.end()) return std::nullopt;
+    return note->second;
 }
 
 }  // namespace dovede::app

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <unordered_map>
-
 #include <QAbstractButton>
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/kit/ShellCard.hpp"
@@ -18,9 +18,11 @@ class WaitingOnRowView final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    WaitingOnRowView(WaitingOnRow row, QWidget* parent);
+    // `awayNote`: the person's time away, when the card holds one for them.
+    WaitingOnRowView(WaitingOnRow row, std::optional<MomentumAwayNote> awayNote, QWidget* parent);
     const WaitingOnRow& row() const { return row_; }
-    // The avatar's tone: warning for a long wait, else the accent's.
+    // The avatar's tone: warning for a long wait of someone not away today, else the
+    // accent's.
     bool showsWaitWarning() const { return warning_; }
     QString initials() const { return initials_; }
 
@@ -46,6 +48,9 @@ public:
     WaitingOnCard(const std::vector<WaitingOnRow>& rows, bool isCompact, QWidget* parent,
                   const std::unordered_map<PersonID, MomentumAwayNote>& awayNotes = {});
     std::vector<WaitingOnRowView*> rowViews() const { return rows_; }
+    // The note of a person's line when `awayNotes` holds one; none for the unassigned line.
+    static std::optional<MomentumAwayNote> awayNote(const WaitingOnRow& row,
+                                                    const std::unordered_map<PersonID, MomentumAwayNote>& awayNotes);
     QWidget* emptyInset() const { return empty_; }
 
 Q_SIGNALS:

@@ -83,8 +83,10 @@ std::string initials(std::string_view name) {
 
 bool showsWaitWarning(const WaitingOnRow& row, bool awayToday) { return row.isLongWait() && !awayToday; }
 
-std::string waitingOnAccessibleName(const WaitingOnRow& row) {
-    return row.name() + ", " + row.detail() + ". Opens Varid Ez.";
+std::string waitingOnAccessibleName(const WaitingOnRow& row, const std::optional<std::string>& awayLine) {
+    std::string spoken = row.name() + ", " + row.detail() + ".";
+    if (awayLine) spoken += " " + *awayLine + ".";
+    return spoken + " Opens Varid Ez.";
 }
 
 PressurePill pressurePill(MomentumPressureBand band) {

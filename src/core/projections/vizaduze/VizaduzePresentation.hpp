@@ -63,8 +63,10 @@ std::string initials(std::string_view name);
 // A long wait shows the avatar in the warning tone (else the accent's) unless the person
 // is away today.
 bool showsWaitWarning(const WaitingOnRow& row, bool awayToday);
-// "Ana, 2 reviews · 5 days. Opens Varid Ez." (the section a row really opens).
-std::string waitingOnAccessibleName(const WaitingOnRow& row);
+// "Ana, 2 reviews · 5 days. Opens Varid Ez." (the section a row really opens); with the
+// person's away note its line comes before the hint: "Ana, 2 reviews · 5 days. On holiday
+// until 4 Dec. Opens Varid Ez."
+std::string waitingOnAccessibleName(const WaitingOnRow& row, const std::optional<std::string>& awayLine = std::nullopt);
 inline constexpr std::string_view waitingOnTitle = "You're waiting on";
 inline constexpr std::string_view waitingOnDetail = "Who currently holds a blocker, and for how long.";
 inline constexpr std::string_view waitingOnEmpty = "No one \u2014 every task is fully in your hands.";

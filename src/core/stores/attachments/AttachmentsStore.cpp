@@ -91,6 +91,32 @@ void AttachmentsStore::clearRemoteAttachmentDownloadFailure(const AttachmentID& 
     port_.notify(WorkspaceStoreField::remoteAttachmentDownloadFailures);
 }
 
+// --- Opening a file in another application
+
+std::string AttachmentsStore::noApplicationSentence(std::string_view filename) {
+    return "No app could open " + std::string(filename) + ".";
+}
+
+void AttachmentsStore::recordExternalOpen(const TaskAttachment& attachment, bool opened) {
+    if (opened) {
+        if (kernel_.lastError()) kernel_.setLastError(std::nullopt);
+        return;
+    }
+    kernel_.setLastError(noApplicationSentence(attachment.filename));
+    const LogSink log = log_ ? log_ : standardErrorLogSink();
+    log(LogRecord{LogLevel::error, std::string(logCategory),
+                  "attachment_open_failed preview_kind=" + std::string(rawValue(attachment.previewKind))});
+}
+
+void AttachmentsStore::logFailure(std::string_view eventKey, const std::string& sentence, Sentence kind) const {
+    const LogSink log = log_ ? log_ : standardErrorLogSink();
+    if (kind == Sentence::mayRepeatServer) {
+        log(LogRecord{LogLevel::error, std::string(logCategory), std::string(eventKey) + ": %s", {sentence}});
+    } else {
+        log(LogRecord{LogLevel::error, std::string(logCategory), std::string(eventKey) + ": " + sentence});
+    }
+}
+
 // --- The project's files on this machine
 
 const std::shared_ptr<AttachmentBlobStoring>& AttachmentsStore::attachmentBlobStore() const {
@@ -161,19 +187,20 @@ std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::attachmentBlobStoreForN
 std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::filesystem::path& file,
                                                                 const WorkItemID& itemID,
                                                                 const AttachmentContentTypeResolving& types) {
+    const auto failed = [this](std::string sentence) {
+        logFailure("local_import_failed", sentence);
+        kernel_.setLastError(std::move(sentence));
+        return std::nullopt;
+    };
     std::error_code folderCheck;
     if (std::filesystem::is_directory(file, folderCheck)) {
-        kernel_.setLastError(std::string(AttachmentTransferPolicy::folderMessage));
-        return std::nullopt;
+        return failed(std::string(AttachmentTransferPolicy::folderMessage));
     }
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
     const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();
     auto staged = blobs->stageImport(file, blobID, file.filename().string());
-    if (!staged) {
-        kernel_.setLastError(staged.error().errorDescription());
-        return std::nullopt;
-    }
+    if (!staged) return failed(staged.error().errorDescription());
     const TaskAttachment attachment = storedLocally({.id = kernel_.account().dispatcher().attachmentID(),
                                                      .workItemID = itemID,
                                                      .createdAt = kernel_.account().clockNow(),
@@ -203,6 +230,7 @@ std::optional<TaskAttachment> AttachmentsStore::replaceAttachmentFile(const Task
     auto staged = blobs->stageImport(file, blobID, picked.empty() ? current->filename : picked);
     if (!staged) {
         (void)blobs->deleteBlob(blobID);
+        logFailure("local_replace_failed", staged.error().errorDescription());
         kernel_.setLastError(staged.error().errorDescription());
         return std::nullopt;
     }

@@ -27,6 +27,7 @@
 #include "core/stores/attachments/AttachmentPromotionOutcome.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/support/platform/LogSink.hpp"
 
 namespace dovede {
 
@@ -204,6 +205,19 @@ public:
     static constexpr std::string_view attachmentCleanupFailureMessage =
         "Some attachment files could not be deleted. Dovede will retry cleanup.";
 
+    // --- Opening a file in another application
+
+    // What came of handing the attachment's file to the desktop: an open clears
+    // `lastError`; a refusal puts "No app could open <name>." there and writes one line to
+    // the attachments log, which names the kind of file and never the file.
+    void recordExternalOpen(const TaskAttachment& attachment, bool opened);
+    static std::string noApplicationSentence(std::string_view filename);
+
+    // Where the "Attachments" log lines go (an event key, then the failure's sentence);
+    // standard error unless set.
+    void setLogSink(LogSink sink) { log_ = std::move(sink); }
+    static constexpr std::string_view logCategory = "Attachments";
+
     // --- What the deletion and the projects ask of it
 
     // Deletes the files of a deletion that can no longer be undone.
@@ -215,10 +229,15 @@ private:
     // Why a picked file is not sent, before any request.
     std::optional<std::string> sourceFileRefusal(const std::filesystem::path& file) const;
     void showProgress(const WorkItemID& itemID, AttachmentUploadProgress progress);
+    // One error line of the attachments log: "<event key>: <sentence>". A transfer's
+    // sentence may repeat the workspace server's words, so it stays out of the written line.
+    enum class Sentence : std::uint8_t { ours, mayRepeatServer };
+    void logFailure(std::string_view eventKey, const std::string& sentence, Sentence kind = Sentence::ours) const;
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
     AttachmentsState state_;
+    LogSink log_;
 };
 
 }  // namespace dovede

@@ -224,6 +224,7 @@ Task<bool> AttachmentsStore::promoteLocalAttachmentForCurrentContext(TaskAttachm
         std::move(one), bound, bound.lastServerSequence, client, session->tokens.accessToken);
     const auto finish = [&](std::optional<std::string> sentence) {
         if (!account.holds(kernel_)) return false;
+        if (sentence) logFailure("local_promotion_failed", *sentence, Sentence::mayRepeatServer);
         kernel_.setSharedWorkspaceWorking(false);
         kernel_.setLastError(sentence);
         return !sentence.has_value();

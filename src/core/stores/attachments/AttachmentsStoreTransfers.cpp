@@ -178,6 +178,7 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     }
     // Refused before any request: nothing is sent of a file that cannot be attached.
     if (auto refusal = sourceFileRefusal(file)) {
+        logFailure("remote_upload_failed", *refusal);
         kernel_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
@@ -203,7 +204,10 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
         clearAttachmentUploadProgress(itemID);
         if (waiting.accountHolds(kernel_)) {
             kernel_.setSharedWorkspaceWorking(false);
-            if (sentence) kernel_.setLastError(std::move(sentence));
+            if (sentence) {
+                logFailure("remote_upload_failed", *sentence, Sentence::mayRepeatServer);
+                kernel_.setLastError(std::move(sentence));
+            }
         }
         return std::optional<TaskAttachment>();
     };
@@ -336,6 +340,7 @@ Task<std::optional<std::filesystem::path>> AttachmentsStore::resolveAttachmentUR
     const auto fail = [&](std::string sentence) -> std::optional<std::filesystem::path> {
         if (!waiting.projectHolds(kernel_)) return std::nullopt;
         recordRemoteAttachmentDownloadFailure(attachment.id);
+        logFailure("remote_download_failed", sentence, Sentence::mayRepeatServer);
         kernel_.setLastError(std::move(sentence));
         kernel_.setSharedWorkspaceWorking(false);
         return std::nullopt;

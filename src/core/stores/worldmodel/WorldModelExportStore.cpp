@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/projects/WorkspaceProjectEffect.hpp"
@@ -155,8 +156,30 @@ void WorldModelExportStore::scheduleExport() {
     });
 }
 
+void WorldModelExportStore::exportOnLeaving(std::optional<AuthSession> session) {
+    if (leavingRunInFlight_) return;
+    // Nothing is asked of the session while the export is off.
+    if (!coordinator_ || !coordinator_->state().isEnabled) return;
+    leavingRunInFlight_ = true;
+    tasks_.start(exportIfEnabled(std::move(session)), [this] { endLeavingRun(); });
+}
+
+void WorldModelExportStore::whenLeavingRunEnds(std::function<void()> ended) {
+    if (!leavingRunInFlight_) return ended();
+    leavingRunEnded_.push_back(std::move(ended));
+}
+
+void WorldModelExportStore::endLeavingRun() {
+    leavingRunInFlight_ = false;
+    // Whoever waited may start another leaving run.
+    auto waiting = std::exchange(leavingRunEnded_, {});
+    for (auto& ended : waiting) ended();
+}
+
 void WorldModelExportStore::onAccountReset() {
     tasks_.cancelAll();
+    // A cancelled run never completes: whoever waited for it is told now.
+    if (leavingRunInFlight_) endLeavingRun();
     if (coordinator_) coordinator_->setStateObserver({});
     coordinator_.reset();
     exportScheduled_ = false;

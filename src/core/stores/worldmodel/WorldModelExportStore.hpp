@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/models/auth/AuthSession.hpp"
 #include "core/stores/FeatureStore.hpp"
@@ -67,11 +68,22 @@ public:
     // The status and switch from the coordinator's state.
     void syncState();
 
+    // A run for the application's leaving (its window deactivated or minimised, the
+    // application no longer the active one, quitting) with the session the sign-in holds.
+    // One at a time: leaving again while such a run is in flight joins it, so the several
+    // signals of one leaving start one run. Nothing while the switch is off.
+    void exportOnLeaving(std::optional<AuthSession> session);
+    bool isLeavingRunInFlight() const { return leavingRunInFlight_; }
+    // Runs `ended` once the leaving run in flight has ended, or the account's export was
+    // reset under it; at once when none is in flight.
+    void whenLeavingRunEnds(std::function<void()> ended);
+
     const WorldModelExportCoordinator* coordinator() const { return coordinator_.get(); }
 
 private:
     Task<void> run(AuthSession session);
     void scheduleExport();
+    void endLeavingRun();
     void setStatus(std::optional<std::string> status);
     void publish(bool enabled, std::optional<std::string> status);
     std::string formattedTime(Instant instant) const;
@@ -84,6 +96,8 @@ private:
     bool enabled_ = false;
     std::optional<std::string> status_;
     bool exportScheduled_ = false;
+    bool leavingRunInFlight_ = false;
+    std::vector<std::function<void()>> leavingRunEnded_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last, so no run outlives what it reads.
     TaskScope tasks_;

@@ -204,8 +204,25 @@ private Q_SLOTS:
             QVERIFY(!title->busyIndicator()->isHidden());
             placeholders << lane->placeholderCount();
         }
-        QCOMPARE(titles, QStringList({"Backlog", "In Progress", "Done"}));
+        // Shown in capitals, as the main board's lanes are.
+        QCOMPARE(titles, QStringList({"BACKLOG", "IN PROGRESS", "DONE"}));
         QCOMPARE(placeholders, QList<int>({2, 1, 1}));
+    }
+
+    // Every lane of the ready board, the Done lane's own title row too, shows its title in
+    // capitals and is read with the title as given, then its count.
+    void readyLaneTitlesShowCapitalsAndAreReadAsGiven() {
+        Board board;
+        const auto& lanes = board.store.agents().agentBoardDisplay().ready()->lanes;
+        auto* backlog = qobject_cast<app::AgentLaneTitle*>(board.view->lane(0)->title());
+        auto* progress = qobject_cast<app::AgentLaneTitle*>(board.view->lane(1)->title());
+        QVERIFY(backlog && progress);
+        auto* done = board.view->doneTitle()->findChild<QLabel*>("laneTitle");
+        QVERIFY(done);
+        QCOMPARE(QStringList({backlog->titleLabel()->text(), progress->titleLabel()->text(), done->text()}),
+                 QStringList({"BACKLOG", "IN PROGRESS", "DONE"}));
+        QCOMPARE(progress->accessibleName(), QString("In Progress, %1").arg(lanes.inProgress.count()));
+        QVERIFY(board.view->doneTitle()->accessibleName().startsWith("Done, "));
     }
 
     void readyBoardPlacesEachCardInItsLaneReadAsItsSentence() {

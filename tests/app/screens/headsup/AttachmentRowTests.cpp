@@ -167,6 +167,39 @@ private Q_SLOTS:
         QVERIFY(files.store->attachments().attachmentFileExists(files.team));
     }
 
+    // When no application on the desktop takes the file, the user is told which file, and
+    // the attachments log gets a line naming its kind only; a later open clears the sentence.
+    void aFileNoApplicationOpensIsNamedInTheErrorLine() {
+        SharedFiles files;
+        std::vector<LogRecord> logged;
+        files.store->attachments().setLogSink([&logged](const LogRecord& record) { logged.push_back(record); });
+        bool accepts = false;
+        int asked = 0;
+        app::AttachmentRow::setOpener([&](const QUrl&) {
+            ++asked;
+            return accepts;
+        });
+        QWidget holder;
+        auto* row = files.row(&holder);
+        files.server->transferEnds->give(true);
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+
+        QCOMPARE(asked, 1);
+        QCOMPARE(files.store->lastError(), std::optional<std::string>("No app could open plan.pdf."));
+        QCOMPARE(logged.size(), std::size_t(1));
+        QCOMPARE(logged.front().message, std::string("attachment_open_failed preview_kind=pdf"));
+        QCOMPARE(logged.front().category, std::string("Attachments"));
+
+        accepts = true;
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+        QCOMPARE(asked, 2);
+        QVERIFY(!files.store->lastError().has_value());
+        QCOMPARE(logged.size(), std::size_t(1));
+    }
+
     // A failed download opens nothing, marks the row, and pressing again tries again.
     void aFailedDownloadIsMarkedAndOffersARetry() {
         SharedFiles files;

@@ -44,9 +44,40 @@ private Q_SLOTS:
                                 notes);
         QCOMPARE(noteLines(card), QStringList{QStringLiteral("At a conference until 8 Mar \u00B7 limited availability")});
         const auto rows = card.rowViews();
-        QVERIFY(rows[0]->accessibleName().endsWith(
-            QStringLiteral(" At a conference until 8 Mar \u00B7 limited availability.")));
-        QVERIFY(!rows[1]->accessibleName().contains(QStringLiteral("until")));
+        // The note is read between the detail and the hint of what the line opens.
+        QCOMPARE(rows[0]->accessibleName(),
+                 QStringLiteral("Amy Chen, 2 blockers. At a conference until 8 Mar \u00B7 limited availability. "
+                                "Opens Varid Ez."));
+        QCOMPARE(rows[1]->accessibleName(), QStringLiteral("Kofi, 2 blockers. Opens Varid Ez."));
+        QCOMPARE(rows[2]->accessibleName(), QStringLiteral("Unassigned work, 1 blocker. Opens Varid Ez."));
+    }
+
+    // A long wait warns unless the person is away today: a note that starts later, or none,
+    // keeps the warning; a short wait never warns.
+    void aLongWaitWarnsOnlyWhileThePersonIsNotAwayToday_data() {
+        QTest::addColumn<int>("waitingDays");
+        QTest::addColumn<int>("note");  // 0 none, 1 starts later, 2 away today
+        QTest::addColumn<bool>("warns");
+        QTest::addRow("long wait, no note") << 5 << 0 << true;
+        QTest::addRow("long wait, away later") << 5 << 1 << true;
+        QTest::addRow("long wait, away today") << 5 << 2 << false;
+        QTest::addRow("short wait, no note") << 1 << 0 << false;
+        QTest::addRow("short wait, away today") << 1 << 2 << false;
+    }
+    void aLongWaitWarnsOnlyWhileThePersonIsNotAwayToday() {
+        QFETCH(int, waitingDays);
+        QFETCH(int, note);
+        QFETCH(bool, warns);
+        WaitingOnRow row = waitingOn("amy", "Amy Chen");
+        row.averageWaitingDays = waitingDays;
+        std::unordered_map<PersonID, MomentumAwayNote> notes;
+        if (note != 0) {
+            notes.emplace(PersonID("amy"),
+                          MomentumAwayNote{AvailabilityKind::holiday, AvailabilityMode::unavailable, note == 2,
+                                           note == 2 ? CalendarDay{2027, 3, 12} : CalendarDay{2027, 3, 20}});
+        }
+        app::WaitingOnCard card({row}, false, nullptr, notes);
+        QCOMPARE(card.rowViews().front()->showsWaitWarning(), warns);
     }
 
     void aStalledRowShowsItsOwnersNoteAndAMovingRowNone() {

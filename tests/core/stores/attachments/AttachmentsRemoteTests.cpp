@@ -320,10 +320,16 @@ TEST(AttachmentsRemote, FilesThatCannotBeAttachedAreRefusedBeforeAnyRequest) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         RemoteHarness harness;
+        std::vector<LogRecord> logged;
+        harness.store->attachments().setLogSink([&logged](const LogRecord& record) { logged.push_back(record); });
         harness.share();
         const auto picked = test.pick(harness);
 
         EXPECT_FALSE(harness.upload(picked));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged.front().category, "Attachments");
+        EXPECT_EQ(logged.front().level, LogLevel::error);
+        EXPECT_EQ(logged.front().message, "remote_upload_failed: " + *harness.store->lastError());
 
         EXPECT_TRUE(harness.server->calls.empty());
         EXPECT_TRUE(harness.seen.empty());
@@ -484,6 +490,8 @@ TEST(AttachmentsRemote, ADownloadThatIsNotTheRecordedFileWritesNothingAndMarksIt
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         DownloadHarness harness;
+        std::vector<LogRecord> logged;
+        harness.store->attachments().setLogSink([&logged](const LogRecord& record) { logged.push_back(record); });
         test.change(harness);
 
         EXPECT_FALSE(harness.resolve(harness.team));
@@ -492,6 +500,9 @@ TEST(AttachmentsRemote, ADownloadThatIsNotTheRecordedFileWritesNothingAndMarksIt
         EXPECT_TRUE(harness.store->attachments().remoteAttachmentDownloadFailed(harness.team.id));
         EXPECT_EQ(harness.store->lastError(), test.sentence);
         EXPECT_FALSE(harness.store->isSharedWorkspaceWorking());
+        // One line under its key; the sentence may be the server's, so it is not written out.
+        EXPECT_EQ(logged, (std::vector<LogRecord>{{LogLevel::error, "Attachments", "remote_download_failed: %s",
+                                                   {test.sentence}}}));
     }
 }
 

@@ -386,5 +386,87 @@ TEST(AttachmentsStore, AReplacementThatFailsKeepsTheOldFile) {
     }
 }
 
+// A local import or replacement that fails writes one error line to the attachments log,
+// its event key and the sentence the user sees; a refusal by the board's rules is the
+// rules' to report and writes none.
+TEST(AttachmentsStore, AFailedLocalImportOrReplacementIsLoggedUnderItsKey) {
+    struct Case {
+        const char* name;
+        // Runs the operation and answers whether it failed.
+        std::function<bool(AttachmentHarness&)> run;
+        std::optional<std::string> key;
+    };
+    const std::vector<Case> cases{
+        {"a folder imported",
+         [](AttachmentHarness& h) {
+             std::filesystem::create_directories(h.folder / "a folder");
+             return !h.store->attachments().importAttachment(h.folder / "a folder", h.task, NameOnlyContentTypes{});
+         },
+         "local_import_failed"},
+        {"a vanished file imported",
+         [](AttachmentHarness& h) {
+             return !h.store->attachments().importAttachment(h.folder / "gone.txt", h.task, NameOnlyContentTypes{});
+         },
+         "local_import_failed"},
+        {"a vanished file as replacement",
+         [](AttachmentHarness& h) {
+             return !h.store->attachments().replaceAttachmentFile(h.attachment, h.folder / "gone.txt",
+                                                                  NameOnlyContentTypes{});
+         },
+         "local_replace_failed"},
+        {"an import refused for a task that is gone",
+         [](AttachmentHarness& h) {
+             testing::writeFile(h.folder / "picked.txt", "text");
+             return !h.store->attachments().importAttachment(h.folder / "picked.txt", WorkItemID("work.gone"),
+                                                             NameOnlyContentTypes{});
+         },
+         std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        AttachmentHarness harness;
+        std::vector<LogRecord> logged;
+        harness.store->attachments().setLogSink([&logged](const LogRecord& record) { logged.push_back(record); });
+
+        ASSERT_TRUE(test.run(harness));
+
+        ASSERT_TRUE(harness.store->lastError());
+        if (!test.key) {
+            EXPECT_TRUE(logged.empty());
+            continue;
+        }
+        EXPECT_EQ(logged, (std::vector<LogRecord>{{LogLevel::error, "Attachments",
+                                                   *test.key + ": " + *harness.store->lastError(), {}}}));
+    }
+}
+
+// The desktop's answer to opening a file: no application for it is a sentence naming the
+// file and a log line naming only its kind; an open clears an earlier sentence.
+TEST(AttachmentsStore, AFileNoApplicationOpensIsReportedAndLoggedByItsKind) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    std::vector<LogRecord> logged;
+    store.attachments().setLogSink([&logged](const LogRecord& record) { logged.push_back(record); });
+    TaskAttachment pdf = harness.attachment;
+    pdf.filename = "Plan.pdf";
+    pdf.previewKind = AttachmentPreviewKind::pdf;
+    TaskAttachment app = harness.attachment;
+    app.filename = "Model.sketch";
+    app.previewKind = AttachmentPreviewKind::nativeApp;
+
+    store.attachments().recordExternalOpen(pdf, false);
+    EXPECT_EQ(store.lastError(), "No app could open Plan.pdf.");
+    store.attachments().recordExternalOpen(app, false);
+    EXPECT_EQ(store.lastError(), "No app could open Model.sketch.");
+    EXPECT_EQ(logged, (std::vector<LogRecord>{
+                          {LogLevel::error, "Attachments", "attachment_open_failed preview_kind=pdf", {}},
+                          {LogLevel::error, "Attachments", "attachment_open_failed preview_kind=nativeApp", {}},
+                      }));
+
+    store.attachments().recordExternalOpen(pdf, true);
+    EXPECT_FALSE(store.lastError());
+    EXPECT_EQ(logged.size(), 2u);
+}
+
 }  // namespace attachments_store_tests
 }  // namespace dovede
