@@ -287,9 +287,10 @@ struct Connection {
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
+    void releaseReservation() { load.release(remoteIP, std::exchange(reserved, 0)); }
     // Lets go of what the body holds: its reservation and its file.
     void dropBody() {
-        load.release(remoteIP, std::exchange(reserved, 0));
+        releaseReservation();
         spool.close();
         spooled = 0;
     }
@@ -338,7 +339,7 @@ struct Job {
 // second copy of it.
 class BufferedRequestStream final : public httplib::Stream {
 public:
-    BufferedRequestStream(const Connection& connection, std::string request, std::chrono::milliseconds writeTimeout,
+    BufferedRequestStream(Connection& connection, std::string request, std::chrono::milliseconds writeTimeout,
                           int spool = -1, std::size_t spooled = 0)
         : fd_(connection.fd),
           connection_(connection),
@@ -375,6 +376,9 @@ public:
         if (answerHead_.empty() && std::string_view(data, size).starts_with("HTTP/1.1 100 ")) {
             return static_cast<ssize_t>(size);
         }
+        // The route is done with the body once it answers: its room is free again before
+        // the client reads the answer, so a client that waits for it finds the room there.
+        if (answerHead_.empty()) connection_.releaseReservation();
         if (!headComplete_) {
             answerHead_.append(data, std::min<std::size_t>(size, 16 * 1024));
             headComplete_ = answerHead_.find("\r\n\r\n") != std::string::npos || answerHead_.size() >= 16 * 1024;
@@ -420,7 +424,7 @@ public:
 
 private:
     int fd_;
-    const Connection& connection_;
+    Connection& connection_;
     std::string request_;
     std::size_t size_;
     std::size_t offset_ = 0;
