@@ -785,6 +785,39 @@ TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {
     }
 }
 
+TEST(DevServerHostileClients, AnObjectsBytesGoToDiskNotToTheMemoryCap) {
+    // Room in memory for no large body at all: an object's bytes still arrive whole, since
+    // they are written to disk as they come, while a JSON body as large is refused unread.
+    HostileFixture f([](DevServerOptions& options) {
+        options.connections.maximumBufferedBytes = 64 * 1024;
+        options.maximumShareBytes = 4 * 1024 * 1024;
+    });
+    std::string bytes(1024 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 253);
+    const Answer started = f.caller.call("POST", f.projectPath() + "/attachments/uploads",
+                                         json{{"work_item_id", "work.1"}, {"filename", "big.bin"},
+                                              {"content_type", "application/octet-stream"}, {"byte_size", bytes.size()},
+                                              {"attachment_id", "attachment.1"}},
+                                         f.token);
+    ASSERT_EQ(started.status, 200) << started.text;
+    const Answer put = f.caller.raw("PUT", started.body["upload_url"], bytes, {{"Content-Type", "application/octet-stream"}});
+    ASSERT_EQ(put.status, 200) << put.text;
+    ASSERT_EQ(f.caller
+                  .call("POST", f.projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() +
+                                    "/complete",
+                        {}, f.token)
+                  .status,
+              200);
+    const Answer link = f.caller.call("GET", f.projectPath() + "/attachments/attachment.1/download", {}, f.token);
+    EXPECT_EQ(f.caller.raw("GET", link.body["download_url"], "").text, bytes);
+
+    RawConnection share(f.port());
+    ASSERT_TRUE(share.send(announce("POST", "/api/v1/workspaces/share-local-project", bytes.size(),
+                                    "Authorization: Bearer " + f.token + "\r\n") + "{"));
+    EXPECT_EQ(statusOf(share.receive(2s)), 503);
+    expectAnswersAnotherClient(f.port());
+}
+
 TEST(DevServerHostileClients, OneAddressHoldsABoundedNumberOfConnections) {
     HostileFixture f([](DevServerOptions& options) {
         options.connections.maximumConnectionsPerPeer = 4;
