@@ -185,6 +185,18 @@ struct HostileFixture : testing::InProcessDevServer {
         return caller.raw(method, caller.baseURL + path, std::move(body),
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
     }
+    // Announces an upload of `size` bytes of the type, as "attachment.1".
+    Answer startUpload(std::size_t size, const std::string& contentType) {
+        return caller.call("POST", projectPath() + "/attachments/uploads",
+                           json{{"work_item_id", "work.1"}, {"filename", "notes.txt"}, {"content_type", contentType},
+                                {"byte_size", size}, {"attachment_id", "attachment.1"}},
+                           token);
+    }
+    Answer completeUpload(const Answer& started) {
+        return caller.call("POST",
+                           projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() + "/complete",
+                           {}, token);
+    }
     Answer append(std::int64_t base, const WorkspaceCommand& command) {
         return caller.call("POST", projectPath() + "/events",
                            json{{"base_sequence", base},
@@ -640,22 +652,13 @@ TEST(DevServerHostileClients, KeptAliveAndPipelinedRequestsAreEachAnswered) {
 TEST(DevServerHostileClients, ACompletedObjectsBytesAreFixed) {
     HostileFixture f;
     const std::string bytes = "the original bytes";
-    const Answer started = f.caller.call("POST", f.projectPath() + "/attachments/uploads",
-                                         json{{"work_item_id", "work.1"}, {"filename", "notes.txt"},
-                                              {"content_type", "text/plain"}, {"byte_size", bytes.size()},
-                                              {"attachment_id", "attachment.1"}},
-                                         f.token);
+    const Answer started = f.startUpload(bytes.size(), "text/plain");
     ASSERT_EQ(started.status, 200) << started.text;
     const std::string link = started.body["upload_url"];
     ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
     // Before completion the link may still replace the bytes (a retried upload).
     ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
-    ASSERT_EQ(f.caller
-                  .call("POST", f.projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() +
-                                    "/complete",
-                        {}, f.token)
-                  .status,
-              200);
+    ASSERT_EQ(f.completeUpload(started).status, 200);
 
     const Answer replaced = f.caller.raw("PUT", link, "THE ORIGINAL BYTES", {{"Content-Type", "text/plain"}});
     EXPECT_EQ(replaced.status, 409) << replaced.text;
@@ -794,20 +797,11 @@ TEST(DevServerHostileClients, AnObjectsBytesGoToDiskNotToTheMemoryCap) {
     });
     std::string bytes(1024 * 1024, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 253);
-    const Answer started = f.caller.call("POST", f.projectPath() + "/attachments/uploads",
-                                         json{{"work_item_id", "work.1"}, {"filename", "big.bin"},
-                                              {"content_type", "application/octet-stream"}, {"byte_size", bytes.size()},
-                                              {"attachment_id", "attachment.1"}},
-                                         f.token);
+    const Answer started = f.startUpload(bytes.size(), "application/octet-stream");
     ASSERT_EQ(started.status, 200) << started.text;
     const Answer put = f.caller.raw("PUT", started.body["upload_url"], bytes, {{"Content-Type", "application/octet-stream"}});
     ASSERT_EQ(put.status, 200) << put.text;
-    ASSERT_EQ(f.caller
-                  .call("POST", f.projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() +
-                                    "/complete",
-                        {}, f.token)
-                  .status,
-              200);
+    ASSERT_EQ(f.completeUpload(started).status, 200);
     const Answer link = f.caller.call("GET", f.projectPath() + "/attachments/attachment.1/download", {}, f.token);
     EXPECT_EQ(f.caller.raw("GET", link.body["download_url"], "").text, bytes);
 
