@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -26,6 +29,7 @@
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "core/support/types/JsonNesting.hpp"
 
 extern char** environ;
@@ -290,5 +294,103 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
     for (const auto& [status, count] : statuses) state.counters["answers_" + std::to_string(status)] = count;
 }
 BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);
+
+// A connection of a caller with no credentials, announcing a body of `length` bytes and
+// sending all of it but the last 100 bytes, as fast as the server takes them (each send
+// given up after 5 s without progress); it stays open until destroyed.
+class UnknownCaller {
+public:
+    UnknownCaller(int port, const std::string& head, std::size_t length) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const timeval patience{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        const std::string request = head + "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+        const std::string chunk(1024 * 1024, 'x');
+        std::size_t left = length - 100;
+        sendAll(request);
+        while (left > 0 && sendAll(std::string_view(chunk).substr(0, std::min(left, chunk.size())))) {
+            left -= std::min(left, chunk.size());
+        }
+        sent_ = length - 100 - left;
+    }
+    ~UnknownCaller() { ::close(fd_); }
+    UnknownCaller(const UnknownCaller&) = delete;
+    UnknownCaller& operator=(const UnknownCaller&) = delete;
+    // The body's bytes the server took.
+    std::size_t sent() const { return sent_; }
+
+private:
+    bool sendAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t count = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (count <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        }
+        return true;
+    }
+
+    int fd_;
+    std::size_t sent_ = 0;
+};
+
+// The server's memory while callers without credentials send the largest bodies their
+// routes take, all but the last bytes, and hold their connections open. args: 0, 16
+// connections to a storage object with a made-up signature (50 MiB − 100 bytes each); 1,
+// 12 connections, half to the share route (64 MiB) and half to the import route (25 MiB),
+// with no token. Goal: resident memory within a few MiB of idle.
+void BM_DevServerUnknownCallersBodies(benchmark::State& state) {
+    const bool storage = state.range(0) == 0;
+    const std::size_t mebibyte = 1024 * 1024;
+    // The smoke step sends a few MiB: it only checks that the exchange still runs.
+    const auto scaled = [](std::size_t bytes) {
+        return static_cast<std::size_t>(dovede::bench::sized(static_cast<std::int64_t>(bytes), 2 * 1024 * 1024));
+    };
+    double idle = 0, peak = 0, held = 0, sentMiB = 0;
+    for (auto _ : state) {
+        ServerProcess server;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        idle = server.mebibytes("VmRSS");
+        server.resetPeak();
+        const auto started = Clock::now();
+        std::vector<std::unique_ptr<UnknownCaller>> callers(storage ? 16 : 12);
+        std::vector<std::thread> senders;
+        for (std::size_t index = 0; index < callers.size(); ++index) {
+            senders.emplace_back([&, index] {
+                const std::string random = dovede::UUID::random().lowercaseString();
+                std::string head;
+                std::size_t length = 0;
+                if (storage) {
+                    head = "PUT /storage/projects/" + random + "/" + dovede::UUID::random().lowercaseString() +
+                           "?expires=9999999999&signature=" + std::string(64, '0') +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n";
+                    length = scaled(50 * mebibyte);
+                } else {
+                    const bool share = index % 2 == 0;
+                    head = std::string("POST ") + (share ? "/api/v1/workspaces/share-local-project" : "/api/v1/workspaces/imports") +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+                    length = scaled(share ? 64 * mebibyte : 26'214'400);
+                }
+                callers[index] = std::make_unique<UnknownCaller>(server.port(), head, length);
+            });
+        }
+        for (auto& sender : senders) sender.join();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        // The callers still hold their connections open.
+        held = server.mebibytes("VmRSS");
+        peak = server.mebibytes("VmHWM");
+        sentMiB = 0;
+        for (const auto& caller : callers) sentMiB += static_cast<double>(caller->sent()) / static_cast<double>(mebibyte);
+    }
+    state.counters["idle_MiB"] = idle;
+    state.counters["peak_MiB"] = peak;
+    state.counters["held_MiB"] = held;
+    state.counters["peak_above_idle_MiB"] = peak - idle;
+    state.counters["body_MiB_the_server_took"] = sentMiB;
+}
+BENCHMARK(BM_DevServerUnknownCallersBodies)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

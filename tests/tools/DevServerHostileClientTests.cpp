@@ -42,7 +42,15 @@ using namespace std::chrono_literals;
 
 class RawConnection {
 public:
-    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // From `from`, another loopback address, when given: the server counts each peer
+    // address on its own.
+    explicit RawConnection(int port, const char* from = nullptr) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &source.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -114,6 +122,16 @@ json bodyOf(const std::string& answer) {
     return end == std::string::npos ? json() : json::parse(answer.substr(end + 4), nullptr, false);
 }
 
+// The value of the answer's header field, or nothing.
+std::optional<std::string> headerOf(const std::string& answer, const std::string& name) {
+    const std::string section = answer.substr(0, answer.find("\r\n\r\n"));
+    const std::string wanted = "\r\n" + name + ": ";
+    const auto at = section.find(wanted);
+    if (at == std::string::npos) return std::nullopt;
+    const auto start = at + wanted.size();
+    return section.substr(start, section.find("\r\n", start) - start);
+}
+
 // The server answers a new client's request within two seconds.
 void expectAnswersAnotherClient(int port) {
     RawConnection other(port);
@@ -166,6 +184,18 @@ struct HostileFixture : testing::InProcessDevServer {
                 const std::string& contentType = "application/json") {
         return caller.raw(method, caller.baseURL + path, std::move(body),
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
+    }
+    // Announces an upload of `size` bytes of the type, as "attachment.1".
+    Answer startUpload(std::size_t size, const std::string& contentType) {
+        return caller.call("POST", projectPath() + "/attachments/uploads",
+                           json{{"work_item_id", "work.1"}, {"filename", "notes.txt"}, {"content_type", contentType},
+                                {"byte_size", size}, {"attachment_id", "attachment.1"}},
+                           token);
+    }
+    Answer completeUpload(const Answer& started) {
+        return caller.call("POST",
+                           projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() + "/complete",
+                           {}, token);
     }
     Answer append(std::int64_t base, const WorkspaceCommand& command) {
         return caller.call("POST", projectPath() + "/events",
@@ -622,28 +652,186 @@ TEST(DevServerHostileClients, KeptAliveAndPipelinedRequestsAreEachAnswered) {
 TEST(DevServerHostileClients, ACompletedObjectsBytesAreFixed) {
     HostileFixture f;
     const std::string bytes = "the original bytes";
-    const Answer started = f.caller.call("POST", f.projectPath() + "/attachments/uploads",
-                                         json{{"work_item_id", "work.1"}, {"filename", "notes.txt"},
-                                              {"content_type", "text/plain"}, {"byte_size", bytes.size()},
-                                              {"attachment_id", "attachment.1"}},
-                                         f.token);
+    const Answer started = f.startUpload(bytes.size(), "text/plain");
     ASSERT_EQ(started.status, 200) << started.text;
     const std::string link = started.body["upload_url"];
     ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
     // Before completion the link may still replace the bytes (a retried upload).
     ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
-    ASSERT_EQ(f.caller
-                  .call("POST", f.projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() +
-                                    "/complete",
-                        {}, f.token)
-                  .status,
-              200);
+    ASSERT_EQ(f.completeUpload(started).status, 200);
 
     const Answer replaced = f.caller.raw("PUT", link, "THE ORIGINAL BYTES", {{"Content-Type", "text/plain"}});
     EXPECT_EQ(replaced.status, 409) << replaced.text;
     const Answer download = f.caller.call("GET", f.projectPath() + "/attachments/attachment.1/download", {}, f.token);
     ASSERT_EQ(download.status, 200);
     EXPECT_EQ(f.caller.raw("GET", download.body["download_url"], "").text, bytes);
+    expectAnswersAnotherClient(f.port());
+}
+
+// ---- Bodies of callers the server does not know, and what bodies may hold
+
+// A request's header section announcing a body of `length` bytes, without the body.
+std::string announce(const std::string& method, const std::string& target, std::size_t length,
+                     const std::string& more = "") {
+    return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + more +
+           "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+TEST(DevServerHostileClients, ABodyIsReadOnlyForACallerItsRouteWouldLetIn) {
+    HostileFixture f;
+    const Answer other = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(other.status, 200);
+    const std::string stranger = other.body["access_token"];
+    const std::string randomObject =
+        "/storage/projects/" + UUID::random().lowercaseString() + "/" + UUID::random().lowercaseString();
+    struct Case {
+        std::string name;
+        std::string request;
+        long status;
+    };
+    // Each announces the largest body its route takes and sends only its first bytes: the
+    // refusal comes before the rest is sent, and says the connection closes.
+    const std::vector<Case> cases = {
+        {"an object with a made-up signature",
+         announce("PUT", randomObject + "?expires=9999999999&signature=" + std::string(64, '0'), 50 * 1024 * 1024 - 100),
+         403},
+        {"an object with no signature", announce("PUT", randomObject, 1024 * 1024), 403},
+        {"a shared history without a token", announce("POST", "/api/v1/workspaces/share-local-project", 64 * 1024 * 1024), 401},
+        {"an import with a token the server never gave",
+         announce("POST", "/api/v1/workspaces/imports", 25 * 1024 * 1024, "Authorization: Bearer forged\r\n"), 401},
+        {"an ingest without a token", announce("POST", "/world-model/ingest/dovede", 2 * 1024 * 1024), 401},
+        {"an append to a workspace the caller is not a member of",
+         announce("POST", f.projectPath() + "/events", 200 * 1024, "Authorization: Bearer " + stranger + "\r\n"), 404},
+        {"an agent's call without a connection's token",
+         announce("POST", "/mcp/" + UUID::random().lowercaseString(), 200 * 1024, "Authorization: Bearer forged\r\n"), 401},
+        {"the same, asking to go on first",
+         announce("POST", "/api/v1/workspaces/share-local-project", 64 * 1024 * 1024, "Expect: 100-continue\r\n"), 401},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(f.port());
+        ASSERT_TRUE(connection.send(c.request + "{\"events\":["));
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 300);
+        EXPECT_EQ(headerOf(answer, "Connection"), "close") << answer.substr(0, 300);
+        EXPECT_EQ(answer.find("100 Continue"), std::string::npos) << answer.substr(0, 300);
+        expectAnswersAnotherClient(f.port());
+    }
+    // A storage refusal reads as text, as every storage answer does.
+    RawConnection storage(f.port());
+    ASSERT_TRUE(storage.send(cases[0].request));
+    const std::string refused = storage.receive(2s);
+    EXPECT_NE(refused.find("The transfer link has expired or is not valid."), std::string::npos) << refused;
+
+    // A member's body is read and answered as before, however it arrives.
+    const std::string body = json{{"email", "ivy@example.com"}}.dump();
+    RawConnection member(f.port());
+    ASSERT_TRUE(member.send(announce("POST", f.workspacePath() + "/invites", body.size(),
+                                     "Authorization: Bearer " + f.token + "\r\nExpect: 100-continue\r\n")));
+    const std::string proceed = member.receive(2s);
+    EXPECT_TRUE(proceed.starts_with("HTTP/1.1 100 Continue")) << proceed;
+    ASSERT_TRUE(member.send(body));
+    EXPECT_EQ(statusOf(member.receive(2s)), 200);
+}
+
+TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {
+    const std::size_t body = 600 * 1024;
+    struct Case {
+        std::string name;
+        std::size_t whole;
+        std::size_t perPeer;
+        // Whether a second such body from another address is let in.
+        bool otherPeerLetIn;
+    };
+    const std::vector<Case> cases = {
+        {"one address's share", 8 * 1024 * 1024, 1024 * 1024, true},
+        {"the whole", 1024 * 1024, 8 * 1024 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clock nobody moves: no body is cut off for stalling while the others are sent.
+        FrontEndTestClock clock;
+        HostileFixture f([&c, &clock](DevServerOptions& options) {
+            options.connectionClock = [&clock] { return clock.now(); };
+            options.connections.maximumBufferedBytes = c.whole;
+            options.connections.maximumBufferedBytesPerPeer = c.perPeer;
+            options.maximumShareBytes = 4 * 1024 * 1024;
+        });
+        const std::string request = announce("POST", "/api/v1/workspaces/share-local-project", body,
+                                             "Authorization: Bearer " + f.token + "\r\nExpect: 100-continue\r\n");
+        // The server asks for the body once it has made room for it.
+        RawConnection first(f.port(), "127.0.0.2");
+        ASSERT_TRUE(first.send(request));
+        ASSERT_TRUE(first.receive(2s).starts_with("HTTP/1.1 100 Continue"));
+
+        RawConnection second(f.port(), "127.0.0.2");
+        ASSERT_TRUE(second.send(request));
+        const std::string busy = second.receive(2s);
+        EXPECT_EQ(statusOf(busy), 503) << busy;
+        EXPECT_EQ(headerOf(busy, "Retry-After"), "1");
+        EXPECT_EQ(headerOf(busy, "Connection"), "close");
+        expectErrorBody(bodyOf(busy));
+
+        RawConnection elsewhere(f.port(), "127.0.0.3");
+        ASSERT_TRUE(elsewhere.send(request));
+        const std::string answer = elsewhere.receive(2s);
+        EXPECT_EQ(answer.starts_with("HTTP/1.1 100 Continue"), c.otherPeerLetIn) << answer;
+
+        // Once the first body is answered, its room is free again.
+        ASSERT_TRUE(first.send("{\"note\":\"" + std::string(body - 11, 'x') + "\"}"));
+        EXPECT_EQ(statusOf(first.receive(5s)), 422);
+        RawConnection third(f.port(), "127.0.0.2");
+        ASSERT_TRUE(third.send(request));
+        const std::string again = third.receive(2s);
+        EXPECT_TRUE(again.starts_with("HTTP/1.1 100 Continue")) << again;
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+TEST(DevServerHostileClients, AnObjectsBytesGoToDiskNotToTheMemoryCap) {
+    // Room in memory for no large body at all: an object's bytes still arrive whole, since
+    // they are written to disk as they come, while a JSON body as large is refused unread.
+    HostileFixture f([](DevServerOptions& options) {
+        options.connections.maximumBufferedBytes = 64 * 1024;
+        options.maximumShareBytes = 4 * 1024 * 1024;
+    });
+    std::string bytes(1024 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 253);
+    const Answer started = f.startUpload(bytes.size(), "application/octet-stream");
+    ASSERT_EQ(started.status, 200) << started.text;
+    const Answer put = f.caller.raw("PUT", started.body["upload_url"], bytes, {{"Content-Type", "application/octet-stream"}});
+    ASSERT_EQ(put.status, 200) << put.text;
+    ASSERT_EQ(f.completeUpload(started).status, 200);
+    const Answer link = f.caller.call("GET", f.projectPath() + "/attachments/attachment.1/download", {}, f.token);
+    EXPECT_EQ(f.caller.raw("GET", link.body["download_url"], "").text, bytes);
+
+    RawConnection share(f.port());
+    ASSERT_TRUE(share.send(announce("POST", "/api/v1/workspaces/share-local-project", bytes.size(),
+                                    "Authorization: Bearer " + f.token + "\r\n") + "{"));
+    EXPECT_EQ(statusOf(share.receive(2s)), 503);
+    expectAnswersAnotherClient(f.port());
+}
+
+TEST(DevServerHostileClients, OneAddressHoldsABoundedNumberOfConnections) {
+    HostileFixture f([](DevServerOptions& options) {
+        options.connections.maximumConnectionsPerPeer = 4;
+        options.connections.idleTimeout = 30s;
+    });
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(f.port(), "127.0.0.4"));
+        ASSERT_TRUE(held.back()->connected());
+    }
+    RawConnection over(f.port(), "127.0.0.4");
+    ASSERT_TRUE(over.connected());
+    const std::string refused = over.receive(2s);
+    EXPECT_EQ(statusOf(refused), 503) << refused;
+    EXPECT_EQ(headerOf(refused, "Retry-After"), "1");
+    expectErrorBody(bodyOf(refused));
+    // The address's held connections are still served, and other addresses are not counted
+    // with it.
+    ASSERT_TRUE(held.front()->send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(statusOf(held.front()->receive(2s)), 401);
     expectAnswersAnotherClient(f.port());
 }
 

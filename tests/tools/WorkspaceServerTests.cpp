@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -1587,6 +1589,237 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
                                     token);
     ASSERT_EQ(next.status, 200) << next.text;
     EXPECT_EQ(next.body["latest_sequence"], listed.body.size() + 1);
+}
+
+// ---- What one member or account may not do to another
+
+TEST(WorkspaceServer, AnAttachmentIdBelongsToItsFirstUploaderAndKeepsItsFirstBytes) {
+    WorkspaceServer server;
+    const Account alice = server.account("alice@example.com");
+    const Account carol = server.account("carol@example.com");
+    const json workspace = server.workspace(alice);
+    server.join(alice, workspace, carol);
+    const Answer created = server.append(alice, workspace, 0, createCommand("command.1", "Plan"));
+    ASSERT_EQ(created.status, 200) << created.text;
+    const std::string itemID = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    AttachmentFlow flow{server, alice, workspace};
+    const auto start = [&](const Account& who) {
+        return server.call(who, "POST", flow.projectPath() + "/attachments/uploads",
+                           json{{"work_item_id", itemID}, {"filename", "notes.txt"}, {"content_type", "text/plain"},
+                                {"byte_size", 3}, {"attachment_id", "attachment.1"}});
+    };
+    const auto downloaded = [&](const Account& who) {
+        const Answer link = flow.link(&who);
+        return link.status == 200 ? server.caller.raw("GET", link.body["download_url"], "").text : link.text;
+    };
+    const Answer first = start(alice);
+    ASSERT_EQ(flow.put(first.body, "abc").status, 200);
+    const Answer completed = flow.complete(first.body);
+    ASSERT_EQ(completed.status, 200) << completed.text;
+
+    // Carol's start under Alice's id is refused before any bytes, whether a task holds the
+    // file or not, and she cannot take it back.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a task" : "not held by a task");
+        if (held) {
+            ASSERT_EQ(server.append(alice, workspace, 1, attachCommand("command.2", itemID, completed.body)).status, 200);
+        }
+        const Answer taken = start(carol);
+        expectError(taken, 409, "ATTACHMENT_ID_IN_USE");
+        EXPECT_EQ(taken.body["detail"]["message"], "Another member's file already uses this attachment id.");
+        expectError(server.call(carol, "DELETE", flow.projectPath() + "/attachments/attachment.1"), 403, std::nullopt);
+        EXPECT_EQ(downloaded(alice), "abc");
+    }
+
+    // The uploader may start again under the id (a retry), but a later completed upload
+    // never replaces the bytes the first one fixed, for anyone.
+    const Answer second = start(alice);
+    ASSERT_EQ(second.status, 200) << second.text;
+    ASSERT_EQ(flow.put(second.body, "xyz").status, 200);
+    ASSERT_EQ(flow.complete(second.body).status, 200);
+    EXPECT_EQ(downloaded(alice), "abc");
+    EXPECT_EQ(downloaded(carol), "abc");
+    // Another project's ids are its own.
+    AttachmentFlow carols{server, carol, server.workspace(carol)};
+    EXPECT_EQ(carols.start("abc").status, 200);
+}
+
+// A world-model envelope as the client sends it, for the account's tenant.
+json worldModelEnvelope(const std::string& tenant, const std::string& sourceEventID) {
+    return {{"tenant_id", tenant}, {"source_app", "dovede"}, {"source_event_id", sourceEventID},
+            {"actor_source_user_id", "person.1"}, {"actor_email", "ann@example.com"},
+            {"subject_type", "task"}, {"subject_id", "work.1"}, {"event_type", "task_created"},
+            {"payload_schema_version", 1}, {"mapping_version", "1"},
+            {"occurred_at", "2026-03-05T14:07:09Z"}, {"payload", json::object()}};
+}
+
+TEST(WorkspaceServer, AWorldModelIngestIsOneBoundedWriteKeyedOnTheAccountAndSourceEvent) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const std::string ingest = "/world-model/ingest/dovede";
+    // However the tenant's address is written, one source event is stored once, and one sent
+    // twice in a batch is stored once too.
+    const Answer first = server.call(ann, "POST", ingest, json::array({worldModelEnvelope("ann@example.com", "event.1"),
+                                                                      worldModelEnvelope("ANN@example.com", "event.1")}));
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_EQ(first.body["accepted"], 1);
+    EXPECT_EQ(first.body["duplicates"], 1);
+    EXPECT_EQ(first.body["results"][1]["event_id"], first.body["results"][0]["event_id"]);
+    const Answer again = server.call(ann, "POST", ingest, json::array({worldModelEnvelope("Ann@Example.COM", "event.1")}));
+    EXPECT_EQ(again.body["duplicates"], 1) << again.text;
+    EXPECT_EQ(again.body["results"][0]["event_id"], first.body["results"][0]["event_id"]);
+
+    // The client's largest batch is taken whole; one more envelope is refused unread.
+    json batch = json::array();
+    for (int i = 0; i < 500; ++i) batch.push_back(worldModelEnvelope("ann@example.com", "batch." + std::to_string(i)));
+    const Answer full = server.call(ann, "POST", ingest, batch);
+    ASSERT_EQ(full.status, 200) << full.text.substr(0, 200);
+    EXPECT_EQ(full.body["accepted"], 500);
+    batch.push_back(worldModelEnvelope("ann@example.com", "batch.500"));
+    const Answer over = server.call(ann, "POST", ingest, batch);
+    expectError(over, 413, std::nullopt);
+    EXPECT_EQ(over.body["detail"]["message"], "An ingest takes at most 500 envelopes at a time.");
+    // Refused whole: none of it was kept.
+    batch.erase(batch.begin(), batch.begin() + 499);
+    EXPECT_EQ(server.call(ann, "POST", ingest, batch).body["accepted"], 1);
+}
+
+// Holds one account's world-model ingests at their turn until released.
+class IngestGate {
+public:
+    void hold(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        held_ = accountID;
+    }
+    void pass(const std::string& accountID) {
+        std::unique_lock lock(mutex_);
+        if (accountID != held_) return;
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !held_; });
+        --waiting_;
+    }
+    bool waitForHeld(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waiting_ >= count; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        held_.reset();
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::string> held_;
+    int waiting_ = 0;
+};
+
+TEST(WorkspaceServer, OneAccountsLongIngestLeavesAnothersAnsweredAtOnce) {
+    IngestGate gate;
+    WorkspaceServer server;
+    server.configure = [&gate](DevServerOptions& options) {
+        options.whileIngesting = [&gate](const std::string& accountID) { gate.pass(accountID); };
+    };
+    server.restart();
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const std::string ingest = "/world-model/ingest/dovede";
+    gate.hold(ann.userID);
+    // Ann's ingest holds her turn; a second of hers with the same event waits behind it.
+    std::vector<Answer> anns(2);
+    std::vector<std::thread> senders;
+    senders.emplace_back([&] {
+        testing::DevServerCaller own{server.caller.baseURL, {}};
+        anns[0] = own.call("POST", ingest, json::array({worldModelEnvelope(ann.email, "event.1")}), ann.token);
+    });
+    ASSERT_TRUE(gate.waitForHeld(1));
+    senders.emplace_back([&] {
+        testing::DevServerCaller own{server.caller.baseURL, {}};
+        anns[1] = own.call("POST", ingest, json::array({worldModelEnvelope(ann.email, "event.1")}), ann.token);
+    });
+    // Meanwhile Ben's ingest and anyone's other request are answered.
+    const Answer bens = server.call(ben, "POST", ingest, json::array({worldModelEnvelope(ben.email, "event.1")}));
+    EXPECT_EQ(bens.status, 200) << bens.text;
+    EXPECT_EQ(bens.body["accepted"], 1);
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/auth/me").status, 200);
+    gate.release();
+    for (auto& sender : senders) sender.join();
+    // Ann's two were one after the other: the event is stored once.
+    ASSERT_EQ(anns[0].status, 200) << anns[0].text;
+    ASSERT_EQ(anns[1].status, 200) << anns[1].text;
+    EXPECT_EQ(anns[0].body["accepted"].get<int>() + anns[1].body["accepted"].get<int>(), 1);
+    EXPECT_EQ(anns[0].body["duplicates"].get<int>() + anns[1].body["duplicates"].get<int>(), 1);
+}
+
+TEST(WorkspaceServer, NamesShownToOtherPeopleHoldNoControlCharacters) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann);
+    struct Route {
+        std::string name;
+        std::function<Answer(const std::string&)> send;
+        std::string code;
+    };
+    const std::vector<Route> routes = {
+        {"a display name",
+         [&](const std::string& name) {
+             return server.call(ann, "PATCH", "/api/v1/account/profile", json{{"display_name", name}});
+         },
+         "invalid_display_name"},
+        {"a workspace's name",
+         [&](const std::string& name) {
+             return server.call(ann, "POST", "/api/v1/workspaces",
+                                json{{"name", name}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}});
+         },
+         "INVALID_NAME"},
+        {"a shared project's workspace name",
+         [&](const std::string& name) {
+             return server.call(ann, "POST", "/api/v1/workspaces/share-local-project",
+                                json{{"workspace_name", name}, {"project", {{"client_project_id", lowerUUID()}, {"name", "Mine"}}},
+                                     {"events", json::array()}, {"board_mode", "personal"}});
+         },
+         "INVALID_NAME"},
+        {"a shared project's name",
+         [&](const std::string& name) {
+             return server.call(ann, "POST", "/api/v1/workspaces/share-local-project",
+                                json{{"workspace_name", "Shared"}, {"project", {{"client_project_id", lowerUUID()}, {"name", name}}},
+                                     {"events", json::array()}, {"board_mode", "personal"}});
+         },
+         "INVALID_NAME"},
+        {"a team's name",
+         [&](const std::string& name) {
+             return server.call(ann, "POST", "/api/v1/teams", json{{"name", name}, {"client_creation_id", lowerUUID()}});
+         },
+         "INVALID_NAME"},
+        {"an imported project's name",
+         [&](const std::string& name) {
+             return server.call(ann, "POST", "/api/v1/workspaces/imports",
+                                importRequest(UUID::random().uuidString(), importIntent(1, name)));
+         },
+         "IMPORT_VALIDATION_FAILED"},
+    };
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"NUL", std::string("Bob\0", 4)}, {"a line break", "Bob\nAdmin"}, {"a carriage return", "Bob\r"},
+        {"ESC", "Bob\x1b[31m"}, {"a tab", "Bob\tBob"}, {"DEL", "Bob\x7f"}, {"the last C0 control", "Bob\x1f"},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        for (const auto& [what, name] : refused) {
+            SCOPED_TRACE(what);
+            const Answer answer = route.send(name);
+            expectError(answer, 422, route.code);
+            EXPECT_EQ(answer.body["detail"]["message"], "A name cannot contain line breaks or control characters.");
+        }
+        // Letters past ASCII, and spaces, are names like any other.
+        EXPECT_EQ(route.send("Zoë Ångström").status, 200);
+    }
+    // Nothing refused was stored: the lists show only the accepted names.
+    for (const auto& listed : server.call(ann, "GET", "/api/v1/workspaces").body) {
+        EXPECT_EQ(listed["name"].get<std::string>().find_first_of(std::string("\0\n\r\x1b\t\x7f\x1f", 7)), std::string::npos);
+    }
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/auth/me").body["user"]["display_name"], "Zoë Ångström");
 }
 
 }  // namespace workspace_server_tests

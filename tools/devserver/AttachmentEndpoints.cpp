@@ -120,9 +120,16 @@ public:
                                              size.get<std::int64_t>(), user.id,
                                              shared.now(),        false,
                                              std::nullopt};
-        if (!db.createUpload(upload)) {
-            fail(response, 500, "The upload could not be saved.", std::nullopt);
-            return;
+        switch (db.startUpload(upload)) {
+            case WorkspaceDatabase::UploadStart::started: break;
+            case WorkspaceDatabase::UploadStart::idTaken:
+                // Another member's file: uploading under its id would swap its bytes for
+                // everyone who downloads it, and let the newcomer delete it.
+                fail(response, 409, "Another member's file already uses this attachment id.", "ATTACHMENT_ID_IN_USE");
+                return;
+            case WorkspaceDatabase::UploadStart::failed:
+                fail(response, 500, "The upload could not be saved.", std::nullopt);
+                return;
         }
         const std::int64_t expiresAt = shared.now() + shared.context.presignedURLLifetimeSeconds;
         answer(response, {{"upload_id", uploadID},

@@ -78,6 +78,7 @@ public:
     void createCompany(const StoredUser& user, const Request& request, Response& response) {
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
+        if (nameHasControl(*body, "name")) return fail(response, 422, controlInNameSentence, "INVALID_NAME");
         const auto name = nameField(*body, "name");
         if (!name) return fail(response, 422, "A company needs a name.", "COMMAND_INVALID");
         const StoredCompany company{newID(), *name, user.id, shared.now()};

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -96,6 +98,9 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 const char* reasonPhrase(int status) {
     switch (status) {
         case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
         case 408: return "Request Timeout";
         case 413: return "Payload Too Large";
         case 415: return "Unsupported Media Type";
@@ -119,6 +124,111 @@ void keepLargeBlocksMapped() {
     std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
 }
 
+// What the connections of each peer address hold: how many are open and the bytes of
+// their bodies kept in memory, and those bytes across all peers. Used from the accepting
+// thread, the loop and the workers.
+class PeerLoad {
+public:
+    explicit PeerLoad(const ConnectionLimits& limits) : limits_(limits) {}
+
+    // False when the peer already has as many connections open as it may.
+    bool addConnection(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        auto& load = peers_[peer];
+        if (load.connections >= limits_.maximumConnectionsPerPeer) {
+            forgetIfIdle(peer);
+            return false;
+        }
+        ++load.connections;
+        return true;
+    }
+    void removeConnection(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        auto found = peers_.find(peer);
+        if (found == peers_.end()) return;
+        --found->second.connections;
+        forgetIfIdle(peer);
+    }
+    // False, holding nothing, when the bytes would pass the peer's share or the whole.
+    bool reserve(const std::string& peer, std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        auto& load = peers_[peer];
+        if (bytes > limits_.maximumBufferedBytes - std::min(total_, limits_.maximumBufferedBytes) ||
+            bytes > limits_.maximumBufferedBytesPerPeer - std::min(load.bytes, limits_.maximumBufferedBytesPerPeer)) {
+            forgetIfIdle(peer);
+            return false;
+        }
+        load.bytes += bytes;
+        total_ += bytes;
+        return true;
+    }
+    void release(const std::string& peer, std::size_t bytes) {
+        if (bytes == 0) return;
+        std::lock_guard lock(mutex_);
+        auto found = peers_.find(peer);
+        if (found == peers_.end()) return;
+        found->second.bytes -= bytes;
+        total_ -= bytes;
+        forgetIfIdle(peer);
+    }
+
+private:
+    struct Load {
+        std::size_t connections = 0;
+        std::size_t bytes = 0;
+    };
+    void forgetIfIdle(const std::string& peer) {
+        auto found = peers_.find(peer);
+        if (found != peers_.end() && found->second.connections == 0 && found->second.bytes == 0) peers_.erase(found);
+    }
+
+    const ConnectionLimits& limits_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Load> peers_;
+    std::size_t total_ = 0;
+};
+
+// A body being written to disk as it arrives: a file with no name, gone once closed.
+class SpoolFile {
+public:
+    SpoolFile() = default;
+    // A new file in the folder; `isOpen` is false when none could be made.
+    explicit SpoolFile(const std::filesystem::path& folder) {
+        std::string pattern = (folder / "body.XXXXXX").string();
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ >= 0) ::unlink(pattern.c_str());
+    }
+    SpoolFile(SpoolFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SpoolFile& operator=(SpoolFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~SpoolFile() { close(); }
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    bool append(const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 enum class Phase {
     // Nothing of the next request has arrived.
     waiting,
@@ -139,6 +249,14 @@ struct Connection {
     std::size_t headerEnd = 0;
     std::size_t bodyLength = 0;
     bool expectsContinue = false;
+    // Whether the body may be read (see `FrontEndHooks::admit`), and whether reading it has
+    // begun: its bytes reserved, or its file opened.
+    bool admitted = false;
+    bool bodyBegun = false;
+    // The body's bytes reserved in memory, or the file it is written to and how much of it is.
+    std::size_t reserved = 0;
+    SpoolFile spool;
+    std::size_t spooled = 0;
     Phase phase = Phase::waiting;
     Clock::time_point deadline;
     std::size_t served = 0;
@@ -149,7 +267,11 @@ struct Connection {
     std::string localIP;
     int localPort = 0;
 
-    explicit Connection(int socket) : fd(socket) {
+    PeerLoad& load;
+    // Whether the connection counts among its peer's open ones.
+    bool counted = false;
+
+    Connection(int socket, PeerLoad& peers) : fd(socket), load(peers) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIP, remotePort);
@@ -160,12 +282,22 @@ struct Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
+        dropBody();
+        if (counted) load.removeConnection(remoteIP);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
+    void releaseReservation() { load.release(remoteIP, std::exchange(reserved, 0)); }
+    // Lets go of what the body holds: its reservation and its file.
+    void dropBody() {
+        releaseReservation();
+        spool.close();
+        spooled = 0;
+    }
     void nextRequest() {
         lineStart = searched = lines = headerEnd = bodyLength = 0;
-        expectsContinue = false;
+        expectsContinue = admitted = bodyBegun = false;
+        dropBody();
         phase = Phase::waiting;
         head = {};
     }
@@ -180,6 +312,8 @@ struct Examined {
         whole,
         // The request was refused and answered; the connection is draining.
         refused,
+        // The header section is in and the body is not: the request waits for `admit`.
+        admission,
     };
     Kind kind = Kind::incomplete;
     std::size_t length = 0;
@@ -193,6 +327,11 @@ struct Job {
     std::size_t headerEnd = 0;
     // The body was refused unread: the answer is the routes' length check, then the close.
     bool headerOnly = false;
+    // The body, written to a file as it arrived; `bytes` is then the header section alone.
+    SpoolFile spool;
+    std::size_t spooled = 0;
+    // Only the request's admission is asked for, before its body is read.
+    bool admission = false;
 };
 
 // A request already in memory, answered straight onto its connection. Its bytes are let go
@@ -200,16 +339,31 @@ struct Job {
 // second copy of it.
 class BufferedRequestStream final : public httplib::Stream {
 public:
-    BufferedRequestStream(const Connection& connection, std::string request, std::chrono::milliseconds writeTimeout)
+    BufferedRequestStream(Connection& connection, std::string request, std::chrono::milliseconds writeTimeout,
+                          int spool = -1, std::size_t spooled = 0)
         : fd_(connection.fd),
           connection_(connection),
           request_(std::move(request)),
           size_(request_.size()),
-          writeTimeout_(writeTimeout) {}
+          writeTimeout_(writeTimeout),
+          spool_(spool),
+          spoolLeft_(spooled) {
+        if (spool_ >= 0) ::lseek(spool_, 0, SEEK_SET);
+    }
 
-    bool is_readable() const override { return offset_ < size_; }
+    bool is_readable() const override { return offset_ < size_ || spoolLeft_ > 0; }
     bool is_writable() const override { return true; }
     ssize_t read(char* into, std::size_t size) override {
+        // A body written to a file follows the header section kept in memory.
+        if (offset_ == size_ && spoolLeft_ > 0) {
+            ssize_t count = -1;
+            do {
+                count = ::read(spool_, into, std::min(size, spoolLeft_));
+            } while (count < 0 && errno == EINTR);
+            if (count <= 0) return -1;
+            spoolLeft_ -= static_cast<std::size_t>(count);
+            return count;
+        }
         const std::size_t count = std::min(size, size_ - offset_);
         std::memcpy(into, request_.data() + offset_, count);
         offset_ += count;
@@ -222,6 +376,9 @@ public:
         if (answerHead_.empty() && std::string_view(data, size).starts_with("HTTP/1.1 100 ")) {
             return static_cast<ssize_t>(size);
         }
+        // The route is done with the body once it answers: its room is free again before
+        // the client reads the answer, so a client that waits for it finds the room there.
+        if (answerHead_.empty()) connection_.releaseReservation();
         if (!headComplete_) {
             answerHead_.append(data, std::min<std::size_t>(size, 16 * 1024));
             headComplete_ = answerHead_.find("\r\n\r\n") != std::string::npos || answerHead_.size() >= 16 * 1024;
@@ -267,7 +424,7 @@ public:
 
 private:
     int fd_;
-    const Connection& connection_;
+    Connection& connection_;
     std::string request_;
     std::size_t size_;
     std::size_t offset_ = 0;
@@ -275,11 +432,14 @@ private:
     std::string answerHead_;
     bool headComplete_ = false;
     std::string heldHead_;
+    int spool_;
+    std::size_t spoolLeft_;
 };
 
 class FrontEndServer final : public httplib::Server {
 public:
-    FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks) : limits_(limits), hooks_(std::move(hooks)) {
+    FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks)
+        : limits_(limits), hooks_(std::move(hooks)), peerLoad_(limits_) {
         keepLargeBlocksMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
@@ -306,7 +466,15 @@ private:
         ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        auto connection = std::make_unique<Connection>(socket);
+        auto connection = std::make_unique<Connection>(socket, peerLoad_);
+        connection->counted = peerLoad_.addConnection(connection->remoteIP);
+        if (!connection->counted) {
+            // Told so and closed; it lingers like any refusal, so the client reads the answer.
+            const std::string text = answerText(
+                {503, "Too many connections from this address. Try again shortly.", "too_many_connections", 1});
+            sendAll(connection->fd, text.data(), text.size(), std::chrono::milliseconds(0));
+            connection->phase = Phase::draining;
+        }
         connection->deadline = now() + limits_.idleTimeout;
         handBack(std::move(connection));
         return true;
@@ -417,6 +585,9 @@ private:
                 // The wait starts once the loop watches the connection, not when it was
                 // accepted or answered: the loop may have been busy in between.
                 kept.deadline = now() + limits_.idleTimeout;
+            } else if (kept.phase == Phase::body) {
+                // Back from its admission: the body's wait starts now.
+                kept.deadline = now() + limits_.bodyStallTimeout;
             }
             epoll_event event{};
             event.events = EPOLLIN | EPOLLRDHUP;
@@ -476,7 +647,11 @@ private:
                 return connection.buffer.size() > limits_.maximumHeaderBytes
                            ? 0
                            : limits_.maximumHeaderBytes + 1 - connection.buffer.size();
-            case Phase::body: return connection.headerEnd + connection.bodyLength - connection.buffer.size();
+            case Phase::body:
+                // Nothing of a body before its admission; then exactly the rest of it.
+                if (!connection.admitted) return 0;
+                if (connection.spool.isOpen()) return connection.bodyLength - connection.spooled;
+                return connection.headerEnd + connection.bodyLength - connection.buffer.size();
             case Phase::draining: return std::numeric_limits<std::size_t>::max();
         }
         return 0;
@@ -495,7 +670,9 @@ private:
             if (wanted == 0) break;
             const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
             if (count > 0) {
-                if (connection.phase != Phase::draining) connection.buffer.append(chunk, static_cast<std::size_t>(count));
+                if (connection.phase != Phase::draining && !keep(connection, chunk, static_cast<std::size_t>(count))) {
+                    refuse(connection, spoolFailure());
+                }
                 taken += static_cast<std::size_t>(count);
                 progressed = true;
                 continue;
@@ -525,14 +702,30 @@ private:
         ::shutdown(connection.fd, SHUT_WR);
         connection.phase = Phase::draining;
         connection.buffer.clear();
+        connection.dropBody();
         connection.deadline = now() + lingerTime;
     }
 
+    // Received bytes into the request: its file for a body written to one, else memory.
+    static bool keep(Connection& connection, const char* data, std::size_t size) {
+        if (connection.phase == Phase::body && connection.spool.isOpen()) {
+            connection.spooled += size;
+            return connection.spool.append(data, size);
+        }
+        connection.buffer.append(data, size);
+        return true;
+    }
+
+    static EarlyAnswer spoolFailure() {
+        return {503, "The server could not keep the request's body. Try again shortly.", "server_busy", 1};
+    }
+
     // Moves the connection on with what it has received and hands a whole request to the
-    // workers.
+    // workers, or its header section for its admission.
     void advance(Connection& connection) {
         const Examined found = examine(connection);
         if (found.kind == Examined::Kind::whole) dispatch(connection, found.length, found.headerOnly);
+        if (found.kind == Examined::Kind::admission) dispatchAdmission(connection);
     }
 
     // Finds the end of the header section and decides on the body with what the connection
@@ -583,9 +776,15 @@ private:
             connection.expectsContinue = expect && sameLetters(*expect, "100-continue");
             connection.phase = Phase::body;
             connection.deadline = now() + limits_.bodyStallTimeout;
+            // A body that came whole with its header section is no larger than the header
+            // limit; any other waits for the request's admission before a byte more is read,
+            // so a caller the routes would refuse never has one held.
+            connection.admitted = !hooks_.admit || receivedWhole(connection);
         }
-        if (connection.buffer.size() >= connection.headerEnd + connection.bodyLength) {
-            return {Kind::whole, connection.headerEnd + connection.bodyLength, false};
+        if (!connection.admitted) return {Kind::admission};
+        if (!connection.bodyBegun && !beginBody(connection)) return {Kind::refused};
+        if (connection.spool.isOpen() ? connection.spooled >= connection.bodyLength : receivedWhole(connection)) {
+            return {Kind::whole, connection.headerEnd + (connection.spool.isOpen() ? 0 : connection.bodyLength), false};
         }
         if (connection.expectsContinue) {
             constexpr std::string_view proceed = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -593,6 +792,35 @@ private:
             connection.expectsContinue = false;
         }
         return {Kind::incomplete};
+    }
+
+    static bool receivedWhole(const Connection& connection) {
+        return connection.buffer.size() >= connection.headerEnd + connection.bodyLength;
+    }
+
+    // Makes room for an admitted body: a file for one its route keeps on disk, else its
+    // bytes reserved in memory. False, with the request refused, when there is no room.
+    bool beginBody(Connection& connection) const {
+        connection.bodyBegun = true;
+        if (connection.bodyLength == 0) return true;
+        if (!receivedWhole(connection) && hooks_.spoolsBody && hooks_.spoolsBody(connection.head)) {
+            connection.spool = SpoolFile(hooks_.spoolFolder);
+            const std::size_t arrived = connection.buffer.size() - connection.headerEnd;
+            if (connection.spool.isOpen() &&
+                keep(connection, connection.buffer.data() + connection.headerEnd, arrived)) {
+                connection.buffer.resize(connection.headerEnd);
+                return true;
+            }
+            refuse(connection, spoolFailure());
+            return false;
+        }
+        if (!connection.load.reserve(connection.remoteIP, connection.bodyLength)) {
+            refuse(connection, {503, "The server is holding too many request bodies. Try again shortly.",
+                                "server_busy", 1});
+            return false;
+        }
+        connection.reserved = connection.bodyLength;
+        return true;
     }
 
     static EarlyAnswer tooLargeHeader() {
@@ -633,7 +861,9 @@ private:
                 connection.head.method = std::string(line.substr(0, methodEnd));
                 std::string_view target = line.substr(methodEnd + 1);
                 target = target.substr(0, target.find(' '));
-                connection.head.path = std::string(target.substr(0, target.find('?')));
+                const auto question = target.find('?');
+                connection.head.path = std::string(target.substr(0, question));
+                if (question != std::string_view::npos) connection.head.query = std::string(target.substr(question + 1));
                 continue;
             }
             const auto colon = line.find(':');
@@ -648,6 +878,10 @@ private:
         Job job;
         job.headerEnd = connection.headerEnd;
         job.headerOnly = headerOnly;
+        if (connection.spool.isOpen()) {
+            job.spool = std::move(connection.spool);
+            job.spooled = std::exchange(connection.spooled, 0);
+        }
         if (length == connection.buffer.size()) {
             job.bytes = std::move(connection.buffer);
             connection.buffer.clear();
@@ -659,7 +893,19 @@ private:
     }
 
     void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
-        Job job = cut(connection, length, headerOnly);
+        enqueue(connection, cut(connection, length, headerOnly));
+    }
+
+    // Hands the connection to a worker that asks for its request's admission; the loop
+    // reads none of the body meanwhile.
+    void dispatchAdmission(Connection& connection) {
+        Job job;
+        job.admission = true;
+        enqueue(connection, std::move(job));
+    }
+
+    // Takes the connection off the loop and gives it to the workers with the job.
+    void enqueue(Connection& connection, Job job) {
         ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
         auto found = connections_.find(connection.fd);
         job.connection = std::move(found->second);
@@ -692,9 +938,24 @@ private:
     // Answers the job's request, and the connection's next ones while they come at once;
     // then the connection goes back to the loop.
     void serve(Job job) {
-        while (answer(job) && nextRequestHere(job)) {
+        if (job.admission) {
+            admit(*job.connection);
+        } else {
+            while (answer(job) && nextRequestHere(job)) {
+            }
         }
         handBack(std::move(job.connection));
+    }
+
+    // Lets the request's body in, or answers its refusal; the connection then closes.
+    void admit(Connection& connection) const {
+        if (auto refusal = hooks_.admit(connection.head)) {
+            const std::string text = answerText(*refusal);
+            sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
+            connection.phase = Phase::draining;
+            return;
+        }
+        connection.admitted = true;
     }
 
     // Answers one request; whether the connection stays open for another.
@@ -708,14 +969,15 @@ private:
                                       (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head)));
         if (!turn.taken) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
-        } else if (!job.headerOnly && hooks_.screen) {
+        } else if (!job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
         }
         if (early) {
             const std::string text = answerText(*early);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
-            BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout);
+            BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout,
+                                         job.spool.isOpen() ? job.spool.fd() : -1, job.spooled);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             const bool answered = process_request(stream, last, closed, nullptr);
@@ -723,6 +985,7 @@ private:
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
         }
         connection.nextRequest();
+        job.spool.close();
         if (!keep) connection.phase = Phase::draining;
         return keep;
     }
@@ -794,16 +1057,18 @@ private:
     }
 
     std::string answerText(const EarlyAnswer& answer) const {
-        const std::string body = hooks_.errorBody(answer);
+        const std::string body = answer.plainText ? answer.message : hooks_.errorBody(answer);
         const std::string retry =
             answer.retryAfterSeconds ? "\r\nRetry-After: " + std::to_string(*answer.retryAfterSeconds) : "";
+        const char* const type = answer.plainText ? "text/plain; charset=utf-8" : "application/json";
         return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
-               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + retry +
+               "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) + retry +
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
     const ConnectionLimits limits_;
     const FrontEndHooks hooks_;
+    PeerLoad peerLoad_;
 
     // Large bodies being answered (see `LargeBodyTurn`).
     std::mutex largeBodiesMutex_;

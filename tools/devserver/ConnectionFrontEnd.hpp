@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,16 @@ struct ConnectionLimits {
     // memory the last of them used is handed back to the system once it is answered.
     std::size_t largeBodyBytes = 1024 * 1024;
     std::size_t largeBodiesAtOnce = 2;
+    // Request bodies held in memory, from their first byte until their request is answered:
+    // at most this many bytes across all connections and per peer address. A request whose
+    // declared body would pass either is answered 503 with Retry-After before its body is
+    // read. Bodies written to a file as they arrive (see `FrontEndHooks::spoolsBody`) do not
+    // count.
+    std::size_t maximumBufferedBytes = 256 * 1024 * 1024;
+    std::size_t maximumBufferedBytesPerPeer = 128 * 1024 * 1024;
+    // Open connections from one peer address; the next is answered 503 with Retry-After
+    // and closed.
+    std::size_t maximumConnectionsPerPeer = 256;
 };
 
 // A request's start, as the front end read it, before any handler runs.
@@ -50,6 +61,8 @@ struct RequestHead {
     std::string method;
     // The target's path, without its query, as sent (not percent-decoded).
     std::string path;
+    // The target's query, without its "?", as sent.
+    std::string query;
     std::vector<std::pair<std::string, std::string>> headers;
 
     // The first value of the named field (names compare without case), or nothing.
@@ -63,6 +76,9 @@ struct EarlyAnswer {
     std::string code;
     // Sent as Retry-After when set.
     std::optional<int> retryAfterSeconds;
+    // The message alone as plain text, for routes whose errors are read as text; else the
+    // JSON error body.
+    bool plainText = false;
 };
 
 struct FrontEndHooks {
@@ -74,6 +90,14 @@ struct FrontEndHooks {
     // Whether a large body of this request waits for a turn (see `largeBodiesAtOnce`): those
     // the server parses; all when empty.
     std::function<bool(const RequestHead&)> largeBodyTakesTurn;
+    // Runs on a worker once a request's header section has arrived, when its body has not
+    // arrived whole with it: an answer refuses the request and closes the connection
+    // without reading the body. A body is read only once this let it in; all are when empty.
+    std::function<std::optional<EarlyAnswer>(const RequestHead&)> admit;
+    // Whether the request's body is written, as it arrives, to a nameless file in
+    // `spoolFolder` instead of being kept in memory; the route reads it from there as usual.
+    std::function<bool(const RequestHead&)> spoolsBody;
+    std::filesystem::path spoolFolder;
     // The JSON body of an answer given by the front end itself.
     std::function<std::string(const EarlyAnswer&)> errorBody;
     // The time the connections' deadlines (header section, idle, stalled body, the linger
@@ -83,7 +107,8 @@ struct FrontEndHooks {
 };
 
 // An HTTP server whose connections are read by one event loop, off the worker pool: a
-// worker is given a request only once its header section and its body have arrived whole,
+// worker is given a request only once its header section and its body have arrived whole
+// (and, for a body that did not come with its header section, once `admit` let it in),
 // so slow or idle clients, however many, never hold one (the worker that answered a
 // kept-alive connection takes its next request itself only when it arrives whole within
 // `keptAliveWait` and nobody else waits). Routes are registered on the

@@ -129,15 +129,21 @@ struct DevServer::Impl {
     Impl(DevServerOptions chosen, std::unique_ptr<AccountDatabase> db, std::unique_ptr<WorkspaceDatabase> shared,
          AccessTokenSigner key)
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
-        server = makeFrontEndServer(
-            options.connections, {[this](const RequestHead& head) { return bodyLimit(head.path); },
-                     [this](const RequestHead& head, std::string_view body) { return screen(head, body); },
-                     // A stored object's bytes are kept as they come, never parsed.
-                     [](const RequestHead& head) { return !head.path.starts_with("/storage/"); },
-                     [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); },
-                     options.connectionClock});
-        logs = std::make_unique<ProjectLogs>(*workspaces);
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
+        FrontEndHooks hooks;
+        hooks.bodyLimit = [this](const RequestHead& head) { return bodyLimit(head.path); };
+        hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
+        // A stored object's bytes are kept as they come, never parsed.
+        hooks.largeBodyTakesTurn = [](const RequestHead& head) { return !head.path.starts_with("/storage/"); };
+        hooks.admit = [this](const RequestHead& head) { return admit(head); };
+        // An object's bytes go to disk as they arrive: the route copies them to their
+        // staging file from there, so none is ever held in memory whole.
+        hooks.spoolsBody = [](const RequestHead& head) { return head.path.starts_with("/storage/"); };
+        hooks.spoolFolder = options.dataFolder / "blobs";
+        hooks.errorBody = [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); };
+        hooks.now = options.connectionClock;
+        server = makeFrontEndServer(options.connections, std::move(hooks));
+        logs = std::make_unique<ProjectLogs>(*workspaces);
         if (options.testFaults) {
             auto sleeper = options.sleeper ? options.sleeper
                                            : [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); };
@@ -174,17 +180,74 @@ struct DevServer::Impl {
         answer(response, {{"user", userJSON(user)}, {"access_token", access}, {"refresh_token", refreshToken}});
     }
 
-    // The user behind the request's bearer token, or nothing (the 401 is set).
-    std::optional<std::pair<StoredUser, std::string>> authorised(const httplib::Request& request,
-                                                                 httplib::Response& response) {
-        const std::string header = request.get_header_value("Authorization");
+    // The user and session behind an Authorization field's bearer token, or nothing.
+    std::optional<std::pair<StoredUser, std::string>> bearer(const std::string& header) {
         constexpr std::string_view prefix = "Bearer ";
         std::optional<AccessTokenClaims> claims;
         if (header.starts_with(prefix)) claims = verifiedTokens.verify(signer, header.substr(prefix.size()), now());
         if (claims && database->sessionIsActive(claims->sessionID)) {
             if (auto user = database->userByID(claims->userID)) return std::make_pair(*user, claims->sessionID);
         }
+        return std::nullopt;
+    }
+
+    // The user behind the request's bearer token, or nothing (the 401 is set).
+    std::optional<std::pair<StoredUser, std::string>> authorised(const httplib::Request& request,
+                                                                 httplib::Response& response) {
+        if (auto caller = bearer(request.get_header_value("Authorization"))) return caller;
         fail(response, 401, "Your session has expired. Please sign in again.", "not_authenticated");
+        return std::nullopt;
+    }
+
+    // Whether a body is read at all, decided from the header section alone: the caller
+    // must hold what the route will ask for (a storage link's signature, an agent's or an
+    // account's token, a workspace's membership), so nobody else has a body held while it
+    // arrives. The routes check the same again, and everything else, once it is in.
+    std::optional<EarlyAnswer> admit(const RequestHead& head) {
+        const std::string& path = head.path;
+        if (path.starts_with("/storage/")) {
+            httplib::Params query;
+            httplib::detail::parse_query_text(head.query, query);
+            const auto value = [&query](const char* name) {
+                const auto found = query.find(name);
+                return found == query.end() ? std::string() : found->second;
+            };
+            if (storage->verify(head.method, path.substr(std::string_view("/storage/").size()), value("expires"),
+                                value("signature"), now())) {
+                return std::nullopt;
+            }
+            EarlyAnswer refusal{403, "The transfer link has expired or is not valid.", "", std::nullopt};
+            refusal.plainText = true;
+            return refusal;
+        }
+        // The routes that take no account's token: signing in, an agent app's own
+        // authorization, and the test routes (which a server serves only for tests).
+        for (const char* open : {"/api/v1/auth/signup", "/api/v1/auth/login", "/api/v1/auth/refresh",
+                                 "/api/v1/auth/session", "/register", "/authorize", "/token"}) {
+            if (path == open) return std::nullopt;
+        }
+        if (path.starts_with("/test/")) return std::nullopt;
+        const std::string authorization = head.header("Authorization").value_or("");
+        if (path.starts_with("/mcp/")) {
+            constexpr std::string_view prefix = "Bearer ";
+            if (authorization.starts_with(prefix) &&
+                workspaceRoutes->holdsAgentAccessToken(authorization.substr(prefix.size()))) {
+                return std::nullopt;
+            }
+            return EarlyAnswer{401, "This request needs a valid access token for an agent connection.",
+                               "invalid_token", std::nullopt};
+        }
+        const auto caller = bearer(authorization);
+        if (!caller) return EarlyAnswer{401, "Your session has expired. Please sign in again.", "not_authenticated", std::nullopt};
+        // "/api/v1/workspaces/<id>/…": a route of that workspace, for its members only.
+        constexpr std::string_view workspaces = "/api/v1/workspaces/";
+        if (path.starts_with(workspaces)) {
+            const std::string rest = path.substr(workspaces.size());
+            const std::string named = rest.substr(0, rest.find('/'));
+            if (recordID(named) && !workspaceRoutes->reachesWorkspace(named, caller->first)) {
+                return EarlyAnswer{404, "Workspace not found.", "WORKSPACE_NOT_FOUND", std::nullopt};
+            }
+        }
         return std::nullopt;
     }
 
@@ -263,6 +326,11 @@ struct DevServer::Impl {
         auto body = textFields(request, response, {"display_name"});
         if (!body) return;
         const std::string name = (*body)["display_name"].get<std::string>();
+        // Other members' lists show the name as it is stored.
+        if (hasLineBreakOrControl(name)) {
+            fail(response, 422, controlInNameSentence, "invalid_display_name");
+            return;
+        }
         if (text::trimmed(name).empty() || name.size() > maximumDisplayNameLength) {
             fail(response, 422, "Name is required", "invalid_display_name");
             return;
@@ -453,6 +521,7 @@ struct DevServer::Impl {
             return signIn(email, password);
         };
         routesContext.testRoutes = options.testFaults;
+        routesContext.whileIngesting = options.whileIngesting;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(*server);
         if (faults) routeFaults();

@@ -52,6 +52,9 @@ struct DevServerOptions {
     bool testFaults = false;
     // How a scripted delay waits; the real clock when empty. Tests pass one that records.
     std::function<void(std::chrono::milliseconds)> sleeper;
+    // For tests only: runs while an account's world-model ingest holds its turn, before it
+    // writes; a test holds one account's ingest there.
+    std::function<void(const std::string& accountID)> whileIngesting;
 };
 
 // The development server, on 127.0.0.1 only: the account API and the workspace API

@@ -187,6 +187,10 @@ public:
             return;
         }
         const Json destination = intent.value("destination", Json());
+        if (destination.is_object() && nameHasControl(destination, "project_name")) {
+            importFailure(response, 422, "IMPORT_VALIDATION_FAILED", controlInNameSentence);
+            return;
+        }
         auto projectName = destination.is_object() ? nameField(destination, "project_name") : std::nullopt;
         auto boardMode = destination.is_object() ? stringField(destination, "board_mode") : std::nullopt;
         auto commands = importedTasks(intent, std::move(imported), *importID);

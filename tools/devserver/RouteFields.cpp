@@ -80,6 +80,11 @@ bool hasLineBreakOrControl(const std::string& text) {
     return false;
 }
 
+bool nameHasControl(const Json& body, const char* key) {
+    const auto text = stringField(body, key);
+    return text && hasLineBreakOrControl(*text);
+}
+
 bool validEmail(const std::string& email) {
     const auto at = email.find('@');
     return at != std::string::npos && at > 0 && at + 1 < email.size() && email.size() <= 320;

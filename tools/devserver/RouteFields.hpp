@@ -42,6 +42,12 @@ std::optional<std::string> stringField(const nlohmann::json& body, const char* k
 // A name that is not blank and not too long, trimmed.
 std::optional<std::string> nameField(const nlohmann::json& body, const char* key);
 bool hasLineBreakOrControl(const std::string& text);
+// Names shown to other people (an account's, a workspace's, a project's, a team's, a
+// company's) are one line of visible text: a control character would reach every other
+// member's screen as it was sent. The sentence their refusal carries, and whether the
+// body's field is text holding a C0 control character or DEL.
+inline constexpr const char* controlInNameSentence = "A name cannot contain line breaks or control characters.";
+bool nameHasControl(const nlohmann::json& body, const char* key);
 bool validEmail(const std::string& email);
 bool isBoardMode(const std::string& mode);
 

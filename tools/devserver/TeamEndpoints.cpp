@@ -78,6 +78,7 @@ public:
     void createTeam(const StoredUser& user, const Request& request, Response& response) {
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
+        if (nameHasControl(*body, "name")) return fail(response, 422, controlInNameSentence, "INVALID_NAME");
         auto name = nameField(*body, "name");
         auto creationText = stringField(*body, "client_creation_id");
         auto creationID = creationText ? recordID(*creationText) : std::nullopt;

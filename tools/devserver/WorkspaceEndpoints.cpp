@@ -55,6 +55,7 @@ public:
     void postWorkspace(const StoredUser& user, const Request& request, Response& response) {
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
+        if (nameHasControl(*body, "name")) return fail(response, 422, controlInNameSentence, "INVALID_NAME");
         auto name = nameField(*body, "name");
         auto boardMode = stringField(*body, "board_mode");
         auto creationText = stringField(*body, "client_creation_id");
@@ -160,6 +161,9 @@ public:
         auto name = nameField(*body, "workspace_name");
         auto boardMode = stringField(*body, "board_mode");
         const Json projectBody = body->value("project", Json());
+        if (nameHasControl(*body, "workspace_name") || (projectBody.is_object() && nameHasControl(projectBody, "name"))) {
+            return fail(response, 422, controlInNameSentence, "INVALID_NAME");
+        }
         auto clientProjectID = projectBody.is_object() ? stringField(projectBody, "client_project_id") : std::nullopt;
         auto projectName = projectBody.is_object() ? nameField(projectBody, "name") : std::nullopt;
         if (!name || !boardMode || !isBoardMode(*boardMode) || !clientProjectID || clientProjectID->empty() ||

@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/agents/AgentTokens.hpp"
 
 namespace dovede::devserver {
 
@@ -30,6 +33,20 @@ void WorkspaceRoutes::install(httplib::Server& server) {
     installAgentAuthorizationEndpoints(server, impl_->shared);
     installMcpEndpoint(server, impl_->shared);
     installAttachmentEndpoints(server, impl_->shared);
+}
+
+bool WorkspaceRoutes::reachesWorkspace(const std::string& workspaceText, const StoredUser& user) {
+    httplib::Response unused;
+    return impl_->shared.access(workspaceText, user, unused, true).has_value();
+}
+
+bool WorkspaceRoutes::holdsAgentAccessToken(const std::string& token) {
+    const auto stored = impl_->shared.db.document(AgentTokens::accessTokenKind, AgentTokens::accessDigest(token));
+    const auto record = stored ? nlohmann::json::parse(*stored, nullptr, false) : nlohmann::json();
+    if (!record.is_object()) return false;
+    const auto expiresAt = record.find("expires_at");
+    return expiresAt == record.end() || !expiresAt->is_number_integer() ||
+           impl_->shared.now() < expiresAt->get<std::int64_t>();
 }
 
 }  // namespace dovede::devserver

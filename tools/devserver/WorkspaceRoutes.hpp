@@ -37,6 +37,9 @@ struct WorkspaceRoutesContext {
     // For tests only (a server started with its test faults): serves the routes that seed
     // what an outside party would create, such as an agent application's pending consent.
     bool testRoutes = false;
+    // For tests only: runs while an account's world-model ingest holds its turn, before it
+    // writes, with the account's id.
+    std::function<void(const std::string& accountID)> whileIngesting;
     // The account an e-mail and password sign in, by the account server's own check.
     std::function<std::optional<StoredUser>(const std::string& email, const std::string& password)> signIn;
 };
@@ -55,6 +58,13 @@ public:
     WorkspaceRoutes& operator=(const WorkspaceRoutes&) = delete;
 
     void install(httplib::Server& server);
+
+    // Whether the account is a member of the workspace the text names (a deleted one
+    // included), as the workspace routes check it before anything else.
+    bool reachesWorkspace(const std::string& workspaceText, const StoredUser& user);
+    // Whether the token is an agent connection's access token that has not expired (the
+    // MCP endpoint checks the rest).
+    bool holdsAgentAccessToken(const std::string& token);
 
 private:
     struct Impl;

@@ -23,12 +23,15 @@ const char* const attachmentColumns =
 
 }  // namespace
 
-bool AttachmentTables::createUpload(const Attachment& upload) {
+AttachmentTables::UploadStart AttachmentTables::startUpload(const Attachment& upload) {
     std::lock_guard lock(connection_.mutex);
+    // The check and the insert are one statement, so two members starting under a new id
+    // at once cannot both get it.
     Statement insert(connection_.statements,
                      "INSERT INTO attachments (upload_id, workspace_id, project_id, work_item_id, attachment_id, "
                      "blob_id, object_key, filename, content_type, byte_size, created_by_user_id, created_at) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM attachments "
+                     "WHERE project_id = ?3 AND attachment_id = ?5 AND created_by_user_id != ?11)");
     insert.bind(1, upload.uploadID)
         .bind(2, upload.workspaceID)
         .bind(3, upload.projectID)
@@ -41,7 +44,8 @@ bool AttachmentTables::createUpload(const Attachment& upload) {
         .bind(10, upload.byteSize)
         .bind(11, upload.createdByUserID)
         .bind(12, upload.createdAt);
-    return insert.run();
+    if (!insert.run()) return UploadStart::failed;
+    return sqlite3_changes(connection_.handle) == 1 ? UploadStart::started : UploadStart::idTaken;
 }
 
 std::optional<AttachmentTables::Attachment> AttachmentTables::upload(const std::string& projectID,
@@ -54,11 +58,11 @@ std::optional<AttachmentTables::Attachment> AttachmentTables::upload(const std::
 std::optional<AttachmentTables::Attachment> AttachmentTables::attachment(const std::string& projectID,
                                                                            const std::string& attachmentID) {
     std::lock_guard lock(connection_.mutex);
-    // The latest completed upload of the attachment is the one it stands for.
+    // A later upload under the id never replaces the bytes its first one fixed.
     return firstRow(connection_.statements,
                     std::string(attachmentColumns) +
                         "WHERE project_id = ? AND attachment_id = ? AND completed = 1 "
-                        "ORDER BY created_at DESC, rowid DESC LIMIT 1",
+                        "ORDER BY deleted_at IS NOT NULL, created_at, rowid LIMIT 1",
                     readAttachment, projectID, attachmentID);
 }
 

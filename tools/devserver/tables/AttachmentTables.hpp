@@ -30,8 +30,13 @@ public:
         bool completed = false;
         std::optional<std::int64_t> deletedAt;
     };
-    bool createUpload(const Attachment& upload);
+    enum class UploadStart { started, idTaken, failed };
+    // Records the upload unless its attachment id is already another account's in the
+    // project (`idTaken`): an id belongs to whoever first uploaded under it.
+    UploadStart startUpload(const Attachment& upload);
     std::optional<Attachment> upload(const std::string& projectID, const std::string& uploadID);
+    // The upload the attachment stands for: its first completed one not taken back, else its
+    // first completed one.
     std::optional<Attachment> attachment(const std::string& projectID, const std::string& attachmentID);
     std::optional<Attachment> attachmentByObjectKey(const std::string& objectKey);
     bool completeUpload(const std::string& uploadID);
