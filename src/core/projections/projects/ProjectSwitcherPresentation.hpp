@@ -27,7 +27,7 @@ class RelativeTimeFormatter;
 namespace dovede::ProjectSwitcherPresentation {
 
 inline constexpr std::string_view title = "Project Switcher";
-inline constexpr std::string_view closeHelp = "Close (Esc)";
+inline constexpr std::string_view closeHelp = "Close";
 inline constexpr std::string_view newProjectTitle = "New Project";
 inline constexpr std::string_view namePlaceholder = "Project name";
 inline constexpr std::string_view cancelTitle = "Cancel";
