@@ -62,7 +62,7 @@ std::optional<ProjectID> steppedSelection(const std::vector<WorkspaceProject>& s
 using BindingsByProject = std::unordered_map<ProjectID, const SharedWorkspaceProjectBinding*>;
 BindingsByProject bindingsByProject(const std::vector<SharedWorkspaceProjectBinding>& bindings);
 
-// "1 task", otherwise "N tasks".
+// "N tasks" for every count, one included.
 std::string taskCount(std::size_t count);
 
 // What the detail lines read besides the project and its binding.
