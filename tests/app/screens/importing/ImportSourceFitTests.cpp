@@ -1,0 +1,75 @@
+// The Import tab's source cards in the window at its real sizes: nothing in them is cut.
+#include <QScrollArea>
+#include <QtTest>
+
+#include "app/kit/ShellCard.hpp"
+#include "app/screens/importing/ImportPane.hpp"
+#include "app/screens/importing/ImportPaneParts.hpp"
+#include "app/screens/importing/ImportSourceSelectionView.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
+#include "app/support/LayoutFit.hpp"
+#include "app/support/SampleMainWindow.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+
+using namespace dovede;
+
+namespace import_source_fit_tests {
+
+class ImportSourceFitTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theSourceCardsHoldTheirContentAtEachWindowSize_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("detailsOpen");
+        for (const QSize size : {QSize(1280, 820), QSize(1600, 1000)}) {
+            const QString name = QString("%1x%2").arg(size.width()).arg(size.height());
+            QTest::addRow("%s closed", qPrintable(name)) << size << false;
+            QTest::addRow("%s details open", qPrintable(name)) << size << true;
+        }
+    }
+    void theSourceCardsHoldTheirContentAtEachWindowSize() {
+        QFETCH(QSize, window);
+        QFETCH(bool, detailsOpen);
+        app_test_support::SampleMainWindow sample;
+        sample.open(window);
+        sample.store->selection().setSelectedNavigation(NavigationSection::settings);
+        sample.settle();
+        auto* settings = sample.window->findChild<app::SettingsScreen*>();
+        QVERIFY(settings != nullptr);
+        settings->openTab(DovedeSettingsTab::import);
+        sample.settle();
+        auto* pane = sample.window->findChild<app::ImportPane*>();
+        QVERIFY(pane != nullptr);
+        if (detailsOpen) {
+            pane->sourceSelection()->todoistDetails()->setOpen(true);
+            pane->sourceSelection()->genericDetails()->setOpen(true);
+        }
+        // As a person sees it: what the event loop has laid out by the time it has nothing
+        // left to do, with no layout pushed by hand.
+        sample.settle();
+
+        for (const char* name : {"todoistCard", "genericCard"}) {
+            auto* card = pane->findChild<app::ShellCard*>(name);
+            QVERIFY2(card != nullptr, name);
+            QVERIFY2(card->isVisible(), name);
+            const QStringList squeezed = app_test_support::squeezedWidgets(card);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(QString(name) + ": " + squeezed.join("; ")));
+        }
+        const QStringList squeezed = app_test_support::squeezedWidgets(pane);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join("; ")));
+        // What does not fit the window is scrolled to, not pressed into it.
+        auto* area = qobject_cast<QScrollArea*>(settings->findChild<QScrollArea*>());
+        QVERIFY(area != nullptr);
+        QWidget* content = area->widget();
+        QVERIFY(content->height() >= content->layout()->totalHeightForWidth(content->width()));
+    }
+};
+
+}  // namespace import_source_fit_tests
+
+using import_source_fit_tests::ImportSourceFitTests;
+
+QTEST_MAIN(ImportSourceFitTests)
+#include "ImportSourceFitTests.moc"
