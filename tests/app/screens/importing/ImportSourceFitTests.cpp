@@ -34,21 +34,26 @@ private Q_SLOTS:
         QFETCH(bool, detailsOpen);
         app_test_support::SampleMainWindow sample;
         sample.open(window);
+        // One turn of the event loop after each step, as a person sees the window a moment
+        // later: what is drawn then must already hold, with no layout pushed by hand.
+        const auto turn = [&sample] {
+            sample.scheduler.advance(1.0, sample.queue);
+            sample.queue.runUntilIdle();
+            QCoreApplication::processEvents();
+        };
         sample.store->selection().setSelectedNavigation(NavigationSection::settings);
-        sample.settle();
+        turn();
         auto* settings = sample.window->findChild<app::SettingsScreen*>();
         QVERIFY(settings != nullptr);
         settings->openTab(DovedeSettingsTab::import);
-        sample.settle();
+        turn();
         auto* pane = sample.window->findChild<app::ImportPane*>();
         QVERIFY(pane != nullptr);
         if (detailsOpen) {
             pane->sourceSelection()->todoistDetails()->setOpen(true);
             pane->sourceSelection()->genericDetails()->setOpen(true);
+            turn();
         }
-        // As a person sees it: what the event loop has laid out by the time it has nothing
-        // left to do, with no layout pushed by hand.
-        sample.settle();
 
         for (const char* name : {"todoistCard", "genericCard"}) {
             auto* card = pane->findChild<app::ShellCard*>(name);
