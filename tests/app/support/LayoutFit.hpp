@@ -1,14 +1,25 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace dovede::app_test_support {
+
+// The window's real sizes, each with its name for a row of cases: the compact default and a
+// roomy screen's.
+inline std::vector<std::pair<QSize, QByteArray>> windowSizes() {
+    return {{QSize(1280, 820), "1280x820"}, {QSize(1600, 1000), "1600x1000"}};
+}
 
 // Lets every layout request posted so far be handled, parents after children, as the event
 // loop would before the next frame is drawn.

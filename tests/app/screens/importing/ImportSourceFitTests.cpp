@@ -23,10 +23,9 @@ private Q_SLOTS:
     void theSourceCardsHoldTheirContentAtEachWindowSize_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("detailsOpen");
-        for (const QSize size : {QSize(1280, 820), QSize(1600, 1000)}) {
-            const QString name = QString("%1x%2").arg(size.width()).arg(size.height());
-            QTest::addRow("%s closed", qPrintable(name)) << size << false;
-            QTest::addRow("%s details open", qPrintable(name)) << size << true;
+        for (const auto& [size, name] : app_test_support::windowSizes()) {
+            QTest::addRow("%s closed", name.constData()) << size << false;
+            QTest::addRow("%s details open", name.constData()) << size << true;
         }
     }
     void theSourceCardsHoldTheirContentAtEachWindowSize() {

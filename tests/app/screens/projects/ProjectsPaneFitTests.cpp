@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/kit/SettingsForm.hpp"
+#include "app/platform/Symbols.hpp"
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectAgentReporting.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
@@ -88,15 +89,17 @@ class ProjectsPaneFitTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // As the application does at its start: the symbols come from the shipped theme.
+    void initTestCase() { app::Symbols::installTheme(); }
+
     // The footer's action and its reason start at the leading edge: the button as wide as
     // its title, the reason right after it, wrapped to its full height.
     void theDetailStandsInOrderAndItsFooterAtTheLeadingEdge_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("hasLocalCopy");
-        for (const QSize size : {QSize(1280, 820), QSize(1600, 1000)}) {
-            const QString name = QString("%1x%2").arg(size.width()).arg(size.height());
-            QTest::addRow("%s, here", qPrintable(name)) << size << true;
-            QTest::addRow("%s, not here, with its reason", qPrintable(name)) << size << false;
+        for (const auto& [size, name] : app_test_support::windowSizes()) {
+            QTest::addRow("%s, here", name.constData()) << size << true;
+            QTest::addRow("%s, not here, with its reason", name.constData()) << size << false;
         }
     }
     void theDetailStandsInOrderAndItsFooterAtTheLeadingEdge() {
@@ -149,10 +152,9 @@ private Q_SLOTS:
     void theCreateSheetHoldsItsContent_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("withTeam");
-        for (const QSize size : {QSize(1280, 820), QSize(1600, 1000)}) {
-            const QString name = QString("%1x%2").arg(size.width()).arg(size.height());
-            QTest::addRow("%s, with a team", qPrintable(name)) << size << true;
-            QTest::addRow("%s, alone", qPrintable(name)) << size << false;
+        for (const auto& [size, name] : app_test_support::windowSizes()) {
+            QTest::addRow("%s, with a team", name.constData()) << size << true;
+            QTest::addRow("%s, alone", name.constData()) << size << false;
         }
     }
     void theCreateSheetHoldsItsContent() {
@@ -179,6 +181,8 @@ private Q_SLOTS:
             w.settle();
         }
         QCOMPARE(sheet->width(), 520);
+        // The task-setup help shows its symbol.
+        QVERIFY(!sheet->helpButton()->icon().isNull());
         const QStringList squeezed = app_test_support::squeezedWidgets(sheet);
         QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join("; ")));
         // No taller than its content either: the height follows it.
