@@ -444,8 +444,13 @@ void CreateProjectSheet::showHelp() {
                                    "private personal tasks from becoming visible by accident.",
                                    13, Theme::inkSoft(), help_));
     }
-    help_->adjustSize();
-    help_->move(helpButton_->mapToGlobal(QPoint(helpButton_->width() / 2 - help_->width() / 2, helpButton_->height())));
+    // A popup's least height leaves out how far its wrapped texts grow: it takes what they
+    // need at its one width. It hangs centred under the button, but never past the sheet's
+    // leading edge, where it would leave the window.
+    help_->setFixedHeight(help_->layout()->totalHeightForWidth(help_->width()));
+    QPoint at = helpButton_->mapToGlobal(QPoint(helpButton_->width() / 2 - help_->width() / 2, helpButton_->height()));
+    at.setX(std::max(at.x(), mapToGlobal(QPoint(0, 0)).x()));
+    help_->move(at);
     help_->show();
 }
 

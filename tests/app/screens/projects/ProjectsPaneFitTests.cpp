@@ -187,6 +187,15 @@ private Q_SLOTS:
         QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join("; ")));
         // No taller than its content either: the height follows it.
         QCOMPARE(sheet->height(), sheet->layout()->totalHeightForWidth(sheet->width()));
+        // The task-setup help: every text whole, hanging inside the sheet's width.
+        sheet->helpButton()->click();
+        w.settle();
+        QWidget* help = sheet->helpPopup();
+        QVERIFY(help && help->isVisible());
+        const QStringList helpSqueezed = app_test_support::squeezedWidgets(help);
+        QVERIFY2(helpSqueezed.isEmpty(), qPrintable(helpSqueezed.join("; ")));
+        QVERIFY(help->mapToGlobal(QPoint(0, 0)).x() >= sheet->mapToGlobal(QPoint(0, 0)).x());
+        help->hide();
         sheet->reject();
         w.settle();
     }
