@@ -84,7 +84,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"chevron.right", "go-next-symbolic"},
     {"chevron.left", "go-previous-symbolic"},
     {"airplane", "airplane-mode-symbolic"},
-    {"info.circle", "dialog-information-symbolic"},
+    {"info.circle", "help-about-symbolic"},
     {"arrow.clockwise", "view-refresh-symbolic"},
     {"person.crop.circle.badge.questionmark", "avatar-default-symbolic"},
     {"person.fill.questionmark", "avatar-default-symbolic"},

@@ -182,6 +182,9 @@ private Q_SLOTS:
         for (const char* symbol : {"questionmark.circle", "questionmark.bubble", "questionmark.document"}) {
             QVERIFY2(Symbols::themeIconName(symbol) != "dialog-question-symbolic", symbol);
         }
+        // The theme's information icon is a light bulb; an "i" in a circle is its about icon.
+        QVERIFY(!Symbols::icon("info.circle").isNull());
+        QCOMPARE(Symbols::themeIconName("info.circle"), QString("help-about-symbolic"));
     }
 
     void attachmentTypesComeFromTheMimeDatabase() {

@@ -204,6 +204,11 @@ ImportFileReader& ImportPane::fileReader() const { return reader_->reader(); }
 void ImportPane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     stores_.imports.configureWorkspaceImportFileReader(reader_);
+    // Shown into a page already on screen, the cards would be drawn pressed into the page's
+    // old height until the event loop came round to each layout in turn, one a turn: the
+    // layouts from the shown screen up to the page are brought up to date now, and the
+    // page grows to scroll rather than squeeze them.
+    settleLayouts(stageWidget(stage_));
 }
 
 bool ImportPane::reselectingPendingSource() const {

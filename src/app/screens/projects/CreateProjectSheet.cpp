@@ -67,6 +67,24 @@ QColor faded(QColor colour, float alpha) {
     return colour;
 }
 
+// A task-setup card: a button holding a mark, a title and a wrapped detail. A push button
+// measures only its own title, which would hold the card at its least height however many
+// lines the detail takes; this one is as tall as what it holds at the width it gets.
+class CardButton final : public QPushButton {
+public:
+    explicit CardButton(QWidget* parent) : QPushButton(parent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return std::max(minimumHeight(), layout()->totalHeightForWidth(width));
+    }
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+};
+
 QLabel* wrapping(const QString& text, double size, const QColor& colour, QWidget* parent) {
     auto* label = KitLabels::make(text, Theme::font(size), colour, parent);
     label->setWordWrap(true);
@@ -116,7 +134,7 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     setupRow->addWidget(KitLabels::make("Task setup", Theme::font(13, QFont::DemiBold), Theme::inkSoft(), this));
     helpButton_ = new QToolButton(this);
     helpButton_->setObjectName("boardModeHelp");
-    helpButton_->setIcon(Symbols::icon("info.circle"));
+    helpButton_->setIcon(QIcon(Symbols::tinted("info.circle", 16, Theme::inkMeta(), devicePixelRatioF())));
     helpButton_->setAutoRaise(true);
     helpButton_->setAccessibleName("About task setup choices");
     helpButton_->setToolTip("About task setup choices");
@@ -128,7 +146,7 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     const auto card = [this, cards](ProjectBoardMode mode, const QString& title, const QString& detail) {
-        auto* button = new QPushButton(this);
+        auto* button = new CardButton(this);
         button->setObjectName(mode == ProjectBoardMode::personal ? "personalBoards" : "collectiveBoard");
         button->setCheckable(true);
         button->setAccessibleName(title);
@@ -220,6 +238,20 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
         {WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::teamsState},
         [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
+}
+
+bool CreateProjectSheet::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) fitHeight();
+    return handled;
+}
+
+void CreateProjectSheet::fitHeight() {
+    // A window's least height leaves out how far its wrapped texts grow at its width, and
+    // the layout would press every row into that: the sheet takes the height its content
+    // needs at its one width, again whenever a line comes or goes.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (minimumHeight() != needed || maximumHeight() != needed) setFixedHeight(needed);
 }
 
 QAbstractButton* CreateProjectSheet::boardModeCard(ProjectBoardMode mode) const {
@@ -412,8 +444,13 @@ void CreateProjectSheet::showHelp() {
                                    "private personal tasks from becoming visible by accident.",
                                    13, Theme::inkSoft(), help_));
     }
-    help_->adjustSize();
-    help_->move(helpButton_->mapToGlobal(QPoint(helpButton_->width() / 2 - help_->width() / 2, helpButton_->height())));
+    // A popup's least height leaves out how far its wrapped texts grow: it takes what they
+    // need at its one width. It hangs centred under the button, but never past the sheet's
+    // leading edge, where it would leave the window.
+    help_->setFixedHeight(help_->layout()->totalHeightForWidth(help_->width()));
+    QPoint at = helpButton_->mapToGlobal(QPoint(helpButton_->width() / 2 - help_->width() / 2, helpButton_->height()));
+    at.setX(std::max(at.x(), mapToGlobal(QPoint(0, 0)).x()));
+    help_->move(at);
     help_->show();
 }
 

@@ -55,6 +55,9 @@ InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace 
     buttons->addWidget(cancel);
     buttons->addWidget(send_);
     column->addLayout(buttons);
+    // Any shared operation, this sheet's own send or one started elsewhere, holds the button.
+    subscription_ = stores_.notifications.subscribe({WorkspaceStoreField::isSharedWorkspaceWorking},
+                                                    [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ private:
     ProjectsPaneStores stores_;
     SharedWorkspace workspace_;
     std::function<void(std::string)> onSent_;
+    WorkspaceStoreSubscription subscription_;
     QLineEdit* email_;
     QLabel* error_;
     QPushButton* send_;

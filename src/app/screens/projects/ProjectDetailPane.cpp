@@ -170,6 +170,7 @@ void ProjectDetailPane::rebuild() {
     project->addRow(valueRow("Your role", toQString(ProjectsPanePresentation::roleTitle(workspace_)), project));
     project->addRow(valueRow("Task setup", toQString(WorkspaceSettingsProjection::boardModeTitle(workspace_)), project));
     column->addWidget(project);
+    placeAgentReporting(column);
 
     auto* members = new SettingsGroup("Members", content_);
     if (inviteSuccess_) members->setFooter(toQString(*inviteSuccess_));
@@ -206,7 +207,6 @@ void ProjectDetailPane::rebuild() {
             members->addRow(row);
     }
     column->addWidget(members);
-    placeAgentReporting(column);
     column->addStretch(1);
 
     auto* footer = new QHBoxLayout;
@@ -221,6 +221,8 @@ void ProjectDetailPane::rebuild() {
                                 .arg(Theme::color(DovedeColor::critical).name(QColor::HexArgb),
                                      Theme::inkFaint().name(QColor::HexArgb)));
     primary_->setEnabled(primary.isEnabled);
+    // As wide as its title: the action and its reason start at the leading edge.
+    primary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(primary_, &QPushButton::clicked, this, [this, kind = primary.kind] {
         if (onAction_) onAction_(kind);
     });
@@ -230,6 +232,8 @@ void ProjectDetailPane::rebuild() {
     primaryReason_->setWordWrap(true);
     primaryReason_->setVisible(primary.disabledReason.has_value());
     footer->addWidget(primaryReason_, 1);
+    // Takes the room a missing reason leaves, so the button never spreads over it.
+    footer->addStretch(0);
     column->addLayout(footer);
 }
 

@@ -56,6 +56,7 @@ ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, UUID wor
     setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(hex(Theme::canvas())));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(20, 20, 20, 20);
+    // The sheet is its content's fixed width, which each mode sets, and as tall as it needs.
     column_->setSizeConstraint(QLayout::SetFixedSize);
     auto listed = listedWorkspace();
     if (!listed) {
@@ -147,15 +148,25 @@ QPushButton* ProjectLifecycleSheet::choiceRow(const QString& label, QWidget* par
     return row;
 }
 
-void ProjectLifecycleSheet::runAndClose(Task<bool> operation) {
-    // The sheet closes first; a failure comes back as the store's last error.
+void ProjectLifecycleSheet::runAndClose(const std::function<Task<bool>(const ProjectID&)>& operation) {
+    // The sheet closes first; a failure comes back as the store's last error. A project
+    // with no copy here has nothing to run on: the pane says so rather than letting the
+    // confirmed step vanish without a word.
     TaskScope& tasks = stores_.tasks;
+    const StoreLastError lastError = stores_.lastError;
+    const auto local = stores_.localProjectID(workspace_.id);
+    std::optional<Task<bool>> running;
+    if (local) running.emplace(operation(*local));
     accept();
-    tasks.start(std::move(operation));
+    if (!running) {
+        lastError.write(std::string(ProjectActionsPresentation::notHereReason));
+        return;
+    }
+    tasks.start(std::move(*running));
 }
 
 void ProjectLifecycleSheet::buildLeave(QVBoxLayout* column) {
-    setFixedWidth(420);
+    content_->setFixedWidth(380);
     const auto leave = WorkspaceSettingsProjection::leaveProjectAffordance(workspace_, stores_.viewer());
     column->addWidget(wrapped(toQString(leave.confirmTitle), 17, Theme::ink(), this, QFont::DemiBold));
     column->addWidget(wrapped(toQString(leave.confirmMessage), 13, Theme::inkSoft(), this));
@@ -167,18 +178,18 @@ void ProjectLifecycleSheet::buildLeave(QVBoxLayout* column) {
     confirm_->setObjectName("confirmLifecycle");
     dressPlain(confirm_, Theme::color(DovedeColor::critical));
     connect(confirm_, &QPushButton::clicked, this, [this] {
-        const auto local = stores_.localProjectID(workspace_.id);
-        if (!local) return;
-        runAndClose(stores_.projects.leaveSharedProject(*local));
+        if (!WorkspaceSettingsProjection::leaveProjectAffordance(workspace_, stores_.viewer()).isEnabled) return;
+        ProjectsStore& projects = stores_.projects;
+        runAndClose([&projects](const ProjectID& local) { return projects.leaveSharedProject(local); });
     });
-    buttons->addWidget(cancel);
     buttons->addStretch(1);
+    buttons->addWidget(cancel);
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
 }
 
 void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
-    setFixedWidth(420);
+    content_->setFixedWidth(380);
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteTitle(workspace_.name)), 17, Theme::ink(), this,
                               QFont::DemiBold));
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteConsequence(workspace_.members.size())), 13,
@@ -197,20 +208,20 @@ void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
     confirm_->setObjectName("confirmLifecycle");
     dressPlain(confirm_, Theme::color(DovedeColor::critical));
     connect(confirm_, &QPushButton::clicked, this, [this] {
-        const auto local = stores_.localProjectID(workspace_.id);
-        if (!local || !ProjectActionsPresentation::deleteConfirmationMatches(nameField_->text().toStdString(), workspace_.name)) {
+        if (!ProjectActionsPresentation::deleteConfirmationMatches(nameField_->text().toStdString(), workspace_.name)) {
             return;
         }
-        runAndClose(stores_.projects.deleteSharedProject(*local));
+        ProjectsStore& projects = stores_.projects;
+        runAndClose([&projects](const ProjectID& local) { return projects.deleteSharedProject(local); });
     });
-    buttons->addWidget(cancel);
     buttons->addStretch(1);
+    buttons->addWidget(cancel);
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
 }
 
 void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
-    setFixedWidth(460);
+    content_->setFixedWidth(420);
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferTitle(workspace_.name)), 17, Theme::ink(),
                               this, QFont::DemiBold));
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferExplanation), 13, Theme::inkSoft(), this));
@@ -238,24 +249,26 @@ void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
     dressPlain(confirm_, Theme::accent());
     dressPlain(secondConfirm_, Theme::color(DovedeColor::critical));
     const auto transfer = [this](bool alsoLeave) {
-        const auto local = stores_.localProjectID(workspace_.id);
-        if (!local || !ProjectLifecyclePresentation::canTransfer(
-                          chosenMember_, ProjectLifecyclePresentation::transferCandidates(workspace_, stores_.viewer()))) {
+        if (!ProjectLifecyclePresentation::canTransfer(
+                chosenMember_, ProjectLifecyclePresentation::transferCandidates(workspace_, stores_.viewer()))) {
             return;
         }
-        runAndClose(stores_.projects.transferOwnership(*local, chosenMember_->userID, alsoLeave));
+        ProjectsStore& projects = stores_.projects;
+        runAndClose([&projects, member = chosenMember_->userID, alsoLeave](const ProjectID& local) {
+            return projects.transferOwnership(local, member, alsoLeave);
+        });
     };
     connect(confirm_, &QPushButton::clicked, this, [transfer] { transfer(false); });
     connect(secondConfirm_, &QPushButton::clicked, this, [transfer] { transfer(true); });
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    buttons->addWidget(secondConfirm_);
     buttons->addWidget(confirm_);
+    buttons->addWidget(secondConfirm_);
     column->addLayout(buttons);
 }
 
 void ProjectLifecycleSheet::buildMove(QVBoxLayout* column) {
-    setFixedWidth(500);
+    content_->setFixedWidth(460);
     const auto affordance = WorkspaceOwnerMoveProjection::moveAffordance(workspace_, stores_.viewer());
     column->addWidget(wrapped(toQString(affordance.confirmTitle), 17, Theme::ink(), this, QFont::DemiBold));
     column->addWidget(wrapped(toQString(affordance.confirmMessage), 13, Theme::inkSoft(), this));
@@ -293,7 +306,13 @@ void ProjectLifecycleSheet::refresh() {
     workspace_ = std::move(*listed);
     const bool working = stores_.isWorking();
     switch (mode_) {
-        case ProjectActionItem::Kind::leave: confirm_->setEnabled(!working); break;
+        case ProjectActionItem::Kind::leave: {
+            // Whether this viewer may leave at all (not the owner, not through the owning
+            // team, known by now), asked afresh: the project or the viewer may have changed.
+            const auto leave = WorkspaceSettingsProjection::leaveProjectAffordance(workspace_, stores_.viewer());
+            confirm_->setEnabled(!working && leave.isEnabled);
+            break;
+        }
         case ProjectActionItem::Kind::remove:
             confirm_->setEnabled(!working && ProjectActionsPresentation::deleteConfirmationMatches(
                                                  nameField_->text().toStdString(), workspace_.name));

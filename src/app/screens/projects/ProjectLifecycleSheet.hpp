@@ -68,7 +68,8 @@ private:
     void buildTransfer(QVBoxLayout* column);
     void buildMove(QVBoxLayout* column);
     QPushButton* choiceRow(const QString& label, QWidget* parent);
-    void runAndClose(Task<bool> operation);
+    // Closes the sheet, then runs `operation` on the project's local copy.
+    void runAndClose(const std::function<Task<bool>(const ProjectID&)>& operation);
     void performMove();
     void refreshMove();
     std::optional<SharedWorkspace> listedWorkspace() const;

@@ -48,9 +48,8 @@ BindingsByProject bindingsByProject(const std::vector<SharedWorkspaceProjectBind
     return index;
 }
 
-std::string taskCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " task" : " tasks");
-}
+// One word for every count, a single work item included: the line is a tally, not a phrase.
+std::string taskCount(std::size_t count) { return std::to_string(count) + " tasks"; }
 
 std::string detail(const WorkspaceProject& project, const SharedWorkspaceProjectBinding* binding,
                    const DetailContext& context) {

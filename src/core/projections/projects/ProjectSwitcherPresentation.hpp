@@ -27,7 +27,7 @@ class RelativeTimeFormatter;
 namespace dovede::ProjectSwitcherPresentation {
 
 inline constexpr std::string_view title = "Project Switcher";
-inline constexpr std::string_view closeHelp = "Close (Esc)";
+inline constexpr std::string_view closeHelp = "Close";
 inline constexpr std::string_view newProjectTitle = "New Project";
 inline constexpr std::string_view namePlaceholder = "Project name";
 inline constexpr std::string_view cancelTitle = "Cancel";
@@ -62,7 +62,7 @@ std::optional<ProjectID> steppedSelection(const std::vector<WorkspaceProject>& s
 using BindingsByProject = std::unordered_map<ProjectID, const SharedWorkspaceProjectBinding*>;
 BindingsByProject bindingsByProject(const std::vector<SharedWorkspaceProjectBinding>& bindings);
 
-// "1 task", otherwise "N tasks".
+// "N tasks" for every count, one included.
 std::string taskCount(std::size_t count);
 
 // What the detail lines read besides the project and its binding.

@@ -505,6 +505,151 @@ private Q_SLOTS:
             }
         }
     }
+
+    // Whether the viewer may leave is the leave rule's answer, asked afresh: not the owner,
+    // not through the team that owns the project, and only once the viewer is known. The
+    // sheet shows its title and message either way.
+    void leavingIsOfferedOnlyWhenTheLeaveRuleAllowsIt_data() {
+        QTest::addColumn<bool>("viewerKnown");
+        QTest::addColumn<bool>("ownedByTeam");
+        QTest::addColumn<bool>("isOwner");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("a member of a personal project") << true << false << false << true;
+        QTest::addRow("a member through the owning team") << true << true << false << false;
+        QTest::addRow("a viewer not yet known") << false << false << false << false;
+        QTest::addRow("a team's project, viewer not yet known") << false << true << false << false;
+        QTest::addRow("the owner") << true << false << true << false;
+    }
+    void leavingIsOfferedOnlyWhenTheLeaveRuleAllowsIt() {
+        QFETCH(bool, viewerKnown);
+        QFETCH(bool, ownedByTeam);
+        QFETCH(bool, isOwner);
+        QFETCH(bool, enabled);
+        Harness h;
+        if (!viewerKnown) h.viewer.reset();
+        auto shared = workspace(1, "Field notes", isOwner ? SharedWorkspaceRole::owner : SharedWorkspaceRole::member);
+        if (ownedByTeam) {
+            shared.ownerTeam = SharedWorkspaceOwnerTeam{uuid(301), "Design", TeamCreationPolicy::everyone,
+                                                        SharedWorkspaceRole::member};
+            shared.ownerTeamID = shared.ownerTeam->id;
+        }
+        h.localCopies.insert(uuid(1));
+        h.store->setSharedWorkspaces({shared});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::leave);
+        auto* sheet = h.lifecycle.data();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->confirmButton()->text(), QString("Leave project"));
+        QCOMPARE(sheet->confirmButton()->isEnabled(), enabled);
+        QStringList texts;
+        for (auto* label : sheet->findChildren<QLabel*>()) texts << label->text();
+        QVERIFY2(texts.contains("Leave Field notes?"), qPrintable(texts.join("|")));
+        if (enabled) {
+            h.store->setSharedWorkspaceWorking(true);
+            QVERIFY(!sheet->confirmButton()->isEnabled());
+        }
+    }
+
+    // With no copy of the project here the confirmed step has nothing to run on: the sheet
+    // closes, the store is not asked, and the pane says why nothing happened.
+    void aConfirmWithoutALocalCopyClosesAndSaysWhy_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("leave") << int(ProjectActionItem::Kind::leave);
+        QTest::addRow("delete") << int(ProjectActionItem::Kind::remove);
+        QTest::addRow("transfer and stay") << int(ProjectActionItem::Kind::transfer);
+    }
+    void aConfirmWithoutALocalCopyClosesAndSaysWhy() {
+        QFETCH(int, mode);
+        const auto kind = static_cast<ProjectActionItem::Kind>(mode);
+        Harness h;
+        auto shared = workspace(1, "Alpha", kind == ProjectActionItem::Kind::leave ? SharedWorkspaceRole::member
+                                                                                    : SharedWorkspaceRole::owner);
+        shared.members.push_back(member(8, SharedWorkspaceRole::member, "bea@example.com"));
+        h.store->setSharedWorkspaces({shared});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        pane.requestLifecycle(uuid(1), kind);
+        auto* sheet = h.lifecycle.data();
+        QVERIFY(sheet);
+        if (sheet->nameField()) sheet->nameField()->setText("Alpha");
+        if (!sheet->choiceRows().empty()) sheet->choiceRows().front()->click();
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        sheet->confirmButton()->click();
+        h.queue.runUntilIdle();
+        QVERIFY(!h.lifecycle || !h.lifecycle->isVisible());
+        QVERIFY(!h.store->isSharedWorkspaceWorking());
+        QCOMPARE(h.store->lastError(), std::optional<std::string>("This project isn't on this computer yet."));
+        auto* error = pane.findChild<QLabel*>("projectsError");
+        QVERIFY(error && error->isVisible());
+        QCOMPARE(error->text(), QString("This project isn't on this computer yet."));
+    }
+
+    // The transfer's two ways go in reading order, staying before leaving; leave and delete
+    // put Cancel beside their confirm at the trailing edge.
+    void theConfirmButtonsStandInTheirOrder() {
+        Harness h;
+        auto owned = workspace(1, "Alpha", SharedWorkspaceRole::owner);
+        owned.members.push_back(member(8, SharedWorkspaceRole::member, "bea@example.com"));
+        h.localCopies.insert(uuid(1));
+        h.store->setSharedWorkspaces({owned, workspace(2, "Beta", SharedWorkspaceRole::member)});
+        h.localCopies.insert(uuid(2));
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        const auto cancelOf = [](QWidget* sheet) {
+            for (auto* button : sheet->findChildren<QPushButton*>()) {
+                if (button->text() == "Cancel") return button;
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::transfer);
+        auto* sheet = h.lifecycle.data();
+        QVERIFY(sheet);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet->confirmButton()->text(), QString("Transfer and Stay"));
+        QCOMPARE(sheet->secondConfirmButton()->text(), QString("Transfer and Leave"));
+        // Each mode's content at its width, inside the sheet's margin.
+        QCOMPARE(sheet->width(), 420 + 2 * 20);
+        const auto within = [&sheet](QWidget* widget) { return QRect(widget->mapTo(sheet, QPoint(0, 0)), widget->size()); };
+        QVERIFY(within(cancelOf(sheet)).right() < within(sheet->confirmButton()).left());
+        QVERIFY(within(sheet->confirmButton()).right() < within(sheet->secondConfirmButton()).left());
+
+        for (const auto& [id, kind] : {std::pair{uuid(2), ProjectActionItem::Kind::leave},
+                                       std::pair{uuid(1), ProjectActionItem::Kind::remove}}) {
+            pane.requestLifecycle(id, kind);
+            sheet = h.lifecycle.data();
+            QVERIFY(sheet);
+            QCoreApplication::processEvents();
+            QCOMPARE(sheet->width(), 380 + 2 * 20);
+            QPushButton* cancel = cancelOf(sheet);
+            QVERIFY(cancel);
+            const QRect cancelAt = within(cancel);
+            const QRect confirmAt = within(sheet->confirmButton());
+            QVERIFY(cancelAt.right() < confirmAt.left());
+            // Both at the trailing edge: nothing after the confirm but the margin.
+            QCOMPARE(sheet->width() - (confirmAt.right() + 1), 20);
+            QVERIFY(cancelAt.left() > sheet->width() / 2);
+        }
+    }
+
+    // The invite sheet follows the working flag by itself, whoever raised it: the detail
+    // pane that opened it need not be there to tell it.
+    void sendInviteFollowsTheWorkingFlag() {
+        Harness h;
+        const auto shared = workspace(1, "Alpha", SharedWorkspaceRole::owner);
+        h.store->setSharedWorkspaces({shared});
+        app::InviteMemberSheet sheet(h.stores(), shared, [](std::string) {});
+        sheet.emailField()->setText("bea@example.com");
+        QVERIFY(sheet.sendButton()->isEnabled());
+        h.store->setSharedWorkspaceWorking(true);
+        QVERIFY(!sheet.sendButton()->isEnabled());
+        // A send then reaches nothing.
+        sheet.send();
+        h.queue.runUntilIdle();
+        QVERIFY(sheet.errorLine()->isHidden());
+        h.store->setSharedWorkspaceWorking(false);
+        QVERIFY(sheet.sendButton()->isEnabled());
+    }
 };
 
 }  // namespace projects_settings_section_tests

@@ -196,7 +196,7 @@ private Q_SLOTS:
         } else if (how == "button") {
             auto* close = switcher->findChild<QToolButton*>("projectSwitcherClose");
             QVERIFY(close != nullptr);
-            QCOMPARE(close->toolTip(), QString("Close (Esc)"));
+            QCOMPARE(close->toolTip(), QString("Close"));
             QTest::mouseClick(close, Qt::LeftButton);
         } else {
             QTest::mouseClick(switcher, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));

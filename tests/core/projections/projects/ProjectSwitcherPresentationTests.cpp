@@ -104,7 +104,7 @@ TEST(ProjectSwitcherPresentation, DetailLinePrecedence) {
         {"a bound project as owner", project("shared"), &ownerBinding, "other", 0, "Studio \u00b7 owner"},
         {"a bound project as member, even when open", project("member"), &memberBinding, "member", 3,
          "Guild \u00b7 member"},
-        {"the open local project with one task", open, nullptr, "open", 1, "1 task"},
+        {"the open local project with one task", open, nullptr, "open", 1, "1 tasks"},
         {"the open local project with none", open, nullptr, "open", 0, "0 tasks"},
         {"the open local project with many", open, nullptr, "open", 12, "12 tasks"},
         {"another local project", older, nullptr, "open", 5, "Opened 3 days ago"},
