@@ -85,12 +85,7 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             [&store]() -> const std::vector<SharedWorkspace>& { return store.sharedWorkspaces(); },
             [&store] { return store.activeAuthUserID(); },
             [&store] { return store.isSharedWorkspaceWorking(); },
-            [&store](const UUID& workspaceID) -> std::optional<ProjectID> {
-                for (const auto& binding : store.sharedProjectBindings()) {
-                    if (binding.workspaceID == workspaceID) return binding.localProjectID;
-                }
-                return std::nullopt;
-            },
+            [&store](const UUID& workspaceID) { return store.localProjectID(workspaceID); },
             [&store] { return store.activeProjectID(); },
             projectionClock(store),
             [&store] { return store.projectionLocale(); },

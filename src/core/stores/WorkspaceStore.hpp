@@ -222,6 +222,9 @@ public:
     const ProjectID& activeProjectID() const;
     const std::optional<std::string>& lastError() const;
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const;
+    // The local project the bindings give a server workspace (the first binding naming
+    // it), found through an index kept with them.
+    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
     const std::vector<SharedWorkspace>& sharedWorkspaces() const;
     bool isSharedWorkspaceWorking() const;
     Instant projectionNow() const;

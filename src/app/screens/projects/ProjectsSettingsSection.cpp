@@ -235,8 +235,10 @@ void ProjectsSettingsSection::refresh() {
 }
 
 void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSelection>& shown) {
-    // Take every item out without deleting; rows and headings still wanted go back in order.
-    while (auto* item = entries_->takeAt(0)) delete item;
+    // The sidebar's items in order, a null for each gap. The layout is filled again only
+    // when they change; a store change that leaves the list as it stands (a rename, a
+    // state) only updates the rows, so hundreds of rows are not laid in again.
+    std::vector<QWidget*> planned;
     std::unordered_map<ProjectsPaneSelection, ProjectsListRow*> keptRows;
     std::map<std::string, QLabel*> keptHeadings;
     const auto rowFor = [&](const ProjectsPaneSelection& entry) {
@@ -248,8 +250,7 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
             connect(made, &QAbstractButton::clicked, this, [this, entry] { select(entry); });
         }
         keptRows[entry] = made;
-        entries_->addWidget(made);
-        made->show();
+        planned.push_back(made);
         return made;
     };
     const auto& states = stores_.connections.agentReportingStates();
@@ -257,7 +258,7 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
         rowFor(ProjectsPaneSelection::invitations())
             ->present("Invitations", std::nullopt, shown == ProjectsPaneSelection::invitations(),
                       {ProjectsListRow::Trailing::Kind::badge, list_.invitationCount});
-        entries_->addSpacing(24);
+        planned.push_back(nullptr);
     }
     const auto activeProject = stores_.activeProjectID();
     for (const auto& group : list_.groups) {
@@ -270,8 +271,7 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
         }
         heading->setText(toQString(ProjectsPanePresentation::groupTitle(group)).toUpper());
         keptHeadings[group.id()] = heading;
-        entries_->addWidget(heading);
-        heading->show();
+        planned.push_back(heading);
         for (const auto& workspace : group.workspaces) {
             const auto entry = ProjectsPaneSelection::project(workspace.id);
             const auto local = stores_.localProjectID(workspace.id);
@@ -281,14 +281,34 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
                                        ? ProjectsListRow::Trailing{ProjectsListRow::Trailing::Kind::agentsDot, 0}
                                        : ProjectsListRow::Trailing{});
         }
-        entries_->addSpacing(24);
+        planned.push_back(nullptr);
     }
     noProjects_->setVisible(list_.groups.empty());
-    if (list_.groups.empty()) entries_->addWidget(noProjects_);
+    if (list_.groups.empty()) planned.push_back(noProjects_);
     if (list_.showsRecentlyDeleted()) {
         rowFor(ProjectsPaneSelection::recentlyDeleted())
             ->present("Recently Deleted", std::nullopt, shown == ProjectsPaneSelection::recentlyDeleted(),
                       {ProjectsListRow::Trailing::Kind::count, list_.recentlyDeletedCount()});
+    }
+    bool laidOut = entries_->count() == static_cast<int>(planned.size());
+    for (int index = 0; laidOut && index < entries_->count(); ++index) {
+        QLayoutItem* item = entries_->itemAt(index);
+        QWidget* wanted = planned[static_cast<std::size_t>(index)];
+        laidOut = wanted ? item->widget() == wanted : item->spacerItem() != nullptr;
+    }
+    if (!laidOut) {
+        // Every item out without deleting; the rows and headings still wanted go back in order.
+        while (auto* item = entries_->takeAt(0)) delete item;
+        for (QWidget* widget : planned) {
+            if (widget) {
+                entries_->addWidget(widget);
+            } else {
+                entries_->addSpacing(24);
+            }
+        }
+    }
+    for (QWidget* widget : planned) {
+        if (widget && widget != noProjects_) widget->show();
     }
     for (auto& [entry, widget] : rows_) {
         if (keptRows.contains(entry)) continue;

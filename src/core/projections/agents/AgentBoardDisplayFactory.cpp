@@ -233,6 +233,7 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
 
 AgentBoardDisplay make(const AgentBoardInputs& inputs) {
     AgentBoardKept kept;
+    kept.keepsForNext = false;
     return makeKeeping(inputs, kept, false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentCardDisplay.hpp"
+#include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
@@ -59,6 +60,15 @@ struct AgentBoardKept {
     std::string cardsLocale;
     TimeZone cardsZone;
 
+    // What the last build's tagging and linking steps read, written out whole, and the
+    // tags it put on each eligible task by position: a build that reads the same takes
+    // neither step again. Empty until a build keeps them.
+    std::string tagInputs;
+    std::vector<std::vector<AgentTagProjection>> tagsByPosition;
+    std::string linkInputs;
+    // False for a build made once and dropped, which keeps nothing for a next one.
+    bool keepsForNext = true;
+
     // How many records the last build made rather than reused.
     std::size_t recordsBuilt = 0;
 
@@ -67,6 +77,9 @@ struct AgentBoardKept {
         entries.clear();
         order.clear();
         built = false;
+        tagInputs.clear();
+        tagsByPosition.clear();
+        linkInputs.clear();
     }
     // Keeps the cards only while they were made for this locale and zone.
     void keepCardsFor(const std::string& locale, const TimeZone& zone) {

@@ -417,6 +417,27 @@ std::pair<std::vector<AgentAssumptionProjection>, Instant> linkedAssumptions(con
     return {std::move(assumptions), semanticUpdatedAt};
 }
 
+// Whether a record's assumptions and last meaningful change are the ones
+// `linkedAssumptions` would make now, read in place rather than made and compared.
+template <typename Lookup, typename Linked>
+bool sameAssumptions(const Lookup& lookup, const Linked& linked, const AgentWorkState& work, const WorkItem& item,
+                     const AgentTaskProjection& record) {
+    if (linked.size() != record.assumptions.size()) return false;
+    Instant semanticUpdatedAt = std::max(work.semanticUpdatedAt, item.updatedAt);
+    // Both lists hold each assumption once, so one found for every linked one is all.
+    for (const Assumption* assumption : linked) {
+        semanticUpdatedAt = std::max(semanticUpdatedAt, lookup.latestActivity(assumption->id).value_or(assumption->createdAt));
+        const auto held = std::find_if(record.assumptions.begin(), record.assumptions.end(),
+                                       [&](const AgentAssumptionProjection& shown) { return shown.id == assumption->id; });
+        if (held == record.assumptions.end() || held->title != assumption->title ||
+            held->isBlocking != (assumption->state.taskEffect() == AssumptionState::TaskEffect::blocking) ||
+            held->state != assumption->state.title()) {
+            return false;
+        }
+    }
+    return semanticUpdatedAt == record.semanticUpdatedAt;
+}
+
 // What a task's blocker puts on its record: the reason beyond the title, and the entry
 // naming who it waits on and what it mentions.
 struct BlockerParts {
@@ -575,9 +596,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
         if (summary != record.blockerSummary || blockerEntry != record.blocker) return false;
     }
     // The same linked assumptions give the same heads-up rows, as the rows are unchanged.
-    const auto [assumptions, semanticUpdatedAt] =
-        linkedAssumptions(lookup, lookup.linkedAssumptions(position, item.id), work, item);
-    return semanticUpdatedAt == record.semanticUpdatedAt && assumptions == record.assumptions;
+    return sameAssumptions(lookup, lookup.linkedAssumptions(position, item.id), work, item, record);
 }
 
 // The kept records of the last build, taken by identifier as this build meets its tasks.
@@ -647,6 +666,14 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     kept.recordsBuilt = 0;
     std::vector<AgentEligibleTasks::Position> positions;
     positions.reserve(agentTaskCount);
+    // The links a record built again held before, by its index: while the linking step
+    // reads what it read last time, they are still its links.
+    struct HeldLinks {
+        std::vector<AgentTaskLink> after;
+        std::vector<AgentTaskLink> neededBy;
+        std::optional<AgentTaskLink> waitingLink;
+    };
+    std::vector<std::pair<std::size_t, HeldLinks>> rebuilt;
     for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
         const AgentWorkState* work = known[position].work;
         if (work == nullptr) continue;
@@ -657,7 +684,14 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
                 kept.forget();
                 return KeptBoard{AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)), true};
             }
-            if (!entry) entry = std::make_unique<AgentBoardKept::Entry>();
+            HeldLinks held;
+            if (entry) {
+                held = HeldLinks{std::move(entry->task.after), std::move(entry->task.neededBy),
+                                 std::move(entry->task.waitingLink)};
+            } else {
+                entry = std::make_unique<AgentBoardKept::Entry>();
+            }
+            rebuilt.emplace_back(kept.entries.size(), std::move(held));
             const WorkItem& item = *known[position].item;
             entry->task = buildTask(shared, lookup, position);
             ++kept.recordsBuilt;
@@ -677,21 +711,43 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
         positions.push_back(position);
     }
 
-    // The tags and links read across tasks, so they are worked out on every build; a
-    // record whose tags or `after` links change loses its card.
-    auto tags = tagged(eligible, shared.labels);
+    // The tags and links read across tasks. A build that reads what the last one read
+    // (a report on one task's progress, say) keeps every record's tags and links and
+    // gives a record built again the ones it had; otherwise they are worked out again, and
+    // a record whose tags or `after` links change loses its card.
+    const bool keeping = kept.keepsForNext;
+    std::string tagText = keeping ? tagInputs(eligible, shared.labels) : std::string();
+    if (keeping && !kept.tagInputs.empty() && tagText == kept.tagInputs) {
+        for (const auto& [index, held] : rebuilt) kept.entries[index]->task.tags = kept.tagsByPosition[positions[index]];
+    } else {
+        auto tags = tagged(eligible, shared.labels);
+        for (std::size_t index = 0; index < kept.entries.size(); ++index) {
+            AgentBoardKept::Entry& entry = *kept.entries[index];
+            auto& taskTags = tags[positions[index]];
+            if (entry.task.tags == taskTags) continue;
+            entry.task.tags = keeping ? taskTags : std::move(taskTags);
+            entry.card.reset();
+        }
+        kept.tagInputs = std::move(tagText);
+        if (keeping) kept.tagsByPosition = std::move(tags);
+    }
     std::vector<AgentTaskProjection*> records;
     records.reserve(kept.entries.size());
     for (const auto& entry : kept.entries) records.push_back(&entry->task);
-    const std::vector<bool> afterChanged = link(records, eligible);
-    for (std::size_t index = 0; index < kept.entries.size(); ++index) {
-        AgentBoardKept::Entry& entry = *kept.entries[index];
-        auto& taskTags = tags[positions[index]];
-        if (entry.task.tags != taskTags) {
-            entry.task.tags = std::move(taskTags);
-            entry.card.reset();
+    std::string linkText = keeping ? linkInputs(records, eligible) : std::string();
+    if (keeping && !kept.linkInputs.empty() && linkText == kept.linkInputs) {
+        for (auto& [index, held] : rebuilt) {
+            AgentTaskProjection& task = kept.entries[index]->task;
+            task.after = std::move(held.after);
+            task.neededBy = std::move(held.neededBy);
+            task.waitingLink = std::move(held.waitingLink);
         }
-        if (afterChanged[index]) entry.card.reset();
+    } else {
+        const std::vector<bool> afterChanged = link(records, eligible);
+        for (std::size_t index = 0; index < kept.entries.size(); ++index) {
+            if (afterChanged[index]) kept.entries[index]->card.reset();
+        }
+        kept.linkInputs = std::move(linkText);
     }
     putInBoardOrder(kept);
     kept.built = true;
@@ -701,6 +757,7 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
 template <typename Lookup>
 AgentBoardProjection boardOnce(const BoardInput& input) {
     AgentBoardKept kept;
+    kept.keepsForNext = false;
     const KeptBoard built = build<Lookup>(input, kept);
     return AgentBoardProjection::make(built.availability, built.isStale, kept.takeTasks());
 }

@@ -98,4 +98,10 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 // each task, whether its `after` links changed.
 std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
 
+// Everything the tagging step reads, written out whole into one text: two builds whose
+// texts are equal put the same tags on every task, so the second need not tag at all.
+std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
+// The same for `link` over the tasks given: equal texts, equal links on every task.
+std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
+
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -96,20 +96,38 @@ void distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self,
     }
 }
 
-template <typename Sink>
-void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
-                const std::unordered_map<std::string, std::string>& agents) {
-    for (const auto& source : eligible.byText()) {
-        if (source.blocker == nullptr) continue;
-        const Blocker& blocker = *source.blocker;
-        std::optional<std::string> reason;
-        const std::string trimmedReason = text::trimmed(blocker.reason);
-        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
-        addTags(sink, agents, blocker.mentions, source, AgentTagProjection::Blocker{reason});
+// Writes the parts a step reads into one text, each part preceded by its length, so that
+// two texts are equal only when every part is.
+class InputText {
+public:
+    void text(std::string_view part) {
+        number(part.size());
+        out_.append(part);
     }
+    void number(std::size_t value) { out_.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void flag(bool value) { out_.push_back(value ? '1' : '0'); }
+    void optionalText(const std::optional<std::string>& part) {
+        flag(part.has_value());
+        if (part) text(*part);
+    }
+    void mentions(const std::optional<std::vector<AgentMention>>& list) {
+        flag(list.has_value());
+        if (!list) return;
+        number(list->size());
+        for (const auto& mention : *list) {
+            optionalText(mention.taskID);
+            optionalText(mention.agentID);
+        }
+    }
+    std::string take() { return std::move(out_); }
 
-    // Only open assumptions that mention something tag; they are taken in identifier order.
-    const auto& snapshot = eligible.snapshot();
+private:
+    std::string out_;
+};
+
+// The open assumptions that mention something, the only ones that tag, in identifier
+// text order.
+std::vector<const Assumption*> taggingAssumptions(const WorkspaceSnapshot& snapshot) {
     std::vector<const Assumption*> assumptions;
     for (const auto& [id, assumption] : snapshot.assumptions) {
         if (!assumption.mentions || assumption.mentions->empty()) continue;
@@ -133,6 +151,23 @@ void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
             return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
         });
     }
+    return assumptions;
+}
+
+template <typename Sink>
+void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
+                const std::unordered_map<std::string, std::string>& agents) {
+    for (const auto& source : eligible.byText()) {
+        if (source.blocker == nullptr) continue;
+        const Blocker& blocker = *source.blocker;
+        std::optional<std::string> reason;
+        const std::string trimmedReason = text::trimmed(blocker.reason);
+        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
+        addTags(sink, agents, blocker.mentions, source, AgentTagProjection::Blocker{reason});
+    }
+
+    // Only open assumptions that mention something tag; they are taken in identifier order.
+    const std::vector<const Assumption*> assumptions = taggingAssumptions(eligible.snapshot());
     std::vector<AgentEligibleTasks::Position> sources;
     for (const Assumption* assumption : assumptions) {
         // Positions among the eligible tasks follow identifier text, so sorting them
@@ -364,6 +399,78 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
         }
     }
     return afterChanged;
+}
+
+std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
+    InputText out;
+    // Every eligible task, as a source (its title, agent and label, its blocker) and as a
+    // target (whether it is there, and an agent task).
+    const auto& known = eligible.byText();
+    out.number(known.size());
+    for (const auto& task : known) {
+        out.text(task.id->rawValue);
+        out.text(task.item->title);
+        out.flag(task.work != nullptr);
+        if (task.work != nullptr) {
+            const std::string& agent = task.work->executor.id;
+            out.text(agent);
+            const auto label = agents.find(agent);
+            out.flag(label != agents.end());
+            if (label != agents.end()) out.text(label->second);
+        }
+        out.flag(task.blocker != nullptr);
+        if (task.blocker != nullptr) {
+            out.text(task.blocker->reason.view());
+            out.mentions(task.blocker->mentions);
+        }
+    }
+    const auto assumptions = taggingAssumptions(eligible.snapshot());
+    out.number(assumptions.size());
+    for (const Assumption* assumption : assumptions) {
+        out.text(assumption->id.rawValue);
+        out.text(assumption->title);
+        out.mentions(assumption->mentions);
+        out.number(assumption->linkedWorkItemIDs.size());
+        for (const auto& id : assumption->linkedWorkItemIDs) out.text(id.rawValue);
+    }
+    return out.take();
+}
+
+std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
+    InputText out;
+    // The eligible tasks as prerequisites, dependents and tasks linked to.
+    const auto& known = eligible.byText();
+    out.number(known.size());
+    for (const auto& task : known) {
+        const WorkItem& item = *task.item;
+        out.text(task.id->rawValue);
+        out.text(item.title);
+        out.number(static_cast<std::size_t>(item.status));
+        out.number(item.dependencyIDs.size());
+        for (const auto& id : item.dependencyIDs) out.text(id.rawValue);
+    }
+    // The board's tasks, with what a link to one shows and the task each waits on.
+    out.number(tasks.size());
+    for (const AgentTaskProjection* task : tasks) {
+        out.text(task->id.rawValue);
+        out.text(task->title);
+        out.number(static_cast<std::size_t>(task->lane));
+        out.text(task->ownerState.word());
+        const bool claimed = !task->work->unclaimed || task->work->unclaimed->isMalformed;
+        out.flag(claimed);
+        if (claimed) out.number(static_cast<std::size_t>(task->work->executor.providerKind()));
+        const WorkItemID* waiting = nullptr;
+        if (const auto* waitingState = task->ownerState.getIf<AgentOwnerState::Waiting>()) {
+            if (waitingState->on) {
+                if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
+                    waiting = &target->id;
+                }
+            }
+        }
+        out.flag(waiting != nullptr);
+        if (waiting != nullptr) out.text(waiting->rawValue);
+    }
+    return out.take();
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -22,7 +22,8 @@ std::optional<std::string> responsibilitySentence(TaskMoveResponsibilityDecision
 // The readers answer references to the store's own fields, which live as long as the
 // store and this front: the context reads them as they are at each question.
 AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
-    : context_{.snapshot = kernel.snapshot(),
+    : kernel_(kernel),
+      context_{.snapshot = kernel.snapshot(),
                .projects = fields.projects,
                .activeProjectID = kernel.activeProjectID(),
                .session = fields.session,
@@ -32,6 +33,8 @@ AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
                .workspaces = kernel.sharedWorkspaces(),
                .responsibility = fields.responsibility,
                .separatesAgentTasks = fields.separatesAgentTasks} {}
+
+std::uint64_t AccessStore::snapshotRevision() const { return kernel_.snapshotRevision(); }
 
 // --- Viewer
 

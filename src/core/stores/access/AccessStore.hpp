@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,9 @@ public:
 
     // What the rules read, for the pure projections over it.
     const WorkspaceAccessContext& context() const { return context_; }
+    // Moves whenever the context's snapshot is written, so a reader can keep what it made
+    // from the snapshot (its people, say) without comparing it again.
+    std::uint64_t snapshotRevision() const;
 
     // --- Viewer
 
@@ -119,6 +123,7 @@ public:
     std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const override;
 
 private:
+    const WorkspaceStore& kernel_;
     WorkspaceAccessContext context_;
 };
 

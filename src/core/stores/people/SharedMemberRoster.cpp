@@ -24,12 +24,17 @@ const std::vector<SharedWorkspaceMember>* listedMembers(const AccessStore& acces
 void SharedMemberRoster::refresh() const {
     const auto* listed = listedMembers(access_);
     const auto& people = access_.context().snapshot.people;
-    // Name the members again only when they or the people differ.
+    // Name the members again only when they or the people differ. The people are compared
+    // only once the snapshot was written since they were read: a render asks for the names
+    // several times, and the whole map is large in a big project.
     const bool sameMembers = made_ && (listed ? source_ && *source_ == *listed : !source_);
-    if (sameMembers && people == people_) return;
+    const std::uint64_t snapshotRevision = access_.snapshotRevision();
+    const bool samePeople = made_ && (snapshotRevision == peopleRevision_ || people == people_);
+    peopleRevision_ = snapshotRevision;
+    if (sameMembers && samePeople) return;
     made_ = true;
     source_ = listed ? std::optional(*listed) : std::nullopt;
-    people_ = people;
+    if (!samePeople) people_ = people;
     members_.clear();
     byPerson_.clear();
     matchForms_.clear();

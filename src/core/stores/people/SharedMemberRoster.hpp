@@ -50,6 +50,8 @@ private:
     const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
     mutable std::unordered_map<PersonID, Person> people_;
+    // The snapshot's revision when `people_` was last compared with its people.
+    mutable std::uint64_t peopleRevision_ = 0;
     mutable std::vector<std::string> matchForms_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;

@@ -103,6 +103,21 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
              });
          },
          1},
+        // Reports that change nothing another task reads: the tags and links stand as
+        // they were, and the record built again gets its own back.
+        {"another report on the same task",
+         [](auto& in) {
+             editWork(in, 4, [](AgentWorkState& w) {
+                 w.revision = "r3";
+                 w.lastReportedAt = t(-1);
+                 w.semanticUpdatedAt = t(-1);
+             });
+         },
+         1},
+        {"a report on a task that is tagged, linked and waited for",
+         [](auto& in) { editWork(in, 8, [](AgentWorkState& w) { w.revision = "r2"; }); }, 1},
+        {"a report on a blocked task whose blocker tags others",
+         [](auto& in) { editWork(in, 5, [](AgentWorkState& w) { w.revision = "r2"; }); }, 1},
         // Blocked tasks 1, 5 and 9 mention tasks of that agent, whose label they show.
         {"the report moves the agent's label", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.executor.label = "Renamed"; }); }, 4},
         {"a task's title, read by links, tags and requests",
@@ -110,6 +125,7 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         {"a plain task's title, read by links", [](auto& in) { in.snapshot.workItems.at(id(12)).title = "Plain"; }, 0},
         {"a task moves to Done", [](auto& in) { in.snapshot.workItems.at(id(5)).status = WorkStatus::complete; }, std::nullopt},
         {"a dependency added", [](auto& in) { in.snapshot.workItems.at(id(8)).dependencyIDs.push_back(id(10)); }, std::nullopt},
+        {"a report after it", [](auto& in) { editWork(in, 8, [](AgentWorkState& w) { w.revision = "r3"; }); }, 1},
         {"a task added",
          [](auto& in) {
              WorkItem item = task("w.20", WorkStatus::inMotion, t(-3));
@@ -121,6 +137,7 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
          },
          1},
         {"a task removed, others depending on it", [](auto& in) { removeTask(in, 11); }, std::nullopt},
+        {"a report on a task that depended on it", [](auto& in) { editWork(in, 10, [](AgentWorkState& w) { w.revision = "r2"; }); }, 1},
         {"a request's target no longer eligible", [](auto& in) { in.eligibleIDs.erase(id(6)); }, std::nullopt},
         {"it is eligible again", [](auto& in) { in.eligibleIDs.insert(id(6)); }, std::nullopt},
         {"a request's target session changes",
@@ -164,6 +181,7 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
          },
          1},
         {"the task waited on retitled", [](auto& in) { in.snapshot.workItems.at(id(10)).title = "Ten"; }, std::nullopt},
+        {"a report on the task waited on", [](auto& in) { editWork(in, 10, [](AgentWorkState& w) { w.revision = "r3"; }); }, 1},
         {"it waits on a note", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.waitingOn = AgentWaitingOn::withNote("a reply"); }); }, 1},
         {"a blocker's owner named", [](auto& in) { in.snapshot.blockers.at(id(7)).ownerID = PersonID("p.other"); }, 1},
         {"that person's name", [](auto& in) { in.snapshot.people.insert_or_assign(PersonID("p.other"), dovede::testing::snapshots::person("p.other", "Other")); }, 1},

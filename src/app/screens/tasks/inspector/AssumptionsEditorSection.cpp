@@ -72,6 +72,8 @@ void AssumptionsEditorSection::setExistingRows(const std::vector<ExistingAssumpt
 }
 
 void AssumptionsEditorSection::setDrafts(const std::vector<DraftAssumption>& drafts) {
+    // A render that leaves the drafts as they were (most do) visits no row.
+    if (drafts == drafts_ && draftRows_.size() == drafts.size()) return;
     drafts_ = drafts;
     draftRows_ = KeyedRows::reconcile<DraftAssumptionRow>(
         draftRows_, drafts, draftColumn_, [](const DraftAssumptionRow* row) { return row->draft().id; },
@@ -92,7 +94,10 @@ void AssumptionsEditorSection::setDrafts(const std::vector<DraftAssumption>& dra
             });
             return row;
         },
-        [](DraftAssumptionRow* row, const DraftAssumption& draft) { row->setDraft(draft); });
+        [](DraftAssumptionRow* row, const DraftAssumption& draft) { row->setDraft(draft); },
+        // Every task shown gets a blank row of a new identifier; the row on screen takes it
+        // rather than being made again.
+        KeyedRows::Leftovers::reuse);
     renderNotifying();
 }
 

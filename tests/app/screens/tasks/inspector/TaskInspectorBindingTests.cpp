@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -31,6 +32,7 @@
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/screens/tasks/inspector/PersonChip.hpp"
 #include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
@@ -180,6 +182,95 @@ std::optional<WorkItemID> itemTitled(const WorkspaceSnapshot& snapshot, const st
         if (item.title == title) return id;
     }
     return std::nullopt;
+}
+
+
+// A shared project the viewer edits: "work.a" with two linked assumptions led by the
+// teammate, "work.b" with one led by the viewer and a blocker the teammate owns, "work.c"
+// with none. The members' shown names come from the project's people.
+WorkspaceSnapshot inspectedProject() {
+    using namespace dovede::testing;
+    Assumption first = assumption("assumption.first", 1, std::nullopt, {WorkItemID("work.a")}, {PersonID("person.mate")});
+    Assumption second =
+        assumption("assumption.second", 2, std::nullopt, {WorkItemID("work.a")}, {PersonID("person.mate")});
+    second.state = AssumptionState::challenged(ChallengeType::soft);
+    Assumption third = assumption("assumption.third", 3, std::nullopt, {WorkItemID("work.b")}, {PersonID("person.viewer")});
+    return SnapshotBuilder{}
+        .with(item("work.a"))
+        .with(item("work.b"))
+        .with(item("work.c"))
+        .with(person("person.viewer", "Vee"))
+        .with(person("person.mate", "Mate"))
+        .with(first)
+        .with(second)
+        .with(third)
+        .blocking("work.b", blocker(PersonID("person.mate")))
+        .build();
+}
+
+// The inspector's column over a collective board of a shared project whose every task
+// the viewer holds, made once its store holds the snapshot, members and selection given.
+struct SharedInspector {
+    testing::StoreHarness harness;
+    testing::SharedStore shared;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TaskInspectorBinding* binding = nullptr;
+
+    SharedInspector(WorkspaceSnapshot snapshot, const std::function<void(WorkspaceStore&)>& prepare = {})
+        : shared(harness, std::move(snapshot), ProjectBoardMode::collective) {
+        std::vector<std::pair<std::string, std::optional<UUID>>> holders;
+        for (const auto& [id, item] : shared.store->snapshot().workItems) holders.emplace_back(id.rawValue, testing::viewerUser);
+        shared.holders(std::move(holders));
+        if (prepare) prepare(*shared.store);
+        settle();
+        binding = new TaskInspectorBinding({ScreenStores::taskInspector(*shared.store), harness.queue, harness.scheduler,
+                                            std::make_shared<ScriptedFileChooser>(),
+                                            std::make_shared<NameOnlyContentTypes>()},
+                                           window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        settle();
+    }
+
+    WorkspaceStore& store() { return *shared.store; }
+
+    void settle() {
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+QString personShown(const PersonAutocompleteField* field) {
+    const bool chip = field->chip()->isVisibleTo(field);
+    return field->text() + (chip ? QString(" [chip: %1]").arg(field->chip()->name()) : QString());
+}
+
+// What the column shows, line by line: its header, which face, and the form's fields,
+// linked assumptions, draft rows and blocker as the person reads them.
+QStringList columnShows(TaskInspectorBinding& binding) {
+    TaskInspectorColumn* column = binding.column();
+    TaskInspectorContent* content = column->content();
+    QStringList lines{column->headerTitle()->text(), column->headerDetail()->text()};
+    TaskForm* form = content->form();
+    if (!form->isVisibleTo(column)) {
+        lines << (content->emptyView()->isVisibleTo(column) ? "empty face" : "no form");
+        return lines;
+    }
+    lines << (form->isCreating() ? "creating" : "editing") << form->titleField()->text() << form->summaryEditor()->text();
+    for (const ExistingAssumptionRow* row : form->assumptions()->existingRows()) {
+        const auto& shown = row->content();
+        lines << QString("linked: %1 | %2 | %3 | %4")
+                     .arg(QString::fromStdString(shown.title), QString::fromStdString(shown.bossName),
+                          QString::fromStdString(shown.initials), QString::fromStdString(shown.subtitle));
+    }
+    for (const DraftAssumptionRow* row : form->assumptions()->draftRows()) {
+        lines << QString("draft: %1 | %2").arg(row->titleEditor()->text(), personShown(row->leaderField()));
+    }
+    BlockerEditorSection* blocker = form->blocker();
+    lines << QString("blocker: %1 | %2").arg(blocker->whatEditor()->text(), personShown(blocker->whoField()));
+    return lines;
 }
 
 
@@ -606,6 +697,88 @@ private Q_SLOTS:
         QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
         sheet->reject();
         inspector.settle();
+    }
+
+    // One inspector kept through a run of selections and changes shows, after each, what
+    // an inspector made for that moment from nothing shows: its rows and fields are
+    // reused and updated, never left showing the task or the names before.
+    void aKeptInspectorShowsWhatOneMadeAfterEachSelectionShows() {
+        struct Step {
+            const char* name;
+            std::function<void(SharedInspector&)> change;
+        };
+        const auto select = [](const char* itemID) {
+            return [itemID](SharedInspector& inspector) { inspector.store().selection().selectItem(WorkItemID(itemID)); };
+        };
+        const auto editSnapshot = [](const std::function<void(WorkspaceSnapshot&)>& edit) {
+            return [edit](SharedInspector& inspector) {
+                WorkspaceSnapshot next = inspector.store().snapshot();
+                edit(next);
+                inspector.store().setSnapshot(std::move(next));
+            };
+        };
+        const std::vector<Step> steps{
+            {"a task with linked assumptions and a blocker", select("work.a")},
+            {"a task with one linked assumption", select("work.b")},
+            {"a task with none", select("work.c")},
+            {"a draft typed on it, then another task",
+             [select](SharedInspector& inspector) {
+                 auto* form = inspector.binding->column()->content()->form();
+                 QVERIFY(form->isVisibleTo(inspector.binding->column()) && !form->assumptions()->draftRows().empty());
+                 typeInto(form->assumptions()->draftRows().front()->titleEditor()->editor(), "Half a thought");
+                 inspector.settle();
+                 select("work.a")(inspector);
+             }},
+            {"back to the task the draft was typed on", select("work.c")},
+            {"the teammate renamed while a task shows",
+             [select, editSnapshot](SharedInspector& inspector) {
+                 select("work.a")(inspector);
+                 inspector.settle();
+                 editSnapshot([](WorkspaceSnapshot& next) { next.people.at(PersonID("person.mate")).name = "Matt"; })(
+                     inspector);
+             }},
+            {"a member joins",
+             [](SharedInspector& inspector) {
+                 auto workspaces = inspector.store().sharedWorkspaces();
+                 workspaces.front().members.push_back(
+                     testing::sharedMember(testing::projectOwnerUser, "owen@example.com", "person.owen"));
+                 inspector.store().setSharedWorkspaces(std::move(workspaces));
+             }},
+            {"their person named, an assumption linked to the shown task",
+             editSnapshot([](WorkspaceSnapshot& next) {
+                 next.people.insert_or_assign(PersonID("person.owen"), testing::person("person.owen", "Owen"));
+                 auto added = testing::assumption("assumption.fourth", 4, std::nullopt, {WorkItemID("work.a")},
+                                                  {PersonID("person.owen")});
+                 next.assumptions.insert_or_assign(added.id, added);
+             })},
+            {"nothing selected", [](SharedInspector& inspector) { inspector.store().selection().selectItem(std::nullopt); }},
+            {"the task creator",
+             [](SharedInspector& inspector) { inspector.store().selection().openTaskCreator(WorkLane::backlog); }},
+            {"a task again after the creator", select("work.b")},
+            {"the task with the most rows", select("work.a")},
+        };
+
+        SharedInspector kept(inspectedProject());
+        for (const auto& step : steps) {
+            step.change(kept);
+            kept.settle();
+            // The same moment in an inspector of its own: the kept store's snapshot,
+            // members and selection, the inspector made last.
+            SharedInspector made(kept.store().snapshot(), [&kept](WorkspaceStore& store) {
+                store.setSharedWorkspaces(kept.store().sharedWorkspaces());
+                if (kept.store().selection().isCreatingTask()) {
+                    store.selection().openTaskCreator(WorkLane::backlog);
+                } else {
+                    store.selection().selectItem(kept.store().selection().selectedItemID());
+                }
+            });
+            const QStringList keptShows = columnShows(*kept.binding);
+            const QStringList madeShows = columnShows(*made.binding);
+            if (keptShows != madeShows) {
+                qWarning().noquote() << "after" << step.name << "\nkept:" << keptShows << "\nmade:" << madeShows;
+            }
+            QCOMPARE(keptShows, madeShows);
+        }
     }
 
     void selectingACardOnTheBoardShowsItInTheColumn() {
