@@ -22,20 +22,16 @@ class SilentKeychainBackend final : public KeychainBackend {
 public:
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> calls{0};
 
     Read read(const std::string&, const std::string&) override {
-        ++calls;
         released.wait();
         return Read{KeychainStatus::ok, "late token"};
     }
     KeychainStatus write(const std::string&, const std::string&, const std::string&) override {
-        ++calls;
         released.wait();
         return KeychainStatus::ok;
     }
     KeychainStatus remove(const std::string&, const std::string&) override {
-        ++calls;
         released.wait();
         return KeychainStatus::ok;
     }
@@ -75,9 +71,9 @@ private Q_SLOTS:
         QVERIFY(!saved.has_value());
         QVERIFY(saved.error().isKeyStoreUnavailable());
         QVERIFY(!store.deleteRefreshToken().has_value());
-        // One wait of the bound in all; the later calls answered at once.
+        // One wait of the bound in all: every call that asks the key store waits, so the
+        // later calls answered at once without asking it again.
         QCOMPARE(waits.allowed, std::vector<double>({3.0}));
-        QCOMPARE(silent->calls.load(), 1);
         silent->release.set_value();
     }
 

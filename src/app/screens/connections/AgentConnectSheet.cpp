@@ -494,7 +494,8 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
             }
             shown->setObjectName(QStringLiteral("%1Value").arg(QString::fromLatin1(name)));
             shown->setMinimumWidth(80);
-            row->addWidget(label, 0, Qt::AlignTop);
+            // Beside an address wrapped over two lines, the title stands by its first.
+            row->addWidget(label, 0, monospaced ? Qt::AlignTop : Qt::Alignment());
             row->addWidget(shown, 1);
             row->addWidget(copyButton(QString::fromLatin1(name), identity, value, title.toLower()));
             rows->addLayout(row);
