@@ -116,6 +116,15 @@ struct Journey : testing::SharedDeviceHarness {
         return link.starts_with("dovede://connect/") ? link : std::string();
     }
 
+    // Dee's Agents surface once her store has caught up with the server.
+    app::AgentTaskBoardView* showAgentsBoard() {
+        catchUp(laptop);
+        laptop->selection().setSelectedNavigation(NavigationSection::work);
+        laptop->agents().showTaskSurface(TaskSurfaceKind::agents);
+        pump();
+        return window->findChild<app::AgentTaskBoardView*>();
+    }
+
     app::ConnectionsPane* showConnections() {
         laptop->selection().setSelectedNavigation(NavigationSection::settings);
         pump();
@@ -183,11 +192,7 @@ private Q_SLOTS:
                             {{"task_id", taskID}, {"id", attempt}, {"reportWithinMinutes", 30}})["ok"] == true);
         QVERIFY(j.agentCall(tokenFile, "report_progress", {{"task_id", taskID}, {"summary", "Columns mapped"}})["ok"] ==
                 true);
-        j.catchUp(j.laptop);
-        j.laptop->selection().setSelectedNavigation(NavigationSection::work);
-        j.laptop->agents().showTaskSurface(TaskSurfaceKind::agents);
-        j.pump();
-        auto* board = j.window->findChild<app::AgentTaskBoardView*>();
+        auto* board = j.showAgentsBoard();
         QVERIFY(board);
         QTRY_VERIFY((j.pump(), board->form() == "ready"));
         app::AgentTaskCardView* card = nullptr;
@@ -245,11 +250,7 @@ private Q_SLOTS:
         QVERIFY(j.agentCall(tokenFile, "start_attempt",
                             {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}, {"reportWithinMinutes", 30}})["ok"] ==
                 true);
-        j.catchUp(j.laptop);
-        j.laptop->selection().setSelectedNavigation(NavigationSection::work);
-        j.laptop->agents().showTaskSurface(TaskSurfaceKind::agents);
-        j.pump();
-        auto* board = j.window->findChild<app::AgentTaskBoardView*>();
+        auto* board = j.showAgentsBoard();
         QVERIFY(board);
         QTRY_VERIFY((j.pump(), board->form() == "ready"));
         // Started: In Progress, not Backlog.
