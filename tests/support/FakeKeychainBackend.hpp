@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,8 +24,11 @@ public:
     std::optional<KeychainStatus> writeStatus;
     std::optional<KeychainStatus> removeStatus;
     std::vector<std::string> calls;
+    // When set, every call waits for it before answering: a key store that holds its calls.
+    std::optional<std::shared_future<void>> hold;
 
     Read read(const std::string& service, const std::string& account) override {
+        if (hold) hold->wait();
         calls.push_back("read");
         if (readStatus) return Read{*readStatus, {}};
         const auto found = items.find({service, account});
@@ -32,12 +36,14 @@ public:
         return Read{KeychainStatus::ok, found->second};
     }
     KeychainStatus write(const std::string& service, const std::string& account, const std::string& data) override {
+        if (hold) hold->wait();
         calls.push_back("write");
         if (writeStatus) return *writeStatus;
         items[{service, account}] = data;
         return KeychainStatus::ok;
     }
     KeychainStatus remove(const std::string& service, const std::string& account) override {
+        if (hold) hold->wait();
         calls.push_back("remove");
         if (removeStatus) return *removeStatus;
         return items.erase({service, account}) > 0 ? KeychainStatus::ok : KeychainStatus::entryNotFound;

@@ -70,7 +70,8 @@ struct RunningTask {
 TEST(AgentTaskServer, TheRevisionDocumentReadsAsTheAppReadsIt) {
     RunningTask t;
     const Json document = t.read(t.ann);
-    EXPECT_EQ(document["status"], "backlog");
+    // The attempt it runs took it out of the backlog.
+    EXPECT_EQ(document["status"], "in_progress");
     EXPECT_TRUE(document["revision"].is_string());
     EXPECT_EQ(document["agent_work"]["execution"]["running"]["id"], t.attemptID);
     // A task without agent work, and an identifier with an encoded slash, are not found.

@@ -343,6 +343,45 @@ TEST(McpEndpoint, EachPermissionOffersItsOwnTools) {
     }
 }
 
+// The board's lane is the task's status, so the server keeps the status in step with
+// what the agent reports: starting work takes a waiting task into In Progress, finishing
+// an attempt leaves it there, completing moves it to Done.
+TEST(McpEndpoint, EachReportedStateLeavesTheTaskInItsLane) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> reports;
+        const char* lane;
+    };
+    const std::vector<Case> cases{
+        {"created", {}, "backlog"},
+        {"started", {"start"}, "in_progress"},
+        {"working", {"start", "activity"}, "in_progress"},
+        {"attempt finished", {"start", "finish"}, "in_progress"},
+        {"done", {"start", "finish", "complete"}, "done"},
+        {"started again after done and reopened", {"start", "finish", "complete", "reopen", "start again"}, "in_progress"},
+    };
+    McpServer s;
+    McpClient agent = s.steps.agent(s.ann, s.project, testing::allAgentScopes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string taskID = agent.tool("create_agent_task", {{"title", c.name}})["task_id"];
+        const std::string attempt = UUID::random().lowercaseString();
+        for (const auto& report : c.reports) {
+            if (report == "start") agent.tool("start_attempt", {{"task_id", taskID}, {"id", attempt}});
+            if (report == "start again") {
+                agent.tool("start_attempt", {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}});
+            }
+            if (report == "activity") agent.tool("set_activity", {{"task_id", taskID}, {"activity", "Reading the code"}});
+            if (report == "finish") {
+                agent.tool("finish_attempt", {{"task_id", taskID}, {"id", attempt}, {"outcome", "succeeded"}});
+            }
+            if (report == "complete") agent.tool("set_completion", {{"task_id", taskID}, {"completed", true}});
+            if (report == "reopen") agent.tool("set_completion", {{"task_id", taskID}, {"completed", false}});
+        }
+        EXPECT_EQ(agent.tool("read_agent_task", {{"task_id", taskID}})["status"], c.lane);
+    }
+}
+
 TEST(McpEndpoint, EveryKindOfReportLandsOnTheTask) {
     McpServer s;
     McpClient agent = s.steps.agent(s.ann, s.project, testing::allAgentScopes);

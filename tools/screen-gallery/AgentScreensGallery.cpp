@@ -520,6 +520,16 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
         {"connect-sheet-claude-waiting", AgentConnectionClientKind::claude, ready, {}},
         {"connect-sheet-chatgpt-waiting", AgentConnectionClientKind::chatgpt, ready, {}},
         {"connect-sheet-codex-waiting", AgentConnectionClientKind::codex, ready, {}},
+        // A development server's plain http address: Codex's step hands over the address.
+        {"connect-sheet-codex-dev-server", AgentConnectionClientKind::codex,
+         [](Answerable& client) {
+             client.setup = [](UUID) {
+                 AgentConnectionSetup setup = launchSetup();
+                 setup.mcpURL = "http://127.0.0.1:8765/mcp/6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c08";
+                 return Answerable::Answer<AgentConnectionSetup>(setup);
+             };
+         },
+         {}},
         {"connect-sheet-claude-connected", AgentConnectionClientKind::claude, ready,
          [now](AgentWindow& shown, app::AgentConnectSheet&) {
              shown.client().listing = [now] {
@@ -564,11 +574,13 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
         bool reconnect;
         bool unreadable;
         Step step;
+        bool browserOpens = true;
     } phases[] = {
         {"consent-sheet-loading", true, false, false, Step::none},
         {"consent-sheet-reviewing", false, false, false, Step::none},
         {"consent-sheet-reconnecting", false, true, false, Step::none},
         {"consent-sheet-decided", false, false, false, Step::approve},
+        {"consent-sheet-no-browser", false, false, false, Step::approve, false},
         {"consent-sheet-problem", false, false, true, Step::none},
     };
     bool written = true;
@@ -601,7 +613,8 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
         });
         const UUID link = *UUID::parse("0f5d1d27-8e5b-4f3b-9d5c-6e1a2b3c4d5e");
         auto* sheet = new app::AgentConsentSheet({shown.store().connections(), shown.store().tasks(),
-                                                  [now] { return now; }, [](const std::string&) { return true; }},
+                                                  [now] { return now; },
+                                                  [&phase](const std::string&) { return phase.browserOpens; }},
                                                  link, annUser, "ann@example.com", &shown.window());
         shown.rest();
         if (phase.step == Step::approve && sheet->approveButton()->isEnabled()) {

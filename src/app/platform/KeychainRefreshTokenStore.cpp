@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+#include "app/platform/BoundedKeychainBackend.hpp"
 #include "app/platform/QtKeychainBackend.hpp"
 
 namespace dovede {
@@ -25,7 +26,9 @@ bool isUTF8(const std::string& bytes) {
 
 }  // namespace
 
-KeychainRefreshTokenStore::KeychainRefreshTokenStore() : KeychainRefreshTokenStore(std::make_shared<QtKeychainBackend>()) {}
+// Bounded: a key store that does not answer is no key store, not a sign-in that waits.
+KeychainRefreshTokenStore::KeychainRefreshTokenStore()
+    : KeychainRefreshTokenStore(std::make_shared<BoundedKeychainBackend>(std::make_shared<QtKeychainBackend>())) {}
 
 KeychainRefreshTokenStore::KeychainRefreshTokenStore(std::shared_ptr<KeychainBackend> backend)
     : backend_(std::move(backend)) {}

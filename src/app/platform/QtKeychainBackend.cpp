@@ -39,8 +39,10 @@ private:
 };
 
 KeychainThread& keychainThread() {
-    static KeychainThread thread;
-    return thread;
+    // Never torn down: a key store that never answered its last call would hold the
+    // thread, and the application's exit with it.
+    static KeychainThread* thread = new KeychainThread;
+    return *thread;
 }
 
 KeychainStatus statusOf(QKeychain::Error error) {

@@ -129,7 +129,8 @@ TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
 
 AgentBoardStores agentBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.agents(), store.selection(), store.tasks(),
-            [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); }};
+            [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); },
+            &store.scheduler()};
 }
 
 ConnectionsPaneStores connections(WorkspaceStore& store) {

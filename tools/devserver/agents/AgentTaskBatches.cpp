@@ -86,6 +86,11 @@ std::vector<WorkspaceEvent> changeEvents(const WorkItem& item, AgentTaskChange c
         if (completion->completed && item.status != WorkStatus::complete) move = WorkStatus::complete;
         if (!completion->completed && item.status == WorkStatus::complete) move = WorkStatus::inMotion;
     }
+    // The board's lane is the task's status: an agent that starts work on a waiting task
+    // takes it into In Progress, as a person dragging the card would.
+    if (std::holds_alternative<AgentTaskChange::AttemptStarted>(change.value) && lane(item.status) == WorkLane::backlog) {
+        move = WorkStatus::inMotion;
+    }
     const WorkspaceEventID eventID = ids.eventID();
     stamp(change, at, eventID.rawValue, current);
     std::vector<WorkspaceEvent> events;

@@ -8,6 +8,7 @@
 
 namespace dovede {
 class AgentsStore;
+class Scheduler;
 class SelectionStore;
 class TaskScope;
 }  // namespace dovede
@@ -18,7 +19,7 @@ namespace dovede::app {
 // selection, filter, done window and the owner's commands), the selection store that
 // opens a linked task, the store's tasks that the stop and reopen run in (they outlive the
 // surface), the open project (a change closes the expanded sheet) and the locale the
-// relative times are told in.
+// relative times are told in, with the clock that moves them on.
 struct AgentBoardStores {
     WorkspaceStoreNotifications notifications;
     AgentsStore& agents;
@@ -26,6 +27,9 @@ struct AgentBoardStores {
     TaskScope& tasks;
     std::function<ProjectID()> activeProject;
     std::function<std::string()> locale;
+    // The clock the cards' ages are told by, and its timers: an age is told again when
+    // it would read otherwise. None keeps the ages of the board's own clock reading.
+    Scheduler* clock = nullptr;
 };
 
 }  // namespace dovede::app

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
@@ -200,6 +201,22 @@ void AgentLaneView::setSelected(const std::optional<WorkItemID>& selected) {
     for (const auto& [id, card] : built_) card->setSelectedCard(selected && *selected == id);
 }
 
+void AgentLaneView::retell(Instant now) {
+    if (calendar_ == nullptr) return;
+    now_ = now;
+    for (const auto& [id, card] : built_) card->retell(now, *calendar_);
+}
+
+std::optional<Instant> AgentLaneView::nextAgeChange(Instant now) const {
+    if (calendar_ == nullptr) return std::nullopt;
+    std::optional<Instant> soonest;
+    for (const auto& [id, card] : built_) {
+        const Instant next = card->nextAgeChange(now, *calendar_);
+        if (!soonest || next < *soonest) soonest = next;
+    }
+    return soonest;
+}
+
 std::vector<AgentTaskCardView*> AgentLaneView::builtCards() const {
     std::vector<AgentTaskCardView*> out;
     for (int i = 0; i < cards_->count(); ++i) {
@@ -211,6 +228,13 @@ std::vector<AgentTaskCardView*> AgentLaneView::builtCards() const {
 AgentTaskCardView* AgentLaneView::card(const WorkItemID& id) const {
     const auto found = built_.find(id);
     return found == built_.end() ? nullptr : found->second;
+}
+
+void AgentLaneView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    BoardLanePanel::paintBackground(painter, QRectF(rect()));
+    BoardLanePanel::paintBorder(painter, QRectF(rect()));
 }
 
 void AgentLaneView::resizeEvent(QResizeEvent* event) {

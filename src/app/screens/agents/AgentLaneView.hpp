@@ -23,7 +23,8 @@ namespace dovede::app {
 
 class AgentTaskCardView;
 
-// One lane of the Agents board in its fixed 286-point frame: the title row it is given,
+// One lane of the Agents board in its fixed 286-point frame on the board's lane panel
+// (the soft fill and light border every board lane has): the title row it is given,
 // then its cards (or its empty note) in a vertical scroll area. Cards are built as they
 // come into view and kept by task, so an updated board keeps each card and rebuilds only
 // the cards whose display changed.
@@ -46,6 +47,9 @@ public:
     void setContent(std::vector<Entry> entries, std::optional<std::string> note, Instant now,
                     const ZonedCalendar* calendar);
     void setSelected(const std::optional<WorkItemID>& selected);
+    // The built cards' ages told again for `now`, and when the soonest of them next changes.
+    void retell(Instant now);
+    std::optional<Instant> nextAgeChange(Instant now) const;
     // Placeholder cards while the board loads.
     void showPlaceholders(int count);
 
@@ -68,6 +72,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds cards until the built ones reach past the visible part, then keeps room for

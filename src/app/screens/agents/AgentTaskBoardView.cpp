@@ -23,6 +23,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
 #include "core/support/types/Overloaded.hpp"
 
@@ -303,16 +304,39 @@ void AgentTaskBoardView::renderReady(const AgentBoardDisplay& display, const Age
     if (ready.staleBanner) banner_->setAccessibleName(qt(*ready.staleBanner));
     const ZonedCalendar& zoned = calendar(display);
     const auto& lanes = ready.lanes;
+    // The board's clock reading moves on a slow timer; the ages are told from the clock's
+    // own reading when it is later.
+    const Instant now = stores_.clock ? std::max(display.asOf, stores_.clock->now()) : display.asOf;
     backlogTitle_->setLane(lanes.backlog.title, lanes.backlog.count());
     progressTitle_->setLane(lanes.inProgress.title, lanes.inProgress.count());
     doneTitle_->setLane(lanes.done);
-    lanes_[0]->setContent(entriesOf(lanes.backlog.content), noteOf(lanes.backlog.content), display.asOf, &zoned);
-    lanes_[1]->setContent(entriesOf(lanes.inProgress.content), noteOf(lanes.inProgress.content), display.asOf, &zoned);
-    lanes_[2]->setContent(entriesOf(lanes.done.content), noteOf(lanes.done.content), display.asOf, &zoned);
+    lanes_[0]->setContent(entriesOf(lanes.backlog.content), noteOf(lanes.backlog.content), now, &zoned);
+    lanes_[1]->setContent(entriesOf(lanes.inProgress.content), noteOf(lanes.inProgress.content), now, &zoned);
+    lanes_[2]->setContent(entriesOf(lanes.done.content), noteOf(lanes.done.content), now, &zoned);
+    scheduleRetelling();
     const std::optional<WorkItemID> selected =
         ready.selected ? std::optional<WorkItemID>(ready.selected->taskID) : std::nullopt;
     for (AgentLaneView* lane : lanes_) lane->setSelected(selected);
     renderColumn(display, ready);
+}
+
+void AgentTaskBoardView::scheduleRetelling() {
+    retelling_.cancel();
+    if (!stores_.clock) return;
+    const Instant now = stores_.clock->now();
+    std::optional<Instant> soonest;
+    for (AgentLaneView* lane : lanes_) {
+        if (const auto next = lane->nextAgeChange(now); next && (!soonest || *next < *soonest)) soonest = next;
+    }
+    if (!soonest) return;
+    retelling_ = stores_.clock->schedule(soonest->secondsSince(now), [this] { retell(); });
+}
+
+void AgentTaskBoardView::retell() {
+    if (pages_->currentWidget() != ready_ || !stores_.clock) return;
+    const Instant now = stores_.clock->now();
+    for (AgentLaneView* lane : lanes_) lane->retell(now);
+    scheduleRetelling();
 }
 
 AgentTaskDetailView* AgentTaskBoardView::makeDetail() {

@@ -11,6 +11,7 @@
 #include "app/screens/agents/AgentTaskDetailView.hpp"
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 
 class QLabel;
 class QScrollArea;
@@ -103,6 +104,10 @@ private:
     std::optional<WorkItemID> lastSelected_;
     std::optional<ProjectID> lastProject_;
     std::optional<std::optional<AgentStateDisplay>> columnState_;
+    // Tells the shown ages again at their next change.
+    void scheduleRetelling();
+    void retell();
+    TimerHandle retelling_;
     std::int64_t seenBuild_ = -1;
     std::int64_t renders_ = 0;
     bool shownOnce_ = false;

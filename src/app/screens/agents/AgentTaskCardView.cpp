@@ -58,7 +58,11 @@ AgentTaskCardView::AgentTaskCardView(QWidget* parent) : QAbstractButton(parent) 
 
 void AgentTaskCardView::setDisplay(const AgentCardDisplay& card, const std::optional<AgentEvidenceDisplay>& evidence,
                              Instant now, const ZonedCalendar& calendar) {
-    if (built_ && card == card_ && evidence == evidence_ && shownAt_ == now) return;
+    if (built_ && card == card_ && evidence == evidence_) {
+        // A new clock reading alone changes the age and nothing else.
+        if (shownAt_ != now) retell(now, calendar);
+        return;
+    }
     card_ = card;
     evidence_ = evidence;
     shownAt_ = now;
@@ -90,6 +94,7 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
                       header);
     age->setObjectName("cardAge");
     age->setToolTip(qt(card_.lastReportText).toHtmlEscaped());
+    age_ = age;
     headerRow->addWidget(age, 0, Qt::AlignTop);
     layout->addWidget(header);
 
@@ -142,9 +147,15 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     updateGeometry();
 }
 
-QString AgentTaskCardView::relativeTime() const {
-    auto* age = findChild<QLabel*>("cardAge");
-    return age ? age->text() : QString();
+QString AgentTaskCardView::relativeTime() const { return age_ ? age_->text() : QString(); }
+
+void AgentTaskCardView::retell(Instant now, const ZonedCalendar& calendar) {
+    shownAt_ = now;
+    if (age_) age_->setText(qt(AgentRelativeTime::bucket(card_.lastReportAt, now, calendar).text()));
+}
+
+Instant AgentTaskCardView::nextAgeChange(Instant now, const ZonedCalendar& calendar) const {
+    return AgentRelativeTime::nextChange(card_.lastReportAt, now, calendar);
 }
 
 void AgentTaskCardView::setSelectedCard(bool selected) {

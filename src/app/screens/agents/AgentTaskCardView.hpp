@@ -11,6 +11,7 @@ namespace dovede {
 class ZonedCalendar;
 }
 
+class QLabel;
 class QMenu;
 
 namespace dovede::app {
@@ -31,8 +32,11 @@ public:
     void setSelectedCard(bool selected);
     bool isSelectedCard() const { return selected_; }
     const AgentCardDisplay& card() const { return card_; }
-    // The relative time shown in the header row.
+    // The relative time shown in the header row, told again for `now` alone.
     QString relativeTime() const;
+    void retell(Instant now, const ZonedCalendar& calendar);
+    // When the shown relative time next reads otherwise.
+    Instant nextAgeChange(Instant now, const ZonedCalendar& calendar) const;
     // The card's context menu: "Expand details".
     QMenu* makeContextMenu(QWidget* parent);
 
@@ -51,6 +55,7 @@ private:
     AgentCardDisplay card_;
     std::optional<AgentEvidenceDisplay> evidence_;
     std::optional<Instant> shownAt_;
+    QLabel* age_ = nullptr;
     bool built_ = false;
     bool selected_ = false;
 };

@@ -19,6 +19,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/connections/GuideText.hpp"
 #include "core/models/board/SignalTone.hpp"
@@ -478,14 +479,23 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
                 valueFont.setStyleHint(QFont::Monospace);
                 valueFont.setFamily(QStringLiteral("monospace"));
             }
-            auto* shown = KitLabels::make(QString(), valueFont, Theme::ink(), block);
-            shown->setTextFormat(Qt::PlainText);
-            shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            // The URL is shown whole and wrapped: a selection of an elided address would
+            // copy the ellipsis.
+            QWidget* shown = nullptr;
+            if (monospaced) {
+                shown = new SelectableAddressText(toQString(value), valueFont, Theme::ink(), block);
+            } else {
+                auto* elided = KitLabels::make(QString(), valueFont, Theme::ink(), block);
+                elided->setTextFormat(Qt::PlainText);
+                elided->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                elided->setText(QFontMetrics(valueFont).elidedText(toQString(value), Qt::ElideMiddle, 360));
+                elided->setToolTip(toQString(value).toHtmlEscaped());
+                shown = elided;
+            }
             shown->setObjectName(QStringLiteral("%1Value").arg(QString::fromLatin1(name)));
             shown->setMinimumWidth(80);
-            shown->setText(QFontMetrics(valueFont).elidedText(toQString(value), Qt::ElideMiddle, 360));
-            shown->setToolTip(toQString(value).toHtmlEscaped());
-            row->addWidget(label);
+            // Beside an address wrapped over two lines, the title stands by its first.
+            row->addWidget(label, 0, monospaced ? Qt::AlignTop : Qt::Alignment());
             row->addWidget(shown, 1);
             row->addWidget(copyButton(QString::fromLatin1(name), identity, value, title.toLower()));
             rows->addLayout(row);
@@ -540,10 +550,8 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
             QFont mono = Theme::font(12);
             mono.setStyleHint(QFont::Monospace);
             mono.setFamily(QStringLiteral("monospace"));
-            auto* value = KitLabels::make(toQString(copyLine->value), mono, Theme::ink(), block);
-            value->setTextFormat(Qt::PlainText);
-            value->setWordWrap(true);
-            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            auto* value = new SelectableAddressText(toQString(copyLine->value), mono, Theme::ink(), block);
+            value->setObjectName(stepName(static_cast<int>(index)) + QStringLiteral("Value"));
             line->addWidget(value, 1, Qt::AlignTop);
             auto* button = copyButton(stepName(static_cast<int>(index)), Copied{Copied::Kind::step, static_cast<int>(index)},
                                       copyLine->value, toQString(copyLine->label));

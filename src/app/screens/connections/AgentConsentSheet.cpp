@@ -1,6 +1,8 @@
 #include "app/screens/connections/AgentConsentSheet.hpp"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
@@ -52,6 +55,25 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     message_ = plainLabel(QString(), Theme::font(13), Theme::inkSoft(), this);
     message_->setObjectName("consentMessage");
     layout->addWidget(message_);
+
+    // Where the browser goes back, for the person to copy when it could not be opened.
+    returnBlock_ = new QWidget(this);
+    returnBlock_->setObjectName("consentReturnBlock");
+    auto* returnRow = new QHBoxLayout(returnBlock_);
+    returnRow->setContentsMargins(0, 0, 0, 0);
+    returnRow->setSpacing(8);
+    copyReturn_ = new QPushButton(QStringLiteral("Copy"), returnBlock_);
+    copyReturn_->setObjectName("copyReturnAddress");
+    copyReturn_->setAccessibleName(QStringLiteral("Copy return address"));
+    InspectorButtons::dressPlain(copyReturn_);
+    connect(copyReturn_, &QPushButton::clicked, this, [this] {
+        if (!returnAddress_) return;
+        QGuiApplication::clipboard()->setText(returnAddress_->address());
+        copyReturn_->setText(QStringLiteral("Copied"));
+    });
+    returnRow->addWidget(copyReturn_, 0, Qt::AlignTop);
+    layout->addWidget(returnBlock_);
+    returnBlock_->hide();
 
     reviewBox_ = new QWidget(this);
     review_ = new QVBoxLayout(reviewBox_);
@@ -190,9 +212,23 @@ void AgentConsentSheet::decide(bool approve) {
 
 void AgentConsentSheet::openReturn() {
     if (phase_ != Phase::decided || !returnURL_) return;
-    const bool opened = stores_.openURL(*returnURL_);
-    message_->setText(toQString(opened ? AgentConsentCopy::savedAndOpened : AgentConsentCopy::browserFailed));
+    if (returnOpened_) return;
+    returnOpened_ = stores_.openURL(*returnURL_);
+    message_->setText(toQString(returnOpened_ ? AgentConsentCopy::savedAndOpened : AgentConsentCopy::browserFailed));
     message_->show();
+    if (!returnOpened_ && !returnAddress_) {
+        // Without a browser the agent waits on this address: it stays here to be copied,
+        // and Return tries the browser again.
+        QFont mono = Theme::font(12);
+        mono.setStyleHint(QFont::Monospace);
+        mono.setFamily(QStringLiteral("monospace"));
+        returnAddress_ = new SelectableAddressText(toQString(*returnURL_), mono, Theme::ink(), returnBlock_);
+        returnAddress_->setObjectName("consentReturnAddress");
+        returnAddress_->setAccessibleName(QStringLiteral("Return address"));
+        static_cast<QHBoxLayout*>(returnBlock_->layout())->insertWidget(0, returnAddress_, 1);
+    }
+    returnBlock_->setVisible(!returnOpened_);
+    refreshButtons();
 }
 
 void AgentConsentSheet::showProblem(const std::string& sentence) {
@@ -214,7 +250,7 @@ void AgentConsentSheet::refreshButtons() {
     const bool reviewing = phase_ == Phase::reviewing || phase_ == Phase::working;
     approve_->setVisible(reviewing);
     decline_->setVisible(reviewing);
-    return_->setVisible(phase_ == Phase::decided);
+    return_->setVisible(phase_ == Phase::decided && !returnOpened_);
     close_->setVisible(!reviewing || phase_ == Phase::reviewing);
     close_->setEnabled(!working);
     name_->setEnabled(!working);

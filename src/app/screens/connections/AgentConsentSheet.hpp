@@ -16,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+namespace dovede::app {
+class SelectableAddressText;
+}  // namespace dovede::app
+
 namespace dovede {
 class ConnectionsStore;
 class TaskScope;
@@ -54,6 +58,10 @@ public:
     QPushButton* declineButton() const { return decline_; }
     QPushButton* closeButton() const { return close_; }
     QPushButton* returnButton() const { return return_; }
+    // The return address and its Copy, shown while the browser has not opened it: the
+    // person then hands it over by hand.
+    SelectableAddressText* returnAddress() const { return returnAddress_; }
+    QPushButton* copyReturnButton() const { return copyReturn_; }
     QCheckBox* scopeToggle(const std::string& scope) const;
 
     void reject() override;
@@ -72,6 +80,7 @@ private:
     Phase phase_ = Phase::loading;
     std::optional<AgentConsent> consent_;
     std::optional<std::string> returnURL_;
+    bool returnOpened_ = false;
     QVBoxLayout* review_;
     QWidget* reviewBox_;
     QLabel* message_;
@@ -80,6 +89,9 @@ private:
     QPushButton* decline_;
     QPushButton* close_;
     QPushButton* return_;
+    QWidget* returnBlock_;
+    SelectableAddressText* returnAddress_ = nullptr;
+    QPushButton* copyReturn_;
     std::vector<std::pair<std::string, QCheckBox*>> scopes_;
 };
 

@@ -49,13 +49,15 @@ IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Schedu
             effect->setOpacity(presence_->value());
         }
         update();
-        if (leaving_ && presence_->value() <= 0) {
+        if (leaving_ && presence_->value() <= 0 && !gone_) {
+            gone_ = true;
             if (card_) {
                 card_->hide();
                 card_->deleteLater();
             }
             hide();
             deleteLater();
+            Q_EMIT left();
         }
     });
     presence_->setScheduler(scheduler_);
@@ -160,7 +162,12 @@ void IntroductionSpotlightOverlay::place(bool animated) {
     spotlight_ = cut ? std::optional(QRectF(cut->x, cut->y, cut->width, cut->height)) : std::nullopt;
     if (card_) {
         if (cut) {
-            const auto origin = IntroductionCoachLayout::cardOrigin(width, height, cut);
+            // Placed for the card's real size: a card taller than the placement assumes
+            // is lifted so that its buttons stay inside the window.
+            const int cardHeight =
+                card_->hasHeightForWidth() ? card_->heightForWidth(card_->width()) : card_->sizeHint().height();
+            const auto origin = IntroductionCoachLayout::cardOriginInside(
+                width, height, cut, card_->width(), std::max(cardHeight, card_->minimumSizeHint().height()));
             cardOrigin_ = QPointF(origin.x, origin.y);
         } else {
             // Without a cut-out the card is centred, whatever its own size.

@@ -58,6 +58,10 @@ public:
     double presence() const;
     const std::optional<IntroductionCoachStep>& step() const { return step_; }
 
+Q_SIGNALS:
+    // The fade out ended: nothing of the overlay or its card is on screen any more.
+    void left();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +77,7 @@ private:
     Actions actions_;
     std::optional<IntroductionCoachStep> step_;
     bool welcome_ = false;
+    bool gone_ = false;
     QPointer<QWidget> card_;
     QPointer<QWidget> target_;
     std::optional<QRectF> spotlight_;

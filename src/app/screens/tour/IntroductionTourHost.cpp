@@ -143,12 +143,15 @@ void IntroductionTourHost::refreshNow() {
 
     step_ = IntroductionCoachProjection::step(steps, section, creatorOpen, draftHasTitle, ordinals_.values);
     registry.setCurrentTarget(step_ ? std::optional(step_->target) : std::nullopt);
-    if (step_ && !guideHidden_) {
+    // The name sheet and the unblocking question each wait for the coach to go, and the
+    // coach waits for them: never two questions at once.
+    const bool answering = sheetIntent_.has_value() || selection.pendingUnblockingConfirmation().has_value();
+    if (step_ && !guideHidden_ && !answering) {
         showOverlay(*step_, stage);
     } else {
         hideOverlay();
     }
-    showGuide_->setVisible(step_.has_value() && guideHidden_);
+    showGuide_->setVisible(step_.has_value() && guideHidden_ && !answering);
     if (showGuide_->isVisible()) placeShowGuide();
 }
 
@@ -184,6 +187,7 @@ void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step, const 
 void IntroductionTourHost::hideOverlay() {
     if (!overlay_) return;
     overlay_->leave();
+    leavingOverlay_ = overlay_.data();
     overlay_ = nullptr;
 }
 
@@ -214,14 +218,27 @@ void IntroductionTourHost::perform(const std::optional<IntroductionCoachAction>&
 }
 
 void IntroductionTourHost::openNameSheet(ProjectSheetIntent intent) {
-    if (sheet_ || !content_) return;
+    if (sheet_ || sheetIntent_ || !content_) return;
+    sheetIntent_ = intent;
+    refresh();
+    // The card fades out first; the sheet comes once it has gone.
+    if (leavingOverlay_ && leavingOverlay_->presence() > 0) {
+        connect(leavingOverlay_, &IntroductionSpotlightOverlay::left, this, &IntroductionTourHost::presentNameSheet);
+        return;
+    }
+    presentNameSheet();
+}
+
+void IntroductionTourHost::presentNameSheet() {
+    if (sheet_ || !sheetIntent_ || !content_) return;
+    const ProjectSheetIntent intent = *sheetIntent_;
     IntroductionProjectNameSheet::Actions actions{
         [this](const std::string& name) { return stores_.introduction.graduateIntroduction(name); },
         stores_.lastError, {}};
     if (stores_.importProject) {
         actions.importProject = [this] {
-            if (sheet_) sheet_->reject();
             guideHidden_ = true;
+            if (sheet_) sheet_->reject();
             stores_.importProject();
             refresh();
         };
@@ -229,6 +246,11 @@ void IntroductionTourHost::openNameSheet(ProjectSheetIntent intent) {
     auto* sheet = new IntroductionProjectNameSheet(intent, std::move(actions), content_->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this] {
+        sheet_ = nullptr;
+        sheetIntent_.reset();
+        refresh();
+    });
     sheet->open();
 }
 

@@ -24,7 +24,9 @@ class IntroductionSpotlightOverlay;
 // counters, picks the step for where the user is (section, task creator, its draft
 // title), shows it in the spotlight overlay pointed at the control its target names, and
 // does what the step's buttons ask. "Leave the tour" and Escape on the welcome card open
-// the sheet that names the user's first project; the close button hides the guide and
+// the sheet that names the user's first project; the coach stays away while that sheet
+// or the unblocking question is open, so one question is asked at a time. The close
+// button hides the guide and
 // leaves a control to bring it back. Nothing of it is stored: the journey is read from
 // the project each time, and a new window starts the counters afresh.
 class IntroductionTourHost : public QObject {
@@ -48,8 +50,11 @@ public:
     const IntroductionCoachOrdinals& ordinals() const { return ordinals_; }
     const std::optional<IntroductionCoachStep>& currentStep() const { return step_; }
 
-    // Opens the name sheet with the wording of the intent (one at a time).
+    // Opens the name sheet with the wording of the intent (one at a time), once the coach
+    // card has gone: the two are never on screen together.
     void openNameSheet(ProjectSheetIntent intent);
+    // The intent of a name sheet asked for and not yet closed.
+    const std::optional<ProjectSheetIntent>& sheetIntent() const { return sheetIntent_; }
 
 private:
     void refreshNow();
@@ -58,11 +63,15 @@ private:
     void showOverlay(const IntroductionCoachStep& step, const IntroductionJourneyStage& stage);
     void hideOverlay();
     void placeShowGuide();
+    void presentNameSheet();
 
     TourStores stores_;
     QPointer<QWidget> content_;
     QPointer<IntroductionSpotlightOverlay> overlay_;
+    // The overlay fading out, until it is gone.
+    QPointer<IntroductionSpotlightOverlay> leavingOverlay_;
     QPointer<IntroductionProjectNameSheet> sheet_;
+    std::optional<ProjectSheetIntent> sheetIntent_;
     QPushButton* showGuide_;
     IntroductionCoachOrdinals ordinals_;
     std::optional<IntroductionCoachStep> step_;

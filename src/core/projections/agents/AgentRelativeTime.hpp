@@ -27,6 +27,10 @@ struct Bucket {
 
 // An instant later than `asOf` counts as `asOf`.
 Bucket bucket(Instant instant, Instant asOf, const ZonedCalendar& calendar);
+// The first instant after `asOf` at which the bucket of `instant` reads otherwise: a card
+// showing "34 seconds ago" is told again a second later, "1 hour ago" at the next whole
+// hour since the report. Months and years are looked at again a day later.
+Instant nextChange(Instant instant, Instant asOf, const ZonedCalendar& calendar);
 // "just now" within a minute of `asOf` (or after it), else the bucket's text.
 std::string since(Instant instant, Instant asOf, const ZonedCalendar& calendar);
 

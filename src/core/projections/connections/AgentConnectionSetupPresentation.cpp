@@ -116,9 +116,12 @@ AgentConnectGuide codexGuide(const AgentConnectionSetup& setup) {
         guide.steps.push_back(AgentConnectStep{"In a terminal, run this. Codex opens the Dovede approval page.",
                                                AgentConnectStep::Copy{*command, "Copy command"}});
     } else {
-        guide.steps.push_back(plain("In a terminal, run `codex mcp add` with a server name of letters, digits and "
-                                    "hyphens and this project\u2019s Dovede URL. Codex opens the Dovede approval "
-                                    "page."));
+        // The step names this project's URL, so it carries the URL to copy: without it the
+        // person would have nowhere to read it from.
+        guide.steps.push_back(AgentConnectStep{"In a terminal, run `codex mcp add` with a server name of letters, "
+                                               "digits and hyphens and this project\u2019s Dovede URL. Codex opens "
+                                               "the Dovede approval page.",
+                                               AgentConnectStep::Copy{setup.mcpURL, "Copy URL"}});
     }
     guide.steps.push_back(plain("Approve Dovede in your browser."));
     guide.steps.push_back(AgentConnectStep{

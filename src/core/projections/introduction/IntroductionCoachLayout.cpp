@@ -44,6 +44,14 @@ IntroductionCoachPoint cardOrigin(double containerWidth, double containerHeight,
     return {clamp(x, largestX), clamp(y, largestY)};
 }
 
+IntroductionCoachPoint cardOriginInside(double containerWidth, double containerHeight,
+                                        const std::optional<IntroductionCoachRect>& target, double shownWidth,
+                                        double shownHeight) {
+    const IntroductionCoachPoint placed = cardOrigin(containerWidth, containerHeight, target);
+    const auto inside = [](double value, double room) { return std::max(std::min(value, room - edgeMargin), edgeMargin); };
+    return {inside(placed.x, containerWidth - shownWidth), inside(placed.y, containerHeight - shownHeight)};
+}
+
 std::optional<IntroductionCoachRect> spotlight(double containerWidth, double containerHeight,
                                                const std::optional<IntroductionCoachRect>& targetFrame) {
     if (!targetFrame) return std::nullopt;

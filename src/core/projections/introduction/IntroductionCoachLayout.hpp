@@ -23,6 +23,13 @@ inline constexpr double containerInset = 8;
 IntroductionCoachPoint cardOrigin(double containerWidth, double containerHeight,
                                   const std::optional<IntroductionCoachRect>& spotlight);
 
+// `cardOrigin` for a card of its real size: a card taller or wider than the placement
+// assumes is moved up or left until it ends the margin inside the area's bottom and right
+// edges, so its buttons stay on screen; never above or left of the margin.
+IntroductionCoachPoint cardOriginInside(double containerWidth, double containerHeight,
+                                        const std::optional<IntroductionCoachRect>& spotlight, double shownWidth,
+                                        double shownHeight);
+
 // The cut-out around a target frame: the frame grown by the padding, kept inside the
 // area's inset; none without a frame or when less than 2 points of it remain either way.
 std::optional<IntroductionCoachRect> spotlight(double containerWidth, double containerHeight,

@@ -33,6 +33,8 @@
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/projections/agents/AgentRelativeTime.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/AgentTaskFixture.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
@@ -247,6 +249,63 @@ private Q_SLOTS:
         QCOMPARE(progressTitle->countLabel()->text(),
                  QString::number(board.store.agents().agentBoardDisplay().ready()->lanes.inProgress.count()));
         QVERIFY(!board.view->doneTitle()->countLabel()->isHidden());
+    }
+
+    // Each card's age is told again when it would read otherwise, on the store's clock,
+    // without waiting for the board to be rebuilt: "34 seconds ago" never stands still.
+    void agesTickOnTheClock() {
+        Board board;
+        board.settle();
+        const auto& display = board.store.agents().agentBoardDisplay();
+        const ZonedCalendar zoned(display.timeZone, board.store.projectionLocale());
+        QStringList seen;
+        const auto agesAreCurrent = [&] {
+            int cards = 0;
+            for (int lane = 0; lane < 3; ++lane) {
+                for (auto* card : board.view->lane(lane)->builtCards()) {
+                    ++cards;
+                    const auto expected =
+                        AgentRelativeTime::bucket(card->card().lastReportAt, board.harness.scheduler.now(), zoned).text();
+                    QCOMPARE(card->relativeTime(), QString::fromStdString(expected));
+                    seen << card->relativeTime();
+                }
+            }
+            QVERIFY(cards >= 3);
+        };
+        agesAreCurrent();
+        for (const double step : {1.0, 33.0, 0.5, 26.5, 3600.0}) {
+            board.harness.scheduler.advance(step, board.harness.queue);
+            QCoreApplication::processEvents();
+            agesAreCurrent();
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY(seen.contains("34 seconds ago") || seen.filter(" seconds ago").size() > 0);
+        QVERIFY(seen.filter(" hour").size() > 0);
+    }
+
+    // Every lane lies on the board's lane panel, and every lane title carries its count.
+    void lanesWearThePanelAndTheirCounts() {
+        Board board;
+        board.settle();
+        for (int index = 0; index < 3; ++index) {
+            app::AgentLaneView* lane = board.view->lane(index);
+            QImage picture(lane->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            lane->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+            // Beside the cards, inside the panel's rounded edge: the panel's fill.
+            const QColor fill = picture.pixelColor(6, lane->height() / 2);
+            QVERIFY2(fill.alpha() > 100, qPrintable(QString("lane %1 has no panel").arg(index)));
+        }
+        const auto* ready = board.store.agents().agentBoardDisplay().ready();
+        QVERIFY(ready);
+        for (int index = 0; index < 2; ++index) {
+            auto* title = qobject_cast<app::AgentLaneTitle*>(board.view->lane(index)->title());
+            QVERIFY(!title->countLabel()->isHidden());
+            QCOMPARE(title->countLabel()->text(),
+                     QString::number(index == 0 ? ready->lanes.backlog.count() : ready->lanes.inProgress.count()));
+        }
+        QVERIFY(!board.view->doneTitle()->countLabel()->isHidden());
+        QCOMPARE(board.view->doneTitle()->countLabel()->text(), QString::number(ready->lanes.done.count().value_or(-1)));
     }
 
     void aRepaintWithNothingNewLaysOutNothing() {

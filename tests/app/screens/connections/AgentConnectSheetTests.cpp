@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/GuideText.hpp"
 #include "core/models/board/SignalTone.hpp"
@@ -136,6 +137,38 @@ private Q_SLOTS:
             QVERIFY2(!badges.isEmpty(), qPrintable(name));
             QCOMPARE(badges.front()->text(), QStringLiteral("1"));
             QCOMPARE(badges.front()->accessibleName(), QStringLiteral("Step 1"));
+        }
+    }
+
+    // Every kind of app shows this project's whole MCP address, selectable, with a Copy
+    // that puts it on the clipboard; a development server's http address gives Codex no
+    // command, and its step carries the address instead. The setup prompt names it too.
+    void everyKindShowsTheAddressWholeWithACopy() {
+        const std::string address = "http://127.0.0.1:48123/mcp/0b8f1e0c-1a2b-4c3d-8e9f-0123456789ab";
+        struct Case {
+            Kind kind;
+            const char* copy;
+        };
+        for (const Case c : {Case{Kind::claude, "copyURL"}, Case{Kind::chatgpt, "copyURL"},
+                             Case{Kind::codex, "copyStep0"}, Case{Kind::other, "copyURL"}}) {
+            SheetHarness harness;
+            harness.agents->setup = [address](UUID) {
+                return FakeAgentConnectionsClient::Answer<AgentConnectionSetup>(
+                    AgentConnectionSetup{address, "dovede", "Launch", {}, {}});
+            };
+            auto sheet = harness.open(c.kind);
+            const auto name = q(rawValue(c.kind));
+            auto* shown = child<app::SelectableAddressText>(*sheet, QString::fromLatin1(c.copy) + "Value");
+            QVERIFY2(shown, qPrintable(name));
+            QCOMPARE(shown->address(), q(address));
+            QVERIFY2(shown->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), qPrintable(name));
+            QGuiApplication::clipboard()->setText("before");
+            child<QPushButton>(*sheet, c.copy)->click();
+            QCOMPARE(clipboardText(), q(address));
+            QVERIFY2(AgentConnectionSetupPresentation::setupPrompt(AgentConnectionSetup{address, "dovede", "Launch", {}, {}},
+                                                                   c.kind)
+                             .find("Dovede URL: " + address) != std::string::npos,
+                     qPrintable(name));
         }
     }
 

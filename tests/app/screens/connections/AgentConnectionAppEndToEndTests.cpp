@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/screens/agents/AgentTaskBoardView.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
@@ -57,11 +60,12 @@ struct Journey : testing::SharedDeviceHarness {
     std::string mcpURL;
 
     // The window opens the review's return address as a browser would: it fetches it.
-    void openWindow() {
+    // Without one (`browser` false) nothing opens it and the window says so.
+    void openWindow(bool browser = true) {
         app::MainWindow::Services services{*laptop.store, updates, quitDeferral, [] {}};
-        services.openURL = [this](const std::string& url) {
+        services.openURL = [this, browser](const std::string& url) {
             opened.push_back(url);
-            return server.caller.raw("GET", url, "").status == 200;
+            return browser && server.caller.raw("GET", url, "").status == 200;
         };
         window = std::make_unique<app::MainWindow>(std::move(services));
         window->resize(1280, 820);
@@ -86,6 +90,41 @@ struct Journey : testing::SharedDeviceHarness {
         return finished.answers[0];
     }
 
+    // Makes Dee's agents project, opens her window, starts the agent's `connect` and signs
+    // Dee in on the page it printed: the `dovede://connect/…` link the server hands the
+    // browser, or an empty text (with the failure recorded) when a step went wrong.
+    std::string startConnecting(bool browser, std::unique_ptr<testing::ReporterProcess>& agent,
+                                const std::string& tokenFile) {
+        if (run(laptop->connections().createProjectForAgents("Launch", ProjectBoardMode::personal, std::nullopt)) !=
+            AgentProjectCreation::created()) {
+            return {};
+        }
+        const auto binding = laptop->connections().agentConnectionTargetProject();
+        if (!binding) return {};
+        mcpURL = server.caller.baseURL + "/mcp/" + binding->serverProjectID.lowercaseString();
+        openWindow(browser);
+        agent = std::make_unique<testing::ReporterProcess>(
+            testing::agentReportProgram(),
+            std::vector<std::string>{"connect", "--url", mcpURL, "--token-file", tokenFile, "--client-name",
+                                     "Nightly builder"});
+        const std::string address = agent->lineStartingWith(server.caller.baseURL + "/authorize?");
+        if (address.empty()) return {};
+        const auto fields = testing::queryOf(address);
+        const auto signedIn =
+            testing::signInToAuthorize(server.caller.baseURL, {fields.begin(), fields.end()}, dee.user.email);
+        const std::string link = signedIn.header("Location").value_or("");
+        return link.starts_with("dovede://connect/") ? link : std::string();
+    }
+
+    // Dee's Agents surface once her store has caught up with the server.
+    app::AgentTaskBoardView* showAgentsBoard() {
+        catchUp(laptop);
+        laptop->selection().setSelectedNavigation(NavigationSection::work);
+        laptop->agents().showTaskSurface(TaskSurfaceKind::agents);
+        pump();
+        return window->findChild<app::AgentTaskBoardView*>();
+    }
+
     app::ConnectionsPane* showConnections() {
         laptop->selection().setSelectedNavigation(NavigationSection::settings);
         pump();
@@ -107,27 +146,13 @@ class AgentConnectionAppEndToEndTests : public QObject {
 private Q_SLOTS:
     void anAgentConnectsThroughTheWindowReportsAndIsDisconnected() {
         Journey j;
-        QCOMPARE(j.run(j.laptop->connections().createProjectForAgents("Launch", ProjectBoardMode::personal,
-                                                                       std::nullopt)),
-                 AgentProjectCreation::created());
-        const auto binding = j.laptop->connections().agentConnectionTargetProject();
-        QVERIFY(binding);
-        j.mcpURL = j.server.caller.baseURL + "/mcp/" + binding->serverProjectID.lowercaseString();
-        j.openWindow();
-
         // The agent's app starts connecting; Dee signs in on the page it printed, and the
         // browser hands the link to a second launch, which passes it to the running window.
         const std::string tokenFile = (j.server.folder / "agent-token.json").string();
-        testing::ReporterProcess agent(testing::agentReportProgram(),
-                                       {"connect", "--url", j.mcpURL, "--token-file", tokenFile, "--client-name",
-                                        "Nightly builder"});
-        const std::string address = agent.lineStartingWith(j.server.caller.baseURL + "/authorize?");
-        QVERIFY(!address.empty());
-        const auto fields = testing::queryOf(address);
-        const auto signedIn = testing::signInToAuthorize(j.server.caller.baseURL, {fields.begin(), fields.end()},
-                                                         j.dee.user.email);
-        const std::string link = signedIn.header("Location").value_or("");
-        QVERIFY2(link.starts_with("dovede://connect/"), link.c_str());
+        std::unique_ptr<testing::ReporterProcess> started;
+        const std::string link = j.startConnecting(true, started, tokenFile);
+        QVERIFY(!link.empty());
+        testing::ReporterProcess& agent = *started;
 
         const QString name = "dovede-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         app::SingleInstance running(name);
@@ -167,11 +192,7 @@ private Q_SLOTS:
                             {{"task_id", taskID}, {"id", attempt}, {"reportWithinMinutes", 30}})["ok"] == true);
         QVERIFY(j.agentCall(tokenFile, "report_progress", {{"task_id", taskID}, {"summary", "Columns mapped"}})["ok"] ==
                 true);
-        j.catchUp(j.laptop);
-        j.laptop->selection().setSelectedNavigation(NavigationSection::work);
-        j.laptop->agents().showTaskSurface(TaskSurfaceKind::agents);
-        j.pump();
-        auto* board = j.window->findChild<app::AgentTaskBoardView*>();
+        auto* board = j.showAgentsBoard();
         QVERIFY(board);
         QTRY_VERIFY((j.pump(), board->form() == "ready"));
         app::AgentTaskCardView* card = nullptr;
@@ -191,6 +212,52 @@ private Q_SLOTS:
                                                   {"--url", j.mcpURL, "--token-file", tokenFile},
                                                   Json{{"tool", "list_agent_tasks"}, {"arguments", Json::object()}}.dump() + "\n");
         QVERIFY(refused.answers.empty() || refused.answers[0]["ok"] != true);
+    }
+
+    // A machine where no browser can be opened: after Approve the review shows the return
+    // address, the person hands it over by hand (here: copies it and fetches it), the
+    // agent gets its token, and its first report stands on the Agents board in the lane
+    // its reported state puts it in.
+    void withNoBrowserTheReturnAddressIsHandedOverAndTheFirstReportLands() {
+        Journey j;
+        const std::string tokenFile = (j.server.folder / "agent-token.json").string();
+        std::unique_ptr<testing::ReporterProcess> started;
+        const std::string link = j.startConnecting(false, started, tokenFile);
+        QVERIFY(!link.empty());
+        testing::ReporterProcess& agent = *started;
+        j.window->receiveURL(QString::fromStdString(link));
+        QTRY_VERIFY(j.window->consentSheet() != nullptr);
+        auto* sheet = qobject_cast<app::AgentConsentSheet*>(j.window->consentSheet());
+        QVERIFY(sheet);
+        QTRY_VERIFY((j.pump(), sheet->phase() == app::AgentConsentSheet::Phase::reviewing));
+
+        sheet->approveButton()->click();
+        QTRY_VERIFY((j.pump(), sheet->phase() == app::AgentConsentSheet::Phase::decided));
+        QCOMPARE(j.opened.size(), 1u);
+        QVERIFY(sheet->returnAddress() && sheet->returnAddress()->isVisible());
+        QVERIFY(sheet->returnButton()->isVisible());
+        QCOMPARE(sheet->returnAddress()->address().toStdString(), j.opened.front());
+        sheet->copyReturnButton()->click();
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        QVERIFY(copied.starts_with("http://127.0.0.1:"));
+        QCOMPARE(j.server.caller.raw("GET", copied, "").status, 200);
+        const auto connected = agent.finish();
+        QVERIFY2(connected.exitCode == 0, connected.errorText.c_str());
+
+        const Json created = j.agentCall(tokenFile, "create_agent_task", {{"title", "Write the importer"}});
+        QVERIFY2(created["ok"] == true, created.dump().c_str());
+        const std::string taskID = created["result"].value("task_id", created.value("task_id", ""));
+        QVERIFY(j.agentCall(tokenFile, "start_attempt",
+                            {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}, {"reportWithinMinutes", 30}})["ok"] ==
+                true);
+        auto* board = j.showAgentsBoard();
+        QVERIFY(board);
+        QTRY_VERIFY((j.pump(), board->form() == "ready"));
+        // Started: In Progress, not Backlog.
+        QVERIFY(board->lane(0)->card(WorkItemID(taskID)) == nullptr);
+        auto* card = board->lane(1)->card(WorkItemID(taskID));
+        QVERIFY(card);
+        QVERIFY2(card->accessibleName().contains("Write the importer"), qPrintable(card->accessibleName()));
     }
 };
 

@@ -2,8 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
@@ -121,6 +124,38 @@ private Q_SLOTS:
         QVERIFY(!sheet->approveButton()->isVisible());
         sheet->reject();
         QVERIFY(!sheet->isVisible());
+    }
+
+    // With no browser to open, the hand-back never dead-ends: the return address stands
+    // whole to select or copy, Return tries again, and once it opens both go away.
+    void aBrowserThatDoesNotOpenLeavesTheReturnAddressToCopy() {
+        ConsentHarness harness;
+        harness.opens = false;
+        auto sheet = harness.open();
+        sheet->show();
+        QVERIFY(!sheet->returnAddress() || !sheet->returnAddress()->isVisible());
+        sheet->approveButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::decided);
+        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::browserFailed));
+        QVERIFY(sheet->returnAddress() && sheet->returnAddress()->isVisible());
+        QCOMPARE(sheet->returnAddress()->address(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
+        QVERIFY(sheet->returnAddress()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QGuiApplication::clipboard()->setText("before");
+        sheet->copyReturnButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
+        QVERIFY(sheet->returnButton()->isVisible());
+
+        sheet->returnButton()->click();
+        QCOMPARE(harness.opened.size(), 2u);
+        QVERIFY(sheet->returnAddress()->isVisible());
+
+        harness.opens = true;
+        sheet->returnButton()->click();
+        QCOMPARE(harness.opened.size(), 3u);
+        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::savedAndOpened));
+        QVERIFY(!sheet->returnAddress()->isVisible());
+        QVERIFY(!sheet->returnButton()->isVisible());
     }
 
     // An agent to reconnect keeps its name: the sheet offers no name field at all.

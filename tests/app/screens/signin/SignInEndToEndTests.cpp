@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
+#include "app/platform/BoundedKeychainBackend.hpp"
 #include "app/platform/KeychainRefreshTokenStore.hpp"
 #include "support/FakeAuthServices.hpp"
 #include "support/FakeKeychainBackend.hpp"
@@ -194,18 +196,39 @@ private Q_SLOTS:
     // logging in works the same way.
     void withoutAKeyStoreTheSessionLastsTheRunAndTheNextStartAsksAgain_data() {
         QTest::addColumn<bool>("refusing");
-        QTest::newRow("no key store") << false;
-        QTest::newRow("a key store that refuses") << true;
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("no key store") << false << false;
+        QTest::newRow("a key store that refuses") << true << false;
+        QTest::newRow("a key store that never answers") << false << true;
     }
     void withoutAKeyStoreTheSessionLastsTheRunAndTheNextStartAsksAgain() {
         QFETCH(bool, refusing);
+        QFETCH(bool, silent);
         const auto backend = testing::FakeKeychainBackend::refusingWrites();
-        // Each launch is a new process: a new store over the same key store.
+        // A key store whose calls are never answered until the test ends, waited for on a
+        // virtual clock: the sign-in goes on as without a key store once the bound passed.
+        std::promise<void> releaseSilent;
+        const std::shared_future<void> silentReleased = releaseSilent.get_future().share();
+        struct Released {
+            std::promise<void>& release;
+            ~Released() { release.set_value(); }
+        } releaseAtTheEnd{releaseSilent};
+        std::vector<double> waited;
         const auto keyStore = [&]() -> std::shared_ptr<AuthRefreshTokenStoring> {
             if (refusing) return std::make_shared<KeychainRefreshTokenStore>(backend);
+            if (silent) {
+                auto never = std::make_shared<testing::FakeKeychainBackend>();
+                never->hold = silentReleased;
+                return std::make_shared<KeychainRefreshTokenStore>(std::make_shared<BoundedKeychainBackend>(
+                    never, BoundedKeychainBackend::defaultBoundSeconds,
+                    [&waited](const std::shared_future<void>& answered, double seconds) {
+                        waited.push_back(seconds);
+                        return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                    }));
+            }
             return unavailableKeyStore();
         };
-        const std::string email = refusing ? "refused@example.com" : "newcomer@example.com";
+        const std::string email = refusing ? "refused@example.com" : silent ? "unanswered@example.com" : "newcomer@example.com";
         const auto toldOnce = [](Launch& launch) {
             auto* host = launch.gate()->workspaceHost();
             QVERIFY(host != nullptr);
@@ -231,6 +254,8 @@ private Q_SLOTS:
 
             QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
             QVERIFY(!launch.authStore()->lastError().has_value());
+            // The whole launch and sign-in waited on the key store for one bound at most.
+            if (silent) QCOMPARE(waited, std::vector<double>({BoundedKeychainBackend::defaultBoundSeconds}));
             toldOnce(launch);
             if (QTest::currentTestFailed()) return;
 

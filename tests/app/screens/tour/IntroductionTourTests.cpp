@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -51,15 +52,16 @@ struct Session {
     std::unique_ptr<QuitDeferral> quitDeferral;
     std::unique_ptr<app::MainWindow> window;
 
-    explicit Session(testing::AccountStoreHarness& h) : harness(h) {
+    explicit Session(testing::AccountStoreHarness& h, QSize size = QSize(1280, 820), bool reduceMotion = true)
+        : harness(h) {
         store = harness.makeStore();
         harness.load(*store, email);
         quitDeferral = std::make_unique<QuitDeferral>(harness.scheduler);
         // Reduced motion: every change of the overlay is at once.
         app::MainWindow::Services services{*store, updates, *quitDeferral, [] {}};
-        services.reduceMotion = true;
+        services.reduceMotion = reduceMotion;
         window = std::make_unique<app::MainWindow>(std::move(services));
-        window->resize(1280, 820);
+        window->resize(size);
         window->show();
         settle();
     }
@@ -176,6 +178,23 @@ struct Session {
         QTest::mouseRelease(column, Qt::LeftButton, {}, drop);
         settle();
     }
+    // The spotlight and the whole coach card lie inside the window's content, the card's
+    // buttons with it.
+    void expectInside() const {
+        if (overlay() == nullptr) return;
+        const QRect area = window->content()->rect();
+        if (const auto cut = overlay()->spotlight()) {
+            QVERIFY2(QRectF(area).contains(*cut), qPrintable("the spotlight leaves the window at " + heading()));
+        }
+        QWidget* card = overlay()->card();
+        QVERIFY(card != nullptr);
+        QVERIFY2(area.contains(card->geometry()), qPrintable("the card leaves the window at " + heading()));
+        for (auto* button : card->findChildren<QPushButton*>()) {
+            if (!button->isVisible()) continue;
+            const QRect shown(button->mapTo(window->content(), QPoint(0, 0)), button->size());
+            QVERIFY2(area.contains(shown), qPrintable(button->text() + " is cut at " + heading()));
+        }
+    }
     QWidget* marked(const IntroductionCoachTarget& target) const {
         return app::CoachTargetRegistry::shared().widget(target, window.get());
     }
@@ -190,23 +209,29 @@ private:
     // Walks from the welcome card to the task creator, with a title typed; leaves the
     // session with the user's own task created and linked.
     void walkToTheUserTask(Session& s) {
+        // Each step's spotlight and card stay inside the window.
+        const auto inside = [&s] { s.expectInside(); };
         QCOMPARE(s.stage(), IntroductionJourneyStage::needsUnblockingTask(story));
         QVERIFY(qobject_cast<app::IntroductionWelcomeCard*>(s.overlay()->card()) != nullptr);
         QCOMPARE(s.heading(), QString("See how Dovede moves work forward"));
         QVERIFY(!s.overlay()->spotlight());
+        inside();
         s.press(s.primary());  // Start the tour
         QCOMPARE(s.heading(), QString("The business card print run"));
         s.press(s.primary());  // Continue
         QCOMPARE(s.heading(), QString("See what Veze needs"));
         s.expectSpotlightOn(s.marked(IntroductionCoachTarget::headsUpNavigation()));
+        inside();
         s.press(s.primary());  // Open Varid Ez
         QCOMPARE(s.store->selection().selectedNavigation(), NavigationSection::headsUp);
         QCOMPARE(s.heading(), QString("Veze has requested a review"));
         s.expectSpotlightOn(s.marked(IntroductionCoachTarget::requestContext(story)));
+        inside();
         s.press(s.primary());  // Show me the next step
         QCOMPARE(s.heading(), QString("Make the next step yours"));
         QWidget* actions = s.marked(IntroductionCoachTarget::requestActions(story));
         s.expectSpotlightOn(actions);
+        inside();
         s.press(actions->findChild<QPushButton*>("headsUpCreateUnblockingTask"));
 
         // The task creator, its title first: no main button until there is a title.
@@ -215,6 +240,7 @@ private:
         QVERIFY(s.primary() == nullptr);
         auto* title = qobject_cast<QLineEdit*>(s.marked(IntroductionCoachTarget::taskCreatorTitleField()));
         s.expectSpotlightOn(title);
+        inside();
         title->setFocus();
         QTest::keyClicks(title, "Approve final business card details");
         s.settle();
@@ -225,10 +251,12 @@ private:
         QCOMPARE(s.heading(), QString("Involve teammates when you need them"));
         QVERIFY(s.store->selection().isCreatingTask());
         s.expectSpotlightOn(s.marked(IntroductionCoachTarget::taskCreatorRelationships()));
+        inside();
         s.press(s.primary());  // Next: create your task
         QCOMPARE(s.heading(), QString("Add your task to the board"));
         QWidget* submit = s.marked(IntroductionCoachTarget::taskCreatorSubmitControl());
         s.expectSpotlightOn(submit);
+        inside();
         s.press(qobject_cast<QPushButton*>(submit));
         QVERIFY(std::holds_alternative<IntroductionJourneyStage::WorkingOnUnblockingTask>(s.stage().value));
     }
@@ -292,6 +320,68 @@ private Q_SLOTS:
         QVERIFY(retired != nullptr && retired->isDeleted());
         QVERIFY(retired->isRestorable(harness.scheduler.now()));
         QVERIFY(again.tour()->overlay() == nullptr);
+    }
+
+    // At a small and a roomy window, every step's spotlight and card lie inside it,
+    // the board step's too.
+    void eachStepStaysInsideTheWindow() {
+        for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
+            testing::AccountStoreHarness harness;
+            Session s(harness, size);
+            walkToTheUserTask(s);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(s.heading(), QString("You made the next step concrete"));
+            s.expectInside();
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    // Dropping the task into Done asks whether to notify Veze; the coach waits until that
+    // question is answered, then asks its own.
+    void theUnblockingQuestionAndTheCoachAskOneAtATime() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        walkToTheUserTask(s);
+        const auto mine = std::get<IntroductionJourneyStage::WorkingOnUnblockingTask>(s.stage().value).itemID;
+        s.dragCard(mine, WorkLane::done);
+        if (QTest::currentTestFailed()) return;
+        auto* question = s.window->content()->mainView()->unblockingConfirmation();
+        QVERIFY(question != nullptr);
+        QVERIFY2(s.overlay() == nullptr, "the coach card stands beside the unblocking question");
+        s.press(question->findChild<QPushButton*>("unblockingNotYetButton"));
+        QVERIFY(s.window->content()->mainView()->unblockingConfirmation() == nullptr);
+        QCOMPARE(s.stage(), IntroductionJourneyStage::needsUnblockConfirmation(mine, story));
+        QVERIFY(s.overlay() != nullptr);
+        QCOMPARE(s.heading(), QString("Is Veze unblocked?"));
+    }
+
+    // The name sheet opens once the card has faded out, never over it.
+    void theNameSheetWaitsForTheCardToGo() {
+        testing::AccountStoreHarness harness;
+        Session s(harness, QSize(1280, 820), false);
+        harness.scheduler.advance(0.3, harness.queue);
+        s.settle();
+        QVERIFY(s.overlay() != nullptr);
+        QPointer<app::IntroductionSpotlightOverlay> leaving = s.overlay();
+        QTest::keyClick(s.window.get(), Qt::Key_Escape);
+        s.settle();
+        QVERIFY(s.tour()->nameSheet() == nullptr);
+        QVERIFY(leaving && leaving->isVisible());
+        harness.scheduler.advance(0.1, harness.queue);
+        s.settle();
+        QVERIFY(s.tour()->nameSheet() == nullptr);
+        harness.scheduler.advance(0.2, harness.queue);
+        s.settle();
+        QVERIFY(!leaving || !leaving->isVisible());
+        QVERIFY(s.tour()->nameSheet() != nullptr);
+        QCOMPARE(s.tour()->nameSheet()->intent(), ProjectSheetIntent::skip);
+        // Cancelled, the sheet gives the welcome card back.
+        s.press(s.tour()->nameSheet()->cancelButton());
+        harness.scheduler.advance(0.3, harness.queue);
+        s.settle();
+        QVERIFY(s.tour()->nameSheet() == nullptr);
+        QVERIFY(s.overlay() != nullptr);
+        QCOMPARE(s.heading(), QString("See how Dovede moves work forward"));
     }
 
     void leavingMidwayResumesAtTheSameStageAfterARestart() {

@@ -314,6 +314,50 @@ TEST(AgentOwnerStateTests, RelativeTimeBuckets) {
     EXPECT_EQ(AgentRelativeTime::since(dayBefore, afterChange, utcCalendar), "23 hours ago");
 }
 
+// A shown age is told again exactly when it would read otherwise: not before (a board
+// redrawn for nothing), not after (an age that stands still).
+TEST(AgentOwnerStateTests, RelativeTimeNextChange) {
+    const ZonedCalendar utcCalendar(TimeZone::utc(), "en_US");
+    const Instant asOf = utc(2026, 3, 18, 9, 30);
+    struct Case {
+        const char* name;
+        Instant instant;
+        Instant next;
+    };
+    const std::vector<Case> cases{
+        {"now", asOf, asOf.addingSeconds(1)},
+        {"0.4 s", asOf.addingSeconds(-0.4), asOf.addingSeconds(0.6)},
+        {"later than asOf", asOf.addingSeconds(30), asOf.addingSeconds(31)},
+        {"34 s", asOf.addingSeconds(-34), asOf.addingSeconds(1)},
+        {"59 s", asOf.addingSeconds(-59.5), asOf.addingSeconds(0.5)},
+        {"90 s", asOf.addingSeconds(-90), asOf.addingSeconds(30)},
+        {"1 h 59", asOf.addingSeconds(-7140), asOf.addingSeconds(60)},
+        {"23 hours", utc(2026, 3, 17, 10, 0), utc(2026, 3, 18, 10, 0)},
+        {"yesterday", utc(2026, 3, 17, 8, 0), utc(2026, 3, 19, 8, 0)},
+        {"last week", utc(2026, 3, 11, 9, 30), utc(2026, 3, 25, 9, 30)},
+        {"months are looked at daily", utc(2025, 4, 18, 9, 30), utc(2026, 3, 19, 9, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Instant next = AgentRelativeTime::nextChange(c.instant, asOf, utcCalendar);
+        EXPECT_EQ(next, c.next);
+        EXPECT_TRUE(next > asOf);
+    }
+    // Walking a report's age along its changes reads every second of the first minute,
+    // then each minute: no step is skipped or repeated.
+    const Instant report = asOf.addingSeconds(-0.25);
+    Instant at = asOf;
+    std::vector<std::string> seen;
+    for (int step = 0; step < 62; ++step) {
+        seen.push_back(AgentRelativeTime::bucket(report, at, utcCalendar).text());
+        at = AgentRelativeTime::nextChange(report, at, utcCalendar);
+    }
+    EXPECT_EQ(seen[1], "1 second ago");
+    EXPECT_EQ(seen[34], "34 seconds ago");
+    EXPECT_EQ(seen[60], "1 minute ago");
+    EXPECT_EQ(seen[61], "2 minutes ago");
+}
+
 TEST(AgentOwnerStateTests, DayAndTimeAndLastReportTexts) {
     const Instant instant = utc(2026, 3, 5, 14, 7);
     EXPECT_EQ(AgentTaskText::dayAndTime(instant, ZonedCalendar(TimeZone::utc(), "en_US")), "Mar 5, 2:07\u202fPM");

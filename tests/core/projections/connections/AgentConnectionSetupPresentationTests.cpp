@@ -161,7 +161,13 @@ TEST(AgentConnectGuide, CodexWithAndWithoutASafeName) {
                              "dovede`.");
 
     const auto generic = S::guide(setupOf(""), Kind::codex, std::nullopt);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(generic.steps[0].accessory));
+    EXPECT_EQ(generic.steps[0].accessory,
+              AgentConnectStep::Accessory(AgentConnectStep::Copy{"https://mcp.dovede.test/p/1", "Copy URL"}));
+    // An http endpoint (a development server) gives no command either; the step still
+    // hands over the URL it names.
+    const auto plainHTTP = S::guide(setupOf("dovede", "http://127.0.0.1:8080/mcp/p"), Kind::codex, std::nullopt);
+    EXPECT_EQ(plainHTTP.steps[0].accessory,
+              AgentConnectStep::Accessory(AgentConnectStep::Copy{"http://127.0.0.1:8080/mcp/p", "Copy URL"}));
     EXPECT_NE(generic.steps[2].text.find("the Dovede server\u2019s `[mcp_servers]` entry"), std::string::npos);
     EXPECT_EQ(generic.footnote, "If the approval page doesn\u2019t open, or to reconnect later, run `codex mcp login` "
                                 "with the Dovede server\u2019s name.");

@@ -36,6 +36,33 @@ TEST(IntroductionCoachLayout, CardGoesBesideTheSpotlightWhereThereIsRoom) {
     }
 }
 
+// A card of its real size ends inside the area: a taller one than the placement assumes
+// is lifted off the bottom edge, a card of the assumed size lands where `cardOrigin` puts it.
+TEST(IntroductionCoachLayout, ACardOfItsRealSizeStaysInsideTheArea) {
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+        std::optional<Rect> spotlight;
+        double shownHeight;
+        Point origin;
+    };
+    const std::vector<Case> cases = {
+        {"the assumed size, right of the target", 1280, 820, Rect{90, 290, 220, 60}, 240, {330, 200}},
+        {"a tall card beside a low target is lifted", 1280, 800, Rect{90, 640, 220, 120}, 330, {330, 446}},
+        {"a tall card below a target is lifted", 1280, 800, Rect{290, 90, 720, 420}, 300, {470, 476}},
+        {"taller than the area: kept at the top margin", 1280, 300, Rect{90, 100, 220, 60}, 400, {330, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point origin = IntroductionCoachLayout::cardOriginInside(c.width, c.height, c.spotlight, 360, c.shownHeight);
+        EXPECT_EQ(origin, c.origin);
+        if (c.shownHeight + 48 <= c.height) {
+            EXPECT_LE(origin.y + c.shownHeight, c.height - 24);
+        }
+    }
+}
+
 TEST(IntroductionCoachLayout, SpotlightGrowsTheTargetAndStaysInsideTheArea) {
     struct Case {
         const char* name;

@@ -1,0 +1,67 @@
+#include "app/kit/text/SelectableAddressText.hpp"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dovede::app {
+
+namespace {
+
+// Asked for before it wraps: about this many characters of the font.
+constexpr int preferredCharacters = 40;
+
+}  // namespace
+
+SelectableAddressText::SelectableAddressText(const QString& text, const QFont& font, const QColor& colour,
+                                             QWidget* parent)
+    : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet("QTextEdit { background: transparent; }");
+    document()->setDocumentMargin(0);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(option);
+    setFont(font);
+    document()->setDefaultFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colour);
+    setPalette(colours);
+    setPlainText(text);
+    setAccessibleDescription(text);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int SelectableAddressText::heightForWidth(int width) const {
+    document()->setTextWidth(std::max(width, 1));
+    return std::max(static_cast<int>(std::ceil(document()->size().height())), QFontMetrics(font()).lineSpacing());
+}
+
+QSize SelectableAddressText::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int natural = metrics.horizontalAdvance(toPlainText()) + 4;
+    const int width = std::min(natural, preferredCharacters * metrics.averageCharWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize SelectableAddressText::minimumSizeHint() const { return {60, QFontMetrics(font()).lineSpacing()}; }
+
+void SelectableAddressText::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    // The height follows the width: a narrower row wraps onto more lines.
+    if (height() != heightForWidth(width())) updateGeometry();
+}
+
+}  // namespace dovede::app
