@@ -21,6 +21,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/connections/GuideText.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/models/board/SignalTone.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/models/connections/AgentProjectCreation.hpp"
@@ -484,7 +485,7 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
             shown->setObjectName(QStringLiteral("%1Value").arg(QString::fromLatin1(name)));
             shown->setMinimumWidth(80);
             shown->setText(QFontMetrics(valueFont).elidedText(toQString(value), Qt::ElideMiddle, 360));
-            shown->setToolTip(toQString(value).toHtmlEscaped());
+            PlainToolTip::set(shown, toQString(value));
             row->addWidget(label);
             row->addWidget(shown, 1);
             row->addWidget(copyButton(QString::fromLatin1(name), identity, value, title.toLower()));
