@@ -7,17 +7,8 @@
 
 #include <memory>
 
-#include "app/shell/MainWindow.hpp"
-#include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/services/updates/NullSoftwareUpdater.hpp"
-#include "core/stores/QuitDeferral.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/updates/AppUpdateController.hpp"
-#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
-#include "core/support/concurrency/ManualMainQueue.hpp"
-#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "app/support/SampleMainWindow.hpp"
 
 using namespace dovede;
 
@@ -84,61 +75,34 @@ QStringList faults() {
 }
 
 // The sample workspace where every name, title and file name came from someone hostile.
-struct HostileWindow {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
-
-    HostileWindow() {
-        const Instant now = SampleWorkspaceFactory::referenceNow;
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(now);
-        auto& snapshot = configuration.snapshot;
-        for (auto& [id, person] : snapshot.people) person.name = hostile(QString::fromStdString(person.name)).toStdString();
-        int index = 0;
-        for (auto& [id, item] : snapshot.workItems) {
-            item.title = hostile(QString::fromStdString(item.title)).toStdString();
-            for (const auto kind : {AttachmentPreviewKind::image, AttachmentPreviewKind::text}) {
-                TaskAttachment attachment;
-                attachment.id = AttachmentID("attachment." + std::to_string(index++));
-                attachment.workItemID = id;
-                attachment.blobID = AttachmentBlobID("blob." + std::to_string(index));
-                attachment.filename = hostile("file").toStdString() + (kind == AttachmentPreviewKind::image ? ".png" : ".txt");
-                attachment.previewKind = kind;
-                attachment.createdAt = now;
-                snapshot.attachmentsByWorkItem[id].push_back(attachment);
-            }
-        }
-        const ProjectID project("project.hostile");
-        configuration.projectCatalog = WorkspaceProjectCatalog{
-            {WorkspaceProject{project, hostile("Launch").toStdString(), now, now, now, std::nullopt, std::nullopt,
-                              std::nullopt}},
-            project};
-        configuration.loadedSession = AuthSession{
-            AuthUser{*UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01"), "ann@example.com",
-                     hostile("Ann").toStdString(), now},
-            AuthTokens{"a", "r"}};
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(1600, 1000);
-        window->show();
-        settle();
-    }
-
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            queue.runUntilIdle();
-            QCoreApplication::processEvents();
+void makeHostile(WorkspaceStore::Configuration& configuration) {
+    const Instant now = SampleWorkspaceFactory::referenceNow;
+    auto& snapshot = configuration.snapshot;
+    for (auto& [id, person] : snapshot.people) person.name = hostile(QString::fromStdString(person.name)).toStdString();
+    int index = 0;
+    for (auto& [id, item] : snapshot.workItems) {
+        item.title = hostile(QString::fromStdString(item.title)).toStdString();
+        for (const auto kind : {AttachmentPreviewKind::image, AttachmentPreviewKind::text}) {
+            TaskAttachment attachment;
+            attachment.id = AttachmentID("attachment." + std::to_string(index++));
+            attachment.workItemID = id;
+            attachment.blobID = AttachmentBlobID("blob." + std::to_string(index));
+            attachment.filename = hostile("file").toStdString() + (kind == AttachmentPreviewKind::image ? ".png" : ".txt");
+            attachment.previewKind = kind;
+            attachment.createdAt = now;
+            snapshot.attachmentsByWorkItem[id].push_back(attachment);
         }
     }
-};
+    const ProjectID project("project.hostile");
+    configuration.projectCatalog = WorkspaceProjectCatalog{
+        {WorkspaceProject{project, hostile("Launch").toStdString(), now, now, now, std::nullopt, std::nullopt,
+                          std::nullopt}},
+        project};
+    configuration.loadedSession =
+        AuthSession{AuthUser{*UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01"), "ann@example.com",
+                             hostile("Ann").toStdString(), now},
+                    AuthTokens{"a", "r"}};
+}
 
 }  // namespace outside_text_shown_plain_tests
 
@@ -163,7 +127,8 @@ private Q_SLOTS:
     // Through every section, with a task selected and each of its people and files shown,
     // no label or tooltip draws other people's markup or reads a file for it.
     void noLabelOrTooltipDrawsOutsideMarkup() {
-        HostileWindow hostileWindow;
+        app_test_support::SampleMainWindow hostileWindow(makeHostile);
+        hostileWindow.open(QSize(1600, 1000));
         auto& store = *hostileWindow.store;
         struct Step {
             const char* name;
