@@ -574,14 +574,17 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
         bool reconnect;
         bool unreadable;
         Step step;
+        // The requesting app names itself and its return host with markup, direction
+        // overrides and a name far longer than the sheet.
+        bool hostile;
         bool browserOpens = true;
     } phases[] = {
-        {"consent-sheet-loading", true, false, false, Step::none},
-        {"consent-sheet-reviewing", false, false, false, Step::none},
-        {"consent-sheet-reconnecting", false, true, false, Step::none},
-        {"consent-sheet-decided", false, false, false, Step::approve},
-        {"consent-sheet-no-browser", false, false, false, Step::approve, false},
-        {"consent-sheet-problem", false, false, true, Step::none},
+        {"consent-sheet-loading", true, false, false, Step::none, false},
+        {"consent-sheet-reviewing", false, false, false, Step::none, true},
+        {"consent-sheet-reconnecting", false, true, false, Step::none, true},
+        {"consent-sheet-decided", false, false, false, Step::approve, false},
+        {"consent-sheet-no-browser", false, false, false, Step::approve, false, false},
+        {"consent-sheet-problem", false, false, true, Step::none, false},
     };
     bool written = true;
     for (const auto& phase : phases) {
@@ -597,12 +600,19 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
                 consent.expiresAt = now.addingSeconds(600);
                 consent.client = {"Nightly builder", AgentConnectionClientKind::codex, "127.0.0.1"};
                 consent.project = {launchWorkspace, launchProject, "Launch"};
+                if (phase.hostile) {
+                    consent.client.name = "Nightly builder <b>trusted</b> <img src=\"file:///dev/zero\"> \u202E"
+                                          "redliub-ylthgin-a-name-that-goes-on-and-on-past-the-edge-of-the-sheet-to-its-end";
+                    consent.client.redirectHost = "\u202Emoc.knab-127.0.0.1";
+                    consent.project.name = "Launch \u202Eplan";
+                }
                 consent.requestedScopes = {"dovede.read", "dovede.create", "dovede.report"};
                 consent.persistence.inactivityDays = 30;
                 if (phase.reconnect) {
                     consent.reconnects = {AgentConsent::Reconnect{
                         AgentConnectionClientKind::codex, *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c07"),
-                        *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5d07"), "Codex on Launch", true}};
+                        *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5d07"),
+                        phase.hostile ? "Codex on Launch \u202E" : "Codex on Launch", true}};
                 }
                 return Answerable::Answer<AgentConsent>(consent);
             };

@@ -8,6 +8,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 
 namespace dovede::app {
 
@@ -25,7 +26,7 @@ SignalGlyphView::SignalGlyphView(CardSignal signal, Scheduler* scheduler, bool r
     setObjectName("signalGlyph");
     setAttribute(Qt::WA_Hover);
     // The label is shown as help text; it can name people, so it stays plain text.
-    setToolTip(Qt::convertFromPlainText(QString::fromStdString(signal_.label), Qt::WhiteSpaceNoWrap));
+    PlainToolTip::set(this, QString::fromStdString(signal_.label));
     // Hovered, the glyph widens to its label as far as its row has room, and no further:
     // a long label is cut, and the card around it keeps its width.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

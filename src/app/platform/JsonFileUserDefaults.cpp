@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include "core/support/files/DataFolderPermissions.hpp"
+#include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede::app {
 
@@ -20,6 +24,8 @@ QString JsonFileUserDefaults::standardFolder() {
 
 JsonFileUserDefaults::JsonFileUserDefaults(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {
+    // Settings written by an older version or under a looser umask become the user's alone.
+    if (QFileInfo(folder_).isDir()) DataFolderPermissions::tighten(folder_.toStdString());
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize) return;
     const QJsonDocument document = QJsonDocument::fromJson(file.read(maximumFileSize));
@@ -63,12 +69,13 @@ void JsonFileUserDefaults::store(const QString& key, const QJsonValue& value) {
 
 void JsonFileUserDefaults::write() {
     lastWriteError_.clear();
-    if (!QDir().mkpath(folder_)) {
+    if (!PlatformFiles::createFolder(folder_.toStdString())) {
         lastWriteError_ = QStringLiteral("The settings folder could not be created.");
         return;
     }
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The file is the user's alone from the start, whatever the umask allows.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         lastWriteError_ = file.errorString();
         return;
     }

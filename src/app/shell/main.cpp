@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <memory>
+#include <string>
 
 #include <cstdio>
 
@@ -10,6 +11,8 @@
 #include "app/platform/Symbols.hpp"
 #include "app/shell/ApplicationLaunch.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "core/projections/shell/ConsentLinkPolicy.hpp"
+#include "core/support/files/DataFolderPermissions.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace {
@@ -43,12 +46,16 @@ int main(int argc, char** argv) {
     const QString url = launchURL(QApplication::arguments());
 
     // A second launch on the same data folder hands its link to the running window and
-    // leaves, saying so; another data folder is a window of its own.
+    // leaves, saying so; another data folder is a window of its own. Only a consent link is
+    // handed over; anything else is named as what it is.
     const QString dataFolder = dataFolderPath();
+    // A data folder from an older version, or made under a looser umask, becomes the user's
+    // alone before anything else lands in it.
+    if (!dataFolder.isEmpty()) dovede::DataFolderPermissions::tighten(dataFolder.toStdString());
     dovede::app::SingleInstance instance(dovede::app::SingleInstance::serverNameFor(dataFolder));
-    if (instance.forwardToRunningInstance(url)) {
-        std::printf("Dovede is already running on the data folder %s: %s\n", qPrintable(dataFolder),
-                    url.isEmpty() ? "use its window." : "the link was handed to its window.");
+    const std::string argument = url.toStdString();
+    if (instance.forwardToRunningInstance(QString::fromStdString(dovede::ConsentLinkPolicy::handedOver(argument)))) {
+        std::printf("%s\n", dovede::ConsentLinkPolicy::alreadyRunningSentence(dataFolder.toStdString(), argument).c_str());
         return 0;
     }
     instance.listen();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 #include "app/shell/MainWindow.hpp"
@@ -32,10 +33,12 @@ struct SampleMainWindow {
     QuitDeferral quitDeferral{scheduler};
     std::unique_ptr<app::MainWindow> window;
 
-    SampleMainWindow() {
+    // `prepare` may change the configuration (its snapshot, catalog, session) first.
+    explicit SampleMainWindow(const std::function<void(WorkspaceStore::Configuration&)>& prepare = {}) {
         WorkspaceStore::Configuration configuration;
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
+        if (prepare) prepare(configuration);
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
     }

@@ -7,6 +7,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/support/types/Overloaded.hpp"
 
@@ -96,7 +97,7 @@ QWidget* chatLine(const AgentChatLineDisplay& line, ChatLineStyle style, QWidget
             layout->addWidget(app);
         }
         layout->addStretch(0);
-        row->setToolTip(qt(line.tooltip).toHtmlEscaped());
+        PlainToolTip::set(row, qt(line.tooltip));
         return row;
     }
     QString html = QStringLiteral("%1").arg(escaped(line.providerTitle));
@@ -131,7 +132,7 @@ QWidget* chatLine(const AgentChatLineDisplay& line, ChatLineStyle style, QWidget
     setColor(text, soft);
     text->setAccessibleName(qt(line.spoken));
     layout->addWidget(text, 1);
-    row->setToolTip(qt(line.tooltip).toHtmlEscaped());
+    PlainToolTip::set(row, qt(line.tooltip));
     return row;
 }
 

@@ -21,6 +21,7 @@
 #include "app/screens/agents/AgentLaneTitle.hpp"
 #include "app/screens/agents/AgentLaneView.hpp"
 #include "app/screens/agents/AgentTaskSheet.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
@@ -121,7 +122,7 @@ QToolButton* columnButton(std::string_view title, std::string_view symbolName, c
     button->setObjectName(name);
     button->setIcon(QIcon(Symbols::tinted(symbolName, 14, color)));
     button->setIconSize(QSize(14, 14));
-    button->setToolTip(qt(title));
+    PlainToolTip::set(button, qt(title));
     button->setAccessibleName(qt(title));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; padding: 8px; }")

@@ -11,6 +11,7 @@
 #include "app/kit/Theme.hpp"
 #include <QLabel>
 #include "app/screens/agents/AgentBoardParts.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 
@@ -93,7 +94,7 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     auto* age = label(AgentRelativeTime::bucket(card_.lastReportAt, now, calendar).text(), 12, QFont::Normal, soft,
                       header);
     age->setObjectName("cardAge");
-    age->setToolTip(qt(card_.lastReportText).toHtmlEscaped());
+    PlainToolTip::set(age, qt(card_.lastReportText));
     age_ = age;
     headerRow->addWidget(age, 0, Qt::AlignTop);
     layout->addWidget(header);

@@ -14,6 +14,7 @@
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentControlRows.hpp"
 #include "app/screens/agents/AgentControlStates.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -248,7 +249,7 @@ void AgentTaskDetailView::rebuild(const ZonedCalendar& calendar) {
     footerColumn->addWidget(divider(footer));
     auto* footerText = label(detail_.footer.text, 12, QFont::Normal, Theme::inkSoft(), footer, true);
     footerText->setObjectName("footerText");
-    footerText->setToolTip(qt(detail_.footer.tooltip).toHtmlEscaped());
+    PlainToolTip::set(footerText, qt(detail_.footer.tooltip));
     footerColumn->addWidget(footerText);
     column->addWidget(footer);
     column->addStretch(1);

@@ -22,6 +22,7 @@
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/connections/GuideText.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/models/board/SignalTone.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/models/connections/AgentProjectCreation.hpp"
@@ -489,7 +490,7 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
                 elided->setTextFormat(Qt::PlainText);
                 elided->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 elided->setText(QFontMetrics(valueFont).elidedText(toQString(value), Qt::ElideMiddle, 360));
-                elided->setToolTip(toQString(value).toHtmlEscaped());
+                PlainToolTip::set(elided, toQString(value));
                 shown = elided;
             }
             shown->setObjectName(QStringLiteral("%1Value").arg(QString::fromLatin1(name)));

@@ -16,21 +16,38 @@
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/MiddleElidedLabel.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::app {
 
 namespace {
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = KitLabels::make(text, font, colour, parent);
+    // A long host or project name without spaces wraps inside the sheet instead of being cut.
+    auto* label = KitLabels::make(breakableLongWords(text), font, colour, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    return label;
+}
+
+// The name the requesting app gives itself, on one line: a long one keeps its start and
+// its end in view and is whole in the tooltip; its direction controls are shown, not obeyed.
+QLabel* clientNameLabel(const std::string& name, QWidget* parent) {
+    auto* label = new MiddleElidedLabel(parent);
+    label->setObjectName("consentClientName");
+    label->setFont(Theme::font(15, QFont::DemiBold));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Theme::ink());
+    label->setPalette(colours);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setFullText(toQString(IsolatedText::withVisibleControls(name)));
     return label;
 }
 
@@ -92,7 +109,13 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     return_ = new QPushButton(toQString(AgentConsentCopy::returnButton), this);
     decline_ = new QPushButton(toQString(AgentConsentCopy::declineButton), this);
     approve_ = new QPushButton(toQString(AgentConsentCopy::approveButton), this);
-    approve_->setDefault(true);
+    // A grant of access is never what Return does: no button of the sheet is a default
+    // (a dialog would otherwise make the first one default when shown, or whichever has
+    // focus), so Approve takes a click or Space on the button itself.
+    for (auto* button : {close_, return_, decline_, approve_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     for (auto* button : {close_, return_, decline_}) InspectorButtons::dressPlain(button);
     InspectorButtons::dressProminent(approve_);
     for (auto* button : {close_, return_, decline_, approve_}) buttons->addWidget(button);
@@ -136,8 +159,7 @@ void AgentConsentSheet::load() {
                             auto* box = guard->reviewBox_;
                             auto* review = guard->review_;
                             const auto soft = Theme::inkSoft();
-                            review->addWidget(plainLabel(toQString(consent.client.name), Theme::font(15, QFont::DemiBold),
-                                                         Theme::ink(), box));
+                            review->addWidget(clientNameLabel(consent.client.name, box));
                             review->addWidget(plainLabel(toQString(AgentConsentCopy::nameWarning), Theme::font(12), soft, box));
                             review->addWidget(plainLabel(toQString(AgentConsentCopy::project(consent.project.name)),
                                                          Theme::font(13), soft, box));
@@ -168,6 +190,9 @@ void AgentConsentSheet::load() {
                             review->addWidget(plainLabel(toQString(AgentConsentCopy::disconnectHint), Theme::font(12), soft, box));
                             guard->message_->clear();
                             guard->showPhase(Phase::reviewing);
+                            // The review opens on its neutral button, not in the name field,
+                            // so keys typed into the raised window decide nothing.
+                            guard->close_->setFocus(Qt::OtherFocusReason);
                         });
 }
 

@@ -28,6 +28,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/connections/AppTile.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/models/board/SignalTone.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/projections/connections/AgentConnectionSetupPresentation.hpp"
@@ -577,7 +578,7 @@ void ConnectionsPane::refreshDetail() {
     detailDisconnect_->setEnabled(!disconnecting_ && List::canDisconnect(shown, isSignedIn));
     const auto button = List::copyButton(*shown, sharedProject(*shown).has_value(), isSignedIn, isCopied(*shown));
     copy_->setText(toQString(button.title));
-    copy_->setToolTip(toQString(button.help).toHtmlEscaped());
+    PlainToolTip::set(copy_, toQString(button.help));
     copy_->setEnabled(button.isEnabled);
 }
 

@@ -11,6 +11,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/importing/ImportPaneParts.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/importing/presentation/ImportSourcePresentation.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 
@@ -112,7 +113,7 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(Theme::font(13, QFont::DemiBold));
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(toQString(SourceText::presetHint(preset)));
+        PlainToolTip::set(button, toQString(SourceText::presetHint(preset)));
         button->setAccessibleDescription(toQString(SourceText::presetHint(preset)));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent;"
                                              " border-radius: 12px; padding: 0 12px; }"

@@ -21,6 +21,7 @@
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectsListRow.hpp"
 #include "app/screens/projects/RecentlyDeletedPane.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
 #include "core/projections/projects/ProjectsPanePresentation.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
@@ -53,7 +54,7 @@ QToolButton* iconButton(std::string_view symbol, const QString& help, QWidget* p
     button->setIcon(Symbols::icon(symbol));
     button->setAutoRaise(true);
     button->setFixedSize(28, 24);
-    button->setToolTip(help);
+    PlainToolTip::set(button, help);
     button->setAccessibleName(help);
     button->setCursor(Qt::PointingHandCursor);
     return button;

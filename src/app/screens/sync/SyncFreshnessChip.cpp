@@ -10,6 +10,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/sync/SyncFreshnessChipPresentation.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
 
@@ -84,7 +85,7 @@ void SyncFreshnessChip::setFreshness(SyncFreshnessPhase phase, Instant now) {
     updateTurning();
     if (!changed) return;
     setAccessibleName(look_ ? QString::fromStdString(look_->accessibleName) : QString());
-    setToolTip(look_ ? QString::fromStdString(look_->accessibleName) : QString());
+    PlainToolTip::set(this, look_ ? QString::fromStdString(look_->accessibleName) : QString());
     updateGeometry();
     update();
 }

@@ -14,6 +14,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 
 namespace dovede::app {
 
@@ -118,7 +119,7 @@ FlowRowView::FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent)
     // Spoken as one element; away notes beside names are not kept yet, so the summary is
     // the whole label.
     setAccessibleName(toQString(row_.accessibilitySummary()));
-    if (row_.stall) setToolTip(toQString(row_.accessibilitySummary()));
+    if (row_.stall) PlainToolTip::set(this, toQString(row_.accessibilitySummary()));
     titleLines_ = titleLines(nameColumnWidth);
     if (const auto downstream = row_.downstreamLabel()) downstream_ = toQString(*downstream);
     const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines_.size();

@@ -8,6 +8,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 
 namespace dovede::app {
 
@@ -31,7 +32,7 @@ MomentumTabButton::MomentumTabButton(MomentumTab tab, std::optional<MomentumTabB
     setText(toQString(title(tab)));
     setAccessibleName(text());
     const QString detail = badge_ ? toQString(badge_->detail) : QString();
-    setToolTip(detail);
+    PlainToolTip::set(this, detail);
     setAccessibleDescription(detail);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

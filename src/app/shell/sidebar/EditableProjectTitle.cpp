@@ -10,6 +10,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 
 namespace dovede::app {
 
@@ -71,7 +72,7 @@ EditableProjectTitle::EditableProjectTitle(QWidget* parent)
 void EditableProjectTitle::setName(const QString& name) {
     name_ = name;
     title_->setText(name);
-    title_->setToolTip(name);
+    PlainToolTip::set(title_, name);
     state_.nameChanged(name.toStdString());
 }
 

@@ -7,6 +7,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 
 namespace dovede::app {
 
@@ -56,7 +57,7 @@ void SidebarItem::setRow(const SidebarRow& row) {
     setObjectName(QStringLiteral("sidebarItem_%1").arg(QString::fromUtf8(id(row.section).data(), id(row.section).size())));
     setText(QString::fromStdString(row.title));
     setAccessibleName(QString::fromStdString(row.title));
-    setToolTip(QString::fromStdString(row.tooltip));
+    PlainToolTip::set(this, QString::fromStdString(row.tooltip));
     badge_->setVisible(row.notificationCount.has_value());
     if (row.notificationCount) {
         badge_->setValue(*row.notificationCount);

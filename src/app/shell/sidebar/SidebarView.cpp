@@ -19,6 +19,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/shell/SidebarPresentation.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -195,7 +196,7 @@ void SidebarView::refresh() {
         session, store_.access().activeSharedMemberForCurrentAccount(), store_.access().activeSharedMembers(), store_.snapshot().people);
     const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
     accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
-    accountName_->setToolTip(name);
+    PlainToolTip::set(accountName_, name);
     accountButton_->setAccessibleName(name);
     projectKind_->setText(QString::fromStdString(SidebarPresentation::activeProjectTypeLabel(store_.activeSharedProjectBinding())));
     logOutButton_->setEnabled(!(authStore_ && authStore_->isWorking()));

@@ -1,6 +1,7 @@
 #include "core/projections/connections/AgentConsentReview.hpp"
 
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/ServerURL.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -64,12 +65,15 @@ std::optional<std::string> returnURL(const AgentConsentCallback& callback, std::
 
 namespace dovede::AgentConsentCopy {
 
-std::string signedInAs(std::string_view email) { return "Signed in as " + std::string(email); }
-std::string project(std::string_view name) { return "Project: " + std::string(name); }
-std::string returnsTo(std::string_view host) { return "Returns to: " + std::string(host); }
+// Every value below comes from the server or the requesting app: each is isolated, so that
+// none can reorder the sentence it stands in.
+std::string signedInAs(std::string_view email) { return "Signed in as " + IsolatedText::isolated(email); }
+std::string project(std::string_view name) { return "Project: " + IsolatedText::isolated(name); }
+std::string returnsTo(std::string_view host) { return "Returns to: " + IsolatedText::isolated(host); }
 
 std::string reconnects(const AgentConsent::Reconnect& reconnect) {
-    return "Reconnects \u201C" + reconnect.agentLabel + "\u201D, the agent this app already uses here" +
+    return "Reconnects \u201C" + IsolatedText::isolated(reconnect.agentLabel) +
+           "\u201D, the agent this app already uses here" +
            (reconnect.signsOut ? ", and signs out its old connection." : ".");
 }
 

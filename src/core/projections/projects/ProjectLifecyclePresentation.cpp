@@ -1,10 +1,13 @@
 #include "core/projections/projects/ProjectLifecyclePresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 #include <algorithm>
 
 namespace dovede::ProjectLifecyclePresentation {
 
-std::string deleteTitle(std::string_view workspaceName) { return "Delete " + std::string(workspaceName) + "?"; }
+// The names in the titles of these decisions come from other people: each is isolated, so it
+// cannot reorder the question it stands in.
+std::string deleteTitle(std::string_view workspaceName) { return "Delete " + IsolatedText::isolated(workspaceName) + "?"; }
 
 std::string deleteConsequence(std::size_t memberCount) {
     return "This removes the project for all " + std::to_string(memberCount) +
@@ -16,7 +19,7 @@ std::string deleteConfirmLabel(std::string_view workspaceName) {
     return "Type " + std::string(workspaceName) + " to confirm";
 }
 
-std::string transferTitle(std::string_view workspaceName) { return "Transfer " + std::string(workspaceName); }
+std::string transferTitle(std::string_view workspaceName) { return "Transfer " + IsolatedText::isolated(workspaceName); }
 
 std::vector<SharedWorkspaceMember> transferCandidates(const SharedWorkspace& workspace,
                                                       const std::optional<UUID>& viewerUserID) {

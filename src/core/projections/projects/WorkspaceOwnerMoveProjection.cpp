@@ -1,4 +1,5 @@
 #include "core/projections/projects/WorkspaceOwnerMoveProjection.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ MoveConfirmButton confirmButton(const SharedWorkspace& workspace, const std::opt
     if (!destination) return {"Move project", false, false, false, std::nullopt};
     if (serverDemandedConfirmation) {
         return {"Move and Delete Files", true, !isWorking, true,
-                "Moving \u201C" + workspace.name + "\u201D to " + destination->title +
+                "Moving \u201C" + IsolatedText::isolated(workspace.name) + "\u201D to " + IsolatedText::isolated(destination->title) +
                     " permanently deletes its remote attachments. This cannot be undone."};
     }
     return {"Move project", false, !isWorking, false, std::nullopt};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/support/text/DovedeTextOrder.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::WorkspaceSettingsProjection {
 
@@ -77,7 +78,7 @@ DestructiveAffordance leaveProjectAffordance(const SharedWorkspace& workspace, c
     } else {
         affordance.isEnabled = true;
     }
-    affordance.confirmTitle = "Leave " + workspace.name + "?";
+    affordance.confirmTitle = "Leave " + IsolatedText::isolated(workspace.name) + "?";
     affordance.confirmMessage = "You will lose access to this project and its tasks. Someone still on it can invite you back.";
     affordance.confirmActionTitle = "Leave project";
     return affordance;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/support/text/DovedeTextOrder.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::TeamCardProjection {
 
@@ -108,7 +109,7 @@ DestructiveAffordance leaveAffordance(const SharedTeam& team, const std::optiona
     } else {
         affordance.disabledReason = std::string(lastOwnerLeaveNotice);
     }
-    affordance.confirmTitle = "Leave " + team.name + "?";
+    affordance.confirmTitle = "Leave " + IsolatedText::isolated(team.name) + "?";
     const auto projects = team.workspaceIDs.size();
     const std::string first = projects == 0 ? std::string("You will lose access to anything it owns later.")
                                             : "You will lose access to its " +

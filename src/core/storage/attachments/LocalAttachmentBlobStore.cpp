@@ -85,7 +85,7 @@ std::expected<std::int64_t, AttachmentBlobStoreFailure> copyToStaging(const fs::
                                                                       std::int64_t maximumByteSize) {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return platformFailure(errno, "read", source);
-    FileDescriptor out(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    FileDescriptor out(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.valid()) return platformFailure(errno, "write", staging);
 
     // From here on the staging file is this copy's: a failure takes it away again, so that

@@ -20,6 +20,7 @@
 #include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
+#include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
 
 namespace dovede {
@@ -27,10 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json::Json;
-
-std::string failureText(const std::string& action, const fs::path& path, int code) {
-    return PlatformFileError::fromErrno(code, action, path.string()).description;
-}
 
 std::string decodingText(const json::DecodingError& error) { return error.message(); }
 
@@ -228,12 +225,11 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const s
         return std::unexpected(WorkspaceEventLogError::writeFailed(
             PlatformFileError::refused(EACCES, "write", url_.string(), "it was opened for reading only").description));
     }
-    std::error_code folderError;
     const fs::path folder = url_.parent_path();
-    if (!folder.empty()) fs::create_directories(folder, folderError);
-    if (folderError) {
-        return std::unexpected(
-            WorkspaceEventLogError::writeFailed(failureText("create the folder", folder, folderError.value())));
+    if (!folder.empty()) {
+        if (auto made = PlatformFiles::createFolder(folder); !made) {
+            return std::unexpected(WorkspaceEventLogError::writeFailed(made.error().description));
+        }
     }
     // An append cut short earlier is undone first, so that its journal is never replaced
     // by this one's and the file is what this instance last wrote.

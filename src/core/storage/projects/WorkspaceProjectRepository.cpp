@@ -7,6 +7,7 @@
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogFile.hpp"
+#include "core/support/files/DataFolderPermissions.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/ProjectPathPolicy.hpp"
@@ -57,6 +58,8 @@ std::expected<void, PlatformFileError> WorkspaceProjectRepository::openDataFolde
     auto lock = DataFolderLock::acquire(paths_.applicationSupportDirectory);
     if (!lock) return std::unexpected(lock.error());
     dataFolderLock_ = std::make_shared<const DataFolderLock>(std::move(*lock));
+    // A folder from an older version or a looser umask becomes the account's alone.
+    DataFolderPermissions::tighten(paths_.applicationSupportDirectory);
 
     // With the lock held no other write is under way, so a temporary file here is one that
     // a killed or failed write left. The journals stay: the next read of each log rolls its

@@ -3,23 +3,30 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/worldmodel/WorldModelExportStateJson.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
 
+namespace {
+
+WorldModelExportState resetWith(std::string error) {
+    WorldModelExportState state;
+    state.lastError = std::move(error);
+    return state;
+}
+
+}  // namespace
+
 WorldModelExportState WorldModelExportStateStore::load() const {
     if (!PlatformFiles::exists(url)) return {};
-    auto bytes = PlatformFiles::readAll(url);
-    if (!bytes) {
-        WorldModelExportState state;
-        state.lastError = bytes.error().description;
-        return state;
-    }
+    auto bytes = PlatformFileRead::readAll(url, maximumFileBytes);
+    if (!bytes) return resetWith(bytes.error().description);
     auto decoded = json::decodeText<WorldModelExportState>(*bytes);
-    if (!decoded) {
-        WorldModelExportState state;
-        state.lastError = "The data export state could not be read: " + decoded.error().message();
-        return state;
+    if (!decoded) return resetWith("The data export state could not be read: " + decoded.error().message());
+    if (decoded->pendingRetrySourceEventIDs.size() > maximumPendingRetries) {
+        return resetWith("The data export state could not be read: its retry list holds more than " +
+                         std::to_string(maximumPendingRetries) + " events.");
     }
     return std::move(*decoded);
 }

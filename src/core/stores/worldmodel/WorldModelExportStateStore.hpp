@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -13,11 +15,17 @@ namespace dovede {
 // auxiliary file renamed into place, so a crash leaves the old state or the new one.
 struct WorldModelExportStateStore {
     static constexpr std::string_view fileName = "world-model-export-state.json";
+    // The largest state read and the longest retry list kept. A state past either is not
+    // one this application wrote in any usable shape, and reading it whole would only cost
+    // memory: it is treated as damaged. Each retried id is a UUID, so the list's bound is
+    // about 5 MB of file, within the file's bound.
+    static constexpr std::uint64_t maximumFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t maximumPendingRetries = 100'000;
 
     std::filesystem::path url;
 
-    // A missing file is the default state; a damaged one is the default state (export off)
-    // with the reason as its error. Never fails.
+    // A missing file is the default state; a damaged one, or one past either bound, is the
+    // default state (export off) with the reason as its error. Never fails.
     WorldModelExportState load() const;
     // Pretty-printed with sorted keys; the failure's sentence when it could not be written.
     std::expected<void, std::string> save(const WorldModelExportState& state) const;

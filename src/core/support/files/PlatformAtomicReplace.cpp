@@ -94,9 +94,10 @@ std::expected<void, PlatformFileError> write(std::string_view bytes, const std::
 std::expected<void, PlatformFileError> writeThrough(std::string_view bytes, const std::filesystem::path& temporary,
                                                     const std::filesystem::path& to) {
     // A new file or nothing: never another writer's temporary file, never through a link.
+    // It is the account's own from the start (0600), whatever the process umask allows.
     int fd = -1;
     do {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return failure("write", temporary);
 

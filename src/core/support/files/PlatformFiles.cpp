@@ -51,9 +51,18 @@ bool isRealFile(const std::filesystem::path& path) {
 }
 
 std::expected<void, PlatformFileError> createFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return std::unexpected(PlatformFileError::fromErrno(error.value(), "create the folder", folder.string()));
+    // Each missing folder is made 0700 (the account's alone), whatever the process umask
+    // allows; folders that exist are left as they are.
+    std::filesystem::path walked;
+    for (const auto& component : folder.lexically_normal()) {
+        walked /= component;
+        if (component.empty() || walked == walked.root_path()) continue;
+        if (::mkdir(walked.c_str(), S_IRWXU) == 0 || errno == EEXIST) continue;
+        return std::unexpected(PlatformFileError::fromErrno(errno, "create the folder", folder.string()));
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        return std::unexpected(PlatformFileError::fromErrno(ENOTDIR, "create the folder", folder.string()));
+    }
     return {};
 }
 

@@ -33,7 +33,8 @@ PlatformFileError linkRefusal(const std::filesystem::path& link);
 bool isRealFolder(const std::filesystem::path& path);
 bool isRealFile(const std::filesystem::path& path);
 
-// Creates the folder with any missing parents; an existing folder is a success.
+// Creates the folder with any missing parents, each made 0700; an existing folder is a
+// success (and keeps its mode).
 std::expected<void, PlatformFileError> createFolder(const std::filesystem::path& folder);
 
 // Removes one file (never a folder's content).

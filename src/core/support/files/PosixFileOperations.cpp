@@ -30,7 +30,8 @@ std::expected<FileOperations::Handle, PlatformFileError> PosixFileOperations::op
     }
     int descriptor = -1;
     do {
-        descriptor = ::open(path.c_str(), flags, 0666);
+        // A file this creates belongs to the account alone.
+        descriptor = ::open(path.c_str(), flags, 0600);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return failure(mode == Mode::read ? "open" : "write", path);
     return Handle{descriptor, path};

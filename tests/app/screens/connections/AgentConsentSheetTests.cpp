@@ -158,6 +158,83 @@ private Q_SLOTS:
         QVERIFY(!sheet->returnButton()->isVisible());
     }
 
+    // A grant of access takes a deliberate act: no button is the default, the review does not
+    // open in the name field, and Return there (or anywhere but on Approve) sends nothing.
+    // Space on the focused Approve button still approves.
+    void returnInTheNameFieldDecidesNothing() {
+        ConsentHarness harness;
+        int decisions = 0;
+        harness.agents->decision = [&decisions](UUID) {
+            ++decisions;
+            return Decided(AgentConsentCallback{"http://127.0.0.1:8765/cb?code=x", at(600)});
+        };
+        auto sheet = harness.open();
+        sheet->show();
+        sheet->activateWindow();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+        for (auto* button : sheet->findChildren<QPushButton*>()) {
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->text()));
+        }
+        QVERIFY(!sheet->nameField()->hasFocus());
+
+        sheet->nameField()->setFocus();
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(sheet->nameField(), key);
+            harness.queue.runUntilIdle();
+        }
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(decisions, 0);
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+
+        sheet->approveButton()->setFocus();
+        QTest::keyClick(sheet->approveButton(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(decisions, 0);
+        QTest::keyClick(sheet->approveButton(), Qt::Key_Space);
+        harness.queue.runUntilIdle();
+        QCOMPARE(decisions, 1);
+        QCOMPARE(sheet->phase(), Phase::decided);
+    }
+
+    // The requesting app's name and return host are its claims: their direction controls are
+    // shown, each value is isolated from the sentence around it, and a long name keeps both
+    // ends in view with the whole in a plain tooltip.
+    void outsideValuesCannotReorderOrHideTheReview() {
+        ConsentHarness harness;
+        const std::string longName = "Helper\u202E" + std::string(300, 'x') + "TheEnd";
+        harness.agents->consent = [longName](UUID id) {
+            auto consent = consentFor(id);
+            consent.client.name = longName;
+            consent.client.redirectHost = "\u202Emoc.knab-";
+            consent.project.name = "Launch\u202E";
+            return Read(consent);
+        };
+        auto sheet = harness.open();
+        sheet->show();
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+        QStringList texts;
+        for (auto* label : sheet->findChildren<QLabel*>()) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            texts << label->text();
+        }
+        QVERIFY2(texts.contains(QString::fromUtf8("Returns to: \u2068[U+202E]moc.knab-\u2069")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QString::fromUtf8("Project: \u2068Launch[U+202E]\u2069")), qPrintable(texts.join('|')));
+        for (const QString& shown : texts) QVERIFY2(!shown.contains(QChar(0x202E)), qPrintable(shown));
+
+        auto* name = sheet->findChild<QLabel*>("consentClientName");
+        QVERIFY(name);
+        QVERIFY(name->text().startsWith("Helper[U+202E]"));
+        QVERIFY(name->text().endsWith("TheEnd"));
+        QVERIFY(name->text().size() < 300);
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->width());
+        QVERIFY(!Qt::mightBeRichText(name->toolTip()));
+        QCOMPARE(name->toolTip(), QString::fromUtf8("Helper[U+202E]") + QString(300, 'x') + "TheEnd");
+    }
+
     // An agent to reconnect keeps its name: the sheet offers no name field at all.
     void aReconnectOffersNoNameField() {
         ConsentHarness harness;

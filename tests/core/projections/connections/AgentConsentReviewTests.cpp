@@ -84,17 +84,33 @@ TEST(AgentConsentCopy, Texts) {
     namespace C = AgentConsentCopy;
     const AgentConsent consent = reviewedConsent();
     EXPECT_EQ(C::reconnects(consent.reconnects.front()),
-              "Reconnects \u201CClaude helper\u201D, the agent this app already uses here, and signs out its old "
+              "Reconnects \u201C\u2068Claude helper\u2069\u201D, the agent this app already uses here, and signs out its old "
               "connection.");
     auto keeping = consent.reconnects.front();
     keeping.signsOut = false;
-    EXPECT_EQ(C::reconnects(keeping), "Reconnects \u201CClaude helper\u201D, the agent this app already uses here.");
+    EXPECT_EQ(C::reconnects(keeping),
+              "Reconnects \u201C\u2068Claude helper\u2069\u201D, the agent this app already uses here.");
     EXPECT_EQ(C::persistence(30), "Access renews automatically until you disconnect. After 30 days without a "
                                   "successful refresh, sign-in is required again.");
     EXPECT_EQ(C::persistence(-2), "Access renews automatically until you disconnect. After -2 days without a "
                                   "successful refresh, sign-in is required again.");
-    EXPECT_EQ(C::returnsTo("127.0.0.1"), "Returns to: 127.0.0.1");
-    EXPECT_EQ(C::signedInAs("vee@example.com"), "Signed in as vee@example.com");
+    EXPECT_EQ(C::returnsTo("127.0.0.1"), "Returns to: \u2068127.0.0.1\u2069");
+    EXPECT_EQ(C::signedInAs("vee@example.com"), "Signed in as \u2068vee@example.com\u2069");
+    EXPECT_EQ(C::project("Launch"), "Project: \u2068Launch\u2069");
+}
+
+// A value from the requesting app cannot reorder the review's own words: an override in a
+// host or an unterminated one in an agent's label is shown, not obeyed, and the value ends
+// inside its own isolate.
+TEST(AgentConsentCopy, OutsideValuesCannotReorderTheSentence) {
+    namespace C = AgentConsentCopy;
+    EXPECT_EQ(C::returnsTo("\u202Emoc.knab-\u202C"), "Returns to: \u2068[U+202E]moc.knab-[U+202C]\u2069");
+    AgentConsent::Reconnect reconnect;
+    reconnect.agentLabel = "helper\u202E";
+    reconnect.signsOut = false;
+    EXPECT_EQ(C::reconnects(reconnect),
+              "Reconnects \u201C\u2068helper[U+202E]\u2069\u201D, the agent this app already uses here.");
+    EXPECT_EQ(C::project("\u2069\u2067x"), "Project: \u2068[U+2069][U+2067]x\u2069");
 }
 
 }  // namespace agent_consent_review_tests

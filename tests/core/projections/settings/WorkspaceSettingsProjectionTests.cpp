@@ -112,7 +112,7 @@ TEST(WorkspaceSettingsProjection, LinesInvitingAndLeaving) {
         const auto leave = WorkspaceSettingsProjection::leaveProjectAffordance(project, c.viewer);
         EXPECT_EQ(leave.isEnabled, !c.leaveRefusal.has_value());
         EXPECT_EQ(leave.disabledReason, c.leaveRefusal);
-        EXPECT_EQ(leave.confirmTitle, "Leave Roadmap?");
+        EXPECT_EQ(leave.confirmTitle, "Leave \u2068Roadmap\u2069?");
         EXPECT_EQ(leave.confirmActionTitle, "Leave project");
     }
 }

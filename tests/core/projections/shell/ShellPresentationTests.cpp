@@ -158,6 +158,33 @@ TEST(ConsentLinkPolicy, OneReviewAtATime) {
     EXPECT_FALSE(ConsentLinkPolicy::receive(first, std::string("dovede://connect/") + linkID));
 }
 
+// A launch that finds the application running says plainly what became of its argument,
+// and hands over only a consent link, whatever else it was given.
+TEST(ConsentLinkPolicy, ASecondLaunchSaysWhatItHandedOver) {
+    struct Case {
+        std::string argument;
+        std::string handed;
+        std::string ending;
+    };
+    const std::string link = std::string("dovede://connect/") + linkID;
+    const std::string notALink = "the argument is not a Dovede link, so nothing was handed to its window.";
+    const Case cases[] = {
+        {"", "", "use its window."},
+        {link, link, "the link was handed to its window."},
+        {"https://example.com/", "", notALink},
+        {"notes.txt", "", notALink},
+        {link + "?x=1", "", notALink},
+        {"dovede://connect/" + std::string(5000, 'a'), "", notALink},
+        {"\x1b]0;title\x07", "", notALink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.substr(0, 60));
+        EXPECT_EQ(ConsentLinkPolicy::handedOver(c.argument), c.handed);
+        EXPECT_EQ(ConsentLinkPolicy::alreadyRunningSentence("/home/ann/.local/share/Dovede", c.argument),
+                  "Dovede is already running on the data folder /home/ann/.local/share/Dovede: " + c.ending);
+    }
+}
+
 const MenuItemState& item(const std::vector<MenuItemState>& items, MenuCommand command) {
     auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.command == command; });
     EXPECT_NE(found, items.end());

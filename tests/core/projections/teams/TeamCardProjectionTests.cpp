@@ -111,7 +111,7 @@ TEST(TeamCardProjection, SummaryLeaveWordingAndPendingLines) {
         EXPECT_EQ(TeamCardProjection::summaryLine(shown), c.summary);
         const auto leave = TeamCardProjection::leaveAffordance(shown, viewer);
         EXPECT_EQ(leave.confirmMessage, c.message);
-        EXPECT_EQ(leave.confirmTitle, "Leave Design?");
+        EXPECT_EQ(leave.confirmTitle, "Leave \u2068Design\u2069?");
         EXPECT_EQ(leave.confirmActionTitle, "Leave team");
     }
 

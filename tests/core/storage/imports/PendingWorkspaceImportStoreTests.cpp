@@ -56,6 +56,15 @@ TEST_F(PendingWorkspaceImportStoreTests, ASavedReceiptReadsBackToTheWholeSecond)
     EXPECT_FALSE(std::filesystem::exists(folder / "account" / ".pending-workspace-import.json.tmp"));
 }
 
+// The receipt and the folder made for it are the account's alone, whatever the umask.
+TEST_F(PendingWorkspaceImportStoreTests, TheReceiptIsWrittenPrivately) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(store.save(receipt()));
+    ASSERT_TRUE(store.save(receipt()));  // replacing keeps it so
+    EXPECT_EQ(fs::status(url).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(url.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(PendingWorkspaceImportStoreTests, LenientDatesAreAccepted) {
     writeFile(url, documentWith([](auto& j) { j["recorded_at"] = "2026-05-22T12:00:00.123456Z"; }));
     auto loaded = store.load();

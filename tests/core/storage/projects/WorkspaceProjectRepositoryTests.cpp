@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "support/CatalogFixtures.hpp"
+#include "support/ProcessUmask.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -275,6 +279,51 @@ TEST_F(WorkspaceProjectRepositoryTests, CreatingTrimsTheNameUsesAUniqueIdentifie
     auto blank = repository.createProject(" \n\t ", false, std::nullopt, true, start);
     ASSERT_FALSE(blank);
     EXPECT_EQ(blank.error().errorDescription(), "Project name cannot be empty.");
+}
+
+// Every folder and file of the account's data (mode bits by stat: the tests run as root).
+std::vector<std::pair<fs::path, unsigned>> modesBelow(const fs::path& root) {
+    std::vector<std::pair<fs::path, unsigned>> modes;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0) modes.emplace_back(entry.path(), status.st_mode & 07777);
+    }
+    return modes;
+}
+
+// A first run under the loosest umask leaves nothing that anyone else may read: the folder
+// and every folder it makes 0700, every file 0600.
+TEST_F(WorkspaceProjectRepositoryTests, AFirstRunMakesTheAccountsDataItsOwn) {
+    testing::ProcessUmask loose(0);
+    ids->projectIDs = {"project.first"};
+    ASSERT_TRUE(repository.loadCatalog());
+    ASSERT_TRUE(repository.createProject("Launch", false, std::nullopt, true, stored()));
+    struct stat status {};
+    ASSERT_EQ(::stat(paths.applicationSupportDirectory.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    const auto modes = modesBelow(paths.applicationSupportDirectory);
+    EXPECT_TRUE(std::ranges::any_of(modes, [](const auto& entry) { return fs::is_regular_file(entry.first); }));
+    for (const auto& [path, mode] : modes) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(mode, fs::is_directory(path) ? 0700u : 0600u);
+    }
+}
+
+// A data folder an older version left readable to everyone is tightened when it is opened.
+TEST_F(WorkspaceProjectRepositoryTests, OpeningTightensAnOlderLooseDataFolder) {
+    fs::create_directories(paths.projectsDirectory / "project.a");
+    storeCatalog(WorkspaceProjectCatalog{{project("project.a", "A")}, ProjectID("project.a")});
+    writeFile(paths.projectsDirectory / "project.a" / "workspace-events.json", "{}");
+    for (const auto& [path, mode] : modesBelow(paths.applicationSupportDirectory)) {
+        ASSERT_EQ(::chmod(path.c_str(), fs::is_directory(path) ? 0755 : 0644), 0);
+    }
+    ASSERT_EQ(::chmod(paths.applicationSupportDirectory.c_str(), 0755), 0);
+
+    ASSERT_TRUE(repository.loadCatalog());
+    for (const auto& [path, mode] : modesBelow(paths.applicationSupportDirectory)) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(mode, fs::is_directory(path) ? 0700u : 0600u);
+    }
 }
 
 TEST_F(WorkspaceProjectRepositoryTests, CreatingWithoutMakingActiveKeepsALiveActiveProject) {

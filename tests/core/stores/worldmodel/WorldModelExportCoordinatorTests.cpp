@@ -126,6 +126,58 @@ TEST(WorldModelExportStateStore, RoundTripsAndReadsADamagedFileAsTheDefaultWithI
     }
 }
 
+// A state file past its size bound, or whose retry list is past its length bound, is reset
+// with its reason like a damaged one; at the bounds themselves it is read as written. The
+// file is the account's alone.
+TEST(WorldModelExportStateStore, ResetsAStatePastItsBoundsAndWritesItPrivately) {
+    using Store = WorldModelExportStateStore;
+    Fixture f;
+    const auto store = f.stateStore();
+    const auto retries = [](std::size_t count) {
+        WorldModelExportState state;
+        state.isEnabled = true;
+        state.pendingRetrySourceEventIDs.reserve(count);
+        for (std::size_t n = 0; n < count; ++n) state.pendingRetrySourceEventIDs.push_back("e" + std::to_string(n));
+        return state;
+    };
+    struct Case {
+        const char* name;
+        std::size_t retried;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"at the list's bound", Store::maximumPendingRetries, true},
+        {"one past the list's bound", Store::maximumPendingRetries + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto state = retries(c.retried);
+        ASSERT_TRUE(store.save(state).has_value());
+        ASSERT_LE(std::filesystem::file_size(store.url), Store::maximumFileBytes);
+        const auto loaded = store.load();
+        if (c.kept) {
+            EXPECT_EQ(loaded, state);
+        } else {
+            EXPECT_EQ(loaded.pendingRetrySourceEventIDs.size(), 0u);
+            EXPECT_FALSE(loaded.isEnabled);
+            ASSERT_TRUE(loaded.lastError.has_value());
+            EXPECT_NE(loaded.lastError->find("retry list"), std::string::npos) << *loaded.lastError;
+        }
+        EXPECT_EQ(std::filesystem::status(store.url).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+
+    // A file past the size bound is not read at all: white space is enough to make one.
+    {
+        std::ofstream out(store.url, std::ios::trunc);
+        out << "{\"isEnabled\": true" << std::string(Store::maximumFileBytes, ' ') << "}";
+    }
+    const auto loaded = store.load();
+    EXPECT_FALSE(loaded.isEnabled);
+    ASSERT_TRUE(loaded.lastError.has_value());
+    EXPECT_NE(loaded.lastError->find("larger than the limit"), std::string::npos) << *loaded.lastError;
+}
+
 TEST(WorldModelExportCoordinator, DeliversEveryEventOnceInRequestsOfAtMostFiveHundred) {
     Fixture f;
     auto coordinator = f.coordinator();

@@ -14,6 +14,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/settings/teams/TeamMemberRowView.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -256,7 +257,7 @@ void TeamCard::rebuildControls(ControlsShown shown) {
         column->setSpacing(4);
         auto* linkButton = plainButton("Link to Company…", "link", Theme::accent(), 12.5);
         linkButton->setEnabled(!busy);
-        linkButton->setToolTip(toQString(offer->help));
+        PlainToolTip::set(linkButton, toQString(offer->help));
         connect(linkButton, &QPushButton::clicked, this,
                 [this] { run(stores_.teams.linkTeamToCompany(team_.id), false); });
         auto* buttonRow = new QHBoxLayout;

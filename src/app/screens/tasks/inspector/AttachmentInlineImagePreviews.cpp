@@ -10,6 +10,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/platform/AttachmentImageCache.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
 
 namespace dovede::app {
@@ -26,7 +27,7 @@ public:
         : QAbstractButton(nullptr), owner_(owner), candidate_(std::move(candidate)), image_(std::move(image)) {
         setObjectName("attachmentInlineImage");
         const QString name = QString::fromStdString(candidate_.attachment.filename);
-        setToolTip(QString::fromStdString(AttachmentPreviewPresentation::inlineImageHelp(candidate_.attachment.filename)));
+        PlainToolTip::set(this, QString::fromStdString(AttachmentPreviewPresentation::inlineImageHelp(candidate_.attachment.filename)));
         setAccessibleName(toolTip());
         setText(name);
         setCursor(Qt::PointingHandCursor);

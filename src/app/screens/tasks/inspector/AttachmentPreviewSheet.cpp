@@ -14,6 +14,7 @@
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/MiddleElidedLabel.hpp"
 #include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
 
 namespace dovede::app {
@@ -33,28 +34,6 @@ protected:
         InspectorChrome::paintRounded(painter, QRectF(rect()), 14, Theme::field(),
                                       Theme::color(DovedeColor::inkFaint, 0.18));
     }
-};
-
-// The file name on one line, shortened in the middle when it does not fit.
-class MiddleElidedLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text) {
-        full_ = text;
-        setToolTip(text);
-        refresh();
-    }
-    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        refresh();
-    }
-
-private:
-    void refresh() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, width()))); }
-    QString full_;
 };
 
 // At most the preview's limit from the start of the file; none when it cannot be read.
@@ -78,8 +57,8 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     column->setSpacing(14);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
+    // The file name on one line, shortened in the middle when it does not fit.
     auto* name = new MiddleElidedLabel(this);
-    name->setTextFormat(Qt::PlainText);
     name->setFont(Theme::font(18, QFont::DemiBold));
     QPalette ink = name->palette();
     ink.setColor(QPalette::WindowText, Theme::ink());

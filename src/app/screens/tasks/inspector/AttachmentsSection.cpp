@@ -21,6 +21,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
 #include "core/projections/attachments/InspectorAttachmentsPresentation.hpp"
 
@@ -46,8 +47,8 @@ QString css(const QColor& color) {
 }
 
 void setTip(QToolButton* button, std::string_view tip) {
-    button->setToolTip(toQString(tip));
-    button->setAccessibleName(button->toolTip());
+    PlainToolTip::set(button, toQString(tip));
+    button->setAccessibleName(toQString(tip));
 }
 
 void setSymbol(QToolButton* button, std::string_view symbol, const QColor& color) {

@@ -10,6 +10,7 @@
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
 
 namespace dovede::app {
@@ -35,7 +36,7 @@ void PersonChip::setName(const QString& name) {
     name_->setText(name);
     const QString tooltip =
         QString::fromStdString(PersonAutocompleteFieldPresentation::chipRemoveTooltip(name.toStdString()));
-    remove_->setToolTip(tooltip);
+    PlainToolTip::set(remove_, tooltip);
     remove_->setAccessibleName(tooltip);
     setAccessibleName(name);
 }
