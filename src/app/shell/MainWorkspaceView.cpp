@@ -14,6 +14,7 @@
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/shell/ShellPickerPresentation.hpp"
 #include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
@@ -84,7 +85,9 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
 
 void MainWorkspaceView::refresh() {
     header_->refresh();
-    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.projectionNow());
+    // The clock that stamps the freshness, not the minute-stepped projection clock, which
+    // may still stand before the poll it would age.
+    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.account().clockNow());
     const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :

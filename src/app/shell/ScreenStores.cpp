@@ -179,7 +179,7 @@ AwayTabStores away(WorkspaceStore& store) {
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {
-    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account()};
+    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account(), lastError(store)};
 }
 
 VizaduzeStores vizaduze(WorkspaceStore& store) {

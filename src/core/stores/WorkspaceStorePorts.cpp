@@ -174,6 +174,9 @@ bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.pro
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
 }
+bool WorkspaceStorePorts::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
+    return store_.noteWorkspaceEventActors(workspaceID, actors);
+}
 void WorkspaceStorePorts::afterSnapshotChange() { store_.state().port->runAfterSnapshotChange(); }
 void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
     store_.selection().registerUnblockingCompletionIfNeeded(itemID);

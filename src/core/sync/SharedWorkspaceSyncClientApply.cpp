@@ -185,6 +185,12 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
         });
 
+    std::vector<UUID> actors;
+    for (const auto& envelope : taken) {
+        if (envelope.actorUserID) actors.push_back(*envelope.actorUserID);
+    }
+    (void)current->bindings.noteWorkspaceEventActors(binding.workspaceID, actors);
+
     auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
         return each.localProjectID == binding.localProjectID;

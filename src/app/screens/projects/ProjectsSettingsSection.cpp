@@ -150,6 +150,7 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
     stores_.lastError.write(std::nullopt);
     subscription_ = stores_.notifications.subscribe(
         {WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::pendingInvitations,
+         WorkspaceStoreField::sharedNotifications,
          WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::lastError,
          WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
          WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
@@ -212,13 +213,24 @@ void ProjectsSettingsSection::refresh() {
     }
     const Instant now = stores_.clock();
     const auto invitations =
-        SettingsInvitationProjection::rows(stores_.sharing.pendingInvitations(), now, stores_.teams.linkedCompanyIDs());
+        SettingsInvitationProjection::rows(stores_.sharing.pendingInvitations(), now, stores_.teams.linkedCompanyIDs(),
+                                           stores_.sharing.sharedNotifications());
     list_ = ProjectsPanePresentation::list(stores_.workspaces(), static_cast<int>(invitations.size()),
                                            stores_.projects.recentlyDeletedProjects(), now, stores_.locale());
     auto order = list_.order();
-    if (order != order_) {
+    // The project just created is opened in the window and listed, in either order.
+    std::optional<UUID> openWorkspace;
+    for (const auto& workspace : stores_.workspaces()) {
+        const auto local = stores_.localProjectID(workspace.id);
+        if (local && *local == stores_.activeProjectID()) openWorkspace = workspace.id;
+    }
+    const bool opened = openWorkspace != openWorkspace_;
+    if (order != order_ || opened) {
+        selection_ = ProjectsPanePresentation::selectionAfterChange(
+            selection_, orderWhenOpened_.value_or(std::vector<ProjectsPaneSelection>{}), list_, openWorkspace);
+        if (opened || !orderWhenOpened_) orderWhenOpened_ = order;
+        openWorkspace_ = openWorkspace;
         order_ = std::move(order);
-        selection_ = ProjectsPanePresentation::selection(selection_, list_);
     }
     const auto shown = shownSelection();
     rebuildSidebar(shown);

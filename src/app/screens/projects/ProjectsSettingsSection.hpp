@@ -76,6 +76,10 @@ private:
     ProjectsPaneList list_;
     std::optional<ProjectsPaneSelection> selection_;
     std::vector<ProjectsPaneSelection> order_;
+    // The project open in the window at the last refresh, and the entries listed when it
+    // became the open one: a project created since is new beside them.
+    std::optional<UUID> openWorkspace_;
+    std::optional<std::vector<ProjectsPaneSelection>> orderWhenOpened_;
     // The store's shared workspaces by id, in its order, as last read; none before the
     // first read.
     std::optional<std::vector<UUID>> workspaceIDs_;

@@ -12,6 +12,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/sync/SyncFreshnessChipPresentation.hpp"
+#include "core/projections/text/RelativeAge.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede::app {
@@ -37,7 +38,10 @@ SyncFreshnessChip::SyncFreshnessChip(Scheduler& scheduler, QWidget* parent) : QW
     setVisible(false);
 }
 
-SyncFreshnessChip::~SyncFreshnessChip() { frame_.cancel(); }
+SyncFreshnessChip::~SyncFreshnessChip() {
+    frame_.cancel();
+    ageing_.cancel();
+}
 
 void SyncFreshnessChip::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
@@ -78,7 +82,20 @@ void SyncFreshnessChip::hideEvent(QHideEvent* event) {
 }
 
 void SyncFreshnessChip::setFreshness(SyncFreshnessPhase phase, Instant now) {
-    auto next = SyncFreshnessChipPresentation::look(phase, now);
+    phase_ = std::move(phase);
+    present(now);
+}
+
+void SyncFreshnessChip::present(Instant now) {
+    ageing_.cancel();
+    // "just now" turns into minutes at a moment of its own; later ages move on with the
+    // pane's minute-by-minute refresh.
+    const auto* upToDate = std::get_if<SyncFreshnessPhase::UpToDate>(&phase_->value);
+    if (upToDate && relativeAge(upToDate->since, now) == "just now") {
+        const double wait = secondsUntilRelativeAgeChanges(upToDate->since, now);
+        ageing_ = scheduler_.schedule(wait, [this, now, wait] { present(now.addingSeconds(wait)); });
+    }
+    auto next = SyncFreshnessChipPresentation::look(*phase_, now);
     const bool changed = next != look_;
     look_ = std::move(next);
     setVisible(look_.has_value());

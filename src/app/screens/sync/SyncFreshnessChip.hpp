@@ -31,7 +31,8 @@ public:
     ~SyncFreshnessChip() override;
 
     // Shows the active project's freshness (`SharedSyncStore::syncFreshnessPhase`) as of
-    // the projection clock's `now`.
+    // `now`, read from the clock that stamped it. "just now" is said again, on the
+    // scheduler, the moment it turns into minutes, so it never outlives its minute.
     void setFreshness(SyncFreshnessPhase phase, Instant now);
     const std::optional<SyncFreshnessChipLook>& look() const { return look_; }
     void setReduceMotion(bool reduceMotion);
@@ -57,7 +58,12 @@ private:
     void updateTurning();
     void nextFrame();
 
+    // Shows the phase again as of `now`, and plans the next showing while it says an age.
+    void present(Instant now);
+
     Scheduler& scheduler_;
+    std::optional<SyncFreshnessPhase> phase_;
+    TimerHandle ageing_;
     std::optional<SyncFreshnessChipLook> look_;
     bool reduceMotion_ = false;
     double turn_ = 0;

@@ -2,9 +2,13 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/platform/QtAttachmentContentTypes.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/focus/FocusListsView.hpp"
@@ -23,11 +27,37 @@
 namespace dovede::app {
 
 TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent)
-    : QWidget(parent), account_(stores.account), access_(stores.board.access) {
+    : QWidget(parent), account_(stores.account), access_(stores.board.access), lastError_(std::move(stores.lastError)) {
     setObjectName("workSurface");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 12);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->setSpacing(10);
+    // A refused take, move or edit is said here, beside the card or inspector it came from,
+    // not only in Settings.
+    notice_ = new QWidget(this);
+    notice_->setObjectName("workSurfaceNotice");
+    auto* noticeRow = new QHBoxLayout(notice_);
+    noticeRow->setContentsMargins(0, 0, 0, 0);
+    noticeRow->setSpacing(10);
+    noticeText_ = KitLabels::make(QString(), Theme::font(13), Theme::color(DovedeColor::critical), notice_);
+    noticeText_->setObjectName("workSurfaceNoticeText");
+    noticeText_->setWordWrap(true);
+    noticeRow->addWidget(noticeText_, 1);
+    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), notice_);
+    dismiss->setObjectName("workSurfaceNoticeDismiss");
+    dismiss->setAccessibleName(QStringLiteral("Dismiss the message"));
+    dismiss->setFont(Theme::font(12.5));
+    InspectorButtons::dressPlain(dismiss);
+    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
+    connect(dismiss, &QPushButton::clicked, this, [this] {
+        if (lastError_.write) lastError_.write(std::nullopt);
+    });
+    notice_->hide();
+    column->addWidget(notice_);
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
+    column->addLayout(row, 1);
     if (mode == WorkspaceDisplayMode::board) {
         board_ = new TaskBoardView(stores.board, this);
         // The inspector answers the store's expanded-editor request.
@@ -65,6 +95,10 @@ TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* pare
 
 void TasksScreen::refresh() {
     handBacks_->setNotices(SharedEditHandBackPresentation::notices(account_.sharedEditHandBacks(), access_.context().snapshot));
+    const std::optional<std::string> sentence = lastError_.read ? lastError_.read() : std::nullopt;
+    noticeText_->setText(sentence ? QString::fromStdString(*sentence) : QString());
+    notice_->setAccessibleName(noticeText_->text());
+    notice_->setVisible(sentence.has_value() && !sentence->empty());
 }
 
 void TasksScreen::setUserDefaults(UserDefaultsStoring* defaults) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/platform/StoreLastError.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
@@ -13,12 +14,16 @@ class MainQueue;
 class UserDefaultsStoring;
 }
 
+class QLabel;
+class QPushButton;
+
 namespace dovede::app {
 
 class SharedEditHandBackBanner;
 
 // The Tasks section's You surface: the board or the focus lists beside the task
-// inspector's column, and above the inspector the shared edits the server handed back.
+// inspector's column, above them the store's last refusal or failure sentence until it is
+// dismissed or cleared, and above the inspector the shared edits the server handed back.
 // Built afresh each time the section or its display mode is shown; the inspector lives
 // as long as the screen, so leaving it settles the inspector's saves.
 class TasksScreen : public QWidget {
@@ -33,11 +38,13 @@ public:
         TaskInspectorBinding::Stores inspector;
         MainQueue& mainQueue;
         AccountStore& account;
+        // Where the store's refusals of the board's and the inspector's actions are said.
+        StoreLastError lastError;
     };
 
     TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent = nullptr);
 
-    // Shows the store's hand-backs again.
+    // Shows the store's hand-backs and its last sentence again.
     void refresh();
     // Where the user's preferences live (the celebration of a clear); without them the
     // board celebrates.
@@ -48,6 +55,8 @@ public:
     TaskBoardView* board() const { return board_; }
     TaskInspectorBinding* inspector() const { return inspector_; }
     SharedEditHandBackBanner* handBackBanner() const { return handBacks_; }
+    // The line that says the store's last refusal; hidden while there is none.
+    QWidget* notice() const { return notice_; }
 
 private:
     void preferCelebrations();
@@ -60,6 +69,9 @@ private:
     bool reduceMotion_ = false;
     SharedEditHandBackBanner* handBacks_ = nullptr;
     TaskInspectorBinding* inspector_ = nullptr;
+    StoreLastError lastError_;
+    QWidget* notice_ = nullptr;
+    QLabel* noticeText_ = nullptr;
 };
 
 }  // namespace dovede::app

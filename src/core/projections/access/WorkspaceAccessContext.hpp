@@ -8,6 +8,7 @@
 #include "core/support/identity/ProjectID.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
@@ -31,6 +32,9 @@ struct WorkspaceAccessContext {
     const TaskResponsibilityState& responsibility;
     // Agent-reported tasks are shown on their own surface and cannot be selected as tasks.
     bool separatesAgentTasks = false;
+    // The accounts the workspaces' events named after their listing was read; they count as
+    // members until a newer listing says otherwise. None: the listing alone counts.
+    const UnlistedWorkspaceMembers* unlistedMembers = nullptr;
 };
 
 }  // namespace dovede

@@ -146,6 +146,11 @@ std::optional<ProjectMembership> activeProjectMembership(const Context& c) {
     if (!workspace) return std::nullopt;
     ProjectMembership membership;
     for (const auto& member : workspace->members) membership.activeMemberUserIDs.insert(member.userID);
+    // Someone the listing has not seen yet may have joined after it was read: never a
+    // departed member on that listing's word.
+    if (const auto* unlisted = c.unlistedMembers ? c.unlistedMembers->of(workspace->id) : nullptr) {
+        membership.activeMemberUserIDs.insert(unlisted->begin(), unlisted->end());
+    }
     membership.ownerUserID = workspace->ownerUserID;
     return membership;
 }

@@ -67,6 +67,19 @@ std::optional<ProjectsPaneSelection> selection(const std::optional<ProjectsPaneS
     return std::nullopt;
 }
 
+std::optional<ProjectsPaneSelection> selectionAfterChange(const std::optional<ProjectsPaneSelection>& keeping,
+                                                          const std::vector<ProjectsPaneSelection>& previousOrder,
+                                                          const ProjectsPaneList& list,
+                                                          const std::optional<UUID>& openWorkspaceID) {
+    if (!previousOrder.empty() && openWorkspaceID) {
+        const auto opened = ProjectsPaneSelection::project(*openWorkspaceID);
+        const auto workspace = list.workspace(opened);
+        const bool appeared = std::find(previousOrder.begin(), previousOrder.end(), opened) == previousOrder.end();
+        if (appeared && workspace && workspace->role == SharedWorkspaceRole::owner) return opened;
+    }
+    return selection(keeping, list);
+}
+
 ProjectsPaneDetail detail(const std::optional<ProjectsPaneSelection>& selected, const ProjectsPaneList& list) {
     const auto kept = selection(selected, list);
     if (!kept) return ProjectsPaneDetail::empty();
@@ -95,7 +108,10 @@ bool reportsAgents(const SharedWorkspace& workspace, const std::unordered_map<UU
     return found != states.end() && found->second.isOn();
 }
 
-std::string groupTitle(const WorkspaceOwnerGroup& group) { return group.owner.displayName(); }
+std::string groupTitle(const WorkspaceOwnerGroup& group) {
+    if (group.isSharedWithViewer) return "Shared with you";
+    return group.owner.displayName();
+}
 
 std::string peopleLine(const SharedWorkspace& workspace) {
     const bool anyPending = std::any_of(workspace.invites.begin(), workspace.invites.end(), [](const auto& invite) {

@@ -28,6 +28,14 @@ ProjectsPaneList list(const std::vector<SharedWorkspace>& workspaces, int invita
 // entry; else none.
 std::optional<ProjectsPaneSelection> selection(const std::optional<ProjectsPaneSelection>& keeping,
                                                const ProjectsPaneList& list);
+// The selection once the entries changed from `previousOrder`: a project of the user's own
+// that has just appeared and is the one open in the window (the project just created) is
+// selected; otherwise `selection`'s keeping rule. The first read of the list has no
+// previous order and keeps.
+std::optional<ProjectsPaneSelection> selectionAfterChange(const std::optional<ProjectsPaneSelection>& keeping,
+                                                          const std::vector<ProjectsPaneSelection>& previousOrder,
+                                                          const ProjectsPaneList& list,
+                                                          const std::optional<UUID>& openWorkspaceID);
 ProjectsPaneDetail detail(const std::optional<ProjectsPaneSelection>& selection, const ProjectsPaneList& list);
 // Moves through the entries without wrapping; from no selection a negative step lands on
 // the last entry and any other on the first.
@@ -36,6 +44,7 @@ std::optional<ProjectsPaneSelection> step(const std::optional<ProjectsPaneSelect
 // Whether the workspace's first project has reporting on; false without projects.
 bool reportsAgents(const SharedWorkspace& workspace, const std::unordered_map<UUID, AgentReportingState>& states);
 
+// "Just me", the team's name, or "Shared with you" for other people's personal projects.
 std::string groupTitle(const WorkspaceOwnerGroup& group);
 // "Just you" for a lone member with nothing pending, else the members line.
 std::string peopleLine(const SharedWorkspace& workspace);

@@ -13,6 +13,20 @@ constexpr const char* linkedCompanyNote =
     " One of your teams is linked to this company — that link and this invitation are separate, and joining does "
     "not change your team membership.";
 
+// The notice the server sent the invitee with the invitation names the project; the
+// invitation itself carries only the address it was sent to.
+std::optional<std::string> invitedProjectName(const SharedWorkspaceInvite& invite,
+                                              const std::vector<SharedWorkspaceNotification>& notifications) {
+    for (const auto& notification : notifications) {
+        if (notification.type != "workspace_invite" || notification.workspaceID != invite.workspaceID) continue;
+        const auto id = notification.payload.find("invite_id");
+        const auto name = notification.payload.find("workspace_name");
+        if (id == notification.payload.end() || name == notification.payload.end() || name->second.empty()) continue;
+        if (const auto parsed = UUID::parse(id->second); parsed && *parsed == invite.id) return name->second;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string expiryPhrase(Instant until, Instant now) {
@@ -25,7 +39,8 @@ std::string expiryPhrase(Instant until, Instant now) {
 }
 
 std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitations, Instant now,
-                                const std::set<UUID>& linkedCompanyIDs) {
+                                const std::set<UUID>& linkedCompanyIDs,
+                                const std::vector<SharedWorkspaceNotification>& notifications) {
     std::vector<InvitationRow> made;
     for (const auto& invitation : InboundInvitation::sortedByUrgency(invitations)) {
         InvitationRow row;
@@ -33,7 +48,7 @@ std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitation
         row.source = invitation;
         if (const auto* invite = invitation.projectInvite()) {
             row.kind = InvitationRow::Kind::project;
-            row.title = invite->invitedEmail;
+            row.title = invitedProjectName(*invite, notifications).value_or(invite->invitedEmail);
             row.detail = "Invited to a shared project. " + expiryPhrase(invite->expiresAt, now) + ".";
             row.acceptTitle = "Accept";
         } else if (const auto* company = invitation.companyInvitation()) {

@@ -7,7 +7,8 @@
 #include "core/support/time/Instant.hpp"
 
 // The shared projects grouped under their owners: every team group (by team name, then id
-// text) before the user's own, each group's projects listed as the Projects pane lists them.
+// text) before the user's own, then the projects other people own personally and share
+// with the user, each group's projects listed as the Projects pane lists them.
 namespace dovede::WorkspaceOwnerGrouping {
 
 std::vector<WorkspaceOwnerGroup> groups(const std::vector<SharedWorkspace>& workspaces, Instant now,

@@ -1,6 +1,7 @@
 #include "core/projections/text/RelativeAge.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace dovede {
@@ -14,6 +15,15 @@ std::string relativeAge(Instant from, Instant to) {
     const std::int64_t minutes = seconds / 60;
     if (minutes >= 1) return std::to_string(minutes) + "m ago";
     return "just now";
+}
+
+double secondsUntilRelativeAgeChanges(Instant from, Instant to) {
+    const double elapsed =
+        static_cast<double>(to.microsecondsSinceEpoch - from.microsecondsSinceEpoch) / Instant::microsecondsPerSecond;
+    // A later `from` reads "just now" until a minute after it.
+    if (elapsed < 60) return 60 - elapsed;
+    const double step = elapsed < 3600 ? 60 : elapsed < 86'400 ? 3600 : 86'400;
+    return step - std::fmod(elapsed, step);
 }
 
 }  // namespace dovede

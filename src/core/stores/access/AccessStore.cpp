@@ -32,7 +32,8 @@ AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
                .bindings = kernel.sharedProjectBindings(),
                .workspaces = kernel.sharedWorkspaces(),
                .responsibility = fields.responsibility,
-               .separatesAgentTasks = fields.separatesAgentTasks} {}
+               .separatesAgentTasks = fields.separatesAgentTasks,
+               .unlistedMembers = &kernel.unlistedWorkspaceMembers()} {}
 
 std::uint64_t AccessStore::snapshotRevision() const { return kernel_.snapshotRevision(); }
 

@@ -90,8 +90,9 @@ public:
     // --- Shared project lifecycle
 
     // What a lifecycle call's success means for this account: the project stays listed
-    // here, or it leaves the account and its local traces are torn down.
-    enum class LifecycleOutcome : std::uint8_t { keepLocal, releaseLocal };
+    // here; it stays for a restore while the window moves off it; or it leaves the account
+    // and its local traces are torn down.
+    enum class LifecycleOutcome : std::uint8_t { keepLocal, keepLocalClosed, releaseLocal };
     using LifecycleOperation = std::function<Task<std::expected<void, SharedWorkspaceAPIError>>(
         std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken)>;
     static constexpr std::string_view workspaceGoneMessage = "That project no longer exists on the server.";
@@ -148,6 +149,9 @@ private:
     // After the active project changed: a fresh local project when none is left, else the
     // plan's next one.
     void openAfterRemoval(const WorkspaceTeardownPlan& plan);
+    // When the project is open, opens the next one as if it had been removed, passing over
+    // every project whose workspace is deleted; its local copy stays for a restore.
+    void moveOffDeletedProject(const ProjectID& projectID);
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;

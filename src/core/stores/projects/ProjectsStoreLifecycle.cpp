@@ -50,7 +50,7 @@ Task<bool> ProjectsStore::mutateBoundWorkspace(ProjectID projectID, LifecycleOut
 }
 
 Task<bool> ProjectsStore::deleteSharedProject(ProjectID projectID) {
-    return mutateBoundWorkspace(projectID, LifecycleOutcome::keepLocal, [](UUID workspaceID) -> LifecycleOperation {
+    return mutateBoundWorkspace(projectID, LifecycleOutcome::keepLocalClosed, [](UUID workspaceID) -> LifecycleOperation {
         return [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
             return client->deleteWorkspace(workspaceID, std::move(accessToken));
         };
@@ -129,6 +129,7 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
             std::vector<ProjectID> released{projectID};
             applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.account().projectCatalog(), kernel_.activeProjectID()));
         }
+        if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID);
         if (kernel_.account().sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
             co_await sync->refreshSharedWorkspaceState();
@@ -157,6 +158,23 @@ void ProjectsStore::openAfterRemoval(const WorkspaceTeardownPlan& plan) {
     } else if (plan.needsFreshLocalProject) {
         (void)createProject(freshProjectName, false);
     }
+}
+
+void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
+    if (kernel_.activeProjectID() != projectID) return;
+    std::vector<ProjectID> passedOver{projectID};
+    for (const auto& binding : kernel_.sharedProjectBindings()) {
+        const bool deleted = std::any_of(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
+                                         [&](const SharedWorkspace& workspace) {
+                                             return workspace.id == binding.workspaceID && workspace.deletedAt;
+                                         });
+        if (deleted && binding.localProjectID != projectID) passedOver.push_back(binding.localProjectID);
+    }
+    WorkspaceTeardownPlan plan =
+        WorkspaceTeardownProjection::plan(passedOver, kernel_.account().projectCatalog(), projectID);
+    // Nothing is released: the deleted projects stay here until their restore window ends.
+    plan.projectsToRelease.clear();
+    openAfterRemoval(plan);
 }
 
 void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
@@ -211,6 +229,9 @@ void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
             std::any_of(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
                         [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
         if (listed) {
+            // Listed as deleted, inside its restore window: kept for a restore, but no
+            // longer a project to work in.
+            moveOffDeletedProject(projectID);
             kernel_.setLastError(std::nullopt);
             return;
         }

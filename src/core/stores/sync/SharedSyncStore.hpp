@@ -111,6 +111,11 @@ public:
     Task<SharedRefreshOutcome> pollActiveSharedProjectDelta() override;
     // Starts the active shared project over: cursor 0, event cache removed, full reload.
     Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
+    // Reads the account's workspaces again while events have named accounts the listing
+    // lacks, and settles them: whoever the newer listing leaves out has left. One read at a
+    // time; a call during a read asks that read's caller for one more. Failures change
+    // nothing: those accounts keep counting until a later read.
+    Task<void> refreshUnlistedMembers();
 
     // --- Diagnostics of the active project for the sync status panel; none where unknown
 
@@ -153,6 +158,8 @@ private:
     SharedSyncState state_;
     LogSink log_;
     std::function<Task<void>()> notificationPoll_;
+    bool memberReadInFlight_ = false;
+    bool memberReadAgain_ = false;
 };
 
 }  // namespace dovede

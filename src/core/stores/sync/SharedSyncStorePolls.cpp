@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
 #include "core/models/sync/SyncCadence.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkScope.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/models/sync/SharedEventsApplyFailure.hpp"
@@ -60,6 +62,15 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
     store.sync().recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
     return false;
 }
+
+// Lowers a flag when the coroutine that raised it ends, however it ends.
+struct FlagLowering {
+    explicit FlagLowering(bool& raised) : flag(raised) {}
+    bool& flag;
+    FlagLowering(const FlagLowering&) = delete;
+    FlagLowering& operator=(const FlagLowering&) = delete;
+    ~FlagLowering() { flag = false; }
+};
 
 }  // namespace syncpolls_detail
 
@@ -157,7 +168,10 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             std::move(*listed), latest, *binding,
             refreshedDeltaPollEnding(binding->localProjectID, before, endedWithTheBatch));
         if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
-        if (applied && endedWithTheBatch) co_return SharedRefreshOutcome::refreshed();
+        if (applied && endedWithTheBatch) {
+            co_await refreshUnlistedMembers();
+            co_return SharedRefreshOutcome::refreshed();
+        }
         if (!applied) {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
@@ -183,9 +197,37 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     }
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
-    WorkspaceStore::Transaction transaction(kernel_);
-    finishRefreshedDeltaPoll(binding->localProjectID, before);
+    {
+        WorkspaceStore::Transaction transaction(kernel_);
+        finishRefreshedDeltaPoll(binding->localProjectID, before);
+    }
+    co_await refreshUnlistedMembers();
     co_return SharedRefreshOutcome::refreshed();
+}
+
+Task<void> SharedSyncStore::refreshUnlistedMembers() {
+    if (memberReadInFlight_) {
+        memberReadAgain_ = true;
+        co_return;
+    }
+    memberReadInFlight_ = true;
+    const syncpolls_detail::FlagLowering lowering(memberReadInFlight_);
+    do {
+        memberReadAgain_ = false;
+        if (kernel_.unlistedWorkspaceMembers().empty()) co_return;
+        const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
+        if (!client) co_return;
+        // Only what was noted before the read began is settled by its answer.
+        const UnlistedWorkspaceMembers asked = kernel_.unlistedWorkspaceMembers();
+        const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+        SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
+        if (!scope.holds(kernel_) || !lookup || !*lookup) co_return;
+        auto listing = co_await client->listWorkspaces((*lookup)->tokens.accessToken);
+        if (!scope.holds(kernel_) || !listing) co_return;
+        WorkspaceStore::Transaction transaction(kernel_);
+        kernel_.setSharedWorkspaces(std::move(*listing));
+        kernel_.settleUnlistedWorkspaceMembers(asked);
+    } while (memberReadAgain_);
 }
 
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {

@@ -194,6 +194,41 @@ class ProjectsPaneServerTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The project just created is the one the list marks; an invitation names its project;
+    // a project joined from someone else is not filed as the member's own.
+    void aCreatedProjectIsSelectedAndAJoinedOneIsListedApart() {
+        Wire wire;
+        Account ann = wire.open("ann.owner@example.com");
+        Account bo = wire.open("bo@example.com");
+        const UUID launch = create(wire, ann, "Launch", false);
+        QCOMPARE(ann.pane()->shownSelection(), ProjectsPaneSelection::project(launch));
+        const UUID retreat = create(wire, ann, "Retreat", false);
+        QCOMPARE(ann.store->activeProjectID(), *ann.localCopy(retreat));
+        QCOMPARE(ann.pane()->shownSelection(), ProjectsPaneSelection::project(retreat));
+        QVERIFY(ann.pane()->row(ProjectsPaneSelection::project(retreat))->subtitleText().startsWith("Open"));
+
+        auto* detail = ann.detail<app::ProjectDetailPane>();
+        QVERIFY(detail);
+        detail->openInviteSheet();
+        detail->inviteSheet()->emailField()->setText("bo@example.com");
+        wire.click(ann, detail->inviteSheet()->sendButton(), "Send Invite");
+
+        wire.reenter(bo);
+        auto* invitations = bo.detail<app::InvitationsPane>();
+        QVERIFY(invitations);
+        QCOMPARE(invitations->rowTexts(),
+                 QStringList{"Retreat|Project|Invited to a shared project. Expires in 14 days.|Accept"});
+        wire.click(bo, invitations->acceptButtons().front(), "Accept");
+        QCOMPARE(bo.pane()->shownSelection(), ProjectsPaneSelection::project(retreat));
+        QStringList headings;
+        for (auto* label : bo.pane()->sidebar()->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == label->text().toUpper() && !label->text().isEmpty()) {
+                headings << label->text();
+            }
+        }
+        QCOMPARE(headings, QStringList{"SHARED WITH YOU"});
+    }
+
     void twoAccountsShareAProjectThroughThePane() {
         Wire wire;
         Account ann = wire.open("ann.owner@example.com");

@@ -94,6 +94,21 @@ private Q_SLOTS:
         QVERIFY(shared.chip()->sizeHint().width() > 0);
     }
 
+    // "just now" lasts a minute from the success, not until the next poll: the chip says
+    // the age again the moment it turns into minutes.
+    void theChipsJustNowEndsAMinuteAfterTheSuccess() {
+        SyncWindow shared;
+        shared.scheduler.advance(25, shared.queue);
+        shared.store->sync().recordSyncSuccess();
+        QCOMPARE(shared.chip()->look()->label, std::string("Updated just now"));
+        shared.scheduler.advance(59, shared.queue);
+        QCOMPARE(shared.chip()->look()->label, std::string("Updated just now"));
+        shared.scheduler.advance(1, shared.queue);
+        QCOMPARE(shared.chip()->look()->label, std::string("Updated 1m ago"));
+        shared.store->sync().recordSyncSuccess();
+        QCOMPARE(shared.chip()->look()->label, std::string("Updated just now"));
+    }
+
     void theSyncingRingTurnsOnlyWhileItIsShownAndMotionIsAllowed() {
         SyncWindow shared;
         shared.store->sync().recordSyncSuccess();

@@ -37,6 +37,7 @@ struct Access {
                                                                std::nullopt,
                                                                std::nullopt}};
     TaskResponsibilityState responsibility;
+    UnlistedWorkspaceMembers unlisted;
 
     Access& claimed(const std::string& itemID, const UUID& holder) {
         responsibility.lifecycles.emplace(
@@ -48,7 +49,7 @@ struct Access {
 
     WorkspaceAccessContext context() const {
         return WorkspaceAccessContext{snapshot, projects, active,     session,        email,
-                                      locale,   bindings, workspaces, responsibility, false};
+                                      locale,   bindings, workspaces, responsibility, false, &unlisted};
     }
 };
 
@@ -117,6 +118,44 @@ TEST(WorkspaceAccessPolicy, AContextOnlyTaskIsRefusedWithItsOwnersName) {
     personal.claimed("work.a", teammateUser);
     EXPECT_EQ(policy::contextWorkItemRefusal(personal.context(), WorkItemID("work.a")),
               "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.");
+}
+
+// Whether a claim on a collective board still counts, by what the member listing knows of
+// its claimant.
+TEST(WorkspaceAccessPolicy, AClaimantTheListingHasNotSeenYetIsNeverCountedAsDeparted) {
+    const UUID newcomer = *UUID::parse("00000000-0000-0000-0000-00000000000d");
+    struct Case {
+        const char* name;
+        UUID claimant;
+        // Events named the claimant after the listing was read.
+        bool namedSinceTheListing;
+        CountedResponsibility counted;
+        std::optional<std::string> takeRefusal;
+    };
+    const std::vector<Case> cases = {
+        {"a listed member", teammateUser, false, CountedResponsibility::claimed(teammateUser),
+         "This task has just been taken."},
+        {"the owner, whom the member list leaves out", projectOwnerUser, false,
+         CountedResponsibility::claimed(projectOwnerUser), "This task has just been taken."},
+        {"an account the listing does not name: left", newcomer, false, CountedResponsibility::lapsed(newcomer),
+         std::nullopt},
+        {"an account events named after the listing", newcomer, true, CountedResponsibility::claimed(newcomer),
+         "This task has just been taken."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Access access;
+        access.bindings = {sharedBinding(ProjectBoardMode::collective)};
+        access.claimed("work.a", c.claimant);
+        if (c.namedSinceTheListing) {
+            EXPECT_TRUE(access.unlisted.note(sharedWorkspaceID, access.workspaces, {c.claimant}));
+        }
+        EXPECT_EQ(policy::countedResponsibility(access.context(), WorkItemID("work.a")), c.counted);
+        EXPECT_EQ(policy::claimRefusal(access.context(), WorkItemID("work.a")), c.takeRefusal);
+        // The claimant, not the task's creator or the project owner, is the one who may change it.
+        EXPECT_EQ(policy::sharedTaskOwner(access.context(), WorkItemID("work.a")),
+                  c.counted.claimantUserID() ? std::optional(c.claimant) : std::optional(projectOwnerUser));
+    }
 }
 
 TEST(WorkspaceAccessPolicy, AMemberIsNamedByDisplayNameElseByTheStartOfTheAddress) {

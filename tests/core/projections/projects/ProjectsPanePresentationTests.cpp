@@ -66,18 +66,54 @@ TEST(ProjectsPanePresentation, TheRestoreWindowIsStrictAndEqualTimesGoByIdText) 
 TEST(ProjectsPanePresentation, OrderPutsInvitationsTeamsThenJustMeThenDeleted) {
     auto opaque = workspace(5, "Opaque");
     opaque.ownerTeamID = uuid(70);
-    const auto list = listOf({workspace(1, "Mine"), ownedBy(workspace(2, "Plan"), 80, "Zulu"), opaque, deleted(3, 10)},
-                             2);
-    // A team named after "Just me" still comes first; a bare team id lists under "Just me".
+    auto mine = workspace(1, "Mine");
+    mine.role = SharedWorkspaceRole::owner;
+    const auto list = listOf({mine, ownedBy(workspace(2, "Plan"), 80, "Zulu"), opaque, deleted(3, 10)}, 2);
+    // A team named after "Just me" still comes first; a bare team id lists as a personal
+    // project, here someone else's.
     EXPECT_EQ(list.order(), (std::vector<Selection>{Selection::invitations(), Selection::project(uuid(2)),
                                                     Selection::project(uuid(1)), Selection::project(uuid(5)),
                                                     Selection::recentlyDeleted()}));
     EXPECT_EQ(ProjectsPanePresentation::groupTitle(list.groups[0]), "Zulu");
     EXPECT_EQ(ProjectsPanePresentation::groupTitle(list.groups[1]), "Just me");
+    EXPECT_EQ(ProjectsPanePresentation::groupTitle(list.groups[2]), "Shared with you");
     EXPECT_EQ(ProjectsPanePresentation::ownerLine(opaque), "Shared with you");
     opaque.role = SharedWorkspaceRole::owner;
     EXPECT_EQ(ProjectsPanePresentation::ownerLine(opaque), "Yours");
     EXPECT_EQ(ProjectsPanePresentation::ownerLine(list.groups[0].workspaces[0]), "Owned by Zulu");
+}
+
+// A project someone else owns personally is never filed as the user's own: the member sees
+// it under "Shared with you", after their own projects, whatever its name or members.
+TEST(ProjectsPanePresentation, SomeoneElsesPersonalProjectIsListedApartFromTheUsersOwn) {
+    struct Case {
+        const char* name;
+        std::vector<SharedWorkspace> workspaces;
+        std::vector<std::string> titles;
+        std::vector<Selection> order;
+    };
+    auto own = workspace(1, "Zebra");
+    own.role = SharedWorkspaceRole::owner;
+    auto joined = workspace(2, "Apple");
+    joined.members.resize(2);
+    auto teamProject = ownedBy(workspace(3, "Plan"), 80, "Ops");
+    const std::vector<Case> cases{
+        {"only a joined project", {joined}, {"Shared with you"}, {Selection::project(uuid(2))}},
+        {"a joined project and one's own", {joined, own}, {"Just me", "Shared with you"},
+         {Selection::project(uuid(1)), Selection::project(uuid(2))}},
+        {"with a team's project too", {joined, teamProject, own}, {"Ops", "Just me", "Shared with you"},
+         {Selection::project(uuid(3)), Selection::project(uuid(1)), Selection::project(uuid(2))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = listOf(c.workspaces);
+        std::vector<std::string> titles;
+        for (const auto& group : list.groups) titles.push_back(ProjectsPanePresentation::groupTitle(group));
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(list.order(), c.order);
+        EXPECT_EQ(list.groups.back().id(), "shared");
+        EXPECT_EQ(ProjectsPanePresentation::ownerLine(list.groups.back().workspaces.front()), "Shared with you");
+    }
 }
 
 TEST(ProjectsPanePresentation, KeptSelectionFallsBackInOrder) {
@@ -104,6 +140,39 @@ TEST(ProjectsPanePresentation, KeptSelectionFallsBackInOrder) {
     for (const auto& c : cases) {
         const auto list = listOf(c.workspaces, c.invitations);
         EXPECT_EQ(ProjectsPanePresentation::selection(c.kept, list), c.expected) << c.name;
+    }
+}
+
+// After the list changed, a project of the user's own that appeared open in the window is
+// the one just created, and it is selected; anything else keeps the selection.
+TEST(ProjectsPanePresentation, AProjectJustCreatedAndOpenIsSelected) {
+    auto first = workspace(1, "A");
+    first.role = SharedWorkspaceRole::owner;
+    auto created = workspace(2, "B");
+    created.role = SharedWorkspaceRole::owner;
+    const auto joined = workspace(3, "C");
+    const std::vector<Selection> before{Selection::project(uuid(1))};
+    struct Case {
+        const char* name;
+        std::vector<SharedWorkspace> workspaces;
+        std::vector<Selection> previousOrder;
+        std::optional<UUID> open;
+        std::optional<Selection> expected;
+    };
+    const std::vector<Case> cases{
+        {"the created project, open", {first, created}, before, uuid(2), Selection::project(uuid(2))},
+        {"a new project that is not the open one", {first, created}, before, uuid(1), Selection::project(uuid(1))},
+        {"nothing open", {first, created}, before, std::nullopt, Selection::project(uuid(1))},
+        {"a project joined, not created", {first, joined}, before, uuid(3), Selection::project(uuid(1))},
+        {"an open project that was listed already", {first, created},
+         {Selection::project(uuid(1)), Selection::project(uuid(2))}, uuid(2), Selection::project(uuid(1))},
+        {"the first read of the list", {first, created}, {}, uuid(2), Selection::project(uuid(1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProjectsPanePresentation::selectionAfterChange(Selection::project(uuid(1)), c.previousOrder,
+                                                                 listOf(c.workspaces), c.open),
+                  c.expected);
     }
 }
 

@@ -37,6 +37,47 @@ TEST(SettingsInvitationProjection, ExpiryIsCountedInWhole24HourPeriods) {
     }
 }
 
+// A project invitation is titled with the project the server's notice of it names, never
+// with the invitee's own address when a name is known.
+TEST(SettingsInvitationProjection, AProjectInvitationIsTitledWithTheProjectItsNoticeNames) {
+    const auto invitation = projectInvite("00000000-0000-0000-0000-000000000001", 30);
+    const auto& invite = *invitation.projectInvite();
+    const auto notice = [&](std::string type, std::string inviteID, std::string name, UUID workspace) {
+        SharedWorkspaceNotification made;
+        made.workspaceID = workspace;
+        made.type = std::move(type);
+        made.payload = {{"invite_id", std::move(inviteID)}, {"workspace_name", std::move(name)}};
+        return made;
+    };
+    const std::string id = invite.id.lowercaseString();
+    const UUID elsewhere = *UUID::parse("00000000-0000-0000-0000-0000000000e1");
+    struct Case {
+        const char* name;
+        std::vector<SharedWorkspaceNotification> notifications;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"no notice", {}, "ann@example.com"},
+        {"its notice", {notice("workspace_invite", id, "Launch", invite.workspaceID)}, "Launch"},
+        {"its notice, the id in upper case", {notice("workspace_invite", invite.id.uuidString(), "Launch", invite.workspaceID)},
+         "Launch"},
+        {"another invitation's notice",
+         {notice("workspace_invite", "00000000-0000-0000-0000-000000000009", "Other", invite.workspaceID)},
+         "ann@example.com"},
+        {"another kind of notice", {notice("invite_accepted", id, "Launch", invite.workspaceID)}, "ann@example.com"},
+        {"a notice about another workspace", {notice("workspace_invite", id, "Launch", elsewhere)}, "ann@example.com"},
+        {"a notice without a name", {notice("workspace_invite", id, "", invite.workspaceID)}, "ann@example.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = SettingsInvitationProjection::rows({invitation}, now, {}, c.notifications);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].title, c.title);
+        EXPECT_EQ(rows[0].detail, "Invited to a shared project. Expires tomorrow.");
+        EXPECT_EQ(InvitationRow::chipTitle(rows[0].kind), "Project");
+    }
+}
+
 TEST(SettingsInvitationProjection, RowsComeInUrgencyOrderWithTheirKindsWording) {
     const UUID linked = *UUID::parse("00000000-0000-0000-0000-0000000000c1");
     const UUID unlinked = *UUID::parse("00000000-0000-0000-0000-0000000000c2");

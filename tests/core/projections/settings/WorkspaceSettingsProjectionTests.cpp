@@ -48,10 +48,14 @@ TEST(WorkspaceSettingsProjection, ListsTheRestorableAndEveryProjectOfTheSameName
 }
 
 TEST(WorkspaceSettingsProjection, OwnerGroupsPutEveryTeamBeforeTheUser) {
+    const auto own = [](SharedWorkspace made) {
+        made.role = SharedWorkspaceRole::owner;
+        return made;
+    };
     const auto groups = WorkspaceOwnerGrouping::groups(
-        {workspace(1, "Roadmap"), ownedBy(workspace(2, "Roadmap"), 90, "Zulu"), ownedBy(workspace(3, "Plan"), 80, "alpha"),
-         [] {
-             auto opaque = workspace(4, "Opaque");
+        {own(workspace(1, "Roadmap")), ownedBy(workspace(2, "Roadmap"), 90, "Zulu"), ownedBy(workspace(3, "Plan"), 80, "alpha"),
+         [&] {
+             auto opaque = own(workspace(4, "Opaque"));
              opaque.ownerTeamID = uuid(70);
              return opaque;
          }(),

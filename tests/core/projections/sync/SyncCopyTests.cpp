@@ -28,6 +28,22 @@ TEST(SyncCopy, RelativeAgesCountWholeUnitsTowardZero) {
     }
 }
 
+// Each age's words last until the next whole unit; a moment in the future reads "just now"
+// until a minute after it.
+TEST(SyncCopy, AnAgeChangesItsWordsAtTheNextWholeUnit) {
+    const std::vector<std::pair<double, double>> cases{
+        {0, 60},           {59.5, 0.5},       {60, 60},       {61, 59},        {3599, 1},
+        {3600, 3600},      {7000, 200},       {86'400, 86'400}, {90'000, 82'800}, {-30, 90},
+    };
+    for (const auto& [elapsed, wait] : cases) {
+        SCOPED_TRACE(elapsed);
+        const Instant moment = now.addingSeconds(-elapsed);
+        EXPECT_NEAR(secondsUntilRelativeAgeChanges(moment, now), wait, 1e-6);
+        EXPECT_NE(relativeAge(moment, now.addingSeconds(wait)), relativeAge(moment, now));
+        EXPECT_EQ(relativeAge(moment, now.addingSeconds(wait - 0.01)), relativeAge(moment, now));
+    }
+}
+
 TEST(SyncCopy, DeviceLabelsTakeTheNounAsGiven) {
     EXPECT_EQ(SyncCopy::deviceLocalLabel("computer"), "On this computer");
     EXPECT_EQ(SyncCopy::personalBindingLabel("computer"), "Personal \u00b7 this computer");

@@ -1,7 +1,9 @@
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/kit/CollectiveCapsule.hpp"
+#include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
@@ -9,6 +11,7 @@
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 using namespace dovede::testing;
@@ -169,6 +172,32 @@ private Q_SLOTS:
             QCOMPARE(preview->collectiveChip()->text(), onBoard->collectiveChip()->text());
             QCOMPARE(preview->collectiveActionButton()->isHidden(), onBoard->collectiveActionButton()->isHidden());
         }
+    }
+
+    // A move the store refuses is said on the work surface it came from, until dismissed.
+    void aRefusedMoveIsSaidAboveTheBoardUntilDismissed() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        app::TasksScreen screen(app::ScreenStores::tasks(harness.store()), WorkspaceDisplayMode::board);
+        screen.resize(1200, 760);
+        screen.show();
+        screen.refresh();
+        QVERIFY(screen.notice()->isHidden());
+
+        harness.store().editing().moveItem(theirs, WorkLane::done);
+        screen.refresh();
+        QVERIFY(!screen.notice()->isHidden());
+        auto* text = screen.findChild<QLabel*>("workSurfaceNoticeText");
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(), QString("This task is assigned to another member. Ask them or the project owner to "
+                                       "release it first."));
+        QCOMPARE(harness.store().snapshot().workItems.at(theirs).status, WorkStatus::backlog);
+
+        auto* dismiss = screen.findChild<QPushButton*>("workSurfaceNoticeDismiss");
+        QVERIFY(dismiss != nullptr);
+        dismiss->click();
+        QCOMPARE(harness.store().lastError(), std::nullopt);
+        screen.refresh();
+        QVERIFY(screen.notice()->isHidden());
     }
 
     void aLocalBoardShowsNoCollectiveBlock() {
