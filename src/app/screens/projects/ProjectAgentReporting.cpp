@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,16 +136,11 @@ void ProjectAgentReporting::activate() {
 
 void ProjectAgentReporting::confirmTurnOn() {
     if (confirmation_ || isTurningOn_ || !source_.isSignedIn()) return;
-    auto* dialog = new QMessageBox(this);
+    auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(name_)),
+                                toQString(AgentConnectionsCopy::turnOnBody), this);
     dialog->setObjectName("turnOnConfirmation");
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(toQString(AgentConnectionsCopy::turnOnTitle(name_)));
-    dialog->setInformativeText(toQString(AgentConnectionsCopy::turnOnBody));
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), QMessageBox::AcceptRole);
-    turnOn->setObjectName("turnOn");
-    dialog->addButton(QMessageBox::Cancel);
+    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::confirm, "turnOn");
+    dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &ProjectAgentReporting::turnOn);
     confirmation_ = dialog;
     connect(dialog, &QObject::destroyed, this, [this] { confirmation_ = nullptr; });

@@ -151,7 +151,10 @@ void TaskForm::setCreating(bool creating) {
 }
 
 void TaskForm::setTitle(const QString& title) {
-    if (title_->text() != title) title_->setText(title);
+    if (title_->text() == title) return;
+    title_->setText(title);
+    // A long title is read from its start; the end is where typing would go, not reading.
+    if (!title_->hasFocus()) title_->setCursorPosition(0);
 }
 
 void TaskForm::setSummary(const QString& summary) {
