@@ -22,6 +22,7 @@
 
 #include "AgentScreensGallery.hpp"
 #include "GalleryPictures.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
@@ -734,6 +735,15 @@ bool saveImport(const QDir& folder) {
         ImportEvent{ImportEvent::PendingReceiptLoadFailed{PendingWorkspaceImportLoadFailure::corrupt}});
     screen.settle();
     written = save(folder, "settings-import-recovery-corrupt", screen.window()) && written;
+    if (auto* discard = pane != nullptr ? pane->recovery()->control(app::ImportRecoveryView::Control::discard) : nullptr) {
+        discard->click();
+        screen.settle();
+        if (auto* question = pane->discardQuestion()) {
+            written = saveOver(folder, "settings-import-discard-question", screen.window(), *question) && written;
+            question->reject();
+            screen.settle();
+        }
+    }
     if (auto* discard = pane->recovery()->control(app::ImportRecoveryView::Control::discard)) {
         discard->click();
         screen.settle();
@@ -919,8 +929,16 @@ bool saveProjects(const QDir& folder) {
             written = gallery::writePicture(folder, "settings-projects-create-help", picture) && written;
             help->hide();
         }
-        // Created, but the server would not turn reporting on.
+        // Asked first whether agents may report into the new project.
         create->agentsBox()->setChecked(true);
+        create->createButton()->click();
+        screen.rest();
+        if (auto* question = create->agentsConfirmation()) {
+            written = saveOver(folder, "settings-projects-create-agents-question", screen.window(), *question) && written;
+            question->reject();
+            screen.rest();
+        }
+        // Created, but the server would not turn reporting on.
         create->showCreationAnswer("Field kit", std::nullopt, "Agent reporting isn't available on this server yet.");
         screen.rest();
         written = saveOver(folder, "settings-projects-create-without-reporting", screen.window(), *create) && written;
@@ -1644,6 +1662,15 @@ bool drawScreens(const QDir& folder) {
         sample.store().selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
         sample.rest();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
+        // Help, Check for Updates: the updater's answer over the window.
+        auto& window = static_cast<app::MainWindow&>(sample.window());
+        window.action(MenuCommand::checkForUpdates)->trigger();
+        sample.rest();
+        if (auto* answer = window.updateCheckAnswer()) {
+            written = saveOver(folder, "update-check-answer", sample.window(), *answer) && written;
+            answer->reject();
+            sample.rest();
+        }
     }
     {
         // The task inspector beside the board, in each of its modes, and its sheet.

@@ -108,7 +108,7 @@ private Q_SLOTS:
     // the window allows and its content scrolls.
     void theHeightFollowsTheContentUpToTheWindow() {
         NameSheet roomy;
-        const int natural = roomy.sheet->body()->layout()->totalHeightForWidth(400);
+        const int natural = roomy.sheet->body()->layout()->totalSizeHint().height();
         QCOMPARE(roomy.sheet->height(), natural);
 
         NameSheet low({900, 700});
@@ -118,7 +118,8 @@ private Q_SLOTS:
             text->setWordWrap(true);
             column->addWidget(text);
         }
-        QCoreApplication::processEvents();
+        // The new labels show on the next turn, and ask for a new layout on the one after.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
         QCOMPARE(low.sheet->height(), 700 - 2 * KitSheet::windowGap);
         auto* scroll = low.sheet->findChild<QScrollArea*>("sheetScroll");
         QVERIFY(scroll != nullptr);

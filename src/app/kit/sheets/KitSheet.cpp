@@ -44,14 +44,20 @@ QWidget* KitSheet::body() {
 
 void KitSheet::setDefaultButton(QPushButton* button) { default_ = button; }
 
+void KitSheet::setOpeningSize(QSize size) { openingSize_ = size; }
+
 void KitSheet::setCancelButton(QPushButton* button) { cancel_ = button; }
+
+QPushButton* KitSheet::defaultButton() const { return default_.data(); }
+
+QPushButton* KitSheet::cancelButton() const { return cancel_.data(); }
 
 QWidget* KitSheet::scrim() const { return scrim_.data(); }
 
 QWidget* KitSheet::hostWindow() const { return parentWidget() != nullptr ? parentWidget()->window() : nullptr; }
 
 void KitSheet::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::KeyboardModifiers()) {
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -99,7 +105,8 @@ bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hostWindow() && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         if (scrim_) scrim_->cover();
         place();
-    } else if (watched == body_ && event->type() == QEvent::LayoutRequest && isVisible()) {
+    } else if (watched == body_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) &&
+               isVisible()) {
         place();
     }
     return QDialog::eventFilter(watched, event);
@@ -126,11 +133,20 @@ void KitSheet::place() {
     if (placing_) return;
     placing_ = true;
     // Fixed-width sheets keep their width; the others take what their content asks for.
+    QWidget* host = hostWindow();
+    const bool hosted = host != nullptr && host != this;
+    if (openingSize_.isValid()) {
+        // A sheet a person may resize opens at its size where the window allows, never
+        // under its least size.
+        const QSize room = hosted ? host->size() - QSize(2 * windowGap, 2 * windowGap) : openingSize_;
+        resize(openingSize_.boundedTo(room).expandedTo(minimumSize()));
+        if (hosted) move(host->mapToGlobal(host->rect().center() - QPoint(width() / 2, height() / 2)));
+        placing_ = false;
+        return;
+    }
     const bool fixedWidth = minimumWidth() == maximumWidth();
     const QWidget* measured = body_ != nullptr ? body_ : static_cast<QWidget*>(this);
     int width = fixedWidth ? minimumWidth() : std::max(measured->sizeHint().width(), measured->minimumSizeHint().width());
-    QWidget* host = hostWindow();
-    const bool hosted = host != nullptr && host != this;
     if (hosted) width = std::min(width, std::max(host->width() - 2 * windowGap, measured->minimumSizeHint().width()));
     // A sheet given a fixed height before it was first shown keeps it as its height.
     if (!placedOnce_ && minimumHeight() == maximumHeight()) chosenHeight_ = minimumHeight();

@@ -27,8 +27,11 @@ public:
 
     void setDefaultButton(QPushButton* button);
     void setCancelButton(QPushButton* button);
-    QPushButton* defaultButton() const { return default_.data(); }
-    QPushButton* cancelButton() const { return cancel_.data(); }
+    // For a sheet a person may resize: it opens at `size` where the window allows, instead
+    // of following its content.
+    void setOpeningSize(QSize size);
+    QPushButton* defaultButton() const;
+    QPushButton* cancelButton() const;
 
     // The dimmed layer over the window while the sheet is open; made when first shown.
     QWidget* scrim() const;
@@ -56,6 +59,7 @@ private:
     QPointer<QPushButton> cancel_;
     QWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    QSize openingSize_;
     bool placing_ = false;
     bool placedOnce_ = false;
     int chosenHeight_ = 0;

@@ -17,7 +17,7 @@ using namespace AgentBoardParts;
 AgentTaskSheet::AgentTaskSheet(AgentTaskDetailView* detail, QWidget* parent) : KitSheet(parent), detail_(detail) {
     setObjectName("agentTaskSheet");
     setMinimumSize(560, 450);
-    resize(680, 700);
+    setOpeningSize(QSize(680, 700));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
     palette.setColor(QPalette::WindowText, Theme::ink());

@@ -1,3 +1,4 @@
+#include "app/kit/InspectorButtons.hpp"
 #include "app/screens/projects/ProjectAgentReporting.hpp"
 
 #include <QHBoxLayout>
@@ -47,6 +48,9 @@ ProjectAgentReporting::ProjectAgentReporting(Source source, AgentProjectRef proj
     button_ = new QPushButton(row);
     button_->setObjectName("reportingControl");
     button_->setAutoDefault(false);
+    button_->setFont(Theme::font(13, QFont::Medium));
+    // The kit's plain button, as the settings' other row controls.
+    InspectorButtons::dressPlain(button_);
     connect(button_, &QPushButton::clicked, this, &ProjectAgentReporting::activate);
     line->addWidget(button_);
     group->addRow(row);

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "app/kit/DovedeField.hpp"
