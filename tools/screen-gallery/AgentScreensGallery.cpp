@@ -1,4 +1,5 @@
 #include "AgentScreensGallery.hpp"
+#include "GalleryPictures.hpp"
 
 #include <QApplication>
 #include <QDialog>
@@ -53,28 +54,11 @@ const UUID launchProject = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5b02");
 const AgentExecutor codex{"agent.codex", "Codex", std::string("codex")};
 const AgentExecutor claude{"agent.claude", "Claude", std::string("claude")};
 
-bool write(const QDir& folder, const QString& name, const QPixmap& picture) {
-    const QString path = folder.filePath(name + ".png");
-    if (!picture.save(path)) {
-        QTextStream(stderr) << "Could not write " << path << "\n";
-        return false;
-    }
-    QTextStream(stdout) << path << "\n";
-    return true;
-}
+bool save(const QDir& folder, const QString& name, QWidget& widget) { return takePicture(folder, name, widget); }
 
-bool save(const QDir& folder, const QString& name, QWidget& widget) { return write(folder, name, widget.grab()); }
-
-// The window with a sheet where it stands over it, dimmed behind as a modal sheet leaves it.
+// The window with a sheet where it stands over it, dimmed behind as the sheet leaves it.
 bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget& sheet) {
-    QPixmap picture = window.grab();
-    {
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
-        const QPoint at((window.width() - sheet.width()) / 2, 40);
-        painter.drawPixmap(at, sheet.grab());
-    }
-    return write(folder, name, picture);
+    return takePictureOver(folder, name, window, sheet);
 }
 
 WorkItem task(const char* id, const char* title, WorkStatus status, Instant at) {

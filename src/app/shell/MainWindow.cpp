@@ -12,10 +12,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -149,15 +149,14 @@ void MainWindow::placeOnScreen() {
     }
 }
 
-QMessageBox* MainWindow::updateCheckAnswer() const { return updateAnswer_.data(); }
+KitAlert* MainWindow::updateCheckAnswer() const { return updateAnswer_.data(); }
 
 void MainWindow::showUpdateCheckAnswer(const std::string& answer) {
     if (updateAnswer_) updateAnswer_->close();
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
-                                QString::fromStdString(answer), QMessageBox::Ok, this);
+    auto* box = new KitAlert(QString::fromStdString(answer), QString(), this);
     box->setObjectName("updateCheckAnswer");
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Check for Updates"));
+    box->addButton(QStringLiteral("OK"), KitAlert::Role::confirm, "updateCheckOK");
     updateAnswer_ = box;
     box->open();
 }

@@ -18,7 +18,6 @@
 class QAction;
 class QMenu;
 class QDialog;
-class QMessageBox;
 
 namespace dovede {
 class AppUpdateController;
@@ -33,6 +32,7 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class AuthGate;
+class KitAlert;
 class ProjectSwitcherView;
 
 // The application's one window: its menus (states from the core's menu model), the
@@ -81,7 +81,7 @@ public:
     // lets the link go.
     QDialog* consentSheet() const;
     // The answer to the last Check for Updates the person asked for, while it is shown.
-    QMessageBox* updateCheckAnswer() const;
+    KitAlert* updateCheckAnswer() const;
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
     // The overlay over the content while the flag is set; none otherwise (one that is
     // still fading out is no longer the window's).
@@ -137,7 +137,7 @@ private:
     std::map<int, QMenu*> menus_;
     std::optional<AgentConsentLink> pendingConsent_;
     QPointer<QDialog> consentSheet_;
-    QPointer<QMessageBox> updateAnswer_;
+    QPointer<KitAlert> updateAnswer_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;
     QPointer<ProjectSwitcherView> switcher_;

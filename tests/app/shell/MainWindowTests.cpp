@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 #include <QScrollArea>
 #include <QGuiApplication>
 #include <QScreen>
@@ -439,7 +439,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.updateCheckAnswer() == nullptr);
         window.action(MenuCommand::checkForUpdates)->trigger();
-        QMessageBox* answer = window.updateCheckAnswer();
+        app::KitAlert* answer = window.updateCheckAnswer();
         QVERIFY(answer != nullptr);
         QTRY_VERIFY(answer->isVisible());
         QCOMPARE(answer->text(), QString("No update feed is configured for this build."));

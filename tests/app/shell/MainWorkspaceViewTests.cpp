@@ -223,10 +223,12 @@ private Q_SLOTS:
         QCOMPARE(alert->text(), QString("Unblock originating task?"));
         QCOMPARE(alert->informativeText(), QString::fromStdString("\u201C" + pending.taskTitle + "\u201D is done. Mark \u201C" +
                                                                   pending.blockedTitle + "\u201D as unblocked?"));
-        QCOMPARE(alert->textFormat(), Qt::PlainText);
-        auto* message = alert->findChild<QLabel*>("qt_msgbox_informativelabel");
-        QVERIFY(message != nullptr);
-        QCOMPARE(message->textFormat(), Qt::PlainText);
+        // Both texts carry task titles: shown as typed, never as markup.
+        for (const char* name : {"alertTitle", "alertMessage"}) {
+            auto* label = alert->findChild<QLabel*>(name);
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
         QCOMPARE(alert->confirmButton()->text(), QString("Unblock"));
         QCOMPARE(alert->notYetButton()->text(), QString("Not yet"));
         QCOMPARE(static_cast<QAbstractButton*>(alert->defaultButton()), alert->confirmButton());

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -6,6 +7,7 @@
 #include <memory>
 
 #include "app/kit/TaskCardView.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
@@ -94,6 +96,26 @@ private Q_SLOTS:
         shown.settle();
         QCOMPARE(shown.seen(WorkLane::done).width(), shown.lane(WorkLane::done)->width());
         QVERIFY(!shown.seen(WorkLane::done).intersects(inspector));
+    }
+
+    // At the window's default size the three lanes stand whole beside the open inspector,
+    // with no sideways bar, and Done's header reads in full.
+    void allThreeLanesShowWholeAtTheDefaultSize() {
+        Window shown(QSize(1280, 820));
+        QWidget* inspector = shown.window->findChild<QWidget*>("taskInspectorFrame");
+        QVERIFY(inspector != nullptr && inspector->isVisible());
+        for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress, WorkLane::done}) {
+            QCOMPARE(shown.seen(lane).width(), shown.lane(lane)->width());
+            QVERIFY(!shown.seen(lane).intersects(shown.inWindow(inspector)));
+        }
+        QVERIFY(!shown.lanes()->horizontalScrollBar()->isVisible());
+        auto* header = shown.lane(WorkLane::done)->findChild<app::BoardColumnHeader*>();
+        QVERIFY(header != nullptr);
+        for (const QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
     }
 
     // A card of Done reached from the keyboard brings its lane into view.

@@ -2,11 +2,9 @@
 
 #include <QAccessible>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +12,7 @@
 #include <cmath>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentControlStates.hpp"
 #include "core/models/agents/AgentTaskDetailDisplay.hpp"
@@ -137,18 +136,11 @@ void AgentStopRow::refresh() {
 
 void AgentStopRow::askToStop() {
     if (alert_) return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, qt(offer_.confirmTitle), qt(offer_.confirmTitle),
-                                  QMessageBox::NoButton, window());
+    auto* alert = new KitAlert(qt(offer_.confirmTitle), qt(offer_.confirmBody), window());
     alert->setObjectName("stopAlert");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(qt(offer_.confirmBody));
-    alert->setWindowModality(Qt::WindowModal);
-    QPushButton* confirm = alert->addButton(qt(offer_.confirmButton), QMessageBox::DestructiveRole);
-    confirm->setObjectName("confirmStop");
-    QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName("cancelStop");
+    QPushButton* confirm = alert->addButton(qt(offer_.confirmButton), KitAlert::Role::destructive, "confirmStop");
+    QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancelStop");
     alert->setDefaultButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     // The row may go while the alert is open: the stop still runs, in the store's tasks.
     AgentControlStates* states = &states_;
     const std::string control = control_;
@@ -202,32 +194,17 @@ QLineEdit* AgentReopenRow::noteField() const { return alert_ ? alert_->findChild
 
 void AgentReopenRow::askToReopen() {
     if (alert_) return;
-    auto* alert = new QDialog(window());
+    auto* alert = new KitAlert(qt(offer_.confirmTitle), qt(offer_.confirmBody), window());
     alert->setObjectName("reopenAlert");
-    alert->setWindowTitle(qt(offer_.confirmTitle));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(alert);
-    layout->setContentsMargins(20, 20, 20, 16);
-    layout->setSpacing(10);
-    auto* title = label(offer_.confirmTitle, 14, QFont::DemiBold, Theme::ink(), alert, true);
-    title->setObjectName("reopenAlertTitle");
-    layout->addWidget(title);
-    auto* body = label(offer_.confirmBody, 13, QFont::Normal, Theme::ink(), alert, true);
-    body->setObjectName("reopenAlertBody");
-    body->setMinimumWidth(320);
-    layout->addWidget(body);
+    alert->findChild<QLabel*>("alertTitle")->setObjectName("reopenAlertTitle");
+    alert->findChild<QLabel*>("alertMessage")->setObjectName("reopenAlertBody");
     auto* field = new QLineEdit(alert);
     field->setObjectName("reopenNote");
     field->setPlaceholderText(qt(offer_.notePlaceholder));
     field->setText(states_.state(control_).draft);
-    layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(alert);
-    QPushButton* confirm = buttons->addButton(qt(offer_.confirmButton), QDialogButtonBox::AcceptRole);
-    confirm->setObjectName("confirmReopen");
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelReopen");
-    layout->addWidget(buttons);
+    alert->addControl(field);
+    QPushButton* confirm = alert->addButton(qt(offer_.confirmButton), KitAlert::Role::confirm, "confirmReopen");
+    alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancelReopen");
     AgentControlStates* states = &states_;
     const std::string control = control_;
     const WorkItemID task = task_;
@@ -236,11 +213,7 @@ void AgentReopenRow::askToReopen() {
         const QString kept = states->setDraft(control, text);
         if (kept != text) field->setText(kept);
     });
-    connect(buttons, &QDialogButtonBox::accepted, alert, [alert, states, control, task] {
-        alert->accept();
-        states->reopen(control, task);
-    });
-    connect(buttons, &QDialogButtonBox::rejected, alert, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, alert, [states, control, task] { states->reopen(control, task); });
     alert_ = alert;
     alert->open();
 }

@@ -14,11 +14,10 @@ namespace dovede::app {
 
 using namespace AgentBoardParts;
 
-AgentTaskSheet::AgentTaskSheet(AgentTaskDetailView* detail, QWidget* parent) : QDialog(parent), detail_(detail) {
+AgentTaskSheet::AgentTaskSheet(AgentTaskDetailView* detail, QWidget* parent) : KitSheet(parent), detail_(detail) {
     setObjectName("agentTaskSheet");
-    setWindowModality(Qt::WindowModal);
     setMinimumSize(560, 450);
-    resize(680, 700);
+    setOpeningSize(QSize(680, 700));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
     palette.setColor(QPalette::WindowText, Theme::ink());
@@ -32,6 +31,7 @@ AgentTaskSheet::AgentTaskSheet(AgentTaskDetailView* detail, QWidget* parent) : Q
     close_->setObjectName("closeSheet");
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(close_);
     titleRow->addStretch(1);
     titleRow->addWidget(close_);
     layout_->addLayout(titleRow);

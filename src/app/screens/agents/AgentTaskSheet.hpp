@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include <optional>
 
@@ -22,7 +22,7 @@ class AgentTaskDetailView;
 // One agent task's detail, larger, in a window-modal sheet over the board: the eyebrow and
 // "Close" (Escape too) above the detail, or "This task is no longer available." when the
 // task can no longer be shown. The board hands it each new expansion while it is open.
-class AgentTaskSheet : public QDialog {
+class AgentTaskSheet : public KitSheet {
     Q_OBJECT
 
 public:

@@ -1,3 +1,4 @@
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
 
 #include <QClipboard>
@@ -6,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
@@ -139,23 +139,21 @@ QString stepName(int index) { return QStringLiteral("copyStep%1").arg(index); }
 
 AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind kind, std::optional<UUID> projectID,
                                      QWidget* parent)
-    : QDialog(parent),
+    : KitSheet(parent),
       stores_(std::move(stores)),
       kind_(kind),
       flow_(Wait::State::start(projectID)),
       run_(std::make_unique<TaskScope>()) {
     setObjectName("agentConnectSheet");
-    setWindowModality(Qt::WindowModal);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
     palette.setColor(QPalette::WindowText, Theme::ink());
     setPalette(palette);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     title_ = plainLabel(QString(), 18, Theme::ink(), this, QFont::DemiBold);
     title_->setObjectName("connectTitle");
     title_->setFixedWidth(520);
@@ -173,6 +171,7 @@ AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind ki
     dismiss_->setObjectName("dismissConnect");
     InspectorButtons::dressPlain(dismiss_);
     connect(dismiss_, &QPushButton::clicked, this, &AgentConnectSheet::reject);
+    setCancelButton(dismiss_);
     bottom->addWidget(dismiss_);
     layout->addLayout(bottom);
 
@@ -182,7 +181,7 @@ AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind ki
 
 AgentConnectSheet::~AgentConnectSheet() = default;
 
-QMessageBox* AgentConnectSheet::question() const { return question_.data(); }
+KitAlert* AgentConnectSheet::question() const { return question_.data(); }
 
 std::optional<SharedWorkspaceProjectBinding> AgentConnectSheet::project() const {
     const auto& id = flow_.ticket.projectID;
@@ -196,7 +195,7 @@ std::optional<SharedWorkspaceProjectBinding> AgentConnectSheet::project() const 
 void AgentConnectSheet::reject() {
     // Closing cancels the watch and every read of the run; their answers are dropped.
     run_->cancelAll();
-    QDialog::reject();
+    KitSheet::reject();
 }
 
 void AgentConnectSheet::feed(const Wait::Event& event) {
@@ -297,16 +296,12 @@ void AgentConnectSheet::apply(std::function<Task<std::pair<AgentSheetOutcome, bo
 void AgentConnectSheet::askToTurnOn() {
     if (question_ || isWorking_) return;
     const auto binding = project();
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::NoButton, this);
+    auto* alert = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(binding ? binding->projectName : "this project")),
+                               toQString(AgentConnectionsCopy::turnOnBody), this);
     alert->setObjectName("turnOnQuestion");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(toQString(AgentConnectionsCopy::turnOnTitle(binding ? binding->projectName : "this project")));
-    alert->setInformativeText(toQString(AgentConnectionsCopy::turnOnBody));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = alert->addButton(toQString(AgentConnectionsCopy::turnOnButton), QMessageBox::AcceptRole);
-    confirm->setObjectName("confirmTurnOn");
-    alert->addButton(QMessageBox::Cancel);
+    QPushButton* confirm =
+        alert->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::confirm, "confirmTurnOn");
+    alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(confirm, &QAbstractButton::clicked, this, [this] {
         // The project as it is bound when the person confirms.
         const auto binding = project();
@@ -322,17 +317,12 @@ void AgentConnectSheet::askToTurnOn() {
 void AgentConnectSheet::askToCreateProject() {
     const std::string name = Sheet::newProjectName(newProjectName_.toStdString());
     if (question_ || !Sheet::canCreateProject(name, isWorking_)) return;
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::NoButton, this);
+    auto* alert = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(name)),
+                               toQString(AgentConnectionsCopy::newProjectBody), this);
     alert->setObjectName("newProjectQuestion");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(toQString(AgentConnectionsCopy::turnOnTitle(name)));
-    alert->setInformativeText(toQString(AgentConnectionsCopy::newProjectBody));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm =
-        alert->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton), QMessageBox::AcceptRole);
-    confirm->setObjectName("confirmNewProject");
-    alert->addButton(QMessageBox::Cancel);
+    QPushButton* confirm = alert->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton),
+                                            KitAlert::Role::confirm, "confirmNewProject");
+    alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(confirm, &QAbstractButton::clicked, this, [this] {
         // The name as it reads when the person confirms.
         const std::string confirmed = Sheet::newProjectName(newProjectName_.toStdString());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 #include <QPointer>
 
 #include <functional>
@@ -19,7 +19,6 @@
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 
@@ -30,13 +29,15 @@ class TaskScope;
 
 namespace dovede::app {
 
+class KitAlert;
+
 // The sheet that connects one outside AI app to one shared project. It drives the connect
 // machine: reads the project's setup and the connections that already exist, shows the
 // app's guide with its copy and add controls while it watches for the new connection, and
 // says what came of it; where agent reporting is off it offers to turn it on or to create
 // a project for agents. Escape and "Close" close it in every phase; closing cancels the
 // watch, while a turn-on or creation already sent runs to its end in the store's tasks.
-class AgentConnectSheet : public QDialog {
+class AgentConnectSheet : public KitSheet {
     Q_OBJECT
 
 public:
@@ -73,7 +74,7 @@ public:
     QLabel* title() const { return title_; }
     QPushButton* dismissButton() const { return dismiss_; }
     // The turn-on or create confirmation open over the sheet; none while none is.
-    QMessageBox* question() const;
+    KitAlert* question() const;
 
     // The project the machine's ticket names, as the store binds it now.
     std::optional<SharedWorkspaceProjectBinding> project() const;
@@ -109,7 +110,7 @@ private:
     QWidget* content_;
     QVBoxLayout* contentLayout_;
     QPushButton* dismiss_;
-    QPointer<QMessageBox> question_;
+    QPointer<KitAlert> question_;
     // The reads of the current run; replaced (and so cancelled) by each new run.
     std::unique_ptr<TaskScope> run_;
 };

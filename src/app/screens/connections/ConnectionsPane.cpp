@@ -1,3 +1,4 @@
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
 
 #include <QClipboard>
@@ -649,37 +650,12 @@ void ConnectionsPane::askToDisconnect() {
 
 void ConnectionsPane::ask(const AgentConnection& connection) {
     if (question_ || disconnecting_ || !List::canDisconnect(connection, signedIn())) return;
-    auto* question = new QDialog(this);
+    auto* question = new KitAlert(toQString(List::disconnectTitle(connection)), toQString(disconnectMessage), this);
     question_ = question;
     question->setObjectName("disconnectQuestion");
-    question->setWindowModality(Qt::WindowModal);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setFixedWidth(420);
-    question->setWindowTitle(toQString(List::disconnectTitle(connection)));
-    auto* layout = new QVBoxLayout(question);
-    layout->setContentsMargins(22, 20, 22, 18);
-    layout->setSpacing(10);
-    auto* title = plainLabel(15, Theme::ink(), question, QFont::DemiBold);
-    title->setText(toQString(List::disconnectTitle(connection)));
-    layout->addWidget(title);
-    auto* message = plainLabel(13, Theme::inkSoft(), question);
-    message->setText(toQString(disconnectMessage));
-    layout->addWidget(message);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton("Cancel", question);
-    auto* confirm = new QPushButton("Disconnect", question);
-    confirm->setObjectName("confirmDisconnect");
-    InspectorButtons::dressPlain(cancel);
-    InspectorButtons::dressPlain(confirm);
-    confirm->setStyleSheet(confirm->styleSheet() +
-                           QStringLiteral(" QPushButton { color: %1; }").arg(Theme::foreground(SignalTone::critical).name()));
-    cancel->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, question, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, question, &QDialog::accept);
+    auto* cancel = question->addButton("Cancel", KitAlert::Role::cancel, "cancelDisconnect");
+    question->addButton("Disconnect", KitAlert::Role::destructive, "confirmDisconnect");
+    question->setDefaultButton(cancel);
     QObject::connect(question, &QDialog::accepted, this, [this, connection] { runDisconnect(connection); });
     QObject::connect(question, &QObject::destroyed, this, [this] { question_ = nullptr; });
     question->open();

@@ -1,9 +1,9 @@
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/importing/ImportPane.hpp"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -263,14 +263,11 @@ void ImportPane::importPlan() {
 
 void ImportPane::askToDiscard() {
     if (discardQuestion_) return;
-    discardQuestion_ = new QMessageBox(QMessageBox::Warning, "Discard recovery data",
-                                       toQString(ImportProgressPresentation::discardQuestion), QMessageBox::Cancel, this);
+    discardQuestion_ = new KitAlert("Discard recovery data", toQString(ImportProgressPresentation::discardQuestion), this);
     discardQuestion_->setObjectName("discardQuestion");
-    discardQuestion_->setTextFormat(Qt::PlainText);
-    auto* discard = discardQuestion_->addButton("Discard recovery data", QMessageBox::DestructiveRole);
-    discard->setObjectName("confirmDiscard");
-    discardQuestion_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(discardQuestion_, &QMessageBox::finished, this, [this, discard] {
+    discardQuestion_->addButton("Cancel", KitAlert::Role::cancel, "cancelDiscard");
+    auto* discard = discardQuestion_->addButton("Discard recovery data", KitAlert::Role::destructive, "confirmDiscard");
+    connect(discardQuestion_, &QDialog::finished, this, [this, discard] {
         const bool confirmed = discardQuestion_ && discardQuestion_->clickedButton() == discard;
         discardQuestion_ = nullptr;
         if (confirmed) stores_.imports.discardCorruptPendingWorkspaceImport();

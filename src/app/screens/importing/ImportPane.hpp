@@ -13,7 +13,6 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 class QLabel;
-class QMessageBox;
 class QPushButton;
 
 namespace dovede {
@@ -21,6 +20,8 @@ class ImportFileReader;
 }
 
 namespace dovede::app {
+
+class KitAlert;
 
 class ImportFileReaderAdapter;
 class ImportMappingView;
@@ -70,7 +71,7 @@ public:
     ImportRecoveryView* recovery() const { return recovery_; }
     ImportResultView* result() const { return result_; }
     // The question before unreadable recovery data is discarded; none while none is open.
-    QMessageBox* discardQuestion() const { return discardQuestion_; }
+    KitAlert* discardQuestion() const { return discardQuestion_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +110,7 @@ private:
     ImportRecoveryView* recovery_;
     QWidget* resultCard_;
     ImportResultView* result_;
-    QMessageBox* discardQuestion_ = nullptr;
+    KitAlert* discardQuestion_ = nullptr;
 };
 
 }  // namespace dovede::app

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,6 +13,7 @@
 #include <algorithm>
 
 #include "app/kit/LabeledDovedeField.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -94,12 +94,10 @@ QLabel* wrapping(const QString& text, double size, const QColor& colour, QWidget
 }  // namespace
 
 CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* parent)
-    : QDialog(parent), stores_(std::move(stores)) {
+    : KitSheet(parent), stores_(std::move(stores)) {
     setObjectName("createProjectSheet");
-    setWindowModality(Qt::WindowModal);
     setFixedWidth(520);
-    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(body());
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
 
@@ -355,16 +353,12 @@ void CreateProjectSheet::create() {
 void CreateProjectSheet::confirmAgents() {
     if (confirmation_) return;
     const std::string trimmed = DovedeText::trimmed(name_->text().toStdString());
-    auto* dialog = new QMessageBox(this);
+    auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(trimmed)),
+                                toQString(AgentConnectionsCopy::newProjectBody), this);
     dialog->setObjectName("agentsConfirmation");
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(toQString(AgentConnectionsCopy::turnOnTitle(trimmed)));
-    dialog->setInformativeText(toQString(AgentConnectionsCopy::newProjectBody));
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton), QMessageBox::AcceptRole);
-    turnOn->setObjectName("createAndTurnOn");
-    dialog->addButton(QMessageBox::Cancel);
+    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton), KitAlert::Role::confirm,
+                                     "createAndTurnOn");
+    dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &CreateProjectSheet::createProject);
     confirmation_ = dialog;
     connect(dialog, &QObject::destroyed, this, [this] { confirmation_ = nullptr; });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include <optional>
 #include <string>
@@ -16,17 +16,18 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 namespace dovede::app {
 
+class KitAlert;
+
 // Starts a new shared project: its name, task setup, owner and whether agents report into
 // it, which turns reporting on for the project the creation answered with. The demo
 // button below creates the local demo project instead. Built afresh for every showing.
-class CreateProjectSheet : public QDialog {
+class CreateProjectSheet : public KitSheet {
     Q_OBJECT
 
 public:
@@ -53,7 +54,7 @@ public:
     QWidget* ownerPicker() const { return ownerPicker_; }
     QToolButton* helpButton() const { return helpButton_; }
     QFrame* helpPopup() const { return help_; }
-    QMessageBox* agentsConfirmation() const { return confirmation_; }
+    KitAlert* agentsConfirmation() const { return confirmation_; }
     QLabel* errorLine() const { return error_; }
     QLabel* createdWithoutReportingLine() const { return withoutReporting_; }
 
@@ -92,7 +93,7 @@ private:
     QPushButton* dismiss_;
     QPushButton* create_;
     QPushButton* demo_;
-    QMessageBox* confirmation_ = nullptr;
+    KitAlert* confirmation_ = nullptr;
 };
 
 }  // namespace dovede::app

@@ -18,12 +18,10 @@ namespace dovede::app {
 
 InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace workspace,
                                      std::function<void(std::string)> onSent, QWidget* parent)
-    : QDialog(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), onSent_(std::move(onSent)) {
+    : KitSheet(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), onSent_(std::move(onSent)) {
     setObjectName("inviteMemberSheet");
-    setWindowModality(Qt::WindowModal);
     setFixedWidth(380);
-    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(body());
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
     auto* title = KitLabels::make(QStringLiteral("Invite to ") + toQString(workspace_.name), Theme::font(17, QFont::DemiBold),
@@ -48,9 +46,9 @@ InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     send_ = new QPushButton("Send Invite", this);
     send_->setObjectName("sendInvite");
-    send_->setDefault(true);
+    setCancelButton(cancel);
+    setDefaultButton(send_);
     connect(send_, &QPushButton::clicked, this, &InviteMemberSheet::send);
-    connect(email_, &QLineEdit::returnPressed, this, &InviteMemberSheet::send);
     connect(email_, &QLineEdit::textChanged, this, &InviteMemberSheet::refresh);
     buttons->addWidget(cancel);
     buttons->addWidget(send_);

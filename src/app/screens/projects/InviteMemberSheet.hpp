@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include <functional>
 #include <string>
@@ -18,7 +18,7 @@ namespace dovede::app {
 // Invites one address to a shared project: sends the trimmed address, closes once the
 // server took it (telling `onSent` the address) and keeps the address with the refusal
 // under it otherwise.
-class InviteMemberSheet : public QDialog {
+class InviteMemberSheet : public KitSheet {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
+#include "app/kit/InspectorButtons.hpp"
 #include "app/screens/projects/ProjectAgentReporting.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +48,9 @@ ProjectAgentReporting::ProjectAgentReporting(Source source, AgentProjectRef proj
     button_ = new QPushButton(row);
     button_->setObjectName("reportingControl");
     button_->setAutoDefault(false);
+    button_->setFont(Theme::font(13, QFont::Medium));
+    // The kit's plain button, as the settings' other row controls.
+    InspectorButtons::dressPlain(button_);
     connect(button_, &QPushButton::clicked, this, &ProjectAgentReporting::activate);
     line->addWidget(button_);
     group->addRow(row);
@@ -137,16 +140,11 @@ void ProjectAgentReporting::activate() {
 
 void ProjectAgentReporting::confirmTurnOn() {
     if (confirmation_ || isTurningOn_ || !source_.isSignedIn()) return;
-    auto* dialog = new QMessageBox(this);
+    auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(name_)),
+                                toQString(AgentConnectionsCopy::turnOnBody), this);
     dialog->setObjectName("turnOnConfirmation");
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(toQString(AgentConnectionsCopy::turnOnTitle(name_)));
-    dialog->setInformativeText(toQString(AgentConnectionsCopy::turnOnBody));
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), QMessageBox::AcceptRole);
-    turnOn->setObjectName("turnOn");
-    dialog->addButton(QMessageBox::Cancel);
+    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::confirm, "turnOn");
+    dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &ProjectAgentReporting::turnOn);
     confirmation_ = dialog;
     connect(dialog, &QObject::destroyed, this, [this] { confirmation_ = nullptr; });

@@ -14,7 +14,6 @@
 #include "core/support/identity/Uuid.hpp"
 
 class QLabel;
-class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -64,7 +63,7 @@ public:
     QPushButton* manageButton() const { return manage_; }
     QLabel* footnoteLine() const { return footnote_; }
     QLabel* errorLine() const { return error_; }
-    QMessageBox* confirmation() const { return confirmation_; }
+    KitAlert* confirmation() const { return confirmation_; }
 
 private:
     void activate();
@@ -87,7 +86,7 @@ private:
     QPushButton* manage_;
     QLabel* footnote_;
     QLabel* error_;
-    QMessageBox* confirmation_ = nullptr;
+    KitAlert* confirmation_ = nullptr;
 };
 
 }  // namespace dovede::app

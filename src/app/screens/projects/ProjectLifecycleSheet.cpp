@@ -50,11 +50,9 @@ QLabel* wrapped(const QString& text, double points, const QColor& color, QWidget
 
 ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, UUID workspaceID, ProjectActionItem::Kind mode,
                                              std::function<void(std::string)> onMoved, QWidget* parent)
-    : QDialog(parent), stores_(std::move(stores)), workspaceID_(workspaceID), mode_(mode), onMoved_(std::move(onMoved)) {
+    : KitSheet(parent), stores_(std::move(stores)), workspaceID_(workspaceID), mode_(mode), onMoved_(std::move(onMoved)) {
     setObjectName("projectLifecycleSheet");
-    setWindowModality(Qt::WindowModal);
-    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(hex(Theme::canvas())));
-    column_ = new QVBoxLayout(this);
+    column_ = new QVBoxLayout(body());
     column_->setContentsMargins(20, 20, 20, 20);
     // The sheet is its content's fixed width, which each mode sets, and as tall as it needs.
     column_->setSizeConstraint(QLayout::SetFixedSize);
@@ -132,7 +130,7 @@ void ProjectLifecycleSheet::keyPressEvent(QKeyEvent* event) {
         if (gone_) accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    KitSheet::keyPressEvent(event);
 }
 
 QPushButton* ProjectLifecycleSheet::choiceRow(const QString& label, QWidget* parent) {

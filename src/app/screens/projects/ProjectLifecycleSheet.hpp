@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include <functional>
 #include <optional>
@@ -32,7 +32,7 @@ namespace dovede::app {
 // The project is looked up among the listed shared projects: one that is not there, or
 // leaves while the sheet is open (deleted, left or moved away, here or elsewhere), turns
 // the sheet into the notice that it is no longer available, which Return closes as well.
-class ProjectLifecycleSheet : public QDialog {
+class ProjectLifecycleSheet : public KitSheet {
     Q_OBJECT
 
 public:

@@ -13,11 +13,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/Symbols.hpp"
@@ -53,6 +57,75 @@ WorkspaceStoreFieldSet renderedFields() {
     return {F::snapshot,         F::projects,      F::activeProjectID, F::sharedProjectBindings,
             F::sharedWorkspaces, F::projectionNow, F::projectionLocale};
 }
+
+// Room under the row for its bar, which shows when the tiles are wider than the panel.
+constexpr int rowBarHeight = 10;
+// Pixels the row moves for one notch of a wheel.
+constexpr int wheelStep = 96;
+
+// From the fourth project on the row of tiles is wider than the panel: a wheel turned
+// either way and a drag along the row move it sideways, and the thin bar under it shows
+// that there is more and can be dragged too.
+class RowScrolling final : public QObject {
+public:
+    explicit RowScrolling(QScrollArea* area) : QObject(area), area_(area) { area->viewport()->installEventFilter(this); }
+
+    // A tile takes its own presses; a drag that starts on it moves the row instead.
+    void watch(QWidget* tile) { tile->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QScrollBar* bar = area_->horizontalScrollBar();
+        switch (event->type()) {
+            case QEvent::Wheel: {
+                if (watched != area_->viewport()) return false;
+                const auto* wheel = static_cast<QWheelEvent*>(event);
+                const QPoint pixels = wheel->pixelDelta();
+                const QPoint angle = wheel->angleDelta();
+                const auto along = [](QPoint delta) {
+                    return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+                };
+                const int step = !pixels.isNull() ? along(pixels) : along(angle) * wheelStep / 120;
+                bar->setValue(bar->value() - step);
+                return true;
+            }
+            case QEvent::MouseButtonPress: {
+                const auto* press = static_cast<QMouseEvent*>(event);
+                if (press->button() != Qt::LeftButton) return false;
+                pressed_ = true;
+                dragging_ = false;
+                pressX_ = press->globalPosition().x();
+                startValue_ = bar->value();
+                return false;
+            }
+            case QEvent::MouseMove: {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                if (!pressed_ || (move->buttons() & Qt::LeftButton) == 0) return false;
+                const int moved = static_cast<int>(move->globalPosition().x() - pressX_);
+                if (!dragging_ && std::abs(moved) >= QApplication::startDragDistance()) dragging_ = true;
+                if (!dragging_) return false;
+                bar->setValue(startValue_ - moved);
+                return true;
+            }
+            case QEvent::MouseButtonRelease: {
+                pressed_ = false;
+                if (!dragging_) return false;
+                // A drag is not a click on the tile it started on.
+                dragging_ = false;
+                if (auto* button = qobject_cast<QAbstractButton*>(watched)) button->setDown(false);
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+private:
+    QScrollArea* area_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    double pressX_ = 0;
+    int startValue_ = 0;
+};
 
 // The row of cards: it paints their shadows, which reach past the cards.
 class CardRow : public QWidget {
@@ -164,11 +237,15 @@ void ProjectSwitcherView::buildPanel() {
     scroller_ = new QScrollArea(panel_);
     scroller_->setObjectName("projectSwitcherCards");
     scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->horizontalScrollBar()->setObjectName("projectSwitcherRowBar");
+    scroller_->horizontalScrollBar()->setStyleSheet(QuietScrollArea::barStyle());
+    scroller_->horizontalScrollBar()->setCursor(Qt::PointingHandCursor);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);
-    scroller_->setFixedHeight(static_cast<int>(P::cardHeight) + 2 * rowMarginY);
+    scroller_->setFixedHeight(static_cast<int>(P::cardHeight) + 2 * rowMarginY + rowBarHeight);
+    auto* scrolling = new RowScrolling(scroller_);
     // The panel shows through the row.
     QPalette clear = scroller_->palette();
     clear.setColor(QPalette::Window, Qt::transparent);
@@ -182,6 +259,8 @@ void ProjectSwitcherView::buildPanel() {
     row_->setPalette(clear);
     row_->setAutoFillBackground(false);
     tile_ = new NewProjectTileView(stores_.scheduler, row_);
+    scrolling->watch(tile_);
+    rowScrolling_ = scrolling;
     connect(tile_, &QAbstractButton::clicked, this, [this] { openForm(); });
     scroller_->setWidget(row_);
     column->addWidget(scroller_);
@@ -277,6 +356,7 @@ void ProjectSwitcherView::render() {
         auto& view = cardsByID_[model.id];
         if (!view) {
             view = new ProjectSwitcherCardView(stores_.scheduler, row_);
+            static_cast<RowScrolling*>(rowScrolling_)->watch(view);
             const ProjectID id = model.id;
             connect(view, &QAbstractButton::clicked, this, [this, id] { choose(id); });
             view->show();

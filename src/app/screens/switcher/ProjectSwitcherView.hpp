@@ -94,6 +94,8 @@ private:
 
     QWidget* panel_ = nullptr;
     QToolButton* closeButton_ = nullptr;
+    // Moves the row of tiles sideways by wheel and drag.
+    QObject* rowScrolling_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     QWidget* row_ = nullptr;
     NewProjectTileView* tile_ = nullptr;

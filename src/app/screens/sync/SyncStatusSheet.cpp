@@ -14,20 +14,19 @@ namespace dovede::app {
 
 SyncStatusSheet::SyncStatusSheet(SyncStatusPanel::Stores stores, std::optional<std::string> accountEmail,
                                  std::string deviceNoun, QWidget* parent)
-    : QDialog(parent),
+    : KitSheet(parent),
       panel_(new SyncStatusPanel(std::move(stores), std::move(accountEmail), std::move(deviceNoun), this)),
       done_(new QPushButton("Done", this)) {
     setObjectName("syncStatusSheet");
     setAccessibleName("Sync status");
     setWindowTitle("Sync status");
-    setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Theme::canvas());
     setPalette(colours);
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(body());
     column->setContentsMargins(24, 22, 24, 24);
     column->setSpacing(16);
     column->addWidget(panel_);

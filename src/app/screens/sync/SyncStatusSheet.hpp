@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include "app/screens/sync/SyncStatusPanel.hpp"
 
@@ -14,7 +14,7 @@ namespace dovede::app {
 
 // The sync status panel in a sheet over the window, opened from the freshness chip until
 // the settings window hosts the panel. It follows the store while open.
-class SyncStatusSheet : public QDialog {
+class SyncStatusSheet : public KitSheet {
     Q_OBJECT
 
 public:

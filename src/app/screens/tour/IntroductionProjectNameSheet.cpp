@@ -16,15 +16,13 @@
 namespace dovede::app {
 
 IntroductionProjectNameSheet::IntroductionProjectNameSheet(ProjectSheetIntent intent, Actions actions, QWidget* parent)
-    : QDialog(parent), intent_(intent), actions_(std::move(actions)) {
+    : KitSheet(parent), intent_(intent), actions_(std::move(actions)) {
     setObjectName("introductionProjectNameSheet");
-    setWindowModality(Qt::WindowModal);
     setFixedWidth(460);
-    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
     const bool complete = intent == ProjectSheetIntent::complete;
     setWindowTitle(complete ? "Create your project" : "Just get started");
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(body());
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
 
@@ -82,6 +80,7 @@ IntroductionProjectNameSheet::IntroductionProjectNameSheet(ProjectSheetIntent in
     column->addLayout(buttons);
 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel_);
     connect(create_, &QPushButton::clicked, this, &IntroductionProjectNameSheet::submit);
     // Return runs Submit even with a blank name: the store's refusal tells why.
     connect(name_, &QLineEdit::returnPressed, this, &IntroductionProjectNameSheet::submit);

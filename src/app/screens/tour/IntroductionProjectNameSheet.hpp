@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ namespace dovede::app {
 // goes to `graduate` exactly as typed (the store trims and refuses); the sheet closes
 // once a project came back and stays open with the name otherwise, showing the store's
 // sentence. "Import a project instead" appears only with an import road to take.
-class IntroductionProjectNameSheet : public QDialog {
+class IntroductionProjectNameSheet : public KitSheet {
     Q_OBJECT
 
 public:

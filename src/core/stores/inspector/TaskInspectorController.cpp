@@ -139,6 +139,13 @@ void TaskInspectorController::refreshMode() {
         sync(*item);
         return;
     }
+    if (item->title != syncedTitle_) {
+        // A rename made elsewhere (a teammate, another window) reaches the field unless the
+        // person is at it: the field has focus, or holds text of theirs not saved yet.
+        const bool beingEdited = state_.focusedTitleField.has_value() || state_.title != syncedTitle_;
+        syncedTitle_ = item->title;
+        if (!beingEdited) state_.title = item->title;
+    }
     std::optional<Blocker> blocker = store_.board.blocker(item->id);
     if (blocker != syncedBlocker_) {
         syncedBlocker_ = std::move(blocker);
@@ -173,6 +180,7 @@ void TaskInspectorController::sync(const WorkItem& shown) {
         state_.title = item.title;
         state_.summary = item.summary;
     }
+    syncedTitle_ = item.title;
     blockerSyncEcho_.reset();
     syncBlocker(item, false);
     syncedBlocker_ = store_.board.blocker(item.id);

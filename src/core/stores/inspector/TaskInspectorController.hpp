@@ -224,6 +224,8 @@ private:
     // The task whose fields were last loaded by the edit-mode hook, and its blocker then.
     std::optional<WorkItemID> syncedItemID_;
     std::optional<Blocker> syncedBlocker_;
+    // The shown task's title as the store last told it.
+    std::string syncedTitle_;
     bool wasEditing_ = false;
     // While a creation waits for the store, the store's selection of the new task must not
     // reload the fields before the composer's blocker and rows are written onto it.

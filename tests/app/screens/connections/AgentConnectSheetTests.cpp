@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -363,7 +363,7 @@ private Q_SLOTS:
         };
         auto sheet = harness.open(Kind::claude);
         child<QPushButton>(*sheet, "turnOnReporting")->click();
-        QMessageBox* question = sheet->question();
+        app::KitAlert* question = sheet->question();
         QVERIFY(question);
         QCOMPARE(question->text(), QStringLiteral("Turn on agent reporting for \u201CLaunch\u201D?"));
         QCOMPARE(question->informativeText(), q(AgentConnectionsCopy::turnOnBody));

@@ -1,7 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -76,12 +76,12 @@ private Q_SLOTS:
             } else {
                 sheet.createButton()->click();
             }
-            QMessageBox* confirmation = sheet.agentsConfirmation();
+            app::KitAlert* confirmation = sheet.agentsConfirmation();
             QVERIFY(confirmation);
             // The title carries the trimmed name.
             QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
             QVERIFY(confirmation->findChild<QAbstractButton*>("createAndTurnOn"));
-            confirmation->button(QMessageBox::Cancel)->click();
+            confirmation->cancelButton()->click();
             QTRY_VERIFY(!sheet.agentsConfirmation());
             h.queue.runUntilIdle();
             // Nothing was asked of the store: no refusal came back.

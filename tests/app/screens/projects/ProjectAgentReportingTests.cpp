@@ -1,5 +1,5 @@
 #include <QLabel>
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -103,11 +103,11 @@ private Q_SLOTS:
         group.show();
         QCOMPARE(group.controlButton()->accessibleName(), QString("Turn on agent reporting for Launch"));
         group.controlButton()->click();
-        QMessageBox* confirmation = group.confirmation();
+        app::KitAlert* confirmation = group.confirmation();
         QVERIFY(confirmation);
         QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
         // Cancelling sends nothing.
-        confirmation->button(QMessageBox::Cancel)->click();
+        confirmation->cancelButton()->click();
         QTRY_VERIFY(!group.confirmation());
         QVERIFY(world.enabled.empty());
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 #include <QPushButton>
 #include <QtTest>
 

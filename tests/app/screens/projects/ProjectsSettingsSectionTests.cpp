@@ -304,6 +304,30 @@ private Q_SLOTS:
         QVERIFY(detail->width() <= pane.width());
     }
 
+    // Return in the address field does what "Send Invite" does; the sheet stays open
+    // with the refusal rather than closing on nothing.
+    void returnInTheInviteFieldSends() {
+        Harness h;
+        h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
+        detail->openInviteSheet();
+        auto* sheet = detail->inviteSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QTest::keyClicks(sheet->emailField(), "bea.example.com");
+        QTest::keyClick(sheet->emailField(), Qt::Key_Return);
+        h.queue.runUntilIdle();
+        QVERIFY(sheet->isVisible());
+        QVERIFY(sheet->errorLine()->isHidden());
+        sheet->emailField()->setText("bea@example.com");
+        QTest::keyClick(sheet->emailField(), Qt::Key_Return);
+        h.queue.runUntilIdle();
+        QVERIFY(detail->inviteSheet() == sheet && sheet->isVisible());
+        QCOMPARE(sheet->errorLine()->text(), QString("Shared workspace invites require a signed-in online session."));
+    }
+
     void theInviteSheetSendsOnlyAnAddressAndKeepsItsRefusal() {
         Harness h;
         h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});

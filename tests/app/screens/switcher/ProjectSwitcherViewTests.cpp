@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -96,6 +99,60 @@ class ProjectSwitcherViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // With twelve projects the row is wider than the panel: a bar under it shows there is
+    // more, and the wheel or a drag along the row brings "New Project" into view, where a
+    // click opens the form. A drag that starts on a card does not open that project.
+    void twelveProjectsStillReachNewProjectByMouse_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("wheel") << QString("wheel");
+        QTest::newRow("drag") << QString("drag");
+    }
+    void twelveProjectsStillReachNewProjectByMouse() {
+        QFETCH(QString, gesture);
+        Harness harness;
+        for (int more = 1; more <= 7; ++more) harness.store->projects().createProject("More " + std::to_string(more), false);
+        harness.settle();
+        ProjectSwitcherView* switcher = harness.open();
+        QVERIFY(switcher != nullptr);
+        QCOMPARE(switcher->cards().size(), std::size_t(12));
+        auto* row = switcher->findChild<QScrollArea*>("projectSwitcherCards");
+        QWidget* view = row->viewport();
+        QWidget* tile = switcher->newProjectTile();
+        const auto inView = [&] {
+            return QRect(QPoint(0, 0), view->size()).contains(QRect(tile->mapTo(view, QPoint(0, 0)), tile->size()));
+        };
+        QVERIFY(!inView());
+        QVERIFY(row->horizontalScrollBar()->isVisible());
+
+        if (gesture == "wheel") {
+            for (int notch = 0; notch < 30 && !inView(); ++notch) {
+                const QPointF at(view->width() / 2.0, view->height() / 2.0);
+                QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(view, &wheel);
+            }
+        } else {
+            QWidget* grabbed = switcher->cards()[2];
+            const QPointF start(grabbed->width() / 2.0, grabbed->height() / 2.0);
+            // The pointer's way on the screen; the card moves under it as the row does.
+            const QPointF origin = grabbed->mapToGlobal(start);
+            const auto send = [&](QEvent::Type type, double dx, Qt::MouseButton button, Qt::MouseButtons held) {
+                const QPointF global = origin + QPointF(dx, 0);
+                QMouseEvent event(type, grabbed->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+                QCoreApplication::sendEvent(grabbed, &event);
+            };
+            send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+            for (int step = 1; step <= 40; ++step) send(QEvent::MouseMove, -step * 60.0, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, -2400, Qt::LeftButton, Qt::NoButton);
+            harness.settle();
+            QVERIFY(harness.window->projectSwitcher() == switcher && !switcher->isLeaving());
+        }
+        QVERIFY(inView());
+        QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
+        harness.settle();
+        QVERIFY(switcher->isCreatingProject());
+    }
+
     void theShortcutOpensItOnTheOpenProjectsCardActiveAndSelected() {
         Harness harness;
         QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));

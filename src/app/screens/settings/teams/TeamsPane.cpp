@@ -1,3 +1,4 @@
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 
 #include <QDialog>
@@ -37,9 +38,8 @@ bool blankOfSpacesAndTabs(const QString& name) {
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c == ' ' || c == '\t'; });
 }
 
-// The sheets' look: the canvas behind, a prominent confirming button.
-void styleSheetDialog(QDialog* dialog, QPushButton* confirm) {
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
+// The sheet's prominent confirming button.
+void styleConfirm(QPushButton* confirm) {
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                           " padding: 6px 14px; }"
                                           "QPushButton:disabled { color: %2; background: %3; }")
@@ -143,11 +143,11 @@ void TeamsPane::refresh() {
 void TeamsPane::openCreateSheet() {
     createKey_ = UUID::random();
     if (!sheet_) {
-        sheet_ = new QDialog(this);
+        auto* sheet = new KitSheet(this);
+        sheet_ = sheet;
         sheet_->setObjectName("createTeamSheet");
-        sheet_->setWindowModality(Qt::WindowModal);
         sheet_->setFixedWidth(420);
-        auto* column = new QVBoxLayout(sheet_);
+        auto* column = new QVBoxLayout(sheet->body());
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(14);
         column->addWidget(KitLabels::make("New Team", Theme::font(17.5, QFont::DemiBold), Theme::ink(), sheet_));
@@ -178,7 +178,10 @@ void TeamsPane::openCreateSheet() {
         buttons->addWidget(cancel);
         buttons->addWidget(sheetCreate_);
         column->addLayout(buttons);
-        styleSheetDialog(sheet_, sheetCreate_);
+        styleConfirm(sheetCreate_);
+        // Return in the name field creates, as "Create" does; Escape cancels.
+        sheet->setDefaultButton(sheetCreate_);
+        sheet->setCancelButton(cancel);
     }
     sheetName_->clear();
     sheetError_->clear();
@@ -208,34 +211,14 @@ void TeamsPane::createTeam() {
 
 void TeamsPane::askToLeave(TeamCard* card) {
     const auto leave = TeamCardProjection::leaveAffordance(card->team(), std::nullopt);
-    auto* question = new QDialog(this);
+    auto* question = new KitAlert(toQString(leave.confirmTitle), toQString(leave.confirmMessage), this);
     leaveQuestion_ = question;
     question->setObjectName("leaveTeamQuestion");
-    question->setWindowModality(Qt::WindowModal);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setFixedWidth(420);
-    auto* column = new QVBoxLayout(question);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    column->addWidget(KitLabels::make(toQString(leave.confirmTitle), Theme::font(17.5, QFont::DemiBold), Theme::ink(),
-                                      question));
-    auto* message = KitLabels::make(toQString(leave.confirmMessage), Theme::font(13), Theme::inkSoft(), question);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton("Cancel", question);
-    connect(cancel, &QPushButton::clicked, question, &QDialog::reject);
-    auto* confirm = new QPushButton(toQString(leave.confirmActionTitle), question);
-    confirm->setObjectName("confirmLeave");
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-    styleSheetDialog(question, confirm);
+    question->addButton("Cancel", KitAlert::Role::cancel, "cancelLeave");
+    auto* confirm = question->addButton(toQString(leave.confirmActionTitle), KitAlert::Role::destructive, "confirmLeave");
     QPointer<TeamCard> target(card);
-    connect(confirm, &QPushButton::clicked, question, [question, target] {
+    connect(confirm, &QPushButton::clicked, question, [target] {
         if (target) target->leave();
-        question->accept();
     });
     connect(question, &QObject::destroyed, this, [this, question] {
         if (leaveQuestion_ == question) leaveQuestion_ = nullptr;

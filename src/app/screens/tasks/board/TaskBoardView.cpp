@@ -120,6 +120,9 @@ constexpr int unshownViewHeight = 900;
 constexpr int unmeasuredCardHeight = 110;
 constexpr int blockedHeaderHeight = 40;
 constexpr int laneCardsWidth = static_cast<int>(BoardColumnPolicy::columnWidth - 2 * BoardColumnPolicy::columnPadding) - 4;
+// The narrowest a lane gets before the lanes scroll sideways: at the window's default
+// size, 1280 by 820, the three of them stand whole beside the open inspector.
+constexpr int leastLaneWidth = 208;
 // Card widgets kept for reuse when they leave every lane's view.
 constexpr std::size_t poolSize = 48;
 
@@ -710,7 +713,34 @@ void TaskBoardView::resizeEvent(QResizeEvent* event) {
     placeClearTooltip();
 }
 
+void TaskBoardView::fitLaneWidths() {
+    // The lanes narrow from their full width as the board does, down to the least width;
+    // a narrower board keeps that and scrolls them sideways.
+    const int spacing = static_cast<int>(BoardColumnPolicy::lanesSpacing);
+    const int count = static_cast<int>(lanes_.size());
+    if (count == 0) return;
+    const int laneWidth = std::clamp((width() - (count - 1) * spacing) / count, leastLaneWidth,
+                                     static_cast<int>(BoardColumnPolicy::columnWidth));
+    if (lanes_.front().panel->maximumWidth() == laneWidth) return;
+    for (auto& lane : lanes_) {
+        lane.panel->setFixedWidth(laneWidth);
+        if (QLayout* layout = lane.panel->layout()) layout->activate();
+    }
+    // Heights were measured at the old width: the cards in view are measured again, the
+    // others stand in at their mean until they are built.
+    heights_.clear();
+    heightSum_ = 0;
+    for (auto& lane : lanes_) {
+        for (const auto* group : {&lane.placedActive, &lane.placedBlocked}) {
+            for (auto* card : *group) fresh_.emplace_back(card);
+        }
+    }
+    measureFreshCards();
+    for (auto& lane : lanes_) followScroll(lane);
+}
+
 void TaskBoardView::layoutLanes() {
+    fitLaneWidths();
     // The lanes fill the board's height, less the row's 12 points of bottom padding and
     // the pill over them when it shows.
     const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;

@@ -159,6 +159,7 @@ private:
     void handleDrop(WorkLane lane, std::span<const DropItem> items);
     void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();
+    void fitLaneWidths();
     // Moves the selected look to the store's selected card, touching no other card.
     void showSelection();
     // The card widget of `item`, made, taken from the pool or already shown, brought up to

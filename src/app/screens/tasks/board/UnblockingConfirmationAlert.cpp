@@ -1,36 +1,25 @@
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace dovede::app {
 
 UnblockingConfirmationAlert::UnblockingConfirmationAlert(const UnblockingConfirmationPresentation& wording,
                                                          QWidget* parent)
-    : QMessageBox(parent) {
+    : KitAlert(QString::fromStdString(wording.title), QString::fromStdString(wording.message), parent) {
     setObjectName("unblockingConfirmation");
-    setWindowModality(Qt::WindowModal);
-    setTextFormat(Qt::PlainText);
-    setWindowTitle(QString::fromStdString(wording.title));
-    setText(QString::fromStdString(wording.title));
-    setInformativeText(QString::fromStdString(wording.message));
-    // The box's own format covers its main text only; the message carries task titles.
-    if (auto* message = findChild<QLabel*>("qt_msgbox_informativelabel")) message->setTextFormat(Qt::PlainText);
-    auto* confirm = addButton(QString::fromStdString(wording.confirmButtonTitle), QMessageBox::AcceptRole);
-    confirm->setObjectName("unblockingConfirmButton");
-    auto* notYet = addButton(QString::fromUtf8(UnblockingConfirmationPresentation::cancelButtonTitle), QMessageBox::RejectRole);
-    notYet->setObjectName("unblockingNotYetButton");
+    // Made by the board and shown by it: deleted with it, not on closing.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* confirm =
+        addButton(QString::fromStdString(wording.confirmButtonTitle), Role::confirm, "unblockingConfirmButton");
+    auto* notYet = addButton(QString::fromUtf8(UnblockingConfirmationPresentation::cancelButtonTitle), Role::cancel,
+                             "unblockingNotYetButton");
     setDefaultButton(confirm);
-    setEscapeButton(notYet);
+    setCancelButton(notYet);
     confirm_ = confirm;
     notYet_ = notYet;
-    connect(this, &QMessageBox::buttonClicked, this, [this](QAbstractButton* button) {
-        if (button == confirm_) {
-            Q_EMIT confirmed();
-        } else {
-            Q_EMIT declined();
-        }
-    });
+    connect(confirm, &QPushButton::clicked, this, &UnblockingConfirmationAlert::confirmed);
+    connect(notYet, &QPushButton::clicked, this, &UnblockingConfirmationAlert::declined);
 }
 
 }  // namespace dovede::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMessageBox>
+#include "app/kit/sheets/KitAlert.hpp"
 
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 
@@ -11,7 +11,7 @@ namespace dovede::app {
 // The question asked once a task that unblocks another is finished: the confirming,
 // default button (clear the blocker or notify its owner) and "Not yet". Every text is
 // shown as plain text, since it carries task titles and a teammate's name.
-class UnblockingConfirmationAlert : public QMessageBox {
+class UnblockingConfirmationAlert : public KitAlert {
     Q_OBJECT
 
 public:

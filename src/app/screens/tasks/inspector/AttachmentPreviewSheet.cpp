@@ -47,7 +47,7 @@ std::optional<std::string> readStart(const QString& path) {
 
 }  // namespace
 
-AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent) {
+AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : KitSheet(parent) {
     setObjectName("attachmentPreviewSheet");
     setAccessibleName("Attachment preview");
     InspectorChrome::dressSheet(this, sheetWidth, sheetHeight);
@@ -167,7 +167,7 @@ void AttachmentPreviewSheet::fitImage() {
 }
 
 void AttachmentPreviewSheet::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    KitSheet::resizeEvent(event);
     fitImage();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/kit/sheets/KitSheet.hpp"
 
 #include "core/models/attachments/AttachmentPreviewSelection.hpp"
 
@@ -13,7 +13,7 @@ namespace dovede::app {
 // The preview of one attachment, a window-modal sheet of 720 by 560 points: its name and
 // "Done" over an image fitted to the area, the beginning of a text file, or a message in
 // place of a preview. It only reads the file, each time it is given a selection.
-class AttachmentPreviewSheet : public QDialog {
+class AttachmentPreviewSheet : public KitSheet {
     Q_OBJECT
 public:
     explicit AttachmentPreviewSheet(QWidget* parent = nullptr);

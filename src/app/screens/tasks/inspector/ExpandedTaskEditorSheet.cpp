@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,24 +11,13 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/SheetScrim.hpp"
 
 #include <algorithm>
 
 namespace dovede::app {
 
 namespace {
-
-// What lies under the sheet is dimmed while it is open, and takes no clicks.
-class SheetBackdrop final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::color(DovedeColor::ink, 0.22));
-    }
-};
 
 // The sheet's least height on a short window; its body scrolls.
 constexpr int leastSheetHeight = 360;
@@ -69,13 +57,12 @@ void ExpandedTaskEditorSheet::showEvent(QShowEvent* event) {
     QWidget* host = hostWindow();
     if (host != nullptr && host != this) {
         if (!backdrop_) {
-            backdrop_ = new SheetBackdrop(host);
-            backdrop_->setObjectName("expandedTaskEditorBackdrop");
+            auto* scrim = new SheetScrim(host);
+            scrim->setObjectName("expandedTaskEditorBackdrop");
+            backdrop_ = scrim;
             host->installEventFilter(this);
         }
-        backdrop_->setGeometry(host->rect());
-        backdrop_->raise();
-        backdrop_->show();
+        static_cast<SheetScrim*>(backdrop_.data())->cover();
         place();
     }
     QDialog::showEvent(event);

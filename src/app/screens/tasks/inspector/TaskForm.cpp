@@ -1,6 +1,7 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,23 @@ QLabel* wrappedNote(const QColor& color, int lines, QWidget* parent) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
+
+// The field shows a long title from its start; reached from the keyboard, typing goes on
+// at its end as before. A click puts the caret where it falls.
+class TitleCaretOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && !field->hasSelectedText()) {
+                field->end(false);
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -131,6 +149,7 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     });
 
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
+    title_->installEventFilter(new TitleCaretOnFocus(title_));
     connect(title_, &QLineEdit::textEdited, this, &TaskForm::titleEdited);
     connect(title_, &QLineEdit::returnPressed, this, &TaskForm::titleSubmitted);
     // A title longer than the field was scrolled to its end while typing; once entered,
@@ -151,7 +170,10 @@ void TaskForm::setCreating(bool creating) {
 }
 
 void TaskForm::setTitle(const QString& title) {
-    if (title_->text() != title) title_->setText(title);
+    if (title_->text() == title) return;
+    title_->setText(title);
+    // A long title is read from its start; the end is where typing would go, not reading.
+    if (!title_->hasFocus()) title_->setCursorPosition(0);
 }
 
 void TaskForm::setSummary(const QString& summary) {

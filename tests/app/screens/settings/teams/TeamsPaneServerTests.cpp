@@ -69,6 +69,32 @@ class TeamsPaneServerTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Return in the name field creates the team, as "Create" does; with a blank name it
+    // does nothing and the sheet stays; Escape cancels without creating.
+    void returnInTheNameFieldCreatesTheTeam() {
+        Wire wire;
+        Account ann = wire.signedIn("ann.owner@example.com");
+        ann.pane->openCreateSheet();
+        QLineEdit* field = ann.pane->createNameField();
+        QTest::keyClicks(field, "   ");
+        QTest::keyClick(field, Qt::Key_Return);
+        wire.queue.runUntilIdle();
+        QVERIFY(ann.pane->createSheet()->isVisible());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!ann.pane->createSheet()->isVisible());
+        wire.enterSettings(ann);
+        QCOMPARE(ann.pane->cardCount(), 0);
+
+        ann.pane->openCreateSheet();
+        QTest::keyClicks(field, "Design");
+        QTest::keyClick(field, Qt::Key_Return);
+        wire.queue.runUntilIdle();
+        QVERIFY(!ann.pane->createSheet()->isVisible());
+        wire.enterSettings(ann);
+        QCOMPARE(ann.pane->cardCount(), 1);
+        QCOMPARE(ann.card()->team().name, std::string("Design"));
+    }
+
     void twoAccountsShareATeamThroughThePane() {
         Wire wire;
         Account ann = wire.signedIn("ann.owner@example.com");

@@ -280,6 +280,40 @@ class TaskInspectorBindingTests : public QObject {
 private Q_SLOTS:
     void initTestCase() { Symbols::installTheme(); }
 
+    // The Title field shows the start of a long title, and follows a rename made elsewhere
+    // (a teammate's, arriving through the store) while the person is not at it; text they
+    // are typing is never replaced.
+    void theTitleFieldFollowsARenameMadeElsewhere() {
+        Inspector inspector;
+        const WorkItemID shown("work.pricing-research");
+        const std::string summary = inspector.store->snapshot().workItems.at(shown).summary;
+        const auto renameElsewhere = [&](const std::string& title) {
+            inspector.store->editing().updateWorkItemCore(shown, title, summary);
+            inspector.settle();
+            inspector.settle();
+        };
+        QLineEdit* field = inspector.form()->titleField();
+        const std::string longTitle =
+            "Pricing research synthesis for the three markets we open next spring, with every competitor's tiers";
+        renameElsewhere(longTitle);
+        inspector.store->selection().selectItem(shown);
+        inspector.settle();
+        inspector.settle();
+        QCOMPARE(field->text(), QString::fromStdString(longTitle));
+        QCOMPARE(field->cursorPosition(), 0);
+
+        renameElsewhere("Pricing research, renamed by a teammate to something long enough to scroll the field");
+        QCOMPARE(field->text(), QString("Pricing research, renamed by a teammate to something long enough to scroll the field"));
+        QCOMPARE(field->cursorPosition(), 0);
+
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, " now");
+        renameElsewhere("Renamed once more");
+        QCOMPARE(field->text(),
+                 QString("Pricing research, renamed by a teammate to something long enough to scroll the field now"));
+    }
+
     void aTaskCreatedInTheColumnKeepsItsBlockerAssumptionAndFile() {
         Inspector inspector;
         const auto picked = inspector.root / "picked" / "Brief.txt";

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "app/kit/sheets/KitSheet.hpp"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+// A question or notice over the window in the kit's look: a title, a message that wraps as
+// far as it needs, an optional control (a note field), and a row of the kit's buttons with
+// the cancelling one first. Every text is plain text, since titles and messages carry
+// names people typed. Pressing any of its buttons closes it: a cancelling one as rejected,
+// the others as accepted; `clickedButton()` tells which. The first confirming button is the
+// default (Return) unless another is set; a cancelling one answers Escape.
+class KitAlert : public KitSheet {
+    Q_OBJECT
+public:
+    enum class Role {
+        confirm,      // the accent-filled button that does what was asked
+        destructive,  // a confirm drawn in the critical colour
+        cancel,       // leaves everything as it was
+    };
+
+    KitAlert(const QString& title, const QString& message, QWidget* parent);
+
+    QPushButton* addButton(const QString& text, Role role, const char* objectName = nullptr);
+    // A control between the message and the buttons.
+    void addControl(QWidget* control);
+
+    QString text() const;
+    QString informativeText() const;
+    void setInformativeText(const QString& message);
+    QAbstractButton* clickedButton() const { return clicked_; }
+
+    static constexpr int alertWidth = 420;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QVBoxLayout* column_;
+    QLabel* title_;
+    QLabel* message_;
+    QHBoxLayout* buttons_;
+    QList<QPushButton*> confirms_;
+    QAbstractButton* clicked_ = nullptr;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,172 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/sheets/KitSheet.hpp"
+
+using namespace dovede::app;
+
+namespace kit_sheet_tests {
+
+// A window of the given size with a sheet over it holding a name field, "Cancel" and a
+// default "Create" that counts its presses.
+struct NameSheet {
+    QWidget window;
+    KitSheet* sheet;
+    QLineEdit* name;
+    QPushButton* cancel;
+    QPushButton* create;
+    int created = 0;
+
+    explicit NameSheet(QSize size = {900, 700}) {
+        window.resize(size);
+        window.show();
+        sheet = new KitSheet(&window);
+        sheet->setFixedWidth(400);
+        auto* column = new QVBoxLayout(sheet->body());
+        name = new QLineEdit(sheet);
+        column->addWidget(name);
+        cancel = new QPushButton("Cancel", sheet);
+        create = new QPushButton("Create", sheet);
+        column->addWidget(cancel);
+        column->addWidget(create);
+        QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+        QObject::connect(create, &QPushButton::clicked, sheet, [this] { ++created; });
+        sheet->setCancelButton(cancel);
+        sheet->setDefaultButton(create);
+        sheet->open();
+        QCoreApplication::processEvents();
+    }
+};
+
+class KitSheetTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Return does what the default button does, wherever the focus is, and only when the
+    // button may be pressed; Escape cancels. Nothing closes the sheet on its own.
+    void returnAndEscapeAnswerTheChosenButtons_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("createEnabled");
+        QTest::addColumn<bool>("focusOnCancel");
+        QTest::addColumn<int>("created");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("Return in the field") << int(Qt::Key_Return) << true << false << 1 << true;
+        QTest::newRow("Enter in the field") << int(Qt::Key_Enter) << true << false << 1 << true;
+        QTest::newRow("Return with Cancel focused") << int(Qt::Key_Return) << true << true << 1 << true;
+        QTest::newRow("Return while Create is off") << int(Qt::Key_Return) << false << false << 0 << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true << false << 0 << false;
+    }
+    void returnAndEscapeAnswerTheChosenButtons() {
+        QFETCH(int, key);
+        QFETCH(bool, createEnabled);
+        QFETCH(bool, focusOnCancel);
+        QFETCH(int, created);
+        QFETCH(bool, stillOpen);
+        NameSheet shown;
+        shown.create->setEnabled(createEnabled);
+        QWidget* target = focusOnCancel ? static_cast<QWidget*>(shown.cancel) : shown.name;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(shown.created, created);
+        QCOMPARE(shown.sheet->isVisible(), stillOpen);
+    }
+
+    // A cancel button that may not be pressed (work under way) keeps the sheet open.
+    void escapeWaitsWhileCancelIsOff() {
+        NameSheet shown;
+        shown.cancel->setEnabled(false);
+        QTest::keyClick(shown.name, Qt::Key_Escape);
+        QVERIFY(shown.sheet->isVisible());
+    }
+
+    // The window is dimmed while the sheet is open and the sheet stands centred over it.
+    void theSheetIsCentredOverTheDimmedWindow() {
+        NameSheet shown;
+        QWidget* scrim = shown.sheet->scrim();
+        QVERIFY(scrim != nullptr);
+        QVERIFY(scrim->isVisible());
+        QCOMPARE(scrim->geometry(), shown.window.rect());
+        const QPoint sheetCentre = shown.sheet->geometry().center();
+        const QPoint windowCentre = shown.window.mapToGlobal(shown.window.rect().center());
+        QVERIFY2(std::abs(sheetCentre.x() - windowCentre.x()) <= 1, "not centred across");
+        QVERIFY2(std::abs(sheetCentre.y() - windowCentre.y()) <= 1, "not centred down");
+        shown.window.resize(1100, 760);
+        QCoreApplication::processEvents();
+        QCOMPARE(scrim->geometry(), shown.window.rect());
+        shown.cancel->click();
+        QVERIFY(!scrim->isVisible());
+    }
+
+    // The sheet is as tall as its content; on a window too short for it, it is as tall as
+    // the window allows and its content scrolls.
+    void theHeightFollowsTheContentUpToTheWindow() {
+        NameSheet roomy;
+        const int natural = roomy.sheet->body()->layout()->totalSizeHint().height();
+        QCOMPARE(roomy.sheet->height(), natural);
+
+        NameSheet low({900, 700});
+        auto* column = static_cast<QVBoxLayout*>(low.sheet->body()->layout());
+        for (int line = 0; line < 40; ++line) {
+            auto* text = new QLabel(QStringLiteral("Line %1 of a long explanation that wraps").arg(line));
+            text->setWordWrap(true);
+            column->addWidget(text);
+        }
+        // The new labels show on the next turn, and ask for a new layout on the one after.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        QCOMPARE(low.sheet->height(), 700 - 2 * KitSheet::windowGap);
+        auto* scroll = low.sheet->findChild<QScrollArea*>("sheetScroll");
+        QVERIFY(scroll != nullptr);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    }
+
+    // An alert's buttons close it and tell which was pressed; the first confirming button
+    // answers Return, the cancelling one Escape, and no button carries an icon.
+    void anAlertClosesOnItsButtonsAndKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Return") << int(Qt::Key_Return) << QString("confirm") << int(QDialog::Accepted);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QString("cancel") << int(QDialog::Rejected);
+    }
+    void anAlertClosesOnItsButtonsAndKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, pressed);
+        QFETCH(int, result);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* alert = new KitAlert("Turn on agent reporting?", "Agents then report here.", &window);
+        alert->addButton("Turn On", KitAlert::Role::confirm, "confirm");
+        alert->addButton("Cancel", KitAlert::Role::cancel, "cancel");
+        QSignalSpy finished(alert, &QDialog::finished);
+        alert->open();
+        QCoreApplication::processEvents();
+        for (auto* button : alert->findChildren<QPushButton*>()) QVERIFY(button->icon().isNull());
+        QCOMPARE(alert->text(), QString("Turn on agent reporting?"));
+        QCOMPARE(alert->informativeText(), QString("Agents then report here."));
+        QTest::keyClick(alert, Qt::Key(key));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QCOMPARE(alert->clickedButton()->objectName(), pressed);
+    }
+
+    // Titles and messages carry names people typed: never read as markup.
+    void anAlertShowsItsTextsAsTyped() {
+        QWidget window;
+        KitAlert alert("Leave <b>Ops</b>?", "Tom & <i>Ann</i>", &window);
+        for (auto* label : alert.findChildren<QLabel*>()) QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+};
+
+}  // namespace kit_sheet_tests
+
+using kit_sheet_tests::KitSheetTests;
+QTEST_MAIN(KitSheetTests)
+#include "KitSheetTests.moc"
