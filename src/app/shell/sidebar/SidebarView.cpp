@@ -152,6 +152,8 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     accountText->addWidget(accountName_);
     accountText->addWidget(projectKind_);
     accountButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Each line as tall as its font: a name set later never loses its descenders.
+    for (QLabel* line : {accountName_, projectKind_}) line->setMinimumHeight(line->fontMetrics().height());
     accountButton_->setMinimumHeight(accountText->sizeHint().height());
     connect(accountButton_, &QPushButton::clicked, this, &SidebarView::projectSwitcherRequested);
     account->addWidget(accountButton_, 1);
