@@ -112,7 +112,7 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     // A grant of access is never what Return does: no button of the sheet is a default
     // (a dialog would otherwise make the first one default when shown, or whichever has
     // focus), so Approve takes a click or Space on the button itself.
-    for (auto* button : {close_, return_, decline_, approve_}) {
+    for (auto* button : {close_, return_, decline_, approve_, copyReturn_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }

@@ -238,20 +238,6 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     refresh();
 }
 
-bool CreateProjectSheet::event(QEvent* event) {
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) fitHeight();
-    return handled;
-}
-
-void CreateProjectSheet::fitHeight() {
-    // A window's least height leaves out how far its wrapped texts grow at its width, and
-    // the layout would press every row into that: the sheet takes the height its content
-    // needs at its one width, again whenever a line comes or goes.
-    const int needed = layout()->totalHeightForWidth(width());
-    if (minimumHeight() != needed || maximumHeight() != needed) setFixedHeight(needed);
-}
-
 QAbstractButton* CreateProjectSheet::boardModeCard(ProjectBoardMode mode) const {
     return mode == ProjectBoardMode::personal ? personal_ : collective_;
 }

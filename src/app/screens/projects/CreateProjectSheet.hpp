@@ -58,11 +58,7 @@ public:
     QLabel* errorLine() const { return error_; }
     QLabel* createdWithoutReportingLine() const { return withoutReporting_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void fitHeight();
     bool isWorking() const;
     bool canCreate() const;
     void confirmAgents();

@@ -185,8 +185,11 @@ private Q_SLOTS:
         QVERIFY(!sheet->helpButton()->icon().isNull());
         const QStringList squeezed = app_test_support::squeezedWidgets(sheet);
         QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join("; ")));
-        // No taller than its content either: the height follows it.
-        QCOMPARE(sheet->height(), sheet->layout()->totalHeightForWidth(sheet->width()));
+        // No taller than its content either: the height follows it, and nothing is left to
+        // scroll to.
+        QWidget* body = sheet->body();
+        QCOMPARE(body->height(), body->layout()->totalHeightForWidth(body->width()));
+        QVERIFY(body->parentWidget()->height() >= body->height());
         // The task-setup help: every text whole, hanging inside the sheet's width.
         sheet->helpButton()->click();
         w.settle();

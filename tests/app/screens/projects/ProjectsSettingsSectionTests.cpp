@@ -568,7 +568,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->confirmButton()->isEnabled(), enabled);
         QStringList texts;
         for (auto* label : sheet->findChildren<QLabel*>()) texts << label->text();
-        QVERIFY2(texts.contains("Leave Field notes?"), qPrintable(texts.join("|")));
+        // The project's name stands isolated in the sentence, as in every confirmation.
+        QVERIFY2(texts.contains(QString::fromUtf8("Leave \u2068Field notes\u2069?")), qPrintable(texts.join("|")));
         if (enabled) {
             h.store->setSharedWorkspaceWorking(true);
             QVERIFY(!sheet->confirmButton()->isEnabled());
