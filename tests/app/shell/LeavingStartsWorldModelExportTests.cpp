@@ -125,9 +125,6 @@ void comeBack(Harness& harness, Leaving leaving) {
     harness.queue.runUntilIdle();
 }
 
-}  // namespace leaving_starts_world_model_export_tests
-
-using namespace leaving_starts_world_model_export_tests;
 
 Q_DECLARE_METATYPE(leaving_starts_world_model_export_tests::Leaving)
 
@@ -216,6 +213,10 @@ private Q_SLOTS:
         QCOMPARE(harness.runs(), runs);
     }
 };
+
+}  // namespace leaving_starts_world_model_export_tests
+
+using leaving_starts_world_model_export_tests::LeavingStartsWorldModelExportTests;
 
 QTEST_MAIN(LeavingStartsWorldModelExportTests)
 #include "LeavingStartsWorldModelExportTests.moc"
