@@ -125,8 +125,11 @@ void comeBack(Harness& harness, Leaving leaving) {
     harness.queue.runUntilIdle();
 }
 
+}  // namespace leaving_starts_world_model_export_tests
 
 Q_DECLARE_METATYPE(leaving_starts_world_model_export_tests::Leaving)
+
+namespace leaving_starts_world_model_export_tests {
 
 class LeavingStartsWorldModelExportTests : public QObject {
     Q_OBJECT

@@ -19,19 +19,7 @@ constexpr int preferredCharacters = 40;
 SelectableAddressText::SelectableAddressText(const QString& text, const QFont& font, const QColor& colour,
                                              QWidget* parent)
     : QTextEdit(parent) {
-    setReadOnly(true);
-    setAcceptRichText(false);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet("QTextEdit { background: transparent; }");
-    document()->setDocumentMargin(0);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document()->setDefaultTextOption(option);
+    dressAsCopyableText(*this, Qt::AlignLeft);
     setFont(font);
     document()->setDefaultFont(font);
     QPalette colours = palette();
@@ -39,9 +27,25 @@ SelectableAddressText::SelectableAddressText(const QString& text, const QFont& f
     setPalette(colours);
     setPlainText(text);
     setAccessibleDescription(text);
+}
+
+void SelectableAddressText::dressAsCopyableText(QTextEdit& edit, Qt::Alignment alignment) {
+    edit.setReadOnly(true);
+    edit.setAcceptRichText(false);
+    edit.setFrameShape(QFrame::NoFrame);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    edit.setFocusPolicy(Qt::NoFocus);
+    edit.viewport()->setAutoFillBackground(false);
+    edit.setStyleSheet("QTextEdit { background: transparent; }");
+    edit.document()->setDocumentMargin(0);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit.document()->setDefaultTextOption(option);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    edit.setSizePolicy(policy);
 }
 
 int SelectableAddressText::heightForWidth(int width) const {

@@ -13,6 +13,11 @@ public:
 
     QString address() const { return toPlainText(); }
 
+    // Makes `edit` read-only plain text on the canvas, wrapped anywhere, selectable by mouse
+    // and keyboard but never focused, growing in height with its width: the form of any
+    // value a person copies by hand.
+    static void dressAsCopyableText(QTextEdit& edit, Qt::Alignment alignment);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -12,6 +12,7 @@
 
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/SelectableAddressText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/projections/shell/SidebarPresentation.hpp"
@@ -28,22 +29,7 @@ namespace dovede::app {
 class SyncStatusValueText final : public QTextEdit {
 public:
     explicit SyncStatusValueText(QWidget* parent) : QTextEdit(parent) {
-        setReadOnly(true);
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setFocusPolicy(Qt::NoFocus);
-        viewport()->setAutoFillBackground(false);
-        setStyleSheet("QTextEdit { background: transparent; }");
-        document()->setDocumentMargin(0);
-        QTextOption option(Qt::AlignRight);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        document()->setDefaultTextOption(option);
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        SelectableAddressText::dressAsCopyableText(*this, Qt::AlignRight);
     }
 
     void display(const SyncStatusRow& row) {
