@@ -296,8 +296,9 @@ public:
     // Applies one command to the active project: refuses writes the viewer may not make,
     // then queues a shared project's command as a shared write, applies a shared
     // project's attachment command locally, and applies a local project's command
-    // through the dispatcher. The outcome shows in `snapshot` and `lastError`.
-    void dispatch(const WorkspaceCommand& command);
+    // through the dispatcher. The outcome shows in `snapshot` and `lastError`; false when
+    // the command was refused, so a caller with a next step judges nothing of its own.
+    bool dispatch(const WorkspaceCommand& command);
     // Queues a command as a write of the active shared project without waiting for it.
     void enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
     // Queues a command as a write of the active shared project; false when it did not

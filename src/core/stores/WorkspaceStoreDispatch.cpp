@@ -17,9 +17,9 @@ bool isLocalOnlyCommand(const WorkspaceCommand& command) {
 
 }  // namespace
 
-void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
+bool WorkspaceStore::dispatch(const WorkspaceCommand& command) {
     Transaction transaction(*this);
-    (void)route(command);
+    return route(command);
 }
 
 std::optional<std::string> WorkspaceStore::commandRefusal(const WorkspaceCommand& command) const {

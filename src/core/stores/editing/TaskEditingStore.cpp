@@ -101,7 +101,6 @@ std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const Workspace
 }
 
 void TaskEditingStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
-    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
     const auto found = kernel_.snapshot().workItems.find(itemID);
     if (found == kernel_.snapshot().workItems.end()) return;
     if (found->second.title == title && found->second.summary == summary) return;
@@ -114,7 +113,6 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
                                         std::string_view suggestedRecovery) {
     if (!kernel_.selection().selectedItemID()) return;
     const WorkItemID itemID = *kernel_.selection().selectedItemID();
-    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
     const std::string reason = text::trimmed(blockerReason);
 
     WorkspaceCommand details{WorkspaceCommand::UpdateWorkItemDetails{.commandID = kernel_.nextCommandID(),
@@ -124,17 +122,14 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
                                                                      .status = status,
                                                                      .suggestedRecovery =
                                                                          std::string(suggestedRecovery)}};
-    if (auto refusal = kernel_.access().sharedResponsibilityRefusal(details)) {
-        kernel_.setLastError(std::move(refusal));
-        return;
-    }
-    kernel_.dispatch(details);
+    // The dispatch road judges the edit once, as it does a card move; a refused edit
+    // leaves the blocker as it was.
+    if (!kernel_.dispatch(details)) return;
 
     if (statusTakesNoBlocker(status) || reason.empty()) {
         clearBlocker(itemID);
         return;
     }
-    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
     // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
     // starts without one.
     std::optional<PersonID> owner;
@@ -147,7 +142,6 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
 
 void TaskEditingStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
                                    const std::optional<PersonID>& ownerID) {
-    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
     std::string trimmed = text::trimmed(reason);
     if (trimmed.empty()) return;
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
