@@ -1,5 +1,6 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -70,6 +71,14 @@ WorkspaceStoreFieldSet taskInspector() {
     set = joined(std::move(set), DeletionStore::fields());
     set = joined(std::move(set), AttachmentsStore::fields());
     return joined(std::move(set), TeamsStore::fields());
+}
+
+WorkspaceStoreFieldSet agentsBoard() {
+    // What the board's inputs are gathered from: the tasks and who holds them, the agent
+    // store's choices, the acquired board, when reports were last known, and the sync
+    // record the board's freshness line is told from.
+    auto set = joined(taskSources(), AgentsStore::fields());
+    return with(std::move(set), {F::agentBoardAcquiredProjectID, F::agentReportsSyncedAt, F::syncStatus});
 }
 
 WorkspaceStoreFieldSet window() {

@@ -24,6 +24,8 @@ WorkspaceStoreFieldSet meetings();
 WorkspaceStoreFieldSet sidebar();
 // The task inspector column and its expanded sheet.
 WorkspaceStoreFieldSet taskInspector();
+// The Agents board: its lanes, cards, selected task and expanded sheet.
+WorkspaceStoreFieldSet agentsBoard();
 // The window around them: menus, header, sync freshness and status, hand-backs, the
 // unblocking question and which screen the pane shows.
 WorkspaceStoreFieldSet window();

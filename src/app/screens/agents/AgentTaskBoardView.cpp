@@ -23,6 +23,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
@@ -138,7 +139,7 @@ AgentTaskBoardView::AgentTaskBoardView(AgentBoardStores stores, AgentTaskDetailV
       stores_(std::move(stores)),
       attachmentRow_(std::move(attachmentRow)),
       openLink_(std::move(openLink)),
-      bridge_(new StoreBridge(stores_.notifications, WorkspaceStoreFieldSet::all(), this)),
+      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::agentsBoard(), this)),
       states_(new AgentControlStates(stores_.agents, stores_.tasks, this)) {
     setObjectName("agentTaskBoard");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
