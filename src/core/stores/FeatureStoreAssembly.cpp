@@ -2,6 +2,8 @@
 // checked order of the stores' folders (DOVEDE_STORES_FEATURE_ORDER), bottom up, and
 // listed in that order. Adding a feature store is one row here; the kernel runs its part of
 // an account reset, a project switch, a new board and a changed snapshot from the list.
+#include "core/services/workspaceapi/AreaClientSource.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -37,6 +39,12 @@ void makeListed(std::vector<FeatureStore*>& list, std::unique_ptr<Store>& slot, 
     list.push_back(slot.get());
 }
 
+// The account's client of the moment, narrowed to the area a feature store uses.
+template <typename Port>
+AreaClientSource<Port> areaClient(const AccountStore& account) {
+    return [&account]() -> std::shared_ptr<Port> { return account.sharedAPIClient(); };
+}
+
 }  // namespace
 
 // Out of line here, where every feature store is complete.
@@ -53,6 +61,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     // The account is made first, since the access rules read its session and claim state;
     // it is listed in its place above them.
     auto account = std::make_unique<AccountStore>(*this, port, configuration);
+    const AccountStore& signedIn = *account;
     makeListed(list, state.access, *this,
                AccessStore::Fields{.projects = state.projects,
                                    .session = account->loadedSession(),
@@ -65,11 +74,12 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.board, *this);
     makeListed(list, state.sync, *this, port);
     makeListed(list, state.teams, *this, port);
-    makeListed(list, state.momentum, *this, port);
-    makeListed(list, state.timeAway, *this, port);
+    makeListed(list, state.momentum, *this, port, areaClient<MomentumClienting>(signedIn));
+    makeListed(list, state.timeAway, *this, port, areaClient<TimeAwayClienting>(signedIn));
     makeListed(list, state.headsUp, *this);
     makeListed(list, state.selection, *this, port);
-    makeListed(list, state.agents, *this, port, std::move(configuration.agentDoneWindowStore));
+    makeListed(list, state.agents, *this, port, areaClient<AgentTasksClienting>(signedIn),
+               std::move(configuration.agentDoneWindowStore));
     makeListed(list, state.assumptions, *this);
     makeListed(list, state.deletion, *this, port, configuration.undoDeleteWindow);
     makeListed(list, state.editing, *this, port);

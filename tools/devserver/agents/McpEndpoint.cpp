@@ -6,9 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "core/json/DecodingError.hpp"
-#include "core/models/agents/reports/AgentExecutorJson.hpp"
-#include "core/models/agents/tasks/AgentTaskChangeJson.hpp"
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -18,6 +15,7 @@
 #include "devserver/agents/AgentTokens.hpp"
 #include "devserver/agents/LoopbackOrigins.hpp"
 #include "devserver/agents/McpArgumentRules.hpp"
+#include "devserver/agents/McpChangeBuilding.hpp"
 #include "devserver/agents/McpToolTable.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
@@ -47,7 +45,6 @@ constexpr int parseError = -32700;
 constexpr int invalidRequest = -32600;
 constexpr int methodNotFound = -32601;
 constexpr int invalidParams = -32602;
-constexpr const char* placeholderTime = "2000-01-01T00:00:00Z";
 
 // The protocol versions this endpoint speaks, newest first. Its answers are plain JSON
 // to POST requests: no event stream and no sessions, which every one of these allows.
@@ -372,40 +369,12 @@ public:
     }
 
     std::variant<Json, McpArgumentMisfit> report(const Caller& who, const McpTool& tool, const Json& arguments) {
-        Json fields = arguments;
-        fields.erase("task_id");
-        fields.erase("command_id");
-        if (tool.carriesExecutor) fields["executor"] = json::Codec<AgentExecutor>::encode(who.executor());
-        // What the server stamps itself (the agent, the time, the revision) need not be sent;
-        // placeholders let the change read, and the batch overwrites them.
-        if (tool.caseName == "providerReported") fields["id"] = who.agentID();
-        // The owner stops an attempt by its identifier, which the stop sends as a UUID in
-        // lower case (the arguments' check has made sure it is one).
-        if (tool.caseName == "attemptStarted") fields["id"] = UUID::parse(fields["id"].get<std::string>())->lowercaseString();
-        if (fields.contains("session") && fields["session"].is_object()) {
-            fields["session"]["reportedAt"] = placeholderTime;
-        }
-        if (fields.contains("request") && fields["request"].is_object()) {
-            Json& request = fields["request"];
-            if (request.value("id", Json()).is_null()) request["id"] = fields["id"];
-            for (const char* key : {"createdAt", "updatedAt"}) request[key] = placeholderTime;
-            request["revision"] = "";
-        }
-        std::optional<AgentTaskChange> change;
-        try {
-            change = json::Codec<AgentTaskChange>::decode(Json{{tool.caseName, fields}});
-        } catch (const json::DecodingError& error) {
-            // The path runs from the change's case; the argument is its first step after it.
-            std::string path = error.codingPath;
-            if (const auto dot = path.find('.'); dot != std::string::npos) path = path.substr(dot + 1);
-            const std::string argument = path.substr(0, path.find_first_of(".["));
-            return McpArgumentMisfit{"The argument \"" + (argument.empty() ? path : argument) +
-                                         "\" does not read: " + error.message(),
-                                     argument.empty() ? path : argument, path};
-        }
+        auto built = McpChangeBuilding::change(tool, arguments, who.executor());
+        if (auto* misfit = std::get_if<McpArgumentMisfit>(&built)) return std::move(*misfit);
+        AgentTaskChange change = std::move(std::get<AgentTaskChange>(built));
         const WorkItemID taskID(arguments["task_id"].get<std::string>());
         const std::string agentID = who.agentID();
-        auto build = [taskID, agentID, change = std::move(*change)](
+        auto build = [taskID, agentID, change = std::move(change)](
                          const ProjectState& state, const WorkspaceCommandID& commandID,
                          Instant at) -> std::expected<std::vector<WorkspaceEvent>, AppendRefusal> {
             const auto item = state.snapshot.workItems.find(taskID);

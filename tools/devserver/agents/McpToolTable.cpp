@@ -97,11 +97,64 @@ A arguments(bool onTask, std::vector<A::Member> own, bool writes) {
     return A::object(std::move(members));
 }
 
+using F = McpRecordField;
+using Stamp = McpRecordField::Stamp;
+
+// A case whose fields are the tool's own arguments, in the same order and under the same
+// names.
+std::vector<F> fieldsOf(const std::vector<A::Member>& own) {
+    std::vector<F> out;
+    for (const auto& member : own) out.push_back(F::read(member.name));
+    return out;
+}
+
+// A reporting tool; without fields of its own its case's fields are its own arguments.
 McpTool reporting(std::string name, std::string caseName, std::string description, const char* scope,
-                  std::vector<A::Member> own, bool destructive, bool idempotent, bool carriesExecutor = false) {
-    return McpTool{std::move(name), std::move(description), scope,       arguments(true, std::move(own), true),
-                   std::move(caseName), carriesExecutor,    true,        destructive,
+                  std::vector<A::Member> own, bool destructive, bool idempotent, std::vector<F> record = {}) {
+    if (record.empty()) record = fieldsOf(own);
+    return McpTool{std::move(name),      std::move(description), scope, arguments(true, std::move(own), true),
+                   std::move(caseName), std::move(record),      true,  destructive,
                    idempotent};
+}
+
+// The session as reported, stamped with the batch's time.
+F sessionField() {
+    F session = F::read("session");
+    for (const char* name :
+         {"id", "ownerID", "namespace", "conversationID", "subagentID", "subagentName", "chatTitle", "environment"}) {
+        session.members.push_back(F::read(name));
+    }
+    session.members.push_back(F::stamped("reportedAt", Stamp::batch));
+    return session;
+}
+
+// The request as reported, its id the tool's when left out, stamped with the batch's times
+// and revision.
+F requestField() {
+    F id = F::read("id");
+    id.otherwise = "id";
+    F request = F::read("request");
+    request.members = {std::move(id),
+                       F::read("sourceSessionID"),
+                       F::read("targetTaskID"),
+                       F::read("targetSessionID"),
+                       F::read("prompt"),
+                       F::read("blockerID"),
+                       F::read("status"),
+                       F::stamped("createdAt", Stamp::batch),
+                       F::stamped("updatedAt", Stamp::batch),
+                       F::read("receivedAt"),
+                       F::read("repliedAt"),
+                       F::stamped("revision", Stamp::batch),
+                       F::read("answer"),
+                       F::read("outputIDs")};
+    return request;
+}
+
+F attemptID() {
+    F id = F::read("id");
+    id.lowercase = true;
+    return id;
 }
 
 std::vector<McpTool> build() {
@@ -110,29 +163,31 @@ std::vector<McpTool> build() {
     title.maximumLength = 200;
     std::vector<McpTool> out = {
         {"list_agent_tasks", "List the project's agent tasks with their status and revision.", readScope,
-         arguments(false, {}, false), "", false, false, false, true},
+         arguments(false, {}, false), "", {}, false, false, true},
         {"read_agent_task", "Read one agent task: its status, revision and agent work.", readScope,
-         arguments(false, {A::required("task_id", taskID())}, false), "", false, false, false, true},
+         arguments(false, {A::required("task_id", taskID())}, false), "", {}, false, false, true},
         {"create_agent_task", "Create a task for agents, enrolled and open for an agent to pick up.", createScope,
          arguments(false, {A::required("title", std::move(title)), A::optional("summary", A::text())}, true), "",
-         false, true, false, false},
+         {}, true, false, false},
     };
     const std::vector<McpTool> reports = {
         reporting("report_provider", "providerReported", "Say which provider runs this agent: codex, claude or other.",
-                  reportScope, {A::required("provider", A::choice({"codex", "claude", "other"}))}, false, true),
+                  reportScope, {A::required("provider", A::choice({"codex", "claude", "other"}))}, false, true,
+                  {F::stamped("id", Stamp::agent), F::read("provider")}),
         reporting("report_session", "sessionReported", "Report the session and conversation the agent works in.",
-                  reportScope, {A::required("session", session())}, false, true),
+                  reportScope, {A::required("session", session())}, false, true, {sessionField()}),
         reporting("update_coordination", "coordinationUpdated",
                   "Open, update or withdraw (no request) a coordination request to a person.", reportScope,
                   {A::required("id", A::uuidText("The request's UUID.")), A::optional("request", coordinationRequest())},
-                  true, true),
+                  true, true, {F::read("id"), requestField()}),
         reporting("enroll", "enrolled", "Enrol this agent on the task.", reportScope,
-                  {A::optional("unclaimed", unclaimed())}, false, true, true),
+                  {A::optional("unclaimed", unclaimed())}, false, true,
+                  {F::stamped("executor", Stamp::executor), F::read("unclaimed")}),
         reporting("start_attempt", "attemptStarted", "Start an attempt on the task, promising the next report in time.",
                   reportScope,
                   {A::required("id", A::uuidText("A new UUID naming the attempt; the owner stops it by this name.")),
                    A::optional("reportWithinMinutes", withinMinutes())},
-                  false, false, true),
+                  false, false, {attemptID(), F::stamped("executor", Stamp::executor), F::read("reportWithinMinutes")}),
         reporting("finish_attempt", "attemptFinished", "Finish the running attempt as succeeded, failed or cancelled.",
                   completeScope,
                   {A::required("id", A::text("The running attempt's id.")),

@@ -18,7 +18,9 @@ SharedWorkspaceAPIClient::SharedWorkspaceAPIClient(std::shared_ptr<SharedWorkspa
       SharedTeamsClient(requests),
       SharedAttachmentsClient(requests, maximumDownloadBytes),
       WorkspaceImportsClient(requests),
-      AvailabilityAgentsClient(requests),
+      TimeAwayClient(requests),
+      AgentTasksClient(requests),
+      MomentumClient(requests),
       AgentConnectionsClient(requests),
       requests_(std::move(requests)) {}
 

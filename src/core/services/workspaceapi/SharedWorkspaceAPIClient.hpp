@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/services/workspaceapi/AgentConnectionsClient.hpp"
-#include "core/services/workspaceapi/AvailabilityAgentsClient.hpp"
+#include "core/services/workspaceapi/AgentTasksClient.hpp"
+#include "core/services/workspaceapi/MomentumClient.hpp"
 #include "core/services/workspaceapi/SharedAttachmentsClient.hpp"
 #include "core/services/workspaceapi/SharedInvitationsClient.hpp"
 #include "core/services/workspaceapi/SharedTeamsClient.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClient.hpp"
+#include "core/services/workspaceapi/TimeAwayClient.hpp"
 #include "core/services/workspaceapi/WorkspaceImportsClient.hpp"
 
 namespace dovede {
@@ -31,7 +33,9 @@ class SharedWorkspaceAPIClient final : public SharedWorkspaceAPIClienting,
                                        public SharedTeamsClient,
                                        public SharedAttachmentsClient,
                                        public WorkspaceImportsClient,
-                                       public AvailabilityAgentsClient,
+                                       public TimeAwayClient,
+                                       public AgentTasksClient,
+                                       public MomentumClient,
                                        public AgentConnectionsClient {
 public:
     SharedWorkspaceAPIClient(std::string baseURL, std::shared_ptr<HTTPTransport> transport,

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "core/services/workspaceapi/AgentConnectionsClienting.hpp"
-#include "core/services/workspaceapi/AvailabilityAgentsClienting.hpp"
+#include "core/services/workspaceapi/AgentTasksClienting.hpp"
+#include "core/services/workspaceapi/MomentumClienting.hpp"
 #include "core/services/workspaceapi/SharedAttachmentsClienting.hpp"
 #include "core/services/workspaceapi/SharedInvitationsClienting.hpp"
 #include "core/services/workspaceapi/SharedTeamsClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
+#include "core/services/workspaceapi/TimeAwayClienting.hpp"
 #include "core/services/workspaceapi/WorkspaceImportsClienting.hpp"
 
 namespace dovede {
@@ -28,7 +30,9 @@ class SharedWorkspaceAPIClienting : public virtual SharedWorkspacesClienting,
                                     public virtual SharedTeamsClienting,
                                     public virtual SharedAttachmentsClienting,
                                     public virtual WorkspaceImportsClienting,
-                                    public virtual AvailabilityAgentsClienting,
+                                    public virtual TimeAwayClienting,
+                                    public virtual AgentTasksClienting,
+                                    public virtual MomentumClienting,
                                     public virtual AgentConnectionsClienting {
 public:
     // Every port names the same alias; this one settles which the composite means.

@@ -31,9 +31,10 @@ std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
 
 }  // namespace
 
-AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
-    : kernel_(kernel),
-      port_(port), doneWindowStore_(std::move(doneWindowStore)) {
+AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port,
+                         AreaClientSource<AgentTasksClienting> client,
+                         std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
+    : kernel_(kernel), port_(port), client_(std::move(client)), doneWindowStore_(std::move(doneWindowStore)) {
     if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     kernel_.selection().routeAgentTaskSelection([this](WorkItemID taskID) {
         // Resolved against the filtered board the viewer will see, with the filter cleared.

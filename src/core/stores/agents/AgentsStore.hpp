@@ -26,6 +26,7 @@
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
+#include "core/services/workspaceapi/AreaClientSource.hpp"
 #include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -36,6 +37,7 @@
 
 namespace dovede {
 
+class AgentTasksClienting;
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -49,7 +51,8 @@ class WorkspaceStore;
 // fields.
 class AgentsStore final : public FeatureStore {
 public:
-    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
+    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<AgentTasksClienting> client,
+                std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
 
@@ -176,6 +179,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AreaClientSource<AgentTasksClienting> client_;
     std::shared_ptr<AgentDoneWindowStoring> doneWindowStore_;
     AgentsState state_;
     // Not observed: writing them re-renders nothing.

@@ -1,12 +1,11 @@
 // The owner's stop and reopen of an agent task, run against the open shared project.
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
-#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/AgentTasksClienting.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentOperationRunners.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -19,14 +18,15 @@ namespace {
 // a session, each taken once; or the failure that ends the command with no request.
 struct CommandScope {
     SharedWorkspaceProjectBinding binding;
-    std::shared_ptr<SharedWorkspaceAPIClienting> client;
+    std::shared_ptr<AgentTasksClienting> client;
     std::string accessToken;
 };
 
-Task<std::expected<CommandScope, AgentOperationFailure>> commandScope(WorkspaceStore& store) {
+Task<std::expected<CommandScope, AgentOperationFailure>> commandScope(
+    WorkspaceStore& store, const AreaClientSource<AgentTasksClienting>& source) {
     auto binding = store.activeSharedProjectBinding();
     if (!binding) co_return std::unexpected(AgentOperationFailure::noAccess);
-    auto client = store.account().sharedAPIClient();
+    auto client = source();
     if (!client) co_return std::unexpected(AgentOperationFailure::signedOut);
     auto session = co_await store.currentSession(std::nullopt);
     if (!session) co_return std::unexpected(AgentOperationFailure::signedOut);
@@ -43,7 +43,7 @@ AgentOperationCalls::Read readOf(const CommandScope& scope, const WorkItemID& ta
 }  // namespace
 
 Task<AgentStopOutcome> AgentsStore::stopAgentAttempt(WorkItemID taskID, std::string attemptID) {
-    auto scope = co_await commandScope(kernel_);
+    auto scope = co_await commandScope(kernel_, client_);
     if (!scope) co_return AgentStopOutcome::failed(scope.error());
     AgentOperationCalls calls;
     calls.read = readOf(*scope, taskID);
@@ -59,7 +59,7 @@ Task<AgentStopOutcome> AgentsStore::stopAgentAttempt(WorkItemID taskID, std::str
 }
 
 Task<AgentReopenOutcome> AgentsStore::reopenAgentTask(WorkItemID taskID, std::string note) {
-    auto scope = co_await commandScope(kernel_);
+    auto scope = co_await commandScope(kernel_, client_);
     if (!scope) co_return AgentReopenOutcome::failed(scope.error());
     const std::optional<std::string> reason = AgentReopenRequest::note(note);
     AgentOperationCalls calls;

@@ -7,7 +7,7 @@
 #include "core/projections/momentum/MomentumWorldModelStateFactory.hpp"
 #include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
 #include "core/projections/worldmodel/MomentumGovernedProjectionFactory.hpp"
-#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/MomentumClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -122,7 +122,7 @@ Task<void> MomentumStore::refreshWorldModelMomentum() {
         setState(MomentumWorldModelState::notApplicable(MomentumWorldModelNotApplicableReason::requiresSharedProject));
         co_return;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<MomentumClienting> client = client_();
     const auto signedOut = [this] {
         setState(MomentumWorldModelState::notApplicable(MomentumWorldModelNotApplicableReason::requiresSignedInSession));
     };
@@ -144,7 +144,7 @@ Task<void> MomentumStore::refreshWorldModelMomentum() {
     auto answer = co_await client->worldModelMomentum(key->workspaceID, key->serverProjectID, kernel_.projectionNow(),
                                                       session->tokens.accessToken);
     const bool current = revision == requestRevision_ && currentRequestKey() == key && scope.holds(kernel_) &&
-                         kernel_.account().sharedAPIClient() == client;
+                         client_() == client;
     if (!current) {
         settleDroppedReply(revision);
         co_return;

@@ -11,6 +11,7 @@
 #include "core/models/worldmodel/governed/MomentumGovernedProjection.hpp"
 #include "core/models/worldmodel/governed/MomentumProjectMode.hpp"
 #include "core/projections/momentum/MomentumAnalyticsCache.hpp"
+#include "core/services/workspaceapi/AreaClientSource.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
@@ -19,6 +20,7 @@
 
 namespace dovede {
 
+class MomentumClienting;
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -29,7 +31,8 @@ class WorkspaceStore;
 // refresh, a clear, or a change of account, scope, server or open project is dropped.
 class MomentumStore final : public FeatureStore {
 public:
-    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<MomentumClienting> client)
+        : kernel_(kernel), port_(port), client_(std::move(client)) {}
     MomentumStore(const MomentumStore&) = delete;
     MomentumStore& operator=(const MomentumStore&) = delete;
 
@@ -86,6 +89,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AreaClientSource<MomentumClienting> client_;
     MomentumWorldModelState state_;
     // Raised by every refresh and every clear; only the newest refresh writes its answer.
     std::uint64_t requestRevision_ = 0;

@@ -7,11 +7,10 @@
 #include "core/projections/timeaway/AvailabilityCopy.hpp"
 #include "core/projections/timeaway/MomentumAwayNotes.hpp"
 #include "core/projections/timeaway/TimeAwayPolicy.hpp"
-#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/TimeAwayClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 
 namespace dovede {
@@ -23,8 +22,9 @@ std::string signInLine() { return std::string(AvailabilityCopy::signInLine); }
 // Whether work started under `scope` with `client` may still write: the same account,
 // scope generation, server and client.
 bool stillAsked(const WorkspaceStore& kernel, const SharedAccountScope& scope,
-                const std::shared_ptr<SharedWorkspaceAPIClienting>& client) {
-    return scope.holds(kernel) && kernel.account().sharedAPIClient() == client;
+                const AreaClientSource<TimeAwayClienting>& current,
+                const std::shared_ptr<TimeAwayClienting>& client) {
+    return scope.holds(kernel) && current() == client;
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::vector<PersonAvailabilityDeclaration> TimeAwayStore::myAvailabilitySoonestF
 
 Task<void> TimeAwayStore::refreshAvailability() {
     const std::int64_t revision = ++requestRevision_;
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<TimeAwayClienting> client = client_();
     const auto signedOut = [this] {
         clearAvailability(true);
         setLoadState(AvailabilityLoadState::unavailable(signInLine()));
@@ -123,7 +123,7 @@ Task<void> TimeAwayStore::refreshAvailability() {
     } settle{this, port_.lifetimeHandle(), revision};
 
     const std::string token = session->tokens.accessToken;
-    const auto counts = [&] { return revision == requestRevision_ && stillAsked(kernel_, scope, client); };
+    const auto counts = [&] { return revision == requestRevision_ && stillAsked(kernel_, scope, client_, client); };
     const auto failed = [&](const SharedWorkspaceAPIError& error) {
         if (counts()) {
             setLoadState(TimeAwayPolicy::loadStateAfter(error));
@@ -162,13 +162,13 @@ Task<void> TimeAwayStore::refreshAvailability() {
 Task<std::optional<std::string>> TimeAwayStore::saveAvailability(AvailabilityDraft draft) {
     auto validated = draft.validatedRequest(availabilityToday(), myAvailability_);
     if (!validated) co_return validated.error().message();
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<TimeAwayClienting> client = client_();
     if (!client) co_return signInLine();
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return signInLine();
     // A session found for another account or server than the save began in sends nothing.
-    if (!stillAsked(kernel_, scope, client)) co_return signInLine();
+    if (!stillAsked(kernel_, scope, client_, client)) co_return signInLine();
     // Two statements, not one conditional: the compiler mishandles an await in each branch of `?:`.
     std::optional<SharedWorkspaceAPIError> failure;
     if (draft.editingID) {
@@ -180,20 +180,20 @@ Task<std::optional<std::string>> TimeAwayStore::saveAvailability(AvailabilityDra
     }
     if (failure) co_return TimeAwayPolicy::sentence(*failure);
     // The lists of another account are not refreshed with this one's answer.
-    if (stillAsked(kernel_, scope, client)) co_await refreshAvailability();
+    if (stillAsked(kernel_, scope, client_, client)) co_await refreshAvailability();
     co_return std::nullopt;
 }
 
 Task<std::optional<std::string>> TimeAwayStore::removeAvailability(UUID id) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<TimeAwayClienting> client = client_();
     if (!client) co_return signInLine();
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return signInLine();
-    if (!stillAsked(kernel_, scope, client)) co_return signInLine();
+    if (!stillAsked(kernel_, scope, client_, client)) co_return signInLine();
     auto answer = co_await client->removeAvailability(id, session->tokens.accessToken);
     if (!answer) co_return TimeAwayPolicy::sentence(answer.error());
-    if (stillAsked(kernel_, scope, client)) co_await refreshAvailability();
+    if (stillAsked(kernel_, scope, client_, client)) co_await refreshAvailability();
     co_return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "core/models/timeaway/RosterAvailability.hpp"
 #include "core/models/timeaway/WorkspaceAvailabilityEntry.hpp"
 #include "core/projections/timeaway/AvailabilityDraft.hpp"
+#include "core/services/workspaceapi/AreaClientSource.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -22,6 +23,7 @@
 
 namespace dovede {
 
+class TimeAwayClienting;
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -36,7 +38,8 @@ class WorkspaceStore;
 // or for a cancelled refresh writes nothing.
 class TimeAwayStore final : public FeatureStore {
 public:
-    TimeAwayStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    TimeAwayStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<TimeAwayClienting> client)
+        : kernel_(kernel), port_(port), client_(std::move(client)) {}
     TimeAwayStore(const TimeAwayStore&) = delete;
     TimeAwayStore& operator=(const TimeAwayStore&) = delete;
 
@@ -91,6 +94,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AreaClientSource<TimeAwayClienting> client_;
     std::vector<PersonAvailabilityDeclaration> myAvailability_;
     std::optional<RosterAvailability> workspaceAvailability_;
     AvailabilityLoadState loadState_ = AvailabilityLoadState::idle();

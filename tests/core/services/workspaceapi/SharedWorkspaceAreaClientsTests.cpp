@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/services/workspaceapi/AgentConnectionsClient.hpp"
-#include "core/services/workspaceapi/AvailabilityAgentsClient.hpp"
+#include "core/services/workspaceapi/AgentTasksClient.hpp"
+#include "core/services/workspaceapi/MomentumClient.hpp"
 #include "core/services/workspaceapi/SharedAttachmentsClient.hpp"
 #include "core/services/workspaceapi/SharedInvitationsClient.hpp"
 #include "core/services/workspaceapi/SharedTeamsClient.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceRequests.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClient.hpp"
+#include "core/services/workspaceapi/TimeAwayClient.hpp"
 #include "core/services/workspaceapi/WorkspaceImportsClient.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
@@ -69,7 +71,9 @@ struct AreasAlone {
     SharedTeamsClient teams{requests};
     SharedAttachmentsClient attachments{requests};
     WorkspaceImportsClient imports{requests};
-    AvailabilityAgentsClient availabilityAgents{requests};
+    TimeAwayClient timeAway{requests};
+    AgentTasksClient agentTasks{requests};
+    MomentumClient momentum{requests};
     AgentConnectionsClient connections{requests};
 };
 
@@ -94,11 +98,19 @@ TEST(SharedWorkspaceAreaClients, EachAreaClientServesItsPortAlone) {
         {"imports", [](AreasAlone& a) { return succeeded(a.imports.getWorkspaceImport(Cases::other(), "t")); },
          Cases::importResultJSON(Cases::otherText, std::string(64, 'a')),
          "/api/v1/workspaces/imports/" + std::string(Cases::otherText)},
-        {"availability and agents",
+        {"time away",
+         [](AreasAlone& a) { return succeeded(a.timeAway.listWorkspaceAvailability(Cases::workspace(), "t")); }, "[]",
+         W + "/availability"},
+        {"agent tasks",
          [](AreasAlone& a) {
-             return succeeded(a.availabilityAgents.listWorkspaceAvailability(Cases::workspace(), "t"));
+             return succeeded(a.agentTasks.enableAgentReporting(Cases::workspace(), Cases::project(), "t"));
          },
-         "[]", W + "/availability"},
+         R"({"event_contract_version":5})", W + "/projects/" + std::string(Cases::projectText) + "/agent-enablement"},
+        {"momentum",
+         [](AreasAlone& a) {
+             return succeeded(a.momentum.worldModelMomentum(Cases::workspace(), Cases::project(), std::nullopt, "t"));
+         },
+         Cases::momentumJSON(), W + "/world-model/momentum?project_id=" + std::string(Cases::projectText)},
         {"agent connections",
          [](AreasAlone& a) { return succeeded(a.connections.listAgentConnections(std::nullopt, "t")); },
          R"({"connections":[]})", "/api/v1/agent-connections"},

@@ -3,28 +3,18 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "core/services/workspaceapi/AvailabilityAgentsClienting.hpp"
+#include "core/services/workspaceapi/AgentTasksClienting.hpp"
 
 namespace dovede {
 
 class SharedWorkspaceRequests;
 
-// The workspace server's time away, agent reporting and task operations, and world-model
-// momentum over HTTP, through the requests it shares with the other areas.
-class AvailabilityAgentsClient : public virtual AvailabilityAgentsClienting {
+// The workspace server's agent reporting and agent task operations over HTTP, through the
+// requests it shares with the other areas.
+class AgentTasksClient : public virtual AgentTasksClienting {
 public:
-    explicit AvailabilityAgentsClient(std::shared_ptr<SharedWorkspaceRequests> requests);
-
-    Result<std::vector<PersonAvailabilityDeclaration>> listMyAvailability(std::string accessToken) override;
-    Result<PersonAvailabilityDeclaration> declareAvailability(AvailabilityDeclarationRequest request,
-                                                              std::string accessToken) override;
-    Result<PersonAvailabilityDeclaration> changeAvailability(UUID declarationID, AvailabilityDeclarationRequest request,
-                                                             std::string accessToken) override;
-    Result<void> removeAvailability(UUID declarationID, std::string accessToken) override;
-    Result<std::vector<WorkspaceAvailabilityEntry>> listWorkspaceAvailability(UUID workspaceID,
-                                                                              std::string accessToken) override;
+    explicit AgentTasksClient(std::shared_ptr<SharedWorkspaceRequests> requests);
 
     Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID projectID, std::string accessToken) override;
     Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID projectID,
@@ -36,10 +26,6 @@ public:
                                     std::string accessToken) override;
     AgentResult<void> sendAgentReopen(AgentReopenRequest request, UUID workspaceID, UUID projectID,
                                       std::string accessToken) override;
-
-    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID,
-                                                            std::optional<Instant> asOf,
-                                                            std::string accessToken) override;
 
 private:
     // The agent family: the body of a 2xx answer, or a refusal with status and code.
