@@ -7,7 +7,7 @@
 
 #include "core/models/connections/AgentEnablement.hpp"
 #include "core/models/connections/AgentEnablementResult.hpp"
-#include "core/models/agents/tasks/AgentOperationError.hpp"
+#include "core/models/sharing/AgentOperationError.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/models/agents/tasks/AgentTaskRevision.hpp"
