@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/models/events/WorkspaceEvent.hpp"
-#include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/projections/agents/AgentBoardInputs.hpp"
 #include "core/support/types/SharedValue.hpp"
 
 namespace agent_board_bench {

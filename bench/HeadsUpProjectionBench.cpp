@@ -6,7 +6,7 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpDecidedProjectionFactory.hpp"
-#include "core/projections/headsup/HeadsUpEventIndex.hpp"
+#include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
 # Fails when a file under src/core includes a header of a layer above its own; run on
-# src/core/stores, the same check keeps the feature stores' folders in their order.
+# src/core/stores, src/core/models and src/core/projections, the same check keeps the
+# feature folders inside each in their order.
 #
 #   cmake -DROOT=<folder holding the layer folders> -DLAYER_ORDER=<order> [-DSTAMP=<file>]
 #         [-DINCLUDE_PREFIX=<how includes name ROOT, "core" unless given>]
@@ -9,7 +10,10 @@
 #
 # LAYER_ORDER lists the layers from the bottom up, separated by ":"; siblings that may not
 # include each other share a place, joined by "+" (e.g. "support:json:services+importing").
-# A file may include headers of its own layer and of the layers before it. Each wrong-way
+# Folders joined by "," form one room: they stand in one place and may include each other
+# (records that hold each other, e.g. "people:events,workspace:shell"), while still only
+# reaching the places below. A file may include headers of its own layer (or room) and of
+# the layers before it. Each wrong-way
 # include is reported with its file and line; a folder missing from the order is an error
 # as well, so that a new layer is placed before anything is built on it. STAMP, when given,
 # is touched after a clean check so the build can skip the next check until a source
@@ -38,14 +42,21 @@ set(rank 0)
 set(known_layers "")
 foreach(place IN LISTS places)
   string(REPLACE "+" ";" siblings "${place}")
-  foreach(layer IN LISTS siblings)
-    set(rank_of_${layer} ${rank})
-    list(APPEND known_layers ${layer})
+  foreach(sibling IN LISTS siblings)
+    # A sibling is one folder or a room of folders; a room is named by its first folder.
+    string(REPLACE "," ";" room "${sibling}")
+    list(GET room 0 room_name)
+    foreach(layer IN LISTS room)
+      set(rank_of_${layer} ${rank})
+      set(room_of_${layer} ${room_name})
+      list(APPEND known_layers ${layer})
+    endforeach()
   endforeach()
   math(EXPR rank "${rank} + 1")
 endforeach()
 string(REPLACE ":" " → " readable_order "${LAYER_ORDER}")
 string(REPLACE "+" "/" readable_order "${readable_order}")
+string(REPLACE "," "&" readable_order "${readable_order}")
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.hpp" "${ROOT}/*.cpp" "${ROOT}/*.h")
 list(SORT sources)
@@ -83,6 +94,8 @@ foreach(source IN LISTS sources)
     endif()
     if(NOT DEFINED rank_of_${target})
       set(problem "includes '${INCLUDE_PREFIX}/${target}/', which is not a ${KIND}")
+    elseif("${room_of_${target}}" STREQUAL "${room_of_${layer}}")
+      continue()  # folders of one room hold each other's records
     elseif(NOT rank_of_${target} LESS rank_of_${layer})
       set(problem "${KIND} '${layer}' includes '${target}', which is not below it")
     else()

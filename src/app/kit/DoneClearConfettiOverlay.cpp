@@ -5,7 +5,7 @@
 
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/models/board/DoneClearConfettiPiece.hpp"
+#include "core/projections/board/DoneClearConfettiPiece.hpp"
 #include "core/stores/board/DoneClearCelebration.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
 

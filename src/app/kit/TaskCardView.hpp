@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/board/CardLook.hpp"
+#include "core/projections/board/CardLook.hpp"
 #include "core/models/board/CollectiveTaskCardAction.hpp"
 #include "core/models/board/CollectiveTaskCardPresentation.hpp"
 #include "core/models/board/WorkItemCardProjection.hpp"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/models/board/SignalToneColors.hpp"
+#include "core/projections/board/SignalToneColors.hpp"
 
 namespace dovede::app::Theme {
 

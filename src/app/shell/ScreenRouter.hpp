@@ -5,7 +5,7 @@
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/shell/SheetKind.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 #include "core/models/teams/DovedeSettingsTab.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {

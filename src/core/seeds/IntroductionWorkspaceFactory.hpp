@@ -14,7 +14,7 @@
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/support/time/Instant.hpp"
 
 // The "Start Here" introduction project: a small fixed story written into a new project

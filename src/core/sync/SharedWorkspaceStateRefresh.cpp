@@ -1,7 +1,7 @@
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
 
 #include "core/models/teams/InboundInvitation.hpp"
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/projections/projects/WorkspaceTeardownProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/ports/SharedInboxStoring.hpp"

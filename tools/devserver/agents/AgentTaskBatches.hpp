@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
 #include "core/models/agents/tasks/AgentTaskChange.hpp"
 #include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/workspace/WorkItem.hpp"

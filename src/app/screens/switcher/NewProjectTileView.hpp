@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "app/kit/EasedAmount.hpp"
-#include "core/models/projects/ProjectSwitcherCardLook.hpp"
+#include "core/projections/projects/ProjectSwitcherCardLook.hpp"
 
 namespace dovede {
 class Scheduler;

@@ -4,7 +4,7 @@
 
 #include "app/kit/EasedAmount.hpp"
 #include "core/models/projects/ProjectSwitcherCard.hpp"
-#include "core/models/projects/ProjectSwitcherCardLook.hpp"
+#include "core/projections/projects/ProjectSwitcherCardLook.hpp"
 
 namespace dovede {
 class Scheduler;

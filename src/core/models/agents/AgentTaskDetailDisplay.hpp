@@ -9,7 +9,7 @@
 
 #include "core/models/agents/reports/AgentCheckpointStatus.hpp"
 #include "core/models/agents/reports/AgentOutput.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/support/time/Instant.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/text/SharedText.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "core/models/agents/tasks/AgentViewer.hpp"
 #include "core/models/people/PersonReferenceProjection.hpp"
-#include "core/models/people/ViewerProjection.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/ViewerProjection.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "core/models/board/CollectiveTaskCardPresentation.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/support/identity/Uuid.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/models/board/CollectiveTaskCardAction.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/support/identity/Uuid.hpp"
 

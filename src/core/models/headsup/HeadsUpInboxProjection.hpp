@@ -9,7 +9,7 @@
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/models/headsup/HeadsUpKindOptionProjection.hpp"
 #include "core/models/people/PersonReferenceProjection.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {

@@ -2,7 +2,7 @@
 
 #include "core/json/Codec.hpp"
 #include "core/models/projects/ProjectCatalogProjection.hpp"
-#include "core/models/introduction/ProjectIntroductionProjection.hpp"
+#include "core/models/projects/ProjectIntroductionProjection.hpp"
 #include "core/models/projects/ProjectSummaryProjection.hpp"
 
 // camelCase keys (the field names); absent optional fields are left out.

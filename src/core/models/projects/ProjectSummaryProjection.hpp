@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/introduction/ProjectIntroductionProjection.hpp"
+#include "core/models/projects/ProjectIntroductionProjection.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/support/time/Instant.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/sharing/ProjectMembership.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/workspace/WorkItemID.hpp"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/support/identity/Uuid.hpp"
 

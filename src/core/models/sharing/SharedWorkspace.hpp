@@ -9,7 +9,7 @@
 #include "core/models/sharing/SharedWorkspaceOwnerTeam.hpp"
 #include "core/models/sharing/SharedWorkspaceProject.hpp"
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/models/projects/WorkspaceLifecycle.hpp"
 #include "core/models/sharing/WorkspaceOwnership.hpp"
 #include "core/support/identity/Hashing.hpp"

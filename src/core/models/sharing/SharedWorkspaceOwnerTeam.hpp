@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
-#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/models/sharing/TeamCreationPolicy.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "core/models/agents/tasks/AgentDoneWindow.hpp"
 #include "core/models/shell/NavigationSection.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 
 namespace dovede {
 

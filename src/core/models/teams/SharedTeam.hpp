@@ -8,7 +8,7 @@
 #include "core/models/teams/SharedTeamInvite.hpp"
 #include "core/models/teams/SharedTeamMember.hpp"
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
-#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/models/sharing/TeamCreationPolicy.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/identity/Uuid.hpp"

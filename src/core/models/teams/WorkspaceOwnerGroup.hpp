@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/models/sharing/SharedWorkspace.hpp"
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {

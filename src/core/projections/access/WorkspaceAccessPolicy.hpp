@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/sharing/ProjectMembership.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
@@ -16,7 +16,7 @@
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/projections/access/WorkspaceAccessContext.hpp"
 #include "core/support/identity/Uuid.hpp"
 

@@ -5,7 +5,7 @@
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
-#include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/projections/agents/AgentBoardInputs.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"

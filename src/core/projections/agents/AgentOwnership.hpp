@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
 #include "core/models/agents/tasks/AgentViewer.hpp"
 #include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/assumptions/AssumptionID.hpp"

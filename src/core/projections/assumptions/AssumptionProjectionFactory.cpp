@@ -5,7 +5,7 @@
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/headsup/HeadsUpEventIndex.hpp"
+#include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::AssumptionProjectionFactory {

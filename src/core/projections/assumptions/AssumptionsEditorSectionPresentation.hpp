@@ -8,7 +8,7 @@
 #include "core/models/assumptions/Assumption.hpp"
 #include "core/models/assumptions/AssumptionState.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
-#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
+#include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/models/board/BoardColumnProjection.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/board/DropItem.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/workspace/WorkItemID.hpp"

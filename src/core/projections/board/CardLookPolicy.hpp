@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/models/board/BoardRect.hpp"
-#include "core/models/board/CardLook.hpp"
+#include "core/projections/board/CardLook.hpp"
 #include "core/models/board/CardStripe.hpp"
 
 namespace dovede::CardLookPolicy {

@@ -7,7 +7,7 @@
 
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
-#include "core/projections/headsup/HeadsUpEventIndex.hpp"
+#include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::HeadsUpDecidedProjectionFactory {

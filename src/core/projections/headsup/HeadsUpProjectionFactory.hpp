@@ -16,7 +16,7 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/projections/text/RelativeAge.hpp"
 #include "core/support/time/Instant.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/projects/ProjectSwitcherCard.hpp"
-#include "core/models/projects/ProjectSwitcherCardLook.hpp"
+#include "core/projections/projects/ProjectSwitcherCardLook.hpp"
 #include "core/models/projects/ProjectSwitcherModeLabel.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {

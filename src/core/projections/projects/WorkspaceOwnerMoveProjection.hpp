@@ -8,7 +8,7 @@
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/teams/DestructiveAffordance.hpp"
 #include "core/models/teams/SharedTeam.hpp"
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/projections/projects/WorkspaceMoveDestination.hpp"
 
 // Whether a shared project may move to another owner, where to, the move sheet's confirm

@@ -6,7 +6,7 @@
 
 #include "core/models/teams/CreateProjectOwnerOption.hpp"
 #include "core/models/teams/SharedTeam.hpp"
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 
 // Which of the user's teams may receive a new shared project, the owner choices of the
 // create-project sheet, and the owners a project may belong to at all. Teams are ordered by

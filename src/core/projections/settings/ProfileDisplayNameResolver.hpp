@@ -7,7 +7,7 @@
 
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/people/Person.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 
 // The name the Profile pane's field is filled with, and the candidates it is chosen from.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/models/teams/ProfileWriteTarget.hpp"
 
 // Which workspace person a profile save writes, decided from the state at the moment of

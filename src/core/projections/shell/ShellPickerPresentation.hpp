@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/models/shell/PickerSegment.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede::ShellPickerPresentation {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/models/shell/NavigationSection.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceHeaderContent.hpp"
 
 namespace dovede::WorkspaceHeaderPresentation {

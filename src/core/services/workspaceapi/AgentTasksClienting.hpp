@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "core/models/agents/tasks/AgentOperationError.hpp"
+#include "core/models/sharing/AgentOperationError.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/models/agents/tasks/AgentTaskRevision.hpp"

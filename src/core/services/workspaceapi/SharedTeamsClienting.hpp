@@ -7,7 +7,7 @@
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/models/teams/SharedTeamInvite.hpp"
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
-#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/models/sharing/TeamCreationPolicy.hpp"
 #include "core/services/workspaceapi/records/WorkspaceOwnerMoveResult.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
 #include "core/support/identity/Uuid.hpp"

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
 #include "core/models/assumptions/AssumptionID.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/ProjectMembership.hpp"
@@ -17,7 +17,7 @@
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/projections/access/WorkspaceAccessContext.hpp"
 #include "core/sync/ports/SharedAccessReading.hpp"
 #include "core/support/identity/Uuid.hpp"

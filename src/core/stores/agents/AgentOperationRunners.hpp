@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/models/agents/tasks/AgentOperationError.hpp"
+#include "core/models/sharing/AgentOperationError.hpp"
 #include "core/models/agents/tasks/AgentTaskRevision.hpp"
 #include "core/models/agents/AgentOperationFailure.hpp"
 #include "core/models/agents/AgentReopenOutcome.hpp"

@@ -10,7 +10,7 @@
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/shell/SheetKind.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/blockers/UnblockingConfirmation.hpp"
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"

@@ -13,7 +13,7 @@
 #include "core/support/identity/ProjectID.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
-#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/blockers/UnblockingConfirmation.hpp"
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/board/WorkLane.hpp"

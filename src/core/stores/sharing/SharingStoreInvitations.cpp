@@ -4,7 +4,7 @@
 // an answer that arrives after the store was re-pointed elsewhere changes nothing.
 #include <algorithm>
 
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/models/events/WorkspaceEvent.hpp"
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/services/workspaceapi/records/ShareLocalProjectRequest.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/records/WorkspaceCreateRequest.hpp"

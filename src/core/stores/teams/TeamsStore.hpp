@@ -7,7 +7,7 @@
 
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/models/teams/TeamsLoadState.hpp"
-#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/stores/teams/WorkspaceOwnerMoveOutcome.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"

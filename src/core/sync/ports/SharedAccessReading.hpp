@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
-#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/board/CountedResponsibility.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Uuid.hpp"

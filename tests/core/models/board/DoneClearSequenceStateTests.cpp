@@ -3,7 +3,7 @@
 #include "core/models/board/DoneClearItemFrames.hpp"
 #include "core/models/board/DoneClearSequenceState.hpp"
 #include "core/models/board/DovedeCelebrationPreference.hpp"
-#include "core/models/board/SignalToneColors.hpp"
+#include "core/projections/board/SignalToneColors.hpp"
 #include "core/support/platform/InMemoryUserDefaults.hpp"
 
 namespace dovede {

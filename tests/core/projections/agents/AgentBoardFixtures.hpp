@@ -10,7 +10,7 @@
 
 #include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/projections/agents/AgentBoardInputs.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 

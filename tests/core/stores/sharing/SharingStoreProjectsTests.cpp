@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/ScratchFolder.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/models/assumptions/DraftAssumption.hpp"
-#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
+#include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 
 class QPushButton;
 class QVBoxLayout;

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
+#include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 
 class QLabel;
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "app/platform/StoreLastError.hpp"
-#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
+#include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"

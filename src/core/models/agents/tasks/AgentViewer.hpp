@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "core/models/people/PersonID.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 

@@ -2,7 +2,7 @@
 
 
 #include <tuple>
-#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/models/sharing/TeamCreationPolicy.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {

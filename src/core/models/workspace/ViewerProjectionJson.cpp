@@ -1,4 +1,4 @@
-#include "core/models/people/ViewerProjectionJson.hpp"
+#include "core/models/workspace/ViewerProjectionJson.hpp"
 
 #include <tuple>
 

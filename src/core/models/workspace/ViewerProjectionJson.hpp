@@ -1,6 +1,6 @@
 #pragma once
 
 #include "core/json/Codec.hpp"
-#include "core/models/people/ViewerProjection.hpp"
+#include "core/models/workspace/ViewerProjection.hpp"
 
 DOVEDE_JSON_CODEC(dovede::ViewerProjection);

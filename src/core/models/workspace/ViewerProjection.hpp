@@ -5,7 +5,7 @@
 
 #include "core/models/people/PersonID.hpp"
 #include "core/models/people/PersonReferenceProjection.hpp"
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 
 namespace dovede {
 

@@ -1,4 +1,4 @@
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
 
 #include "core/models/responsibility/TaskOwnership.hpp"
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "core/models/agents/tasks/AgentDoneWindow.hpp"
-#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/responsibility/AgentOwnershipBasis.hpp"
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/agents/tasks/AgentViewer.hpp"
 #include "core/models/agents/tasks/AgentWorkState.hpp"

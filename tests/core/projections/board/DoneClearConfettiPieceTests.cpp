@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/models/board/DoneClearConfettiPiece.hpp"
+#include "core/projections/board/DoneClearConfettiPiece.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/projections/headsup/HeadsUpEventIndex.hpp"
+#include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"

@@ -1,4 +1,4 @@
-#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

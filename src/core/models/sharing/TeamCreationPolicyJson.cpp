@@ -1,5 +1,5 @@
 #include "core/json/JsonCoding.hpp"
-#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/models/sharing/TeamCreationPolicy.hpp"
 
 // hand-written: a scalar vocabulary whose unknown words read as owners
 namespace dovede::json {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/people/ViewerProjectionJson.hpp"
+#include "core/models/workspace/ViewerProjectionJson.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/TestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 
 #include <algorithm>
 #include <cmath>

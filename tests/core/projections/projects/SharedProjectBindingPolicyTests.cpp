@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {

@@ -1,4 +1,4 @@
-#include "core/models/board/DoneClearConfettiPiece.hpp"
+#include "core/projections/board/DoneClearConfettiPiece.hpp"
 
 #include <unicode/utf8.h>
 
