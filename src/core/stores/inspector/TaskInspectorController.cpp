@@ -228,10 +228,12 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
     const std::optional<Blocker> blocker = store_.board.blocker(item.id);
     state_.blockerKind = blocker ? std::optional(blocker->kind) : std::nullopt;
     const std::optional<PersonID> owner = blocker ? blocker->ownerID : std::nullopt;
-    if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) {
-        state_.blockerWho = owner ? store_.board.ownerDisplayName(*owner) : std::string();
-        syncedOwnerName_ = owner ? std::optional(state_.blockerWho) : std::nullopt;
-    }
+    const std::optional<std::string> ownerName =
+        owner ? std::optional(store_.board.ownerDisplayName(*owner)) : std::nullopt;
+    if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) state_.blockerWho = ownerName.value_or(std::string());
+    // The field shows the owner's name, loaded or as the person typed it: a rename is
+    // followed from here.
+    syncedOwnerName_ = ownerName && state_.blockerWho == *ownerName ? ownerName : std::nullopt;
     const std::optional<std::string> reason = blocker ? std::optional(blocker->reason) : std::nullopt;
     if (auto what = blockerSyncEcho_.syncedWhat(state_.blockerKind, reason, item.id)) state_.blockerWhat = *what;
     if (blocker && !takesWhat(blocker->kind) && state_.blockerWho.empty()) {

@@ -285,11 +285,15 @@ TEST_F(LocalInspector, TheEchoOfASaveDoesNotOverwriteTypingAndTheWhoOfADependenc
 
 TEST_F(LocalInspector, TheWhoFollowsARenameOfTheOwnerUnlessTypedOver) {
     const WorkItemID blocked = task("Print run");
+    task("Other");
     open();
     select(blocked);
     inspector->setBlockerKind(BlockerKind::dependency);
     inspector->setBlockerWho("Priya Raman");
-    advance(1);
+    inspector->setBlockerWhat("Contract");
+    advance(0.45);
+    inspector->setBlockerWhat("Contract signed");
+    advance(0.45);
     const auto priya = personNamed("Priya Raman");
     ASSERT_TRUE(priya);
     const auto rename = [&](const std::string& name) {
