@@ -97,7 +97,7 @@ std::vector<AgentLaneView::Entry> entriesOf(const AgentLaneContent<AgentCardDisp
     std::vector<AgentLaneView::Entry> entries;
     if (const auto* cards = std::get_if<AgentLaneContent<AgentCardDisplay>::Cards>(&content.value)) {
         entries.reserve(cards->cards.size());
-        for (const auto& card : cards->cards) entries.push_back({card, std::nullopt});
+        for (const auto& card : cards->cards) entries.push_back({*card, std::nullopt});
     }
     return entries;
 }
@@ -106,7 +106,7 @@ std::vector<AgentLaneView::Entry> entriesOf(const AgentLaneContent<AgentDoneCard
     std::vector<AgentLaneView::Entry> entries;
     if (const auto* cards = std::get_if<AgentLaneContent<AgentDoneCardDisplay>::Cards>(&content.value)) {
         entries.reserve(cards->cards.size());
-        for (const auto& done : cards->cards) entries.push_back({done.card, done.evidence});
+        for (const auto& done : cards->cards) entries.push_back({done->card, done->evidence});
     }
     return entries;
 }

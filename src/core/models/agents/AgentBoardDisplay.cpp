@@ -6,13 +6,13 @@ std::optional<AgentCardDisplay> AgentReadyBoardDisplay::card(const WorkItemID& i
     for (const auto* lane : {&lanes.backlog, &lanes.inProgress}) {
         if (const auto* cards = std::get_if<AgentLaneContent<AgentCardDisplay>::Cards>(&lane->content.value)) {
             for (const auto& card : cards->cards) {
-                if (card.id == id) return card;
+                if (card->id == id) return *card;
             }
         }
     }
     if (const auto* cards = std::get_if<AgentLaneContent<AgentDoneCardDisplay>::Cards>(&lanes.done.content.value)) {
         for (const auto& done : cards->cards) {
-            if (done.id() == id) return done.card;
+            if (done->id() == id) return done->card;
         }
     }
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include "core/models/agents/AgentTaskDetailDisplay.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 // The agents board as handed to its screen: the state shown instead of the board, or
 // the ready board with its banner, filter, lanes and selected task.
@@ -35,7 +36,9 @@ struct AgentProviderFilterDisplay {
 template <typename Card>
 struct AgentLaneContent {
     struct Cards {
-        std::vector<Card> cards;
+        // Shared with the board kept for the next make, which makes again only the cards
+        // whose tasks changed: a board made again hands on the others without copying them.
+        std::vector<SharedValue<Card>> cards;
         friend bool operator==(const Cards&, const Cards&) = default;
     };
     struct Empty {
@@ -46,8 +49,12 @@ struct AgentLaneContent {
 
     // The cards; none for an empty lane.
     std::vector<Card> cards() const {
-        if (const auto* cards = std::get_if<Cards>(&value)) return cards->cards;
-        return {};
+        std::vector<Card> copies;
+        if (const auto* cards = std::get_if<Cards>(&value)) {
+            copies.reserve(cards->cards.size());
+            for (const auto& card : cards->cards) copies.push_back(*card);
+        }
+        return copies;
     }
     std::int64_t count() const {
         const auto* cards = std::get_if<Cards>(&value);

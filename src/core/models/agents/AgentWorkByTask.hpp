@@ -20,4 +20,22 @@ inline AgentWorkByTask sharedAgentWork(const std::unordered_map<WorkItemID, Agen
     return shared;
 }
 
+// The same, each sharing the value `previous` holds for its task when that is equal: a
+// board rebuilt after a report on one task finds every other record's work state to be the
+// very one it holds, and so checks it without comparing it.
+inline AgentWorkByTask sharedAgentWork(const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                                       const AgentWorkByTask& previous) {
+    AgentWorkByTask shared;
+    shared.reserve(agentWork.size());
+    for (const auto& [id, work] : agentWork) {
+        const auto held = previous.find(id);
+        if (held != previous.end() && *held->second == work) {
+            shared.emplace(id, held->second);
+        } else {
+            shared.emplace(id, work);
+        }
+    }
+    return shared;
+}
+
 }  // namespace dovede

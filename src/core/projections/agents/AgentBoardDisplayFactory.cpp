@@ -16,20 +16,20 @@ namespace dovede::AgentBoardDisplayFactory {
 
 namespace {
 
-std::vector<HeadsUpItem> headsUpItems(const AgentBoardInputs& inputs) {
+std::vector<HeadsUpItem> headsUpItems(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) {
     if (inputs.headsUp) return inputs.headsUp->items;
     const auto person = inputs.viewer.person();
     if (!person) return {};
-    return HeadsUpProjectionFactory::items(inputs.snapshot, *person, inputs.asOf, inputs.ownership.blockerOwnerNames);
+    return HeadsUpProjectionFactory::items(snapshot, *person, inputs.asOf, inputs.ownership.blockerOwnerNames);
 }
 
 // The projection's input over the board's inputs; `actions` (what answering each heads-up
 // row does) is read by reference and must outlive it.
-AgentTaskProjectionFactory::BoardInput boardInput(const AgentBoardInputs& inputs,
+AgentTaskProjectionFactory::BoardInput boardInput(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot,
                                                   const std::unordered_map<std::string, AgentAttentionAction>& actions,
                                                   std::vector<HeadsUpItem> items) {
     return AgentTaskProjectionFactory::BoardInput{
-        .snapshot = inputs.snapshot,
+        .snapshot = snapshot,
         .agentWork = inputs.agentWork,
         .eligibleIDs = inputs.eligibleIDs,
         .viewerID = inputs.viewer.person(),
@@ -42,12 +42,10 @@ AgentTaskProjectionFactory::BoardInput boardInput(const AgentBoardInputs& inputs
     };
 }
 
-AgentTaskDetailDisplay detail(const AgentBoardInputs& inputs, const AgentTaskProjection& task,
-                              const ZonedCalendar& calendar) {
-    const bool canReopen =
-        AgentOwnership::canReopen(task, inputs.availability, inputs.viewer, inputs.snapshot, inputs.ownership);
-    const bool canStop =
-        AgentOwnership::canStop(task, inputs.availability, inputs.viewer, inputs.snapshot, inputs.ownership);
+AgentTaskDetailDisplay detail(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot,
+                              const AgentTaskProjection& task, const ZonedCalendar& calendar) {
+    const bool canReopen = AgentOwnership::canReopen(task, inputs.availability, inputs.viewer, snapshot, inputs.ownership);
+    const bool canStop = AgentOwnership::canStop(task, inputs.availability, inputs.viewer, snapshot, inputs.ownership);
     return AgentTaskDetailPresentation::detail(task, canReopen, canStop, inputs.freshness.lastSync(), inputs.asOf,
                                                calendar);
 }
@@ -123,22 +121,29 @@ std::optional<AgentProviderFilterDisplay> filterOffering(bool noTasks, const std
 
 }  // namespace
 
-AgentBoardProjection projection(const AgentBoardInputs& inputs) {
-    auto items = headsUpItems(inputs);
-    const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
-                                                          inputs.availability, inputs.viewer, inputs.ownership);
-    return AgentTaskProjectionFactory::board(boardInput(inputs, actions, std::move(items)));
+namespace {
+
+AgentBoardProjection projectionOver(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) {
+    auto items = headsUpItems(inputs, snapshot);
+    const auto actions = AgentOwnership::supportedActions(snapshot, inputs.agentWork, items, inputs.availability,
+                                                          inputs.viewer, inputs.ownership);
+    return AgentTaskProjectionFactory::board(boardInput(inputs, snapshot, actions, std::move(items)));
 }
+
+}  // namespace
+
+AgentBoardProjection projection(const AgentBoardInputs& inputs) { return projectionOver(inputs, inputs.snapshot); }
 
 namespace {
 
-// The display over the build `kept` holds afterwards. With `keepCards` the cards made stay
-// in `kept` for the next make and the display gets copies; without, they are moved out.
-AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& kept, bool keepCards) {
-    auto items = headsUpItems(inputs);
-    const auto actions = AgentOwnership::supportedActions(inputs.snapshot, inputs.agentWork, items,
-                                                          inputs.availability, inputs.viewer, inputs.ownership);
-    const auto built = AgentTaskProjectionFactory::board(boardInput(inputs, actions, std::move(items)), kept);
+// The display over the build `kept` holds afterwards, sharing the cards it keeps.
+AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot,
+                              AgentBoardKept& kept) {
+    auto items = headsUpItems(inputs, snapshot);
+    const auto actions = AgentOwnership::supportedActions(snapshot, inputs.agentWork, items, inputs.availability,
+                                                          inputs.viewer, inputs.ownership);
+    const auto built =
+        AgentTaskProjectionFactory::board(boardInput(inputs, snapshot, actions, std::move(items)), kept);
     if (auto notReady = AgentBoardAvailabilityDisplay::notReady(built.availability)) {
         return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
     }
@@ -197,24 +202,27 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
         }
     }
 
-    const auto cardOf = [&](Entry& entry) -> AgentCardDisplay {
-        if (!keepCards) return entry.card ? std::move(*entry.card) : AgentCardPresentation::card(entry.task, calendar);
-        if (!entry.card) entry.card = AgentCardPresentation::card(entry.task, calendar);
+    // The cards the build kept are shared with this display, not copied into it.
+    const auto cardOf = [&](Entry& entry) -> const SharedValue<AgentCardDisplay>& {
+        if (!entry.card) entry.card = SharedValue<AgentCardDisplay>(AgentCardPresentation::card(entry.task, calendar));
         return *entry.card;
     };
     const auto cardsOf = [&](const std::vector<Entry*>& lane) {
-        std::vector<AgentCardDisplay> cards;
+        std::vector<SharedValue<AgentCardDisplay>> cards;
         cards.reserve(lane.size());
         for (Entry* entry : lane) cards.push_back(cardOf(*entry));
         return cards;
     };
-    std::vector<AgentDoneCardDisplay> doneCards;
+    std::vector<SharedValue<AgentDoneCardDisplay>> doneCards;
     doneCards.reserve(doneShown.size());
     std::vector<const AgentTaskProjection*> doneTasks;
     doneTasks.reserve(doneShown.size());
     for (Entry* entry : doneShown) {
-        doneCards.push_back(AgentDoneCardDisplay{cardOf(*entry), AgentCardPresentation::evidence(
-                                                                     AgentEvidence::of(entry->task.work->outputs))});
+        if (!entry->doneCard) {
+            entry->doneCard = SharedValue<AgentDoneCardDisplay>(AgentDoneCardDisplay{
+                *cardOf(*entry), AgentCardPresentation::evidence(AgentEvidence::of(entry->task.work->outputs))});
+        }
+        doneCards.push_back(*entry->doneCard);
         doneTasks.push_back(&entry->task);
     }
 
@@ -224,7 +232,7 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
     ready.filter = std::move(filter);
     ready.lanes = AgentCardPresentation::lanes(cardsOf(backlog), cardsOf(inProgress), std::move(doneCards),
                                                inputs.doneWindow, doneLaneCount);
-    if (selected) ready.selected = AgentSelectionDisplay{selected->id, detail(inputs, *selected, calendar)};
+    if (selected) ready.selected = AgentSelectionDisplay{selected->id, detail(inputs, snapshot, *selected, calendar)};
     return AgentBoardDisplay{inputs.asOf, inputs.timeZone, refreshAfterShown(inputs, doneTasks, selected),
                              AgentBoardAvailabilityDisplay{std::move(ready)}};
 }
@@ -234,10 +242,16 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, AgentBoardKept& ke
 AgentBoardDisplay make(const AgentBoardInputs& inputs) {
     AgentBoardKept kept;
     kept.keepsForNext = false;
-    return makeKeeping(inputs, kept, false);
+    return makeKeeping(inputs, inputs.snapshot, kept);
 }
 
-AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) { return makeKeeping(inputs, kept, true); }
+AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) {
+    return makeKeeping(inputs, inputs.snapshot, kept);
+}
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, AgentBoardKept& kept) {
+    return makeKeeping(inputs, snapshot, kept);
+}
 
 std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected,
                                            const AgentBoardProjection& board) {
@@ -248,14 +262,20 @@ std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& sele
 }
 
 std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs) {
-    AgentBoardProjection unfiltered = projection(inputs);
+    return expansion(taskID, inputs, inputs.snapshot);
+}
+
+std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs,
+                                                   const WorkspaceSnapshot& snapshot) {
+    AgentBoardProjection unfiltered = projectionOver(inputs, snapshot);
     if (!unfiltered.availability.isReady()) return std::nullopt;
     const AgentBoardProjection board = std::move(unfiltered).filtered(inputs.provider);
     const auto found = std::find_if(board.tasks.begin(), board.tasks.end(),
                                     [&](const AgentTaskProjection& task) { return task.id == taskID; });
     if (found == board.tasks.end()) return std::nullopt;
     const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
-    return AgentTaskExpansionDisplay{AgentCardPresentation::card(*found, calendar), detail(inputs, *found, calendar)};
+    return AgentTaskExpansionDisplay{AgentCardPresentation::card(*found, calendar),
+                                     detail(inputs, snapshot, *found, calendar)};
 }
 
 AgentBoardDisplay notShared(WholeSecond asOf, const TimeZone& timeZone) {

@@ -22,12 +22,19 @@ AgentBoardDisplay make(const AgentBoardInputs& inputs);
 // The same, reusing the records and cards `kept` holds from the last make wherever their
 // inputs are unchanged, and leaving this make's in it for the next. Equal to `make`.
 AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept);
+// The same over `snapshot`, read in place of the inputs' own (which is not read): the
+// store hands in the snapshot it holds rather than copying it, history and all, into the
+// inputs of every board it makes.
+AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, AgentBoardKept& kept);
 // The unfiltered board, with the heads-up rows and the viewer's supported actions.
 AgentBoardProjection projection(const AgentBoardInputs& inputs);
 // The selection kept only while a task of the board has it.
 std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected, const AgentBoardProjection& board);
 // One task opened on its own, on the filtered board, whatever the done window.
 std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs);
+// The same over `snapshot` in place of the inputs' own.
+std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs,
+                                                   const WorkspaceSnapshot& snapshot);
 // The board of a project that is not shared.
 AgentBoardDisplay notShared(WholeSecond asOf, const TimeZone& timeZone);
 // The next instant, later than `asOf` and on a whole second, at which something on the

@@ -17,6 +17,7 @@
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
+#include "core/support/types/SharedValue.hpp"
 
 namespace dovede {
 
@@ -39,9 +40,16 @@ struct AgentBoardKept {
         // False for a record whose work state lost requests on the way in: it is always
         // built again.
         bool reusable = false;
-        // The card, made with the calendar of `cardsLocale` and `cardsZone`; none until a
-        // lane shows the task, and dropped whenever the record changes.
-        std::optional<AgentCardDisplay> card;
+        // The card, made with the calendar of `cardsLocale` and `cardsZone`, and shared
+        // with the displays made since; none until a lane shows the task, and dropped
+        // whenever the record changes. The Done lane's card with its evidence likewise.
+        std::optional<SharedValue<AgentCardDisplay>> card;
+        std::optional<SharedValue<AgentDoneCardDisplay>> doneCard;
+
+        void dropCards() {
+            card.reset();
+            doneCard.reset();
+        }
     };
 
     // The agent tasks by identifier text, as the build numbers the eligible tasks.
@@ -84,7 +92,7 @@ struct AgentBoardKept {
     // Keeps the cards only while they were made for this locale and zone.
     void keepCardsFor(const std::string& locale, const TimeZone& zone) {
         if (locale == cardsLocale && zone == cardsZone) return;
-        for (const auto& entry : entries) entry->card.reset();
+        for (const auto& entry : entries) entry->dropCards();
         cardsLocale = locale;
         cardsZone = zone;
     }

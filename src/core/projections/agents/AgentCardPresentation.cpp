@@ -10,15 +10,16 @@ namespace dovede::AgentCardPresentation {
 
 namespace {
 
-AgentLaneDisplay lane(std::string title, std::vector<AgentCardDisplay> cards) {
+AgentLaneDisplay lane(std::string title, std::vector<SharedValue<AgentCardDisplay>> cards) {
     using Content = AgentLaneContent<AgentCardDisplay>;
     if (cards.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
     return AgentLaneDisplay{std::move(title), Content{Content::Cards{std::move(cards)}}};
 }
 
 // The cards of one lane, read from the board in place.
-std::vector<AgentCardDisplay> cardsIn(const AgentBoardProjection& board, WorkLane which, const ZonedCalendar& calendar) {
-    std::vector<AgentCardDisplay> cards;
+std::vector<SharedValue<AgentCardDisplay>> cardsIn(const AgentBoardProjection& board, WorkLane which,
+                                                   const ZonedCalendar& calendar) {
+    std::vector<SharedValue<AgentCardDisplay>> cards;
     cards.reserve(static_cast<std::size_t>(std::count_if(
         board.tasks.begin(), board.tasks.end(), [which](const AgentTaskProjection& task) { return task.lane == which; })));
     for (const auto& task : board.tasks) {
@@ -31,7 +32,7 @@ std::vector<AgentCardDisplay> cardsIn(const AgentBoardProjection& board, WorkLan
 
 AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn& doneColumn,
                         const ZonedCalendar& calendar) {
-    std::vector<AgentDoneCardDisplay> done;
+    std::vector<SharedValue<AgentDoneCardDisplay>> done;
     done.reserve(doneColumn.shown.size());
     for (const auto& task : doneColumn.shown) {
         done.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work->outputs))});
@@ -40,8 +41,10 @@ AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn
                  std::move(done), doneColumn.window, doneColumn.laneCount);
 }
 
-AgentLanesDisplay lanes(std::vector<AgentCardDisplay> backlog, std::vector<AgentCardDisplay> inProgress,
-                        std::vector<AgentDoneCardDisplay> done, AgentDoneWindow window, std::int64_t doneLaneCount) {
+AgentLanesDisplay lanes(std::vector<SharedValue<AgentCardDisplay>> backlog,
+                        std::vector<SharedValue<AgentCardDisplay>> inProgress,
+                        std::vector<SharedValue<AgentDoneCardDisplay>> done, AgentDoneWindow window,
+                        std::int64_t doneLaneCount) {
     using DoneContent = AgentLaneContent<AgentDoneCardDisplay>;
     AgentDoneLaneDisplay::WindowChoice choice{window, {}};
     for (const AgentDoneWindow option : allCases<AgentDoneWindow>()) {

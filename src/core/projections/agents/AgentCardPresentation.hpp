@@ -24,8 +24,10 @@ AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn
                         const ZonedCalendar& calendar);
 // The same from cards already made: the Done lane's shown cards, its window and how many
 // done tasks the lane holds in all.
-AgentLanesDisplay lanes(std::vector<AgentCardDisplay> backlog, std::vector<AgentCardDisplay> inProgress,
-                        std::vector<AgentDoneCardDisplay> done, AgentDoneWindow window, std::int64_t doneLaneCount);
+AgentLanesDisplay lanes(std::vector<SharedValue<AgentCardDisplay>> backlog,
+                        std::vector<SharedValue<AgentCardDisplay>> inProgress,
+                        std::vector<SharedValue<AgentDoneCardDisplay>> done, AgentDoneWindow window,
+                        std::int64_t doneLaneCount);
 AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& calendar);
 // The card's parts joined with ". ", absent parts skipped, no full stop at the end.
 std::string spoken(const std::string& title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,

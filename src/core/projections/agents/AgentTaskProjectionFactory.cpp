@@ -699,12 +699,12 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             entry->itemUpdatedAt = item.updatedAt;
             entry->reusable = !work->requests || entry->task.work->requests->size() == work->requests->size();
             entry->waitingOn = waitingTarget(eligible, item.id, *work);
-            entry->card.reset();
+            entry->dropCards();
         } else if (reportsKnownMoved) {
             AgentOwnerState ownerState = entry->task.ownerStateFor(input.reportsKnownAt, entry->waitingOn);
             if (ownerState != entry->task.ownerState) {
                 entry->task.ownerState = std::move(ownerState);
-                entry->card.reset();
+                entry->dropCards();
             }
         }
         kept.entries.push_back(std::move(entry));
@@ -716,8 +716,7 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     // gives a record built again the ones it had; otherwise they are worked out again, and
     // a record whose tags or `after` links change loses its card.
     const bool keeping = kept.keepsForNext;
-    std::string tagText = keeping ? tagInputs(eligible, shared.labels) : std::string();
-    if (keeping && !kept.tagInputs.empty() && tagText == kept.tagInputs) {
+    if (keeping && !kept.tagInputs.empty() && readsTagInputs(kept.tagInputs, eligible, shared.labels)) {
         for (const auto& [index, held] : rebuilt) kept.entries[index]->task.tags = kept.tagsByPosition[positions[index]];
     } else {
         auto tags = tagged(eligible, shared.labels);
@@ -726,16 +725,17 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             auto& taskTags = tags[positions[index]];
             if (entry.task.tags == taskTags) continue;
             entry.task.tags = keeping ? taskTags : std::move(taskTags);
-            entry.card.reset();
+            entry.dropCards();
         }
-        kept.tagInputs = std::move(tagText);
-        if (keeping) kept.tagsByPosition = std::move(tags);
+        if (keeping) {
+            kept.tagInputs = tagInputs(eligible, shared.labels);
+            kept.tagsByPosition = std::move(tags);
+        }
     }
     std::vector<AgentTaskProjection*> records;
     records.reserve(kept.entries.size());
     for (const auto& entry : kept.entries) records.push_back(&entry->task);
-    std::string linkText = keeping ? linkInputs(records, eligible) : std::string();
-    if (keeping && !kept.linkInputs.empty() && linkText == kept.linkInputs) {
+    if (keeping && !kept.linkInputs.empty() && readsLinkInputs(kept.linkInputs, records, eligible)) {
         for (auto& [index, held] : rebuilt) {
             AgentTaskProjection& task = kept.entries[index]->task;
             task.after = std::move(held.after);
@@ -745,9 +745,9 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     } else {
         const std::vector<bool> afterChanged = link(records, eligible);
         for (std::size_t index = 0; index < kept.entries.size(); ++index) {
-            if (afterChanged[index]) kept.entries[index]->card.reset();
+            if (afterChanged[index]) kept.entries[index]->dropCards();
         }
-        kept.linkInputs = std::move(linkText);
+        if (keeping) kept.linkInputs = linkInputs(records, eligible);
     }
     putInBoardOrder(kept);
     kept.built = true;

@@ -103,5 +103,10 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
 std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
 // The same for `link` over the tasks given: equal texts, equal links on every task.
 std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
+// Whether the text each would write is `written`, found without writing it.
+bool readsTagInputs(std::string_view written, const AgentEligibleTasks& eligible,
+                    const std::unordered_map<std::string, std::string>& agents);
+bool readsLinkInputs(std::string_view written, std::span<AgentTaskProjection* const> tasks,
+                     const AgentEligibleTasks& eligible);
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -1,6 +1,7 @@
 // The cross-task facts of the agents board: one label per agent, the tags other agents'
 // blockers and assumptions put on a task, and the links between tasks.
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
@@ -97,15 +98,35 @@ void distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self,
 }
 
 // Writes the parts a step reads into one text, each part preceded by its length, so that
-// two texts are equal only when every part is.
+// two texts are equal only when every part is. Made over a text written before, it writes
+// nothing and compares each part with that text where it would have written it instead:
+// a build that reads what the last one read finds so without making the text again.
 class InputText {
 public:
+    InputText() = default;
+    explicit InputText(std::string_view written) : written_(written), matching_(true) {}
+
     void text(std::string_view part) {
         number(part.size());
-        out_.append(part);
+        put(part);
     }
-    void number(std::size_t value) { out_.append(reinterpret_cast<const char*>(&value), sizeof value); }
-    void flag(bool value) { out_.push_back(value ? '1' : '0'); }
+    void number(std::size_t value) {
+        if (matching_) {
+            // Read whole rather than compared byte by byte: most parts are numbers.
+            if (!same_) return;
+            std::size_t held = 0;
+            if (written_.size() - at_ < sizeof held) {
+                same_ = false;
+                return;
+            }
+            std::memcpy(&held, written_.data() + at_, sizeof held);
+            same_ = held == value;
+            at_ += sizeof held;
+            return;
+        }
+        put(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    void flag(bool value) { put(value ? std::string_view("1") : std::string_view("0")); }
     void optionalText(const std::optional<std::string>& part) {
         flag(part.has_value());
         if (part) text(*part);
@@ -120,9 +141,37 @@ public:
         }
     }
     std::string take() { return std::move(out_); }
+    // Over a text written before: whether every part was the one it holds, and no more.
+    bool matches() const { return same_ && at_ == written_.size(); }
 
 private:
+    void put(std::string_view bytes) {
+        if (!matching_) {
+            out_.append(bytes);
+            return;
+        }
+        if (!same_) return;
+        if (written_.size() - at_ < bytes.size()) {
+            same_ = false;
+            return;
+        }
+        // The parts are short (identifiers, titles): compared in place rather than through
+        // a call per part.
+        const char* held = written_.data() + at_;
+        for (std::size_t index = 0; index < bytes.size(); ++index) {
+            if (held[index] != bytes[index]) {
+                same_ = false;
+                return;
+            }
+        }
+        at_ += bytes.size();
+    }
+
     std::string out_;
+    std::string_view written_;
+    std::size_t at_ = 0;
+    bool matching_ = false;
+    bool same_ = true;
 };
 
 // The open assumptions that mention something, the only ones that tag, in identifier
@@ -401,8 +450,10 @@ std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentE
     return afterChanged;
 }
 
-std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
-    InputText out;
+namespace {
+
+void writeTagInputs(InputText& out, const AgentEligibleTasks& eligible,
+                    const std::unordered_map<std::string, std::string>& agents) {
     // Every eligible task, as a source (its title, agent and label, its blocker) and as a
     // target (whether it is there, and an agent task).
     const auto& known = eligible.byText();
@@ -433,11 +484,9 @@ std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_m
         out.number(assumption->linkedWorkItemIDs.size());
         for (const auto& id : assumption->linkedWorkItemIDs) out.text(id.rawValue);
     }
-    return out.take();
 }
 
-std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
-    InputText out;
+void writeLinkInputs(InputText& out, std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
     // The eligible tasks as prerequisites, dependents and tasks linked to.
     const auto& known = eligible.byText();
     out.number(known.size());
@@ -470,7 +519,34 @@ std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentE
         out.flag(waiting != nullptr);
         if (waiting != nullptr) out.text(waiting->rawValue);
     }
+}
+
+}  // namespace
+
+std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
+    InputText out;
+    writeTagInputs(out, eligible, agents);
     return out.take();
+}
+
+bool readsTagInputs(std::string_view written, const AgentEligibleTasks& eligible,
+                    const std::unordered_map<std::string, std::string>& agents) {
+    InputText out(written);
+    writeTagInputs(out, eligible, agents);
+    return out.matches();
+}
+
+std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
+    InputText out;
+    writeLinkInputs(out, tasks, eligible);
+    return out.take();
+}
+
+bool readsLinkInputs(std::string_view written, std::span<AgentTaskProjection* const> tasks,
+                     const AgentEligibleTasks& eligible) {
+    InputText out(written);
+    writeLinkInputs(out, tasks, eligible);
+    return out.matches();
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -39,10 +39,12 @@ ProjectsPaneList list(const std::vector<SharedWorkspace>& workspaces, int invita
     ProjectsPaneList made;
     made.invitationCount = invitationCount;
     made.deletedLocal = std::move(deletedLocal);
-    std::vector<SharedWorkspace> live;
+    // The live workspaces are pointed to: the groups copy each once, where it is listed.
+    std::vector<const SharedWorkspace*> live;
+    live.reserve(workspaces.size());
     for (const auto& workspace : workspaces) {
         if (!workspace.deletedAt) {
-            live.push_back(workspace);
+            live.push_back(&workspace);
         } else if (workspace.deletedAt->addingSeconds(WorkspaceLifecycle::retention) > now) {
             made.deletedShared.push_back(workspace);
         }

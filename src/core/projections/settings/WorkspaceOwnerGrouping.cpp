@@ -9,9 +9,20 @@ namespace dovede::WorkspaceOwnerGrouping {
 
 std::vector<WorkspaceOwnerGroup> groups(const std::vector<SharedWorkspace>& workspaces, Instant now,
                                         std::string_view localeID) {
+    std::vector<const SharedWorkspace*> pointed;
+    pointed.reserve(workspaces.size());
+    for (const auto& workspace : workspaces) pointed.push_back(&workspace);
+    return groups(pointed, now, localeID);
+}
+
+std::vector<WorkspaceOwnerGroup> groups(const std::vector<const SharedWorkspace*>& workspaces, Instant now,
+                                        std::string_view localeID) {
     // Owners in the order first met; a team is the same owner only by both id and name.
+    // Each group's workspaces are pointed to until they are put in order, then copied once.
     std::vector<WorkspaceOwnerGroup> grouped;
-    for (const auto& workspace : workspaces) {
+    std::vector<std::vector<const SharedWorkspace*>> members;
+    for (const SharedWorkspace* pointed : workspaces) {
+        const SharedWorkspace& workspace = *pointed;
         if (!WorkspaceSettingsProjection::isInsideRestoreWindow(workspace, now)) continue;
         const WorkspaceBillingOwner owner = workspace.billingOwner();
         // Someone else's personal project is not the user's own: it is listed apart.
@@ -19,11 +30,17 @@ std::vector<WorkspaceOwnerGroup> groups(const std::vector<SharedWorkspace>& work
         auto group = std::find_if(grouped.begin(), grouped.end(), [&](const WorkspaceOwnerGroup& candidate) {
             return candidate.owner == owner && candidate.isSharedWithViewer == sharedWithViewer;
         });
-        if (group == grouped.end()) group = grouped.insert(grouped.end(), WorkspaceOwnerGroup{owner, {}, sharedWithViewer});
-        group->workspaces.push_back(workspace);
+        if (group == grouped.end()) {
+            group = grouped.insert(grouped.end(), WorkspaceOwnerGroup{owner, {}, sharedWithViewer});
+            members.emplace_back();
+        }
+        members[static_cast<std::size_t>(group - grouped.begin())].push_back(pointed);
     }
-    for (auto& group : grouped) {
-        group.workspaces = WorkspaceSettingsProjection::visibleWorkspaces(group.workspaces, now, localeID);
+    for (std::size_t index = 0; index < grouped.size(); ++index) {
+        const auto visible = WorkspaceSettingsProjection::visibleOrder(members[index], now, localeID);
+        auto& listed = grouped[index].workspaces;
+        listed.reserve(visible.size());
+        for (const SharedWorkspace* workspace : visible) listed.push_back(*workspace);
     }
     struct Keyed {
         bool isTeam;

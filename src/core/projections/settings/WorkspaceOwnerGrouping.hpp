@@ -13,5 +13,8 @@ namespace dovede::WorkspaceOwnerGrouping {
 
 std::vector<WorkspaceOwnerGroup> groups(const std::vector<SharedWorkspace>& workspaces, Instant now,
                                         std::string_view localeID);
+// The same over the workspaces pointed to, each copied once, into its group.
+std::vector<WorkspaceOwnerGroup> groups(const std::vector<const SharedWorkspace*>& workspaces, Instant now,
+                                        std::string_view localeID);
 
 }  // namespace dovede::WorkspaceOwnerGrouping

@@ -11,17 +11,18 @@ bool isInsideRestoreWindow(const SharedWorkspace& workspace, Instant now) {
     return !workspace.deletedAt || workspace.deletedAt->addingSeconds(restoreWindowSeconds) > now;
 }
 
-std::vector<SharedWorkspace> visibleWorkspaces(const std::vector<SharedWorkspace>& workspaces, Instant now,
-                                               std::string_view localeID) {
+std::vector<const SharedWorkspace*> visibleOrder(const std::vector<const SharedWorkspace*>& workspaces, Instant now,
+                                                 std::string_view localeID) {
     struct Keyed {
         std::string nameKey;
         std::string idText;
         const SharedWorkspace* workspace;
     };
     std::vector<Keyed> kept;
-    for (const auto& workspace : workspaces) {
-        if (!isInsideRestoreWindow(workspace, now)) continue;
-        kept.push_back({DovedeTextOrder::sortKey(workspace.name, localeID), workspace.id.uuidString(), &workspace});
+    kept.reserve(workspaces.size());
+    for (const SharedWorkspace* workspace : workspaces) {
+        if (!isInsideRestoreWindow(*workspace, now)) continue;
+        kept.push_back({DovedeTextOrder::sortKey(workspace->name, localeID), workspace->id.uuidString(), workspace});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Keyed& lhs, const Keyed& rhs) {
         if (lhs.nameKey != rhs.nameKey) return lhs.nameKey < rhs.nameKey;
@@ -30,9 +31,19 @@ std::vector<SharedWorkspace> visibleWorkspaces(const std::vector<SharedWorkspace
         }
         return lhs.idText < rhs.idText;
     });
-    std::vector<SharedWorkspace> visible;
+    std::vector<const SharedWorkspace*> visible;
     visible.reserve(kept.size());
-    for (const auto& entry : kept) visible.push_back(*entry.workspace);
+    for (const auto& entry : kept) visible.push_back(entry.workspace);
+    return visible;
+}
+
+std::vector<SharedWorkspace> visibleWorkspaces(const std::vector<SharedWorkspace>& workspaces, Instant now,
+                                               std::string_view localeID) {
+    std::vector<const SharedWorkspace*> pointed;
+    pointed.reserve(workspaces.size());
+    for (const auto& workspace : workspaces) pointed.push_back(&workspace);
+    std::vector<SharedWorkspace> visible;
+    for (const SharedWorkspace* workspace : visibleOrder(pointed, now, localeID)) visible.push_back(*workspace);
     return visible;
 }
 

@@ -21,6 +21,9 @@ bool isInsideRestoreWindow(const SharedWorkspace& workspace, Instant now);
 // The projects not deleted or still restorable, by name, the later updated first among
 // equal names, then by id text. Projects of the same name are all listed: each one is a
 // project of its own that the pane's actions must reach.
+// The same order over the workspaces pointed to, none copied.
+std::vector<const SharedWorkspace*> visibleOrder(const std::vector<const SharedWorkspace*>& workspaces, Instant now,
+                                                 std::string_view localeID);
 std::vector<SharedWorkspace> visibleWorkspaces(const std::vector<SharedWorkspace>& workspaces, Instant now,
                                                std::string_view localeID);
 // "4 members, 2 pending".

@@ -156,6 +156,7 @@ private:
     struct BoardMemo {
         MemoKey key;
         std::uint64_t snapshotRevision = 0;
+        // Without their snapshot, which is the kernel's while `snapshotRevision` is its stamp.
         AgentBoardInputs inputs;
         AgentBoardDisplay display;
     };

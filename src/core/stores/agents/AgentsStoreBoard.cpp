@@ -92,17 +92,19 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     // Nothing the store holds changed since the memo was built, and the read asks for the
     // same instant and choices: the inputs are the same without gathering them.
     if (boardMemo_ && boardMemo_->key == key) return *boardMemo_;
-    // Gathered without the snapshot: with an unchanged stamp it is the memo's own, and a
-    // long history is copied only for a board that is rebuilt.
+    // Gathered without the snapshot: with an unchanged stamp it is the memo's own.
     AgentBoardInputs inputs = gatherInputs(key.request, key.asOf, std::nullopt);
     const std::uint64_t snapshotRevision = kernel_.snapshotRevision();
     if (boardMemo_ && sameInputs(boardMemo_->inputs, boardMemo_->snapshotRevision, inputs, snapshotRevision)) {
         boardMemo_->key = key;
         return *boardMemo_;
     }
-    inputs.snapshot = kernel_.snapshot();
-    inputs.agentWork = sharedAgentWork(inputs.snapshot.agentWorkByItemID);
-    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, boardKept_);
+    // The memo's inputs hold no snapshot: while its stamp is the kernel's, the kernel's
+    // snapshot is theirs, and the board reads it in place.
+    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    inputs.agentWork = boardMemo_ ? sharedAgentWork(snapshot.agentWorkByItemID, boardMemo_->inputs.agentWork)
+                                  : sharedAgentWork(snapshot.agentWorkByItemID);
+    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, snapshot, boardKept_);
     ++boardBuilds_;
     boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};
     return *boardMemo_;
@@ -118,7 +120,7 @@ std::optional<AgentTaskExpansionDisplay> AgentsStore::agentTaskExpansion(const W
     if (expansionMemo_ && expansionMemo_->boardBuild == boardBuilds_ && expansionMemo_->id == taskID) {
         return expansionMemo_->expansion;
     }
-    auto expansion = AgentBoardDisplayFactory::expansion(taskID, memo.inputs);
+    auto expansion = AgentBoardDisplayFactory::expansion(taskID, memo.inputs, kernel_.snapshot());
     ++expansionBuilds_;
     expansionMemo_ = ExpansionMemo{boardBuilds_, taskID, expansion};
     return expansion;

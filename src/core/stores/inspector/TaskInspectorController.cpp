@@ -150,7 +150,23 @@ void TaskInspectorController::refreshMode() {
     if (blocker != syncedBlocker_) {
         syncedBlocker_ = std::move(blocker);
         syncBlocker(*item, true);
+        return;
     }
+    followOwnerRename(*item);
+}
+
+void TaskInspectorController::followOwnerRename(const WorkItem& item) {
+    // A rename changes the person, not the blocker, which names its owner by identifier.
+    if (!syncedOwnerName_ || !syncedBlocker_ || !syncedBlocker_->ownerID) return;
+    std::string name = store_.board.ownerDisplayName(*syncedBlocker_->ownerID);
+    if (name.empty() || name == *syncedOwnerName_) return;
+    const bool typedOver = state_.blockerWho != *syncedOwnerName_ || store_.sharedEdits.sharedEditorBlocker(item.id).has_value();
+    syncedOwnerName_ = name;
+    if (typedOver) return;
+    // Loaded like the rest of the blocker: the field's echo of the new text is not an edit.
+    state_.isSyncing = true;
+    state_.blockerWho = std::move(name);
+    finishSyncOnNextTurn();
 }
 
 // --- Loading and clearing
@@ -182,6 +198,7 @@ void TaskInspectorController::sync(const WorkItem& shown) {
     }
     syncedTitle_ = item.title;
     blockerSyncEcho_.reset();
+    syncedOwnerName_.reset();
     syncBlocker(item, false);
     syncedBlocker_ = store_.board.blocker(item.id);
     resetDraftAssumptions(item.id);
@@ -211,9 +228,12 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
     const std::optional<Blocker> blocker = store_.board.blocker(item.id);
     state_.blockerKind = blocker ? std::optional(blocker->kind) : std::nullopt;
     const std::optional<PersonID> owner = blocker ? blocker->ownerID : std::nullopt;
-    if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) {
-        state_.blockerWho = owner ? store_.board.ownerDisplayName(*owner) : std::string();
-    }
+    const std::optional<std::string> ownerName =
+        owner ? std::optional(store_.board.ownerDisplayName(*owner)) : std::nullopt;
+    if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) state_.blockerWho = ownerName.value_or(std::string());
+    // The field shows the owner's name, loaded or as the person typed it: a rename is
+    // followed from here.
+    syncedOwnerName_ = ownerName && state_.blockerWho == *ownerName ? ownerName : std::nullopt;
     const std::optional<std::string> reason = blocker ? std::optional(blocker->reason) : std::nullopt;
     if (auto what = blockerSyncEcho_.syncedWhat(state_.blockerKind, reason, item.id)) state_.blockerWhat = *what;
     if (blocker && !takesWhat(blocker->kind) && state_.blockerWho.empty()) {
@@ -233,6 +253,7 @@ void TaskInspectorController::clearForCreate() {
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
     blockerSyncEcho_.reset();
+    syncedOwnerName_.reset();
     resetDraftAssumptions(std::nullopt);
     state_.draftAttachments.clear();
 }

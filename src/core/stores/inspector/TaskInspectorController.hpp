@@ -175,6 +175,9 @@ private:
 
     void sync(const WorkItem& item);
     void syncBlocker(const WorkItem& item, bool finishSync);
+    // Shows the blocker owner's name as the project now spells it, unless the person has
+    // typed over the name last shown.
+    void followOwnerRename(const WorkItem& item);
     void clearForCreate();
     void focusCreateTitle(TaskTitleFocusTarget target);
     void settlePending();
@@ -224,6 +227,9 @@ private:
     // The task whose fields were last loaded by the edit-mode hook, and its blocker then.
     std::optional<WorkItemID> syncedItemID_;
     std::optional<Blocker> syncedBlocker_;
+    // The blocker owner's name as last written into the "who" field from the store; none
+    // when the field was not loaded from an owner.
+    std::optional<std::string> syncedOwnerName_;
     // The shown task's title as the store last told it.
     std::string syncedTitle_;
     bool wasEditing_ = false;

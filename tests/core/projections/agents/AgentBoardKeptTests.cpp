@@ -172,6 +172,14 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
              in.locale = "de_DE";
          },
          0},
+        // The Done lane's card, kept with its evidence, goes with the record.
+        {"a done task's outputs",
+         [](auto& in) {
+             editWork(in, 3, [](AgentWorkState& w) {
+                 w.outputs.push_back(AgentOutput{"o.more", "Notes", "file", AgentOutputLocator::web("https://example.com/n")});
+             });
+         },
+         1},
         {"a task waits on another",
          [](auto& in) {
              editWork(in, 4, [](AgentWorkState& w) {
@@ -193,11 +201,22 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
 
     AgentBoardInputs inputs = world();
     AgentBoardKept kept;
+    // Made as the store makes it: the snapshot handed apart from inputs that hold none, and
+    // the work states carried from the last inputs wherever they are unchanged.
+    AgentBoardKept keptApart;
+    AgentWorkByTask carried;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.edit(inputs);
         const AgentBoardDisplay fromNothing = Factory::make(inputs);
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
+        AgentBoardInputs apart = inputs;
+        apart.snapshot = WorkspaceSnapshot();
+        apart.agentWork = carried = sharedAgentWork(inputs.snapshot.agentWorkByItemID, carried);
+        EXPECT_EQ(Factory::make(apart, inputs.snapshot, keptApart), fromNothing);
+        if (step.recordsBuilt) {
+            EXPECT_EQ(keptApart.recordsBuilt, *step.recordsBuilt);
+        }
         if (step.recordsBuilt) {
             EXPECT_EQ(kept.recordsBuilt, *step.recordsBuilt);
         }
@@ -208,6 +227,23 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         EXPECT_EQ(keptTasks, Factory::projection(inputs).tasks);
         // The board the store asks for again is the same, and reuses all it can.
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
+    }
+}
+
+// The store's inputs share each work state with the last ones while it is unchanged, so
+// that a kept record finds its own without comparing it.
+TEST(AgentBoardKeptTests, WorkStatesAreCarriedWhileUnchanged) {
+    const AgentBoardInputs inputs = world();
+    const AgentWorkByTask first = sharedAgentWork(inputs.snapshot.agentWorkByItemID);
+    auto changed = inputs.snapshot.agentWorkByItemID;
+    changed.at(id(4)).revision = "r2";
+    changed.erase(id(5));
+    const AgentWorkByTask next = sharedAgentWork(changed, first);
+    ASSERT_EQ(next.size(), first.size() - 1);
+    for (const auto& [taskID, work] : next) {
+        SCOPED_TRACE(taskID.rawValue);
+        EXPECT_EQ(*work, changed.at(taskID));
+        EXPECT_EQ(work.sharesWith(first.at(taskID)), taskID != id(4));
     }
 }
 

@@ -283,6 +283,39 @@ TEST_F(LocalInspector, TheEchoOfASaveDoesNotOverwriteTypingAndTheWhoOfADependenc
     EXPECT_EQ(state().blockerWhat, "Contract signed");
 }
 
+TEST_F(LocalInspector, TheWhoFollowsARenameOfTheOwnerUnlessTypedOver) {
+    const WorkItemID blocked = task("Print run");
+    task("Other");
+    open();
+    select(blocked);
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWho("Priya Raman");
+    inspector->setBlockerWhat("Contract");
+    advance(0.45);
+    inspector->setBlockerWhat("Contract signed");
+    advance(0.45);
+    const auto priya = personNamed("Priya Raman");
+    ASSERT_TRUE(priya);
+    const auto rename = [&](const std::string& name) {
+        store->dispatch(WorkspaceCommand::RenamePerson{store->nextCommandID(), priya->id, name});
+        harness.queue.runUntilIdle();
+    };
+
+    // Shown while renamed: the field reads the new name, as a fresh selection would, and
+    // loading it saves nothing.
+    const auto saves = onDisk<WorkspaceEvent::BlockerUpdated>().size();
+    rename("Priya Shah");
+    EXPECT_EQ(state().blockerWho, "Priya Shah");
+    advance(1);
+    EXPECT_EQ(onDisk<WorkspaceEvent::BlockerUpdated>().size(), saves);
+    EXPECT_EQ(store->snapshot().blockers.at(blocked).ownerID, priya->id);
+
+    // Text the person typed is theirs: a rename does not replace it.
+    inspector->setBlockerWho("Sam");
+    rename("Priya Raman-Shah");
+    EXPECT_EQ(state().blockerWho, "Sam");
+}
+
 TEST_F(LocalInspector, AMeetingBlockerLoadsItsWhoFromTheReasonWithoutSaving) {
     const WorkItemID blocked = task("Review");
     store->editing().updateBlocker(blocked, BlockerKind::meeting, "Meeting required with Sam Ortiz", std::nullopt);

@@ -789,6 +789,10 @@ private Q_SLOTS:
             {"the task creator",
              [](SharedInspector& inspector) { inspector.store().selection().openTaskCreator(WorkLane::backlog); }},
             {"a task again after the creator", select("work.b")},
+            // The blocker names its owner by identifier: the "who" field and its chip follow
+            // the person's new name.
+            {"the blocker's owner renamed while the task shows",
+             editSnapshot([](WorkspaceSnapshot& next) { next.people.at(PersonID("person.mate")).name = "Mateo"; })},
             {"the task with the most rows", select("work.a")},
         };
 
