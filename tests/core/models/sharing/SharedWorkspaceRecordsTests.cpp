@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/models/sharing/SharedWorkspaceInviteJson.hpp"
 #include "core/models/sharing/SharedWorkspaceJson.hpp"
 #include "core/models/sharing/SharedWorkspaceMemberJson.hpp"
 #include "core/models/sharing/SharedWorkspaceOwnerTeamJson.hpp"
