@@ -1,57 +1,28 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <QWidget>
 
-#include <array>
+#include "app/kit/text/WrappingLabel.hpp"
+
+class QColor;
 
 namespace dovede::app {
 
 // Plain text wrapped to the width and cut after `maximumLines`, the last line ending in
-// an ellipsis when text was left out. Never markup.
-class ElidedTextLabel : public QWidget {
+// an ellipsis when text was left out. Never markup. A wrapping label set up once: the
+// lines are laid out, cached and drawn by WrappingLabel; this keeps the short form the
+// cards and titles build it with, and the modest size it asks for before it has a width.
+class ElidedTextLabel : public WrappingLabel {
     Q_OBJECT
 
 public:
     ElidedTextLabel(const QString& text, int maximumLines, QWidget* parent = nullptr);
 
-    const QString& text() const { return text_; }
     void setText(const QString& text);
     void setTextColor(const QColor& color);
-    int maximumLines() const { return maximumLines_; }
-    // The lines drawn at the present width, and whether text was left out.
-    QStringList visibleLines() const;
-    bool isElided() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    struct Layout {
-        QStringList lines;
-        bool elided = false;
-    };
-    const Layout& layoutFor(int width) const;
-
-    QString text_;
-    int maximumLines_;
-    // The last layouts made, by width: a board asks every card's height many times per
-    // layout pass, at a few widths, and shaping the text again each time is most of a
-    // pass's cost.
-    struct CachedLayout {
-        int width = -1;
-        Layout layout;
-    };
-    mutable std::array<CachedLayout, 4> cached_;
-    mutable std::size_t nextCached_ = 0;
-    void forgetLayouts();
 };
 
 }  // namespace dovede::app

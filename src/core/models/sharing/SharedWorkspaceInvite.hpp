@@ -1,36 +1,25 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <tuple>
 
-#include "core/support/identity/Hashing.hpp"
-#include "core/support/time/Instant.hpp"
+#include "core/models/sharing/SharedInvite.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
-// One invitation to a server workspace.
-struct SharedWorkspaceInvite {
-    // The status of an invitation still open; other statuses are held as the server sends them.
-    static constexpr std::string_view pendingStatus = "pending";
+// What an invitation to a server workspace names first: itself and the workspace.
+struct WorkspaceInviteHead {
+    static constexpr std::string_view targetKey = "workspace_id";
 
     UUID id;
     UUID workspaceID;
-    std::string invitedEmail;
-    UUID inviterUserID;
-    std::string status;
-    Instant expiresAt;
-    Instant createdAt;
-    static constexpr auto members = std::tuple{
-        &SharedWorkspaceInvite::id, &SharedWorkspaceInvite::workspaceID, &SharedWorkspaceInvite::invitedEmail,
-        &SharedWorkspaceInvite::inviterUserID, &SharedWorkspaceInvite::status, &SharedWorkspaceInvite::expiresAt,
-        &SharedWorkspaceInvite::createdAt};
+    static constexpr auto members = std::tuple{&WorkspaceInviteHead::id, &WorkspaceInviteHead::workspaceID};
 
-    friend bool operator==(const SharedWorkspaceInvite&, const SharedWorkspaceInvite&) = default;
-    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
+    friend bool operator==(const WorkspaceInviteHead&, const WorkspaceInviteHead&) = default;
 };
 
-}  // namespace dovede
+// One invitation to a server workspace.
+using SharedWorkspaceInvite = SharedInvite<WorkspaceInviteHead>;
 
-DOVEDE_STD_HASH(dovede::SharedWorkspaceInvite);
+}  // namespace dovede

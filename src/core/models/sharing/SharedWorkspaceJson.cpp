@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
+#include "core/models/sharing/SharedInviteFields.hpp"
 #include "core/models/sharing/SharedWorkspaceInviteJson.hpp"
 #include "core/models/sharing/SharedWorkspaceMemberJson.hpp"
 #include "core/models/sharing/SharedWorkspaceOwnerTeamJson.hpp"
@@ -25,20 +26,9 @@ Json Codec<SharedWorkspaceMember>::encode(const SharedWorkspaceMember& value) { 
 
 SharedWorkspaceMember Codec<SharedWorkspaceMember>::decode(const Json& json) { return decodeFields<SharedWorkspaceMember>(json, sharedWorkspaceMemberFields); }
 
-namespace {
-constexpr auto sharedWorkspaceInviteFields = fieldsOf<SharedWorkspaceInvite>(
-    "id",
-    "workspace_id",
-    "invited_email",
-    "inviter_user_id",
-    "status",
-    "expires_at",
-    "created_at");
-}  // namespace
+Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) { return encodeFields(value, sharedInviteFields<WorkspaceInviteHead>); }
 
-Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) { return encodeFields(value, sharedWorkspaceInviteFields); }
-
-SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) { return decodeFields<SharedWorkspaceInvite>(json, sharedWorkspaceInviteFields); }
+SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) { return decodeFields<SharedWorkspaceInvite>(json, sharedInviteFields<WorkspaceInviteHead>); }
 
 Json Codec<SharedWorkspaceProject>::encode(const SharedWorkspaceProject& value) {
     Json out = Json::object();

@@ -33,7 +33,7 @@ std::string SharedTeamMember::displayLabel() const {
 std::vector<SharedTeamInvite> SharedTeam::livePendingInvites() const {
     std::vector<SharedTeamInvite> pending;
     std::copy_if(invites.begin(), invites.end(), std::back_inserter(pending),
-                 [](const SharedTeamInvite& invite) { return invite.status == "pending"; });
+                 [](const SharedTeamInvite& invite) { return invite.status == SharedTeamInvite::pendingStatus; });
     return pending;
 }
 

@@ -1,34 +1,25 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <tuple>
 
-#include "core/support/identity/Hashing.hpp"
-#include "core/support/time/Instant.hpp"
+#include "core/models/sharing/SharedInvite.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
-// One invitation of an e-mail address to a team.
-struct SharedTeamInvite {
+// What an invitation to a team names first: itself and the team.
+struct TeamInviteHead {
+    static constexpr std::string_view targetKey = "team_id";
+
     UUID id;
     UUID teamID;
-    std::string invitedEmail;
-    // The user who sent it.
-    UUID inviterUserID;
-    // As the server gives it; "pending" marks an open invitation.
-    std::string status;
-    Instant expiresAt;
-    Instant createdAt;
-    static constexpr auto members = std::tuple{
-        &SharedTeamInvite::id, &SharedTeamInvite::teamID, &SharedTeamInvite::invitedEmail,
-        &SharedTeamInvite::inviterUserID, &SharedTeamInvite::status, &SharedTeamInvite::expiresAt,
-        &SharedTeamInvite::createdAt};
+    static constexpr auto members = std::tuple{&TeamInviteHead::id, &TeamInviteHead::teamID};
 
-    friend bool operator==(const SharedTeamInvite&, const SharedTeamInvite&) = default;
-    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
+    friend bool operator==(const TeamInviteHead&, const TeamInviteHead&) = default;
 };
 
-}  // namespace dovede
+// One invitation of an e-mail address to a team.
+using SharedTeamInvite = SharedInvite<TeamInviteHead>;
 
-DOVEDE_STD_HASH(dovede::SharedTeamInvite);
+}  // namespace dovede

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
+#include "core/models/sharing/SharedInviteFields.hpp"
 #include "core/models/teams/CompanyLinkStateJson.hpp"
 #include "core/models/teams/SharedTeamCompanyLinkJson.hpp"
 #include "core/models/teams/SharedTeamInviteJson.hpp"
@@ -24,20 +25,9 @@ Json Codec<SharedTeamMember>::encode(const SharedTeamMember& value) { return enc
 
 SharedTeamMember Codec<SharedTeamMember>::decode(const Json& json) { return decodeFields<SharedTeamMember>(json, sharedTeamMemberFields); }
 
-namespace {
-constexpr auto sharedTeamInviteFields = fieldsOf<SharedTeamInvite>(
-    "id",
-    "team_id",
-    "invited_email",
-    "inviter_user_id",
-    "status",
-    "expires_at",
-    "created_at");
-}  // namespace
+Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) { return encodeFields(value, sharedInviteFields<TeamInviteHead>); }
 
-Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) { return encodeFields(value, sharedTeamInviteFields); }
-
-SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) { return decodeFields<SharedTeamInvite>(json, sharedTeamInviteFields); }
+SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) { return decodeFields<SharedTeamInvite>(json, sharedInviteFields<TeamInviteHead>); }
 
 Json Codec<SharedTeamCompanyLink>::encode(const SharedTeamCompanyLink& value) {
     Json out = Json::object();

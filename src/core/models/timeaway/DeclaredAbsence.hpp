@@ -3,8 +3,7 @@
 #include "core/models/availability/CalendarDay.hpp"
 #include "core/models/timeaway/AvailabilityKind.hpp"
 #include "core/models/timeaway/AvailabilityMode.hpp"
-#include "core/models/timeaway/PersonAvailabilityDeclaration.hpp"
-#include "core/models/timeaway/WorkspaceAvailabilityEntry.hpp"
+#include "core/models/timeaway/AvailabilityPeriod.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {
@@ -18,11 +17,9 @@ struct DeclaredAbsence {
     CalendarDay startsOn;
     CalendarDay endsOn;
 
-    static DeclaredAbsence of(const PersonAvailabilityDeclaration& declaration) {
-        return {declaration.kind, declaration.availability, declaration.startsOn, declaration.endsOn};
-    }
-    static DeclaredAbsence of(const WorkspaceAvailabilityEntry& entry) {
-        return {entry.kind, entry.availability, entry.startsOn, entry.endsOn};
+    // Of an own declaration or a roster entry alike.
+    static DeclaredAbsence of(const AvailabilityPeriod& period) {
+        return {period.kind, period.availability, period.startsOn, period.endsOn};
     }
 
     friend bool operator==(const DeclaredAbsence&, const DeclaredAbsence&) = default;

@@ -1,35 +1,22 @@
 #pragma once
 
-
 #include <tuple>
-#include "core/models/timeaway/AvailabilityKind.hpp"
-#include "core/models/timeaway/AvailabilityMode.hpp"
-#include "core/models/availability/CalendarDay.hpp"
+
+#include "core/models/timeaway/AvailabilityPeriod.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
-#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
-// One period of time away declared by the signed-in person, as the server stores it.
-struct PersonAvailabilityDeclaration {
-    UUID id;
-    UUID userID;
-    AvailabilityKind kind;
-    AvailabilityMode availability;
-    // The first day away.
-    CalendarDay startsOn;
-    // The last day away, inclusive.
-    CalendarDay endsOn;
+// One period of time away declared by the signed-in person, as the server stores it: the
+// period and when the server recorded and last changed it.
+struct PersonAvailabilityDeclaration : AvailabilityPeriod {
     Instant createdAt;
     Instant updatedAt;
 
-    static constexpr auto members = std::tuple{
-        &PersonAvailabilityDeclaration::id, &PersonAvailabilityDeclaration::userID,
-        &PersonAvailabilityDeclaration::kind, &PersonAvailabilityDeclaration::availability,
-        &PersonAvailabilityDeclaration::startsOn, &PersonAvailabilityDeclaration::endsOn,
-        &PersonAvailabilityDeclaration::createdAt, &PersonAvailabilityDeclaration::updatedAt
-    };
+    static constexpr auto members =
+        std::tuple_cat(AvailabilityPeriod::members, std::tuple{&PersonAvailabilityDeclaration::createdAt,
+                                                               &PersonAvailabilityDeclaration::updatedAt});
 
     friend bool operator==(const PersonAvailabilityDeclaration&, const PersonAvailabilityDeclaration&) = default;
     std::size_t hashValue() const { return Hasher::ofMembers(*this); }

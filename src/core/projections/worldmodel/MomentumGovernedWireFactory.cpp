@@ -24,10 +24,7 @@ MomentumGovernedWireTaskList list(const MomentumGovernedTaskListPresentation& li
     MomentumGovernedWireTaskList wired;
     if (const auto* rows = std::get_if<Presentation::Rows>(&list.value)) {
         wired.kind = MomentumGovernedWireListKind::rows;
-        for (const auto& row : rows->rows) {
-            wired.rows.push_back({row.id, row.title, row.isPlaceholder, row.canOpen, row.detail, row.bandLabel,
-                                  row.bandTone, row.tags, row.ownerLine, row.waitingLabel, row.accessibilityLabel});
-        }
+        wired.rows = rows->rows;
         wired.footnote = rows->footnote;
         return wired;
     }

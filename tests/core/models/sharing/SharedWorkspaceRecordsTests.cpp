@@ -2,10 +2,12 @@
 
 #include <functional>
 
+#include "core/models/sharing/SharedWorkspaceInviteJson.hpp"
 #include "core/models/sharing/SharedWorkspaceJson.hpp"
 #include "core/models/sharing/SharedWorkspaceMemberJson.hpp"
 #include "core/models/sharing/SharedWorkspaceOwnerTeamJson.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectJson.hpp"
+#include "core/models/teams/SharedTeamInviteJson.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {
@@ -199,6 +201,30 @@ TEST(SharedWorkspaceRecords, OwnershipAndBillingOwner) {
     EXPECT_EQ(std::hash<WorkspaceBillingOwner>{}(core),
               std::hash<WorkspaceBillingOwner>{}(WorkspaceBillingOwner::team(core.teamID().value(), "Core")));
     EXPECT_EQ(SharedWorkspaceInvite::pendingStatus, "pending");
+}
+
+// Both kinds of invitation share one record and one field table; each keeps its own key for
+// what it invites to, and writes back exactly the object it read.
+TEST(SharedInvites, EachKindReadsAndWritesItsOwnTargetKey) {
+    const nlohmann::json workspaceInvite = inviteJSON();
+    nlohmann::json teamInvite = inviteJSON();
+    teamInvite.erase("workspace_id");
+    teamInvite["team_id"] = W;
+
+    const auto toWorkspace = json::decode<SharedWorkspaceInvite>(workspaceInvite);
+    ASSERT_TRUE(toWorkspace.has_value());
+    EXPECT_EQ(toWorkspace->workspaceID, *UUID::parse(W));
+    EXPECT_EQ(toWorkspace->status, "Accepted-ish");
+    EXPECT_EQ(json::encode(*toWorkspace), workspaceInvite);
+
+    const auto toTeam = json::decode<SharedTeamInvite>(teamInvite);
+    ASSERT_TRUE(toTeam.has_value());
+    EXPECT_EQ(toTeam->teamID, *UUID::parse(W));
+    EXPECT_EQ(toTeam->invitedEmail, "bo@example.com");
+    EXPECT_EQ(json::encode(*toTeam), teamInvite);
+
+    EXPECT_FALSE(json::decode<SharedWorkspaceInvite>(teamInvite).has_value()) << "a team's key is not a workspace's";
+    EXPECT_FALSE(json::decode<SharedTeamInvite>(workspaceInvite).has_value()) << "a workspace's key is not a team's";
 }
 
 }  // namespace shared_workspace_records_tests
