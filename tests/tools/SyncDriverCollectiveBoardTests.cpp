@@ -67,7 +67,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));
         // Dee's store learns of her new member the way the app does when it comes to the
-        // front; until then a claim by the member counts as one by someone who left.
+        // front.
         EXPECT_EQ(run(deeLaptop->sync().refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
     }
     // Bo's side: reconcile the listing, bind the shared project under its local id, focus it.
@@ -293,10 +293,42 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(wire.driver.transcript().find(wire.bo.tokens.accessToken), std::string::npos);
 }
 
-// A teammate who joined after Bo's listing takes a task: Bo's board counts the claim as
-// one by someone who left, so his move passes here, and the server refuses it by its rule.
-// Once Bo reconciles the listing, the same move is refused before it is sent.
+// A teammate takes a task after Bo's board was read: his move passes here and goes out
+// behind the claim. Caught up, it is sent once more, and the server refuses it by its
+// rule, with its code. His board now counts the claim, although his listing was read
+// before the teammate joined, so the same move is refused before it is sent.
 TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode) {
+    CollectiveBoard wire;
+    wire.shareWithBo();
+    wire.boFocuses(wire.folder / "bo-driver");
+    const AuthSession cy = wire.signUp("cy@example.com");
+    wire.join(cy);
+    const auto caterer = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(caterer);
+    EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
+    std::int64_t latest = 0;
+    wire.serverBoard(&latest);
+    const auto taken = wire.run(wire.client.appendCommand(wire.shared.workspaceID, wire.shared.serverProjectID, latest,
+                                                          C::ClaimWorkItem{WorkspaceCommandID("cy.1"), *caterer},
+                                                          ProjectBoardMode::collective, cy.tokens.accessToken));
+    ASSERT_TRUE(taken);
+
+    const Json beforeMove = wire.send({{"command", "read"}});
+    const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
+    EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump() << beforeMove.dump();
+    EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
+    EXPECT_EQ(refused["message"], std::string(assignedToAnother));
+
+    const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
+    EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();
+    EXPECT_EQ(refusedHere["message"], std::string(assignedToAnother));
+    EXPECT_EQ(wire.serverBoard().at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
+}
+
+// A teammate who joined after Bo's listing was read takes a task; Bo's board, rebuilt from
+// the whole history, counts the claim as the teammate's: the task is held and not free to
+// take, and Bo's move is refused before anything is sent.
+TEST(SyncDriverCollectiveBoard, AReloadWithAStaleListingCountsATeammatesClaim) {
     CollectiveBoard wire;
     wire.shareWithBo();
     wire.boFocuses(wire.folder / "bo-driver");
@@ -312,16 +344,18 @@ TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode
     ASSERT_TRUE(taken);
 
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
-    const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
-    EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump();
-    EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
-    EXPECT_EQ(refused["message"], std::string(assignedToAnother));
+    const Json read = wire.send({{"command", "read"}});
+    EXPECT_EQ(CollectiveBoard::boardRead(read).at(caterer->rawValue).holder, cy.user.id);
+    EXPECT_EQ(read["projection"]["availableCount"], 0);
 
-    EXPECT_EQ(wire.send({{"command", "syncReconcile"}})["outcome"], "refreshed");
+    std::int64_t before = 0;
+    wire.serverBoard(&before);
     const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
     EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();
     EXPECT_EQ(refusedHere["message"], std::string(assignedToAnother));
-    EXPECT_EQ(wire.serverBoard().at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
+    std::int64_t after = 0;
+    EXPECT_EQ(wire.serverBoard(&after).at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
+    EXPECT_EQ(after, before) << "nothing was sent";
 }
 
 // Every refusal of a bind, each from a real listing of the server and the account's own
