@@ -155,6 +155,24 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
         return board;
     }
 
+    // A teammate joins after Bo's listing was read, and Dee adds a task for the teammate to
+    // take; the task, or none when it could not be made.
+    std::optional<WorkItemID> teammateJoinsAfterBosListing(const AuthSession& teammate) {
+        shareWithBo();
+        boFocuses(folder / "bo-driver");
+        join(teammate);
+        return run(deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    }
+    // The account takes the task through the server's API, as its own app would.
+    void takes(const AuthSession& account, const WorkItemID& itemID) {
+        std::int64_t latest = 0;
+        serverBoard(&latest);
+        const WorkspaceCommand claim = C::ClaimWorkItem{WorkspaceCommandID("take." + account.user.email), itemID};
+        const auto taken = run(client.appendCommand(shared.workspaceID, shared.serverProjectID, latest, claim,
+                                                    ProjectBoardMode::collective, account.tokens.accessToken));
+        EXPECT_TRUE(taken);
+    }
+
     // Dee's store takes in what the server has after her cursor, as its foreground tick does.
     void deeCatchesUp() {
         EXPECT_EQ(run(deeLaptop->sync().pollActiveSharedProjectDelta()), SharedRefreshOutcome::refreshed());
@@ -299,23 +317,14 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
 // before the teammate joined, so the same move is refused before it is sent.
 TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode) {
     CollectiveBoard wire;
-    wire.shareWithBo();
-    wire.boFocuses(wire.folder / "bo-driver");
     const AuthSession cy = wire.signUp("cy@example.com");
-    wire.join(cy);
-    const auto caterer = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    const auto caterer = wire.teammateJoinsAfterBosListing(cy);
     ASSERT_TRUE(caterer);
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
-    std::int64_t latest = 0;
-    wire.serverBoard(&latest);
-    const auto taken = wire.run(wire.client.appendCommand(wire.shared.workspaceID, wire.shared.serverProjectID, latest,
-                                                          C::ClaimWorkItem{WorkspaceCommandID("cy.1"), *caterer},
-                                                          ProjectBoardMode::collective, cy.tokens.accessToken));
-    ASSERT_TRUE(taken);
+    wire.takes(cy, *caterer);
 
-    const Json beforeMove = wire.send({{"command", "read"}});
     const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
-    EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump() << beforeMove.dump();
+    EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump();
     EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
     EXPECT_EQ(refused["message"], std::string(assignedToAnother));
 
@@ -330,18 +339,10 @@ TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode
 // take, and Bo's move is refused before anything is sent.
 TEST(SyncDriverCollectiveBoard, AReloadWithAStaleListingCountsATeammatesClaim) {
     CollectiveBoard wire;
-    wire.shareWithBo();
-    wire.boFocuses(wire.folder / "bo-driver");
     const AuthSession cy = wire.signUp("cy@example.com");
-    wire.join(cy);
-    const auto caterer = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    const auto caterer = wire.teammateJoinsAfterBosListing(cy);
     ASSERT_TRUE(caterer);
-    std::int64_t latest = 0;
-    wire.serverBoard(&latest);
-    const auto taken = wire.run(wire.client.appendCommand(wire.shared.workspaceID, wire.shared.serverProjectID, latest,
-                                                          C::ClaimWorkItem{WorkspaceCommandID("cy.1"), *caterer},
-                                                          ProjectBoardMode::collective, cy.tokens.accessToken));
-    ASSERT_TRUE(taken);
+    wire.takes(cy, *caterer);
 
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
     const Json read = wire.send({{"command", "read"}});

@@ -60,6 +60,15 @@ struct TeamBoard : testing::SharedDeviceHarness {
         return device;
     }
 
+    // The account joins as above and takes the task through its own store.
+    Device joinsAndTakes(const AuthSession& account, const std::string& displayName, const std::string& folderName,
+                         const WorkItemID& task) {
+        Device device = joins(account, displayName, folderName);
+        device->editing().performCollectiveAction(task, CollectiveTaskCardAction::take);
+        settle();
+        return device;
+    }
+
     std::int64_t serverLatestSequence() {
         const auto listed = server.caller.call("GET",
                                                "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() +
@@ -132,9 +141,7 @@ TEST(TeammateClaimServer, AClaimantGoneFromTheListingReadAfterTheClaimHasLeft) {
     TeamBoard wire;
     const WorkItemID brief = wire.shareWithATask();
     const AuthSession dan = wire.signUp("dan@example.org");
-    Device danLaptop = wire.joins(dan, "Dan Reed", "dan-laptop");
-    danLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
-    wire.settle();
+    Device danLaptop = wire.joinsAndTakes(dan, "Dan Reed", "dan-laptop", brief);
     ASSERT_TRUE(wire.run(danLaptop->projects().leaveSharedProject(danLaptop->activeProjectID())));
 
     wire.catchUp(wire.caraLaptop);
@@ -158,9 +165,7 @@ TEST(TeammateClaimServer, AReloadCountsAClaimBySomeoneTheListingHasNotSeenUntilA
         TeamBoard wire;
         const WorkItemID brief = wire.shareWithATask();
         const AuthSession bob = wire.signUp("bob@example.org");
-        Device bobLaptop = wire.joins(bob, "Bob Stone", "bob-laptop");
-        bobLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
-        wire.settle();
+        Device bobLaptop = wire.joinsAndTakes(bob, "Bob Stone", "bob-laptop", brief);
         if (c.leavesAfterTheClaim) {
             ASSERT_TRUE(wire.run(bobLaptop->projects().leaveSharedProject(bobLaptop->activeProjectID())));
         }
