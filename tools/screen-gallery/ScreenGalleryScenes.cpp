@@ -1886,13 +1886,14 @@ bool drawScreens(const QDir& folder) {
         Screen team = collectiveBoard();
         team.settle();
         written = save(folder, "board-collective", team.window()) && written;
-        // Taking a teammate's task is refused here, and the sentence stands above the board.
+        // Finishing a teammate's task is refused here, and the sentence stands above the board.
         auto& store = team.store();
         std::optional<WorkItemID> theirs;
-        for (const auto& [id, owner] : store.account().sharedTaskOwners()) {
-            if (owner == teammateUser && (!theirs || id.rawValue < theirs->rawValue)) theirs = id;
+        for (const auto& [id, item] : store.snapshot().workItems) {
+            if (store.access().sharedTaskOwner(id) != std::optional<UUID>(teammateUser)) continue;
+            if (!theirs || id.rawValue < theirs->rawValue) theirs = id;
         }
-        if (theirs) store.editing().performCollectiveAction(*theirs, CollectiveTaskCardAction::take);
+        if (theirs) store.editing().moveItem(*theirs, WorkLane::done);
         team.settle();
         written = save(folder, "board-collective-refusal", team.window()) && written;
     }
