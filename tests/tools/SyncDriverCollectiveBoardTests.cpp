@@ -67,7 +67,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));
         // Dee's store learns of her new member the way the app does when it comes to the
-        // front; until then a claim by the member counts as one by someone who left.
+        // front.
         EXPECT_EQ(run(deeLaptop->sync().refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
     }
     // Bo's side: reconcile the listing, bind the shared project under its local id, focus it.
@@ -153,6 +153,24 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
                                                  holder == owners.end() ? std::nullopt : std::optional(holder->second)});
         }
         return board;
+    }
+
+    // A teammate joins after Bo's listing was read, and Dee adds a task for the teammate to
+    // take; the task, or none when it could not be made.
+    std::optional<WorkItemID> teammateJoinsAfterBosListing(const AuthSession& teammate) {
+        shareWithBo();
+        boFocuses(folder / "bo-driver");
+        join(teammate);
+        return run(deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    }
+    // The account takes the task through the server's API, as its own app would.
+    void takes(const AuthSession& account, const WorkItemID& itemID) {
+        std::int64_t latest = 0;
+        serverBoard(&latest);
+        const WorkspaceCommand claim = C::ClaimWorkItem{WorkspaceCommandID("take." + account.user.email), itemID};
+        const auto taken = run(client.appendCommand(shared.workspaceID, shared.serverProjectID, latest, claim,
+                                                    ProjectBoardMode::collective, account.tokens.accessToken));
+        EXPECT_TRUE(taken);
     }
 
     // Dee's store takes in what the server has after her cursor, as its foreground tick does.
@@ -293,35 +311,52 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(wire.driver.transcript().find(wire.bo.tokens.accessToken), std::string::npos);
 }
 
-// A teammate who joined after Bo's listing takes a task: Bo's board counts the claim as
-// one by someone who left, so his move passes here, and the server refuses it by its rule.
-// Once Bo reconciles the listing, the same move is refused before it is sent.
+// A teammate takes a task after Bo's board was read: his move passes here and goes out
+// behind the claim. Caught up, it is sent once more, and the server refuses it by its
+// rule, with its code. His board now counts the claim, although his listing was read
+// before the teammate joined, so the same move is refused before it is sent.
 TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode) {
     CollectiveBoard wire;
-    wire.shareWithBo();
-    wire.boFocuses(wire.folder / "bo-driver");
     const AuthSession cy = wire.signUp("cy@example.com");
-    wire.join(cy);
-    const auto caterer = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    const auto caterer = wire.teammateJoinsAfterBosListing(cy);
     ASSERT_TRUE(caterer);
-    std::int64_t latest = 0;
-    wire.serverBoard(&latest);
-    const auto taken = wire.run(wire.client.appendCommand(wire.shared.workspaceID, wire.shared.serverProjectID, latest,
-                                                          C::ClaimWorkItem{WorkspaceCommandID("cy.1"), *caterer},
-                                                          ProjectBoardMode::collective, cy.tokens.accessToken));
-    ASSERT_TRUE(taken);
-
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
+    wire.takes(cy, *caterer);
+
     const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
     EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump();
     EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
     EXPECT_EQ(refused["message"], std::string(assignedToAnother));
 
-    EXPECT_EQ(wire.send({{"command", "syncReconcile"}})["outcome"], "refreshed");
     const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
     EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();
     EXPECT_EQ(refusedHere["message"], std::string(assignedToAnother));
     EXPECT_EQ(wire.serverBoard().at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
+}
+
+// A teammate who joined after Bo's listing was read takes a task; Bo's board, rebuilt from
+// the whole history, counts the claim as the teammate's: the task is held and not free to
+// take, and Bo's move is refused before anything is sent.
+TEST(SyncDriverCollectiveBoard, AReloadWithAStaleListingCountsATeammatesClaim) {
+    CollectiveBoard wire;
+    const AuthSession cy = wire.signUp("cy@example.com");
+    const auto caterer = wire.teammateJoinsAfterBosListing(cy);
+    ASSERT_TRUE(caterer);
+    wire.takes(cy, *caterer);
+
+    EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
+    const Json read = wire.send({{"command", "read"}});
+    EXPECT_EQ(CollectiveBoard::boardRead(read).at(caterer->rawValue).holder, cy.user.id);
+    EXPECT_EQ(read["projection"]["availableCount"], 0);
+
+    std::int64_t before = 0;
+    wire.serverBoard(&before);
+    const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
+    EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();
+    EXPECT_EQ(refusedHere["message"], std::string(assignedToAnother));
+    std::int64_t after = 0;
+    EXPECT_EQ(wire.serverBoard(&after).at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
+    EXPECT_EQ(after, before) << "nothing was sent";
 }
 
 // Every refusal of a bind, each from a real listing of the server and the account's own

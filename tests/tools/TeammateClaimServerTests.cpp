@@ -10,6 +10,9 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/support/concurrency/TaskRunning.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
 // A teammate's claim seen by the owner of a collective project whose member listing was
@@ -54,6 +57,15 @@ struct TeamBoard : testing::SharedDeviceHarness {
             EXPECT_EQ(run(device->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
         }
         catchUp(device);
+        return device;
+    }
+
+    // The account joins as above and takes the task through its own store.
+    Device joinsAndTakes(const AuthSession& account, const std::string& displayName, const std::string& folderName,
+                         const WorkItemID& task) {
+        Device device = joins(account, displayName, folderName);
+        device->editing().performCollectiveAction(task, CollectiveTaskCardAction::take);
+        settle();
         return device;
     }
 
@@ -129,16 +141,60 @@ TEST(TeammateClaimServer, AClaimantGoneFromTheListingReadAfterTheClaimHasLeft) {
     TeamBoard wire;
     const WorkItemID brief = wire.shareWithATask();
     const AuthSession dan = wire.signUp("dan@example.org");
-    Device danLaptop = wire.joins(dan, "Dan Reed", "dan-laptop");
-    danLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
-    wire.settle();
+    Device danLaptop = wire.joinsAndTakes(dan, "Dan Reed", "dan-laptop", brief);
     ASSERT_TRUE(wire.run(danLaptop->projects().leaveSharedProject(danLaptop->activeProjectID())));
 
     wire.catchUp(wire.caraLaptop);
     const WorkspaceStore& cara = *wire.caraLaptop.store;
     EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::lapsed(dan.user.id));
     EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 1);
-    EXPECT_TRUE(cara.unlistedWorkspaceMembers().empty());
+    EXPECT_TRUE(cara.sync().unlistedWorkspaceMembers().empty());
+}
+
+// Cara's board rebuilt from the whole history (a project opened from scratch, or started
+// over) while her listing predates the claimant: the claim counts as theirs, and the listing
+// read after it settles whether they are still in. The store's own reloads read it at once.
+TEST(TeammateClaimServer, AReloadCountsAClaimBySomeoneTheListingHasNotSeenUntilANewerListingSettlesIt) {
+    struct Case {
+        std::string name;
+        bool leavesAfterTheClaim;
+    };
+    const std::vector<Case> cases = {{"the teammate stays", false}, {"the teammate leaves after the claim", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamBoard wire;
+        const WorkItemID brief = wire.shareWithATask();
+        const AuthSession bob = wire.signUp("bob@example.org");
+        Device bobLaptop = wire.joinsAndTakes(bob, "Bob Stone", "bob-laptop", brief);
+        if (c.leavesAfterTheClaim) {
+            ASSERT_TRUE(wire.run(bobLaptop->projects().leaveSharedProject(bobLaptop->activeProjectID())));
+        }
+
+        const WorkspaceStore& cara = *wire.caraLaptop.store;
+        EXPECT_EQ(wire.run(wire.caraLaptop->account().sharedSync()->reloadActiveSharedProjectWithOutcome()),
+                  SharedRefreshOutcome::refreshed());
+        EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::claimed(bob.user.id));
+        EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 0);
+        EXPECT_TRUE(cara.sync().unlistedWorkspaceMembers().contains(wire.shared.workspaceID, bob.user.id));
+
+        EXPECT_TRUE(runToEnd(wire.caraLaptop->sync().refreshUnlistedMembers(), wire.queue));
+        wire.settle();
+        EXPECT_TRUE(cara.sync().unlistedWorkspaceMembers().empty());
+        if (c.leavesAfterTheClaim) {
+            EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::lapsed(bob.user.id));
+            EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 1);
+        } else {
+            EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::claimed(bob.user.id));
+            EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 0);
+            EXPECT_EQ(cara.access().sharedMemberName(bob.user.id), "Bob Stone");
+        }
+
+        // Started over through the store, the reload and its listing read come together.
+        EXPECT_EQ(wire.run(wire.caraLaptop->sync().resyncActiveSharedProjectFromServer()),
+                  SharedRefreshOutcome::refreshed());
+        EXPECT_TRUE(cara.sync().unlistedWorkspaceMembers().empty());
+        EXPECT_EQ(cara.board().availableCollectiveTaskCount(), c.leavesAfterTheClaim ? 1 : 0);
+    }
 }
 
 }  // namespace teammate_claim_server_tests

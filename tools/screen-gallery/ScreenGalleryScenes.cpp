@@ -851,6 +851,8 @@ bool saveProjects(const QDir& folder) {
     archive.deletedAt = pictureTime.addingSeconds(-5 * 3600.0);
     auto attic = galleryWorkspace(5, "Attic", SharedWorkspaceRole::member, 2);
     attic.deletedAt = pictureTime.addingSeconds(-30 * 3600.0);
+    // Someone else's personal project the viewer was invited into.
+    auto garden = galleryWorkspace(6, "Garden club", SharedWorkspaceRole::member, 3);
     auto& store = screen.store();
     std::vector<SharedWorkspaceProjectBinding> bindings;
     for (const auto* bound : {&roadmap, &launch, &archive}) {
@@ -859,13 +861,21 @@ bool saveProjects(const QDir& folder) {
                                                          bound->role, 0, bound->projects[0].boardMode));
     }
     store.setSharedProjectBindings(bindings);
-    store.setSharedWorkspaces({roadmap, field, launch, archive, attic});
+    store.setSharedWorkspaces({roadmap, field, launch, archive, attic, garden});
+    // An invitation as the server lists it, with the notice that names its project.
     SharedWorkspaceInvite invited;
     invited.id = UUID::random();
     invited.workspaceID = UUID::random();
+    invited.invitedEmail = "vee@example.com";
     invited.status = "pending";
     invited.expiresAt = pictureTime.addingSeconds(30 * 3600.0);
-    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {});
+    SharedWorkspaceNotification notice;
+    notice.id = UUID::random();
+    notice.workspaceID = invited.workspaceID;
+    notice.type = "workspace_invite";
+    notice.payload = {{"workspace_name", "Spring catalogue"}, {"invite_id", invited.id.lowercaseString()}};
+    notice.createdAt = pictureTime.addingSeconds(-3600.0);
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {notice});
     screen.rest();
     auto* pane = screen.window().findChild<app::ProjectsSettingsSection*>();
     if (pane == nullptr) return false;
@@ -979,7 +989,7 @@ bool saveProjects(const QDir& folder) {
         written = saveOver(folder, "settings-projects-leave", screen.window(), *sheet) && written;
     }
     // Its project goes while the sheet is open: the sheet turns into the gone notice.
-    store.setSharedWorkspaces({roadmap, launch, archive, attic});
+    store.setSharedWorkspaces({roadmap, launch, archive, attic, garden});
     screen.rest();
     // The pane's refresh runs from the store's queue and posts the list's new layout; taken
     // before that is delivered, the picture shows the old rows' places as gaps.
@@ -1876,6 +1886,16 @@ bool drawScreens(const QDir& folder) {
         Screen team = collectiveBoard();
         team.settle();
         written = save(folder, "board-collective", team.window()) && written;
+        // Finishing a teammate's task is refused here, and the sentence stands above the board.
+        auto& store = team.store();
+        std::optional<WorkItemID> theirs;
+        for (const auto& [id, item] : store.snapshot().workItems) {
+            if (store.access().sharedTaskOwner(id) != std::optional<UUID>(teammateUser)) continue;
+            if (!theirs || id.rawValue < theirs->rawValue) theirs = id;
+        }
+        if (theirs) store.editing().moveItem(*theirs, WorkLane::done);
+        team.settle();
+        written = save(folder, "board-collective-refusal", team.window()) && written;
     }
     {
         // The shared board's freshness chip in the header, and the sync status sheet it

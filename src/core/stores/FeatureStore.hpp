@@ -8,7 +8,8 @@ namespace dovede {
 // feature's part of its own moments from one list (FeatureStoreAssembly.cpp) instead of
 // calling each store by hand: the observed fields it writes, and what it does when the
 // account is forgotten, when the active project changes, when another board is installed,
-// and after the snapshot changed on either road (a local dispatch or a shared apply).
+// after the snapshot changed on either road (a local dispatch or a shared apply), and when
+// the workspace listing is written.
 //
 // Every hook runs inside the kernel's transaction of the operation that caused it, so what
 // it writes is told with that operation. A hook that has nothing to do is left as it is.
@@ -28,6 +29,9 @@ public:
     virtual void onBoardInstalled() {}
     // The snapshot changed: what the store holds is kept valid against the new board.
     virtual void afterSnapshotChange() {}
+    // The account's workspace listing was written, changed or not: what the store keeps
+    // beside it is held against the listing as it now stands.
+    virtual void onWorkspacesListed() {}
 
 protected:
     FeatureStore() = default;

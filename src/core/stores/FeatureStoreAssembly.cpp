@@ -91,6 +91,9 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.worldModelExport, *this, port, configuration.worldModelIngestionClientFactory);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
+    // Claims are counted against the listing and the accounts the sync store has seen
+    // beyond it.
+    state.access->readUnlistedMembersFrom(state.sync->unlistedWorkspaceMembers());
 
     for (auto& extra : configuration.extraFeatureStores) {
         list.push_back(extra.get());

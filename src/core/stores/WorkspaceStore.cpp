@@ -100,22 +100,9 @@ void WorkspaceStore::setSharedProjectBindings(std::vector<SharedWorkspaceProject
     write(Field::sharedProjectBindings, state_->sharedProjectBindings, std::move(value));
 }
 void WorkspaceStore::setSharedWorkspaces(std::vector<SharedWorkspace> value) {
-    UnlistedWorkspaceMembers unlisted = state_->unlistedMembers;
-    unlisted.dropListed(value);
     Transaction transaction(*this);
-    write(Field::sharedWorkspaces, state_->unlistedMembers, std::move(unlisted));
     write(Field::sharedWorkspaces, state_->sharedWorkspaces, std::move(value));
-}
-bool WorkspaceStore::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
-    UnlistedWorkspaceMembers unlisted = state_->unlistedMembers;
-    if (!unlisted.note(workspaceID, state_->sharedWorkspaces, actors)) return false;
-    write(Field::sharedWorkspaces, state_->unlistedMembers, std::move(unlisted));
-    return true;
-}
-void WorkspaceStore::settleUnlistedWorkspaceMembers(const UnlistedWorkspaceMembers& settled) {
-    UnlistedWorkspaceMembers unlisted = state_->unlistedMembers;
-    unlisted.settle(settled);
-    write(Field::sharedWorkspaces, state_->unlistedMembers, std::move(unlisted));
+    runFeatureStores(&FeatureStore::onWorkspacesListed);
 }
 void WorkspaceStore::setSharedWorkspaceWorking(bool value) {
     write(Field::isSharedWorkspaceWorking, state_->isSharedWorkspaceWorking, value);
@@ -215,7 +202,6 @@ std::optional<ProjectID> WorkspaceStore::localProjectID(const UUID& workspaceID)
     return state_->localProjectsByWorkspace.find(workspaceID);
 }
 const std::vector<SharedWorkspace>& WorkspaceStore::sharedWorkspaces() const { return state_->sharedWorkspaces; }
-const UnlistedWorkspaceMembers& WorkspaceStore::unlistedWorkspaceMembers() const { return state_->unlistedMembers; }
 bool WorkspaceStore::isSharedWorkspaceWorking() const { return state_->isSharedWorkspaceWorking; }
 Instant WorkspaceStore::projectionNow() const { return state_->projectionNow; }
 const TimeZone& WorkspaceStore::projectionTimeZone() const { return state_->projectionTimeZone; }

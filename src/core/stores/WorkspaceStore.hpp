@@ -31,7 +31,6 @@ struct Instant;
 struct SharedWorkspace;
 struct SharedWorkspaceProjectBinding;
 struct TimeZone;
-struct UnlistedWorkspaceMembers;
 struct UUID;
 struct WorkspaceCommand;
 struct WorkspaceProject;
@@ -227,9 +226,6 @@ public:
     // it), found through an index kept with them.
     std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
     const std::vector<SharedWorkspace>& sharedWorkspaces() const;
-    // The accounts server events named that `sharedWorkspaces` does not list yet; told as
-    // `sharedWorkspaces`.
-    const UnlistedWorkspaceMembers& unlistedWorkspaceMembers() const;
     bool isSharedWorkspaceWorking() const;
     Instant projectionNow() const;
     const TimeZone& projectionTimeZone() const;
@@ -244,13 +240,9 @@ public:
     void setActiveProjectID(ProjectID value);
     void setLastError(std::optional<std::string> value);
     void setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value);
-    // A listing forgets the unlisted accounts it names.
+    // Every feature store hears of each listing written, changed or not, within the
+    // write's one notification.
     void setSharedWorkspaces(std::vector<SharedWorkspace> value);
-    // Notes the actors of a workspace's events that its listing lacks; answers whether one
-    // was new.
-    bool noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors);
-    // Forgets the accounts a listing read after they were noted has answered for.
-    void settleUnlistedWorkspaceMembers(const UnlistedWorkspaceMembers& settled);
     void setSharedWorkspaceWorking(bool value);
     void setProjectionNow(Instant value);
     // The app calls these when the system's time zone or locale changes.

@@ -39,7 +39,8 @@ const SharedRefreshPorts& WorkspaceStorePorts::sharedRefresh() {
 
 const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
     if (!sharedSync_) {
-        sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), *this, store_.access(),
+        sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), store_.sync(), *this,
+                                            store_.access(),
                                             store_.account().sharedEditSession(), sharedRefresh(),
                                             // Shares the store's own handle, so that it expires exactly when the
                                             // store's does.
@@ -173,9 +174,6 @@ std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return
 bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
-}
-bool WorkspaceStorePorts::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
-    return store_.noteWorkspaceEventActors(workspaceID, actors);
 }
 void WorkspaceStorePorts::afterSnapshotChange() { store_.state().port->runAfterSnapshotChange(); }
 void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {

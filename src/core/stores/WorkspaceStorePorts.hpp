@@ -104,7 +104,6 @@ public:
     std::expected<void, std::string> saveSharedCache() override;
     bool canDecideWorkspaceDeletion() const override;
     void handleWorkspaceDeleted(ProjectID projectID) override;
-    bool noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) override;
     void afterSnapshotChange() override;
     void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) override;
     void setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) override;

@@ -56,7 +56,6 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/sharing/ProjectMembership.hpp"
-#include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
 #include "core/models/assumptions/RecentlyDecidedItem.hpp"
 #include "core/models/assumptions/ReplyViewer.hpp"
 #include "core/models/commands/RuleRefusalCode.hpp"
@@ -173,8 +172,6 @@ struct WorkspaceStore::State {
     // The bindings' local projects by workspace, made again with every write of them.
     LocalProjectsByWorkspace localProjectsByWorkspace;
     std::vector<SharedWorkspace> sharedWorkspaces;
-    // Told with `sharedWorkspaces`: the listing above cannot speak for these accounts yet.
-    UnlistedWorkspaceMembers unlistedMembers;
     bool isSharedWorkspaceWorking = false;
     Instant projectionNow;
     TimeZone projectionTimeZone;

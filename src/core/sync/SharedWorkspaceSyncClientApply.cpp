@@ -189,7 +189,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     for (const auto& envelope : taken) {
         if (envelope.actorUserID) actors.push_back(*envelope.actorUserID);
     }
-    (void)current->bindings.noteWorkspaceEventActors(binding.workspaceID, actors);
+    (void)current->members.noteWorkspaceEventActors(binding.workspaceID, actors);
 
     auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

@@ -1,6 +1,8 @@
 // Rebuilding the open shared board as a whole: painted from the local cache at load,
 // rebuilt from the server's whole history on reload.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
@@ -39,6 +41,18 @@ SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedS
         if (!events) return std::unexpected(SharedWriteError::described(events.error().errorDescription()));
         return SharedBoardReconstruction::LocalBoardSource{std::move(*events), store.account.loadedSession()->user.id};
     };
+}
+
+// A board rebuilt from history holds claims the member listing may be too old to know of:
+// a teammate who joined after it was read is noted, so their claim counts as theirs rather
+// than as one left behind, until a listing read after it settles whether they are still in.
+void noteUnlistedClaimants(const SharedSyncPorts& store, const UUID& workspaceID,
+                           const std::unordered_map<WorkItemID, UUID>& owners) {
+    std::vector<UUID> claimants;
+    for (const auto& [itemID, claimant] : owners) {
+        if (std::find(claimants.begin(), claimants.end(), claimant) == claimants.end()) claimants.push_back(claimant);
+    }
+    (void)store.members.noteWorkspaceEventActors(workspaceID, claimants);
 }
 
 }  // namespace
@@ -98,7 +112,9 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     const auto transaction = current->board.transaction();
     current->board.setSnapshot(std::move(board->snapshot));
     current->board.setSharedTaskResponsibilityState(std::move(state));
-    current->board.setSharedTaskOwners(current->board.sharedTaskResponsibilityState().owners());
+    std::unordered_map<WorkItemID, UUID> owners = current->board.sharedTaskResponsibilityState().owners();
+    noteUnlistedClaimants(*current, binding->workspaceID, owners);
+    current->board.setSharedTaskOwners(std::move(owners));
     if (current->board.activeProjectID() == binding->localProjectID) {
         current->followUps.setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
@@ -218,7 +234,9 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     const auto transaction = current->board.transaction();
     current->board.setSnapshot(std::move(rescued->snapshot));
     current->board.setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
-    current->board.setSharedTaskOwners(current->board.sharedTaskResponsibilityState().owners());
+    std::unordered_map<WorkItemID, UUID> owners = current->board.sharedTaskResponsibilityState().owners();
+    noteUnlistedClaimants(*current, captured->workspaceID, owners);
+    current->board.setSharedTaskOwners(std::move(owners));
     current->followUps.setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->followUps.afterSnapshotChange();
 

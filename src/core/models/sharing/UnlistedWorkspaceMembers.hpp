@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,28 +46,38 @@ struct UnlistedWorkspaceMembers {
     }
 
     // Forgets what a listing read after `settled` was noted has answered: whoever it left
-    // out has left.
-    void settle(const UnlistedWorkspaceMembers& settled) {
+    // out has left. Answers whether anything was forgotten.
+    bool settle(const UnlistedWorkspaceMembers& settled) {
+        bool forgot = false;
         for (const auto& [workspaceID, users] : settled.byWorkspace) {
             const auto found = byWorkspace.find(workspaceID);
             if (found == byWorkspace.end()) continue;
-            for (const auto& user : users) found->second.erase(user);
+            for (const auto& user : users) forgot = found->second.erase(user) > 0 || forgot;
             if (found->second.empty()) byWorkspace.erase(found);
         }
+        return forgot;
     }
 
     // Forgets the accounts a listing names, whenever it was read, and the workspaces it no
-    // longer holds.
-    void dropListed(const std::vector<SharedWorkspace>& listing) {
+    // longer holds. Answers whether anything was forgotten.
+    bool dropListed(const std::vector<SharedWorkspace>& listing) {
+        bool forgot = false;
         for (auto entry = byWorkspace.begin(); entry != byWorkspace.end();) {
             const auto listed = std::find_if(listing.begin(), listing.end(),
                                              [&](const SharedWorkspace& each) { return each.id == entry->first; });
             if (listed != listing.end()) {
-                std::erase_if(entry->second,
-                              [&](const UUID& user) { return listed->ownerUserID == user || names(*listed, user); });
+                forgot = std::erase_if(entry->second, [&](const UUID& user) {
+                             return listed->ownerUserID == user || names(*listed, user);
+                         }) > 0 || forgot;
             }
-            entry = listed == listing.end() || entry->second.empty() ? byWorkspace.erase(entry) : std::next(entry);
+            if (listed == listing.end() || entry->second.empty()) {
+                forgot = true;
+                entry = byWorkspace.erase(entry);
+            } else {
+                ++entry;
+            }
         }
+        return forgot;
     }
 
 private:

@@ -32,8 +32,7 @@ AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
                .bindings = kernel.sharedProjectBindings(),
                .workspaces = kernel.sharedWorkspaces(),
                .responsibility = fields.responsibility,
-               .separatesAgentTasks = fields.separatesAgentTasks,
-               .unlistedMembers = &kernel.unlistedWorkspaceMembers()} {}
+               .separatesAgentTasks = fields.separatesAgentTasks} {}
 
 std::uint64_t AccessStore::snapshotRevision() const { return kernel_.snapshotRevision(); }
 

@@ -46,6 +46,10 @@ public:
         bool separatesAgentTasks = false;
     };
     AccessStore(const WorkspaceStore& kernel, Fields fields);
+    // Where the accounts the listing has not seen yet are read from (the sync store's,
+    // which lives as long as this one); until given, the listing alone counts. Given by the
+    // assembly once both stores are made.
+    void readUnlistedMembersFrom(const UnlistedWorkspaceMembers& unlisted) { context_.unlistedMembers = &unlisted; }
     AccessStore(const AccessStore&) = delete;
     AccessStore& operator=(const AccessStore&) = delete;
 

@@ -8,6 +8,7 @@
 #include "core/models/commands/RuleRefusalCode.hpp"
 #include "core/models/sync/SyncRefreshBackoff.hpp"
 #include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
 #include "core/models/sync/WorkspaceSyncStatus.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
@@ -35,6 +36,9 @@ struct SharedSyncState {
     // When the project's events (with the agents' reports) were last brought up to date;
     // observed as `agentReportsSyncedAt`.
     std::optional<AgentReportsSync> reportsSyncedAt;
+    // The accounts server events named that the workspace listing does not list yet; told
+    // as `sharedWorkspaces`, whose membership they complete.
+    UnlistedWorkspaceMembers unlistedMembers;
 
     friend bool operator==(const SharedSyncState&, const SharedSyncState&) = default;
 };

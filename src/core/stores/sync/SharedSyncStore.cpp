@@ -133,6 +133,20 @@ std::optional<std::int64_t> SharedSyncStore::activeSharedCachedEventCount() cons
 
 // --- What the sync client notes
 
+// The set completes the listing's membership, so a change is told as the listing's. Noted
+// in place: an apply that names nobody new changes nothing and copies nothing.
+bool SharedSyncStore::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
+    if (!state_.unlistedMembers.note(workspaceID, kernel_.sharedWorkspaces(), actors)) return false;
+    port_.notify(WorkspaceStoreField::sharedWorkspaces);
+    return true;
+}
+
+void SharedSyncStore::onWorkspacesListed() {
+    if (state_.unlistedMembers.dropListed(kernel_.sharedWorkspaces())) {
+        port_.notify(WorkspaceStoreField::sharedWorkspaces);
+    }
+}
+
 void SharedSyncStore::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {
     state_.serverRefusals.insert_or_assign(std::move(commandID), code);
 }

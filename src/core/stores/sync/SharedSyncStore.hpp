@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/models/commands/RuleRefusalCode.hpp"
 #include "core/models/sync/SharedRefreshOutcome.hpp"
@@ -20,6 +21,7 @@
 #include "core/stores/sync/SharedSyncState.hpp"
 #include "core/sync/ports/SyncStatusReading.hpp"
 #include "core/sync/ports/SyncStatusRecording.hpp"
+#include "core/sync/ports/UnlistedMembersNoting.hpp"
 #include "core/support/concurrency/Closure.hpp"
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/identity/ProjectID.hpp"
@@ -29,6 +31,7 @@
 namespace dovede {
 
 struct AuthError;
+class SharedWorkspaceSyncing;
 struct SharedWorkspaceAPIError;
 class WorkspaceKernelPort;
 class WorkspaceStore;
@@ -42,7 +45,10 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so a poll's ending and the board it changed are told as the store tells them; `subscribe`
 // hears only notifications that carry one of this store's fields.
-class SharedSyncStore final : public FeatureStore, public SyncStatusRecording, public SyncStatusReading {
+class SharedSyncStore final : public FeatureStore,
+                              public SyncStatusRecording,
+                              public SyncStatusReading,
+                              public UnlistedMembersNoting {
 public:
     SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     SharedSyncStore(const SharedSyncStore&) = delete;
@@ -51,6 +57,8 @@ public:
     // --- Its part of the kernel's moments (FeatureStore)
     WorkspaceStoreFieldSet ownFields() const override { return fields(); }
     void onProjectSwitch() override { forgetSharedServerRefusals(); }
+    // A listing forgets the unlisted accounts it names and the workspaces it no longer holds.
+    void onWorkspacesListed() override;
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -117,6 +125,14 @@ public:
     // nothing: those accounts keep counting until a later read.
     Task<void> refreshUnlistedMembers();
 
+    // --- Members the listing has not seen yet
+
+    // The accounts server events named that the workspace listing lacks: they count as
+    // members (the access rules read this set) until a listing read after them settles it.
+    // Told as `sharedWorkspaces`.
+    const UnlistedWorkspaceMembers& unlistedWorkspaceMembers() const { return state_.unlistedMembers; }
+    bool noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) override;
+
     // --- Diagnostics of the active project for the sync status panel; none where unknown
 
     std::optional<std::filesystem::path> activeLocalEventLogURL() const;
@@ -152,6 +168,9 @@ private:
     // ran. Made outside the poll's coroutine, so that its frame holds no closure type.
     Closure refreshedDeltaPollEnding(ProjectID projectID, WorkspaceSyncStatus before, bool& ended);
     void writeStatus(WorkspaceSyncStatus next);
+    // The full reload of the active project, then the listing read that settles the
+    // claimants it noted.
+    Task<SharedRefreshOutcome> reloadActiveSharedProject(SharedWorkspaceSyncing& sync);
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;

@@ -102,6 +102,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecov
     const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
+        if (outcome.isRefreshed()) co_await refreshUnlistedMembers();
         if (!outcome.isFailed()) co_return outcome;
         // Read afresh: a caller may have changed the policy while the refresh ran.
         const std::optional<double> wait = state_.backoff.delay(attempt);
@@ -148,7 +149,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     // board painted for another project, or not acquired at all, is rebuilt in full.
     if (state_.acquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
-        co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+        co_return co_await reloadActiveSharedProject(*sync);
     }
 
     const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
@@ -188,7 +189,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
             setAgentBoardAcquiredProjectID(std::nullopt);
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
-            co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+            co_return co_await reloadActiveSharedProject(*sync);
         }
         WorkspaceStore::Transaction transaction(kernel_);
         recordSharedFailure(*failure);
@@ -214,11 +215,11 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
     const syncpolls_detail::FlagLowering lowering(memberReadInFlight_);
     do {
         memberReadAgain_ = false;
-        if (kernel_.unlistedWorkspaceMembers().empty()) co_return;
+        if (state_.unlistedMembers.empty()) co_return;
         const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
         if (!client) co_return;
         // Only what was noted before the read began is settled by its answer.
-        const UnlistedWorkspaceMembers asked = kernel_.unlistedWorkspaceMembers();
+        const UnlistedWorkspaceMembers asked = state_.unlistedMembers;
         const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
         SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
         if (!scope.holds(kernel_) || !lookup || !*lookup) co_return;
@@ -226,7 +227,7 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
         if (!scope.holds(kernel_) || !listing) co_return;
         WorkspaceStore::Transaction transaction(kernel_);
         kernel_.setSharedWorkspaces(std::move(*listing));
-        kernel_.settleUnlistedWorkspaceMembers(asked);
+        if (state_.unlistedMembers.settle(asked)) port_.notify(WorkspaceStoreField::sharedWorkspaces);
     } while (memberReadAgain_);
 }
 
@@ -282,7 +283,15 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
-    co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+    co_return co_await reloadActiveSharedProject(*sync);
+}
+
+Task<SharedRefreshOutcome> SharedSyncStore::reloadActiveSharedProject(SharedWorkspaceSyncing& sync) {
+    const SharedRefreshOutcome outcome = co_await sync.reloadActiveSharedProjectWithOutcome();
+    // The rebuilt board noted the claimants its listing lacks; a listing read now settles
+    // which of them joined since and which have left.
+    if (outcome.isRefreshed()) co_await refreshUnlistedMembers();
+    co_return outcome;
 }
 
 }  // namespace dovede

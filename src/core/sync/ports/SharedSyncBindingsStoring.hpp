@@ -6,7 +6,6 @@
 
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/support/identity/ProjectID.hpp"
-#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
@@ -21,9 +20,6 @@ public:
     virtual std::expected<void, std::string> saveSharedCache() = 0;
     virtual bool canDecideWorkspaceDeletion() const = 0;
     virtual void handleWorkspaceDeleted(ProjectID projectID) = 0;
-    // Notes the accounts a workspace's events named that its member listing lacks, so that
-    // their claims count until a newer listing is in; answers whether one was new.
-    virtual bool noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) = 0;
 };
 
 }  // namespace dovede

@@ -11,6 +11,7 @@
 #include "core/sync/ports/SharedSyncBoardStoring.hpp"
 #include "core/sync/ports/SharedSyncFilesStoring.hpp"
 #include "core/sync/ports/SyncStatusRecording.hpp"
+#include "core/sync/ports/UnlistedMembersNoting.hpp"
 
 namespace dovede {
 
@@ -27,6 +28,7 @@ struct SharedSyncPorts {
     SharedSyncBindingsStoring& bindings;
     SharedBoardFollowUpStoring& followUps;
     SyncStatusRecording& status;
+    UnlistedMembersNoting& members;
     LastErrorStoring& errors;
     const SharedAccessReading& access;
     SharedEditHandoff& edits;

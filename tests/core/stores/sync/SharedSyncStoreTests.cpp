@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -419,6 +422,52 @@ TEST_F(SyncPollsTest, TheSyncStoresSubscriptionHearsOnlyItsOwnFields) {
     subscription.cancel();
     store.sync().recordSyncSkip(Reason::noToken);
     EXPECT_EQ(heard.size(), 2u) << "a cancelled subscription hears nothing";
+}
+
+// An account the listing lacks counts as a member from the moment events name it until a
+// listing speaks for it; every change of who counts is told as the listing, and nothing
+// else is.
+TEST_F(SyncPollsTest, AnAccountTheListingLacksCountsUntilAListingSpeaksForIt) {
+    const UUID teammate = *UUID::parse("00000000-0000-0000-0000-0000000000b1");
+    int heard = 0;
+    auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet& changed) {
+        if (changed.contains(WorkspaceStore::Field::sharedWorkspaces)) ++heard;
+    });
+    const auto counts = [&] {
+        const auto membership = store.access().activeProjectMembership();
+        return membership && membership->activeMemberUserIDs.contains(teammate);
+    };
+    const std::vector<SharedWorkspace> stale = store.sharedWorkspaces();
+    std::vector<SharedWorkspace> naming = stale;
+    naming[0].members.push_back(sharedMember(teammate, "tee@example.com", "person.teammate"));
+    UnlistedMembersNoting& noting = sharedSyncPorts(store).members;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool counts;
+        int heardAfter;
+    };
+    const std::vector<Step> steps = {
+        {"events name the teammate", [&] { EXPECT_TRUE(noting.noteWorkspaceEventActors(sharedWorkspaceID, {teammate})); },
+         true, 1},
+        {"events name the teammate and a listed member again",
+         [&] { EXPECT_FALSE(noting.noteWorkspaceEventActors(sharedWorkspaceID, {teammate, viewerUser, teammate})); },
+         true, 1},
+        {"the same listing written again", [&] { store.setSharedWorkspaces(stale); }, true, 1},
+        {"a listing that names the teammate", [&] { store.setSharedWorkspaces(naming); }, true, 2},
+        {"a later listing without the teammate: left", [&] { store.setSharedWorkspaces(stale); }, false, 3},
+        {"events of a workspace no listing holds", [&] {
+             EXPECT_TRUE(noting.noteWorkspaceEventActors(UUID::random(), {teammate}));
+         }, false, 4},
+        {"a listing without that workspace", [&] { store.setSharedWorkspaces(stale); }, false, 5},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(counts(), step.counts) << step.name;
+        EXPECT_EQ(heard, step.heardAfter) << step.name;
+    }
+    EXPECT_TRUE(store.sync().unlistedWorkspaceMembers().empty());
 }
 
 }  // namespace workspace_store_sync_polls_tests
