@@ -23,9 +23,14 @@ QSize& chosenSize() {
 
 // The window as a person sees it a moment after the scene's last change. A change deep in
 // the window climbs its layouts one posted request per level, and one turn of the event
-// loop handles only the requests posted before it began; the running app's loop keeps
-// turning until the layouts agree, so the picture waits for the same.
-void settleLayouts() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+// loop handles only what was posted before it began; the running app's loop turns many
+// times before the next frame, so the picture waits for a few turns and the layouts'
+// last requests.
+void settleLayouts() {
+    constexpr int turns = 4;
+    for (int turn = 0; turn < turns; ++turn) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 }  // namespace
 

@@ -1384,7 +1384,8 @@ bool saveAway(const QDir& folder) {
           MomentumAwayNote{AvailabilityKind::conference, AvailabilityMode::limited, false, {2026, 12, 7}}}});
     waiting.setAutoFillBackground(true);
     waiting.setPalette(palette);
-    waiting.resize(300, waiting.sizeHint().height());
+    // As tall as a layout makes it at that width: its heading wraps there.
+    waiting.resize(300, waiting.hasHeightForWidth() ? waiting.heightForWidth(300) : waiting.sizeHint().height());
     waiting.show();
     screen.settle();
     written = save(folder, "away-notes-waiting-on", waiting) && written;
