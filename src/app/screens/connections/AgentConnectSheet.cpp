@@ -154,7 +154,6 @@ AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind ki
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     title_ = plainLabel(QString(), 18, Theme::ink(), this, QFont::DemiBold);
     title_->setObjectName("connectTitle");
     title_->setFixedWidth(520);
