@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -419,7 +420,8 @@ void AgentConnectSheet::renderReportingOff(AgentReportingOff reason) {
     } else if (AgentReportingOffText::offersNewProject(reason)) {
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
-        auto* field = new QLineEdit(newProjectName_, content_);
+        auto* field = new DovedeField(36, content_);
+        field->setText(newProjectName_);
         field->setObjectName("newProjectName");
         field->setPlaceholderText(toQString(Sheet::newProjectPlaceholder));
         field->setAccessibleName(toQString(Sheet::newProjectPlaceholder));
