@@ -275,7 +275,7 @@ public:
         store_->account().setSharedTaskOwners(std::move(owners));
         if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
-        window_->resize(1280, 820);
+        window_->resize(gallery::windowSize());
         window_->show();
         rest();
     }
@@ -412,7 +412,32 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
     shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
     shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
     shown.rest();
-    return save(folder, "agents-owner-states", shown.window());
+    bool written = save(folder, "agents-owner-states", shown.window());
+
+    // The owner reopens a done task: the question with its note field.
+    AgentWindow reopening(now, true, {}, [now](WorkspaceStore::Configuration& configuration) {
+        configuration.snapshot = ownerStatesSnapshot(now.addingSeconds(-3600));
+    });
+    reopening.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+    reopening.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+    reopening.store().agents().selectAgentTask(WorkItemID("owner.done"));
+    reopening.rest();
+    auto* reopen = reopening.window().findChild<QPushButton*>("reopenButton");
+    if (reopen == nullptr) {
+        QTextStream(stderr) << "The done task offers no reopen\n";
+        return false;
+    }
+    reopen->click();
+    reopening.rest();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "reopenAlert" && widget->isVisible()) {
+            if (auto* note = widget->findChild<QLineEdit*>("reopenNote")) note->setText("The dark mode shots are missing.");
+            reopening.rest();
+            written = saveOver(folder, "agents-reopen-alert", reopening.window(), *widget) && written;
+            static_cast<QDialog*>(widget)->reject();
+        }
+    }
+    return written;
 }
 
 app::ConnectionsPane* openConnections(AgentWindow& shown) {

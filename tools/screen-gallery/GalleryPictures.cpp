@@ -1,5 +1,7 @@
 #include "GalleryPictures.hpp"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextStream>
@@ -19,6 +21,17 @@ QSize& chosenSize() {
     return size;
 }
 
+// The window as a person sees it a moment after the scene's last change. A change deep in
+// the window climbs its layouts one posted request per level, and one turn of the event
+// loop handles only what was posted before it began; the running app's loop turns many
+// times before the next frame, so the picture waits for a few turns and the layouts'
+// last requests.
+void settleLayouts() {
+    constexpr int turns = 4;
+    for (int turn = 0; turn < turns; ++turn) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 }  // namespace
 
 void setPictureCheck(PictureCheck installed) { check() = std::move(installed); }
@@ -35,6 +48,7 @@ bool writePicture(const QDir& folder, const QString& name, const QPixmap& pictur
 }
 
 bool takePicture(const QDir& folder, const QString& name, QWidget& widget) {
+    settleLayouts();
     if (check()) {
         check()(name, widget);
         return true;
@@ -43,6 +57,7 @@ bool takePicture(const QDir& folder, const QString& name, QWidget& widget) {
 }
 
 bool takePictureOver(const QDir& folder, const QString& name, QWidget& window, QWidget& sheet) {
+    settleLayouts();
     if (check()) {
         check()(name, window);
         check()(name, sheet);

@@ -80,6 +80,9 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "core/models/blockers/UnblockingConfirmation.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "app/platform/AttachmentImageCache.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
@@ -98,7 +101,6 @@
 #include "core/sync/SharedEditSession.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/shell/AuthGate.hpp"
-#include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"
 #include "app/screens/signin/PasswordSignInForm.hpp"
@@ -488,6 +490,8 @@ bool saveSettings(const QDir& folder) {
     if (auto* pane = screen.window().findChild<app::TeamsPane*>()) {
         pane->openCreateSheet();
         pane->createNameField()->setText("Acme design");
+        screen.rest();
+        written = saveOver(folder, "settings-teams-new-team", screen.window(), *pane->createSheet()) && written;
         pane->createButton()->click();
         screen.rest();
         written = saveOver(folder, "settings-teams-create-error", screen.window(), *pane->createSheet()) && written;
@@ -1394,7 +1398,8 @@ bool saveAway(const QDir& folder) {
           MomentumAwayNote{AvailabilityKind::conference, AvailabilityMode::limited, false, {2026, 12, 7}}}});
     waiting.setAutoFillBackground(true);
     waiting.setPalette(palette);
-    waiting.resize(300, waiting.sizeHint().height());
+    // As tall as a layout makes it at that width: its heading wraps there.
+    waiting.resize(300, waiting.hasHeightForWidth() ? waiting.heightForWidth(300) : waiting.sizeHint().height());
     waiting.show();
     screen.settle();
     written = save(folder, "away-notes-waiting-on", waiting) && written;
@@ -1976,6 +1981,31 @@ bool drawScreens(const QDir& folder) {
             main->openSyncStatus();
             sample.settle();
             if (auto* sheet = main->syncStatusSheet()) written = save(folder, "sync-status-panel-local", *sheet) && written;
+        }
+    }
+    {
+        // Work marked done that another task waited on: the question whether that task is
+        // unblocked now.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        const auto& snapshot = sample.store().snapshot();
+        if (!snapshot.blockers.empty()) {
+            const WorkItemID blocked = snapshot.blockers.begin()->first;
+            const auto finished = std::find_if(snapshot.workItems.begin(), snapshot.workItems.end(),
+                                               [&](const auto& entry) { return !snapshot.blockers.contains(entry.first); });
+            if (finished != snapshot.workItems.end() && snapshot.workItems.contains(blocked)) {
+                sample.store().selection().setPendingUnblockingConfirmation(UnblockingConfirmation{
+                    finished->first, blocked, finished->second.title, snapshot.workItems.at(blocked).title});
+            }
+        }
+        sample.settle();
+        auto* main = sample.window().findChild<app::MainWorkspaceView*>();
+        auto* question = main != nullptr ? main->unblockingConfirmation() : nullptr;
+        if (question == nullptr) {
+            QTextStream(stderr) << "No task waited on the work marked done\n";
+            written = false;
+        } else {
+            written = saveOver(folder, "board-unblocking-question", sample.window(), *question) && written;
+            question->reject();
         }
     }
     {

@@ -23,6 +23,7 @@
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/layout/StackingPairRow.hpp"
 #include "core/projections/board/CardLookPolicy.hpp"
 #include "core/projections/board/CollectiveCardBlockPresentation.hpp"
 #include "core/projections/board/DragPayload.hpp"
@@ -159,24 +160,20 @@ void TaskCardView::setCollective(const std::optional<CollectiveTaskCardPresentat
     }
     if (collectiveRow_ == nullptr) {
         // Built on first use: most cards never sit on a collective board.
-        collectiveRow_ = new QWidget(this);
-        collectiveRow_->setObjectName("taskCardCollective");
-        auto* row = new QHBoxLayout(collectiveRow_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        chip_ = new CollectiveCapsule(8, 4, collectiveRow_);
+        chip_ = new CollectiveCapsule(8, 4);
         chip_->setObjectName("collectiveChip");
         chip_->setFocusPolicy(Qt::NoFocus);
         chip_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(chip_, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        actionButton_ = new CollectiveCapsule(9, 5, collectiveRow_);
+        actionButton_ = new CollectiveCapsule(9, 5);
         actionButton_->setObjectName("collectiveActionButton");
         actionButton_->setCursor(Qt::PointingHandCursor);
         connect(actionButton_, &QAbstractButton::clicked, this, [this] {
             if (collective_ && collective_->action) Q_EMIT collectiveActionRequested(*collective_->action);
         });
-        row->addWidget(actionButton_, 0, Qt::AlignVCenter);
+        // In a narrow lane the action takes a row of its own under the chip rather than
+        // cutting either.
+        collectiveRow_ = new StackingPairRow(chip_, actionButton_, 8, this);
+        collectiveRow_->setObjectName("taskCardCollective");
         static_cast<QVBoxLayout*>(layout())->addWidget(collectiveRow_);
         creatorLine_ = new WrappingLabel(this);
         creatorLine_->setObjectName("taskCardCreatorLine");

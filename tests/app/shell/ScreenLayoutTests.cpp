@@ -156,10 +156,6 @@ private Q_SLOTS:
         findings.removeDuplicates();
         // Each place on a line of its own: the failure's message is cut after a screenful.
         for (const QString& finding : findings) qInfo().noquote() << "cut or squeezed:" << finding;
-        // The places found when the check came in are not all fixed yet (the accounts'
-        // name in the sidebar, the import and project panes' cards, the tour's card); this
-        // mark goes once the check finds nothing, which it then reports as an unexpected pass.
-        QEXPECT_FAIL("", "places cut on the tree the check came in with, not all fixed yet", Continue);
         QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 place(s) cut or squeezed").arg(findings.size())));
     }
 };

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
@@ -198,7 +199,7 @@ void AgentReopenRow::askToReopen() {
     alert->setObjectName("reopenAlert");
     alert->findChild<QLabel*>("alertTitle")->setObjectName("reopenAlertTitle");
     alert->findChild<QLabel*>("alertMessage")->setObjectName("reopenAlertBody");
-    auto* field = new QLineEdit(alert);
+    auto* field = new DovedeField(36, alert);
     field->setObjectName("reopenNote");
     field->setPlaceholderText(qt(offer_.notePlaceholder));
     field->setText(states_.state(control_).draft);

@@ -279,8 +279,15 @@ void AgentTaskBoardView::render(bool force) {
                        detail->setAlignment(Qt::AlignHCenter);
                        column->addWidget(detail);
                        panel->setAccessibleName(qt(notReady.title) + QStringLiteral(", ") + qt(notReady.detail));
+                       // Centred between stretches, not by alignment: an aligned item is
+                       // given the height its wrapped text needs across the whole holder,
+                       // less than it needs at the panel's narrower width.
                        auto* holder = static_cast<QVBoxLayout*>(stateHolder_->layout());
-                       holder->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+                       auto* centred = new QHBoxLayout;
+                       centred->addStretch(1);
+                       centred->addWidget(panel);
+                       centred->addStretch(1);
+                       holder->addLayout(centred);
                        holder->addStretch(1);
                        statePanel_ = panel;
                        pages_->setCurrentWidget(stateHolder_);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -154,7 +155,6 @@ AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind ki
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     title_ = plainLabel(QString(), 18, Theme::ink(), this, QFont::DemiBold);
     title_->setObjectName("connectTitle");
     title_->setFixedWidth(520);
@@ -420,7 +420,8 @@ void AgentConnectSheet::renderReportingOff(AgentReportingOff reason) {
     } else if (AgentReportingOffText::offersNewProject(reason)) {
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
-        auto* field = new QLineEdit(newProjectName_, content_);
+        auto* field = new DovedeField(36, content_);
+        field->setText(newProjectName_);
         field->setObjectName("newProjectName");
         field->setPlaceholderText(toQString(Sheet::newProjectPlaceholder));
         field->setAccessibleName(toQString(Sheet::newProjectPlaceholder));

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include <QVBoxLayout>
 
 #include "app/kit/Theme.hpp"
@@ -29,10 +32,9 @@ InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace 
     title->setWordWrap(true);
     column->addWidget(title);
     column->addWidget(KitLabels::make("Email", Theme::font(12, QFont::Medium), Theme::inkSoft(), this));
-    email_ = new QLineEdit(this);
+    email_ = new DovedeField(42, this);
     email_->setObjectName("inviteEmail");
     email_->setPlaceholderText("name@example.com");
-    email_->setMinimumHeight(42);
     column->addWidget(email_);
     error_ = KitLabels::make(QString(), Theme::font(13), Theme::color(DovedeColor::critical), this);
     error_->setObjectName("inviteError");
@@ -43,9 +45,11 @@ InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace 
     buttons->addStretch(1);
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setAutoDefault(false);
+    InspectorButtons::dressPlain(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     send_ = new QPushButton("Send Invite", this);
     send_->setObjectName("sendInvite");
+    InspectorButtons::dressProminent(send_);
     setCancelButton(cancel);
     setDefaultButton(send_);
     connect(send_, &QPushButton::clicked, this, &InviteMemberSheet::send);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -194,7 +195,7 @@ void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
                               Theme::inkSoft(), this));
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteConfirmLabel(workspace_.name)), 12.5,
                               Theme::inkMeta(), this));
-    nameField_ = new QLineEdit(this);
+    nameField_ = new DovedeField(36, this);
     nameField_->setObjectName("deleteNameField");
     connect(nameField_, &QLineEdit::textChanged, this, &ProjectLifecycleSheet::refresh);
     column->addWidget(nameField_);

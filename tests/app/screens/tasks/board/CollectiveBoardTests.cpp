@@ -109,6 +109,38 @@ private Q_SLOTS:
         QCOMPARE(card->collectiveChip()->textColor(), expectedChip);
     }
 
+    // In the narrowest lanes the chip and the action no longer fit side by side: the
+    // action takes a row of its own, and the card grows to hold it, so neither is cut.
+    void atTheLeastLaneWidthTheChipAndActionShowWhole_data() {
+        QTest::addColumn<int>("boardWidth");
+        QTest::newRow("narrow lanes") << 660;
+        QTest::newRow("full lanes") << 1000;
+    }
+    void atTheLeastLaneWidthTheChipAndActionShowWhole() {
+        QFETCH(int, boardWidth);
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto& board = *harness.board;
+        board.resize(boardWidth, 760);
+        board.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const WorkItemID& id : {open, mine}) {
+            auto* card = harness.card(id);
+            QVERIFY(card != nullptr);
+            auto* chip = card->collectiveChip();
+            auto* action = card->collectiveActionButton();
+            QVERIFY(chip->isVisible() && action->isVisible());
+            const QRect row = chip->parentWidget()->rect();
+            for (const auto* capsule : {chip, action}) {
+                QCOMPARE(capsule->size(), capsule->sizeHint());
+                QVERIFY2(row.contains(capsule->geometry()), qPrintable(capsule->text()));
+            }
+            QVERIFY(!chip->geometry().intersects(action->geometry()));
+            QVERIFY(card->height() >= card->heightForWidth(card->width()));
+            const QRect inCard(chip->parentWidget()->mapTo(card, QPoint(0, 0)), chip->parentWidget()->size());
+            QVERIFY(card->contentsRect().contains(inCard));
+        }
+    }
+
     void takeAndReleaseGoToTheSharedWriteQueue() {
         SharedBoard harness(ProjectBoardMode::collective);
         harness.card(open)->collectiveActionButton()->click();
