@@ -275,7 +275,7 @@ public:
         store_->account().setSharedTaskOwners(std::move(owners));
         if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
-        window_->resize(1280, 820);
+        window_->resize(windowSize());
         window_->show();
         rest();
     }
@@ -543,8 +543,9 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
         auto* sheet = qobject_cast<app::AgentConnectSheet*>(window.main()->sheet(SheetKind::connectApp));
         if (sheet == nullptr) return false;
         if (shown.then) shown.then(window, *sheet);
-        sheet->adjustSize();
-        written = save(folder, shown.name, *sheet) && written;
+        window.rest();
+        // Where and how large the window places it, over the window.
+        written = saveOver(folder, shown.name, window.window(), *sheet) && written;
     }
     return written;
 }
@@ -610,13 +611,14 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
                                                   [now] { return now; },
                                                   [&phase](const std::string&) { return phase.browserOpens; }},
                                                  link, annUser, "ann@example.com", &shown.window());
+        // Over the window, as the window opens it for a link.
+        sheet->open();
         shown.rest();
         if (phase.step == Step::approve && sheet->approveButton()->isEnabled()) {
             sheet->approveButton()->click();
             shown.rest();
         }
-        sheet->adjustSize();
-        written = save(folder, phase.name, *sheet) && written;
+        written = saveOver(folder, phase.name, shown.window(), *sheet) && written;
         delete sheet;
         shown.client().releaseAll();
         shown.rest();
