@@ -331,6 +331,10 @@ void AgentConsentSheet::openReturn() {
             returnAddress_ = new SelectableAddressText(toQString(*url), mono, Theme::ink(), returnBlock_);
             returnAddress_->setObjectName("consentReturnAddress");
             returnAddress_->setAccessibleName(QStringLiteral("Return address"));
+            // As tall as its lines: the room left over belongs to the review above.
+            QSizePolicy policy = returnAddress_->sizePolicy();
+            policy.setVerticalPolicy(QSizePolicy::Maximum);
+            returnAddress_->setSizePolicy(policy);
             static_cast<QHBoxLayout*>(returnBlock_->layout())->insertWidget(0, returnAddress_, 1);
         }
         addressShown_ = true;

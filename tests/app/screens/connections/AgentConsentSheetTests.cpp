@@ -152,6 +152,11 @@ private Q_SLOTS:
         QVERIFY(sheet->returnAddress() && sheet->returnAddress()->isVisible());
         QCOMPARE(sheet->returnAddress()->address(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
         QVERIFY(sheet->returnAddress()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        // As tall as its lines, the rest of the sheet's room going to the review.
+        QCoreApplication::processEvents();
+        auto* address = sheet->returnAddress();
+        QVERIFY2(address->height() <= address->heightForWidth(address->width()),
+                 qPrintable(QString("%1 > %2").arg(address->height()).arg(address->heightForWidth(address->width()))));
         QGuiApplication::clipboard()->setText("before");
         sheet->copyReturnButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
