@@ -50,6 +50,8 @@ public:
     std::vector<HeldCall> held;
     std::vector<std::string> operations;
     std::vector<UUID> enablementReads;
+    // Each decision sent, as the sheet built it.
+    std::vector<AgentConsentDecision> decisions;
     int inFlight = 0;
     int mostInFlight = 0;
 
@@ -86,8 +88,9 @@ public:
         return answer<AgentConsent>("readAgentConsent", authorizationID,
                                     [this, authorizationID] { return consent(authorizationID); });
     }
-    Result<AgentConsentCallback> decideAgentConsent(UUID authorizationID, AgentConsentDecision,
+    Result<AgentConsentCallback> decideAgentConsent(UUID authorizationID, AgentConsentDecision sent,
                                                     std::string) override {
+        decisions.push_back(std::move(sent));
         return answer<AgentConsentCallback>("decideAgentConsent", authorizationID,
                                             [this, authorizationID] { return decision(authorizationID); });
     }

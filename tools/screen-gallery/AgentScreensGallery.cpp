@@ -568,8 +568,9 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
         auto* sheet = qobject_cast<app::AgentConnectSheet*>(window.main()->sheet(SheetKind::connectApp));
         if (sheet == nullptr) return false;
         if (shown.then) shown.then(window, *sheet);
-        sheet->adjustSize();
-        written = save(folder, shown.name, *sheet) && written;
+        window.rest();
+        // Where and how large the window places it, over the window.
+        written = saveOver(folder, shown.name, window.window(), *sheet) && written;
     }
     return written;
 }
@@ -635,13 +636,14 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
                                                   [now] { return now; },
                                                   [&phase](const std::string&) { return phase.browserOpens; }},
                                                  link, annUser, "ann@example.com", &shown.window());
+        // Over the window, as the window opens it for a link.
+        sheet->open();
         shown.rest();
         if (phase.step == Step::approve && sheet->approveButton()->isEnabled()) {
             sheet->approveButton()->click();
             shown.rest();
         }
-        sheet->adjustSize();
-        written = save(folder, phase.name, *sheet) && written;
+        written = saveOver(folder, phase.name, shown.window(), *sheet) && written;
         delete sheet;
         shown.client().releaseAll();
         shown.rest();

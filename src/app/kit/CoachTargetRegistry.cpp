@@ -48,6 +48,12 @@ void CoachTargetRegistry::setCurrentTarget(std::optional<IntroductionCoachTarget
     Q_EMIT currentTargetChanged();
 }
 
+void CoachTargetRegistry::setTellsStory(bool tells) {
+    if (tellsStory_ == tells) return;
+    tellsStory_ = tells;
+    Q_EMIT tellsStoryChanged();
+}
+
 void CoachTargetRegistry::setDraftHasTitle(bool hasTitle) {
     if (draftHasTitle_ == hasTitle) return;
     draftHasTitle_ = hasTitle;

@@ -42,6 +42,12 @@ public:
         return currentTarget_ && currentTarget_->kind == kind;
     }
 
+    // Whether the coach's opening story stands over the window: its cards that point at
+    // no control, the welcome card first. The board behind then leaves out its lanes'
+    // counts, which before the story's tasks exist read as an empty score.
+    bool tellsStory() const { return tellsStory_; }
+    void setTellsStory(bool tells);
+
     // Whether the open task creator's draft title is non-empty; false until it says.
     bool draftHasTitle() const { return draftHasTitle_; }
     void setDraftHasTitle(bool hasTitle);
@@ -54,6 +60,7 @@ Q_SIGNALS:
     // A mark was added or dropped, or the draft's title state changed.
     void changed();
     void currentTargetChanged();
+    void tellsStoryChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +77,7 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::optional<IntroductionCoachTarget> currentTarget_;
     bool draftHasTitle_ = false;
+    bool tellsStory_ = false;
     std::function<void()> taskCreationAdvance_;
 };
 

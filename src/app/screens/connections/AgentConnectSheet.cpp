@@ -155,6 +155,8 @@ AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind ki
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
+    // No fixed size from the layout: the kit sheet would keep the loading phase's height
+    // for good, and the steps that come after it would be squeezed into it.
     title_ = plainLabel(QString(), 18, Theme::ink(), this, QFont::DemiBold);
     title_->setObjectName("connectTitle");
     title_->setFixedWidth(520);

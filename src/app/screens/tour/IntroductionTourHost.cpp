@@ -73,6 +73,7 @@ IntroductionTourHost::~IntroductionTourHost() {
     auto& registry = CoachTargetRegistry::shared();
     registry.setTaskCreationAdvance({});
     registry.setCurrentTarget(std::nullopt);
+    registry.setTellsStory(false);
     if (overlay_) overlay_->deleteLater();
 }
 
@@ -146,7 +147,9 @@ void IntroductionTourHost::refreshNow() {
     // The name sheet and the unblocking question each wait for the coach to go, and the
     // coach waits for them: never two questions at once.
     const bool answering = sheetIntent_.has_value() || selection.pendingUnblockingConfirmation().has_value();
-    if (step_ && !guideHidden_ && !answering) {
+    const bool shown = step_ && !guideHidden_ && !answering;
+    registry.setTellsStory(shown && step_->target.kind == IntroductionCoachTarget::Kind::storyPanel);
+    if (shown) {
         showOverlay(*step_, stage);
     } else {
         hideOverlay();

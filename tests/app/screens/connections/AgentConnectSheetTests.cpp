@@ -116,6 +116,31 @@ private Q_SLOTS:
         QVERIFY(!child<QProgressBar>(*sheet, "connectLoading"));
     }
 
+    // Opened over the window while the setup is read, the sheet grows with the guide that
+    // follows it: the steps are never squeezed into the loading phase's height.
+    void theSheetGrowsFromLoadingToTheGuide() {
+        SheetHarness harness;
+        harness.agents->holdAnswers = true;
+        QWidget window;
+        window.resize(1280, 820);
+        window.show();
+        auto sheet = harness.open(Kind::codex);
+        sheet->setParent(&window, sheet->windowFlags());
+        sheet->open();
+        QCoreApplication::processEvents();
+        const int loading = sheet->height();
+        harness.agents->holdAnswers = false;
+        harness.agents->releaseAll();
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        QVERIFY(std::holds_alternative<AgentConnectionWait::Guidance>(sheet->flow().phase));
+        QLayout* layout = sheet->layout();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(sheet->width())
+                                                       : layout->totalSizeHint().height();
+        QVERIFY2(sheet->height() > loading, qPrintable(QString::number(sheet->height())));
+        QVERIFY2(sheet->height() >= needed, qPrintable(QString("%1 < %2").arg(sheet->height()).arg(needed)));
+    }
+
     // A form hand-off shows the name and URL rows above the steps and no prompt; a command
     // hand-off (Codex) the reverse, with the prompt block after the steps.
     void formAndCommandHandOffsDrawTheirBlocks() {

@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +9,8 @@
 #include <QtTest>
 
 #include "app/kit/text/SelectableAddressText.hpp"
+#include "app/kit/text/VisibleMenuLabel.hpp"
+#include "core/models/connections/AgentConsentDecision.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
@@ -85,7 +89,8 @@ private Q_SLOTS:
         harness.agents->holdAnswers = true;
         auto sheet = harness.open();
         QCOMPARE(sheet->phase(), Phase::loading);
-        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::loading));
+        QVERIFY(!sheet->loadingText()->isHidden());
+        QCOMPARE(sheet->loadingText()->text(), text(AgentConsentCopy::loading));
         // Close and Escape are dead while the request is read.
         QVERIFY(!sheet->closeButton()->isEnabled());
         sheet->show();
@@ -112,6 +117,7 @@ private Q_SLOTS:
         harness.queue.runUntilIdle();
         QCOMPARE(sheet->phase(), Phase::working);
         sheet->reject();
+        QTest::keyClick(sheet.get(), Qt::Key_Escape);
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->approveButton()->isEnabled());
 
@@ -119,9 +125,13 @@ private Q_SLOTS:
         harness.queue.runUntilIdle();
         QCOMPARE(sheet->phase(), Phase::decided);
         QCOMPARE(harness.opened, std::vector<std::string>{"http://127.0.0.1:8765/cb?code=x"});
-        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::savedAndOpened));
-        QVERIFY(sheet->message()->isVisible());
+        QCOMPARE(sheet->outcome()->text(), text(AgentConsentCopy::savedAndOpened));
+        QVERIFY(sheet->outcome()->isVisible());
+        QVERIFY(!sheet->message()->isVisible());
         QVERIFY(!sheet->approveButton()->isVisible());
+        QVERIFY(!sheet->returnButton()->isVisible());
+        // What was sent stays on view, and stays still.
+        QVERIFY(!sheet->review()->isEnabled());
         sheet->reject();
         QVERIFY(!sheet->isVisible());
     }
@@ -138,9 +148,15 @@ private Q_SLOTS:
         harness.queue.runUntilIdle();
         QCOMPARE(sheet->phase(), Phase::decided);
         QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::browserFailed));
+        QCOMPARE(sheet->outcome()->text(), text(AgentConsentCopy::saved));
         QVERIFY(sheet->returnAddress() && sheet->returnAddress()->isVisible());
         QCOMPARE(sheet->returnAddress()->address(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
         QVERIFY(sheet->returnAddress()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        // As tall as its lines, the rest of the sheet's room going to the review.
+        QCoreApplication::processEvents();
+        auto* address = sheet->returnAddress();
+        QVERIFY2(address->height() <= address->heightForWidth(address->width()),
+                 qPrintable(QString("%1 > %2").arg(address->height()).arg(address->heightForWidth(address->width()))));
         QGuiApplication::clipboard()->setText("before");
         sheet->copyReturnButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
@@ -153,7 +169,8 @@ private Q_SLOTS:
         harness.opens = true;
         sheet->returnButton()->click();
         QCOMPARE(harness.opened.size(), 3u);
-        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::savedAndOpened));
+        QCOMPARE(sheet->outcome()->text(), text(AgentConsentCopy::savedAndOpened));
+        QVERIFY(!sheet->message()->isVisible());
         QVERIFY(!sheet->returnAddress()->isVisible());
         QVERIFY(!sheet->returnButton()->isVisible());
     }
@@ -235,20 +252,48 @@ private Q_SLOTS:
         QCOMPARE(name->toolTip(), QString::fromUtf8("Helper[U+202E]") + QString(300, 'x') + "TheEnd");
     }
 
-    // An agent to reconnect keeps its name: the sheet offers no name field at all.
-    void aReconnectOffersNoNameField() {
+    // The person says which app asks: an app with an agent to reconnect here gets the
+    // reconnect note instead of the name field, and the name sent follows the same rule as
+    // the Approve test. The field keeps its text across the switches.
+    void theAppPickerSwapsTheNameFieldForTheReconnectNote() {
         ConsentHarness harness;
         harness.agents->consent = [](UUID id) {
             auto consent = consentFor(id);
-            consent.reconnects = {AgentConsent::Reconnect{Kind::codex, numberedUUID(50), numberedUUID(51),
-                                                          "Codex on Launch", false}};
-            return std::expected<AgentConsent, SharedWorkspaceAPIError>(consent);
+            consent.reconnects = {AgentConsent::Reconnect{Kind::claude, numberedUUID(50), numberedUUID(51),
+                                                          "Claude on Launch", true}};
+            return Read(consent);
         };
         auto sheet = harness.open();
-        sheet->show();
         QCOMPARE(sheet->phase(), Phase::reviewing);
-        QVERIFY(!sheet->nameField()->isVisible());
+        QCOMPARE(sheet->kind(), Kind::codex);
+        QCOMPARE(sheet->kindPicker()->title(), QStringLiteral("Codex"));
+        QVERIFY(!sheet->nameField()->isHidden());
+        QVERIFY(sheet->reconnectNote()->isHidden());
+        sheet->nameField()->setText("   ");
+        QVERIFY(!sheet->approveButton()->isEnabled());
+
+        auto* claude = sheet->kindPicker()->menu()->findChild<QAction*>("consentKind.claude");
+        QVERIFY(claude);
+        claude->trigger();
+        QCOMPARE(sheet->kind(), Kind::claude);
+        QCOMPARE(sheet->kindPicker()->title(), QStringLiteral("Claude"));
+        QVERIFY(sheet->nameField()->parentWidget()->isHidden());
+        QVERIFY(!sheet->reconnectNote()->isHidden());
+        QCOMPARE(sheet->reconnectNote()->text(), text(AgentConsentCopy::reconnects(AgentConsent::Reconnect{
+                                                      Kind::claude, numberedUUID(50), numberedUUID(51), "Claude on Launch", true})));
+        // The typed blank no longer counts: the reconnected agent keeps its own name.
         QVERIFY(sheet->approveButton()->isEnabled());
+
+        sheet->kindPicker()->menu()->findChild<QAction*>("consentKind.other")->trigger();
+        QVERIFY(!sheet->nameField()->parentWidget()->isHidden());
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("   "));
+        sheet->nameField()->setText("Night shift");
+        sheet->scopeToggle("dovede.report")->setChecked(false);
+        sheet->approveButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.agents->decisions.size(), 1u);
+        QCOMPARE(harness.agents->decisions[0],
+                 AgentConsentDecision::make(true, Kind::other, {"dovede.read"}, "Night shift"));
     }
 
     void eachProblemTellsItsOwnSentence() {
@@ -258,11 +303,13 @@ private Q_SLOTS:
             bool approve;
             QString expected;
             Phase phase;
+            bool sent;
         };
         const std::vector<Case> cases{
             {"the read fails",
              [](ConsentHarness& h) { h.agents->consent = [](UUID) { return Read(std::unexpected(SharedWorkspaceAPIError::server(404, "Not found"))); }; },
-             false, QString(), Phase::problem},
+             false, QString(), Phase::problem, false},
+            // An expired request is still shown; deciding on it sends nothing.
             {"the request expired",
              [](ConsentHarness& h) {
                  h.agents->consent = [](UUID id) {
@@ -271,12 +318,15 @@ private Q_SLOTS:
                      return Read(consent);
                  };
              },
-             false, text(AgentConsentCopy::expired), Phase::problem},
+             true, text(AgentConsentCopy::expired), Phase::reviewing, false},
+            {"the decision fails",
+             [](ConsentHarness& h) { h.agents->decision = [](UUID) { return Decided(std::unexpected(SharedWorkspaceAPIError::server(500, "Down"))); }; },
+             true, QString(), Phase::reviewing, true},
             {"the return leads to another host",
              [](ConsentHarness& h) { h.agents->decision = [](UUID) { return Decided(AgentConsentCallback{"https://elsewhere.example/cb", at(600)}); }; },
-             true, text(AgentConsentCopy::callbackInvalid), Phase::problem},
+             true, text(AgentConsentCopy::callbackInvalid), Phase::decided, true},
             {"the browser does not open", [](ConsentHarness& h) { h.opens = false; }, true,
-             text(AgentConsentCopy::browserFailed), Phase::decided},
+             text(AgentConsentCopy::browserFailed), Phase::decided, true},
         };
         for (const auto& c : cases) {
             ConsentHarness harness;
@@ -287,13 +337,38 @@ private Q_SLOTS:
                 harness.queue.runUntilIdle();
             }
             QVERIFY2(sheet->phase() == c.phase, c.name);
+            QVERIFY2(!sheet->message()->isHidden(), c.name);
             if (c.expected.isEmpty()) {
                 QVERIFY2(!sheet->message()->text().isEmpty(), c.name);
             } else {
                 QCOMPARE(sheet->message()->text(), c.expected);
             }
+            QCOMPARE(harness.agents->decisions.size(), c.sent ? 1u : 0u);
             QVERIFY2(sheet->closeButton()->isEnabled(), c.name);
+            // A failed read offers Try again; a review can be decided again; a decision
+            // made keeps its Return.
+            QCOMPARE(!sheet->tryAgainButton()->isHidden(), c.phase == Phase::problem);
+            QCOMPARE(sheet->approveButton()->isEnabled(), c.phase == Phase::reviewing);
+            QCOMPARE(!sheet->returnButton()->isHidden(), c.phase == Phase::decided);
         }
+    }
+
+    void tryAgainReadsTheRequestAfresh() {
+        ConsentHarness harness;
+        bool down = true;
+        harness.agents->consent = [&down](UUID id) {
+            if (down) return Read(std::unexpected(SharedWorkspaceAPIError::server(503, "Busy")));
+            return Read(consentFor(id));
+        };
+        auto sheet = harness.open();
+        QCOMPARE(sheet->phase(), Phase::problem);
+        down = false;
+        sheet->tryAgainButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+        QVERIFY(sheet->message()->isHidden());
+        QVERIFY(sheet->tryAgainButton()->isHidden());
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("Codex on Launch"));
     }
 
     void theWindowOpensTheReviewForItsPendingLinkAndClosingLetsItGo() {
@@ -316,6 +391,15 @@ private Q_SLOTS:
         QCOMPARE(sheet->authorizationID(), request);
         QCOMPARE(sheet->accountID(), harness.account());
         QCOMPARE(sheet->phase(), Phase::reviewing);
+        // A sheet of its own over the whole window, which is dimmed behind it.
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->parentWidget(), &window);
+        QVERIFY(sheet->scrim() && sheet->scrim()->isVisible());
+        QCOMPARE(sheet->scrim()->geometry(), window.rect());
+        const QRect placed(window.mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), sheet->size());
+        QVERIFY(window.rect().contains(placed));
+        QCOMPARE(sheet->width(), 560);
 
         // One sheet per link: a refresh opens no second one.
         window.refresh();
@@ -324,7 +408,10 @@ private Q_SLOTS:
         sheet->approveButton()->click();
         harness.queue.runUntilIdle();
         QCOMPARE(opened, std::vector<std::string>{"http://127.0.0.1:8765/cb?code=x"});
-        sheet->closeButton()->click();
+        // Escape is Close.
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!sheet->scrim()->isVisible());
         QVERIFY(!window.pendingConsent());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window.consentSheet());

@@ -18,6 +18,9 @@
 #include "app/kit/CoachTargetRegistry.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
+#include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/screens/tour/IntroductionCoachHintCard.hpp"
 #include "app/screens/tour/IntroductionProjectNameSheet.hpp"
@@ -138,44 +141,80 @@ struct Session {
     // moving over and dropping on the window) is what the window receives from it; the
     // window finds the widget under the pointer that takes drops.
     void dragCard(const WorkItemID& itemID, WorkLane lane) {
-        app::TaskCardView* card = nullptr;
-        for (auto* candidate : window->findChildren<app::TaskCardView*>()) {
-            if (candidate->item().id == itemID && candidate->isVisible()) card = candidate;
-        }
-        QVERIFY2(card != nullptr, "the task's card is on the board");
-        // The board on screen (another, hidden, may hold lanes of the same names).
+        app::BoardColumnItemsView* column = shownLane(lane);
+        QVERIFY(column != nullptr);
+        const QPoint drop = reachablePoint(column);
+        QVERIFY2(drop != QPoint(-1, -1), "the lane is not under the scrim or the coach card");
+        auto carried = carry(itemID);
+        if (!carried) return;
+        QVERIFY2(hover(*carried, column, drop, true), "the lane under the pointer takes the card");
+        QVERIFY(column->isDropTargeted());
+        QVERIFY(release(*carried, column, drop));
+    }
+    // The lane of the board on screen (another, hidden, may hold lanes of the same names).
+    app::BoardColumnItemsView* shownLane(WorkLane lane) const {
         app::BoardColumnItemsView* column = nullptr;
         const QString laneName = "boardColumnItems." + QString::fromUtf8(rawValue(lane).data(), qsizetype(rawValue(lane).size()));
         for (auto* candidate : window->findChildren<app::BoardColumnItemsView*>(laneName)) {
             if (candidate->isVisible()) column = candidate;
         }
-        QVERIFY(column != nullptr);
+        return column;
+    }
+    // Presses the task's card and moves the pointer past the drag distance, so the card
+    // starts its drag; gives what the drag carries, or nothing when no drag started.
+    std::unique_ptr<QMimeData> carry(const WorkItemID& itemID) {
+        app::TaskCardView* card = nullptr;
+        for (auto* candidate : window->findChildren<app::TaskCardView*>()) {
+            if (candidate->item().id == itemID && candidate->isVisible()) card = candidate;
+        }
+        if (card == nullptr) {
+            QTest::qFail("the task's card is on the board", __FILE__, __LINE__);
+            return nullptr;
+        }
         const QPoint grip = reachablePoint(card);
-        QVERIFY2(grip != QPoint(-1, -1), "the card is not under the scrim or the coach card");
-        const QPoint drop = reachablePoint(column);
-        QVERIFY2(drop != QPoint(-1, -1), "the lane is not under the scrim or the coach card");
-
+        if (grip == QPoint(-1, -1)) {
+            QTest::qFail("the card is not under the scrim or the coach card", __FILE__, __LINE__);
+            return nullptr;
+        }
         QTest::mousePress(card, Qt::LeftButton, {}, grip);
         QTest::mouseMove(card, grip + QPoint(QApplication::startDragDistance() + 6, 4));
         // Offscreen the window system carries no drag: the card's drag ends at once and
         // leaves its data with us until the next turn of the event loop.
         auto* drag = card->findChild<QDrag*>();
-        QVERIFY2(drag != nullptr && drag->mimeData() != nullptr, "moving the pressed card starts a drag");
-        QMimeData carried;
-        for (const QString& format : drag->mimeData()->formats()) carried.setData(format, drag->mimeData()->data(format));
-
-        QWindow* handle = window->windowHandle();
-        const QPointF at = QPointF(column->mapTo(window.get(), drop));
-        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &move);
-        QVERIFY2(move.isAccepted(), "the lane under the pointer takes the card");
-        QVERIFY(column->isDropTargeted());
-        QDropEvent release(at, Qt::MoveAction, &carried, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &release);
-        QVERIFY(release.isAccepted());
-        QTest::mouseRelease(column, Qt::LeftButton, {}, drop);
+        if (drag == nullptr || drag->mimeData() == nullptr) {
+            QTest::qFail("moving the pressed card starts a drag", __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto carried = std::make_unique<QMimeData>();
+        for (const QString& format : drag->mimeData()->formats()) carried->setData(format, drag->mimeData()->data(format));
+        return carried;
+    }
+    // The window system's part of a drag, as the window receives it: the carried card
+    // comes in over `at` of `widget` (entering the window first when `entering`), and the
+    // window finds the widget under the pointer that takes drops.
+    // Whether a widget there takes the card.
+    bool hover(const QMimeData& carried, QWidget* widget, QPoint at, bool entering) {
+        const QPoint point = widget->mapTo(window.get(), at);
+        if (entering) {
+            QDragEnterEvent enter(point, Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->windowHandle(), &enter);
+        }
+        QDragMoveEvent move(point, Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &move);
+        return move.isAccepted();
+    }
+    bool release(const QMimeData& carried, QWidget* widget, QPoint at) {
+        QDropEvent drop(QPointF(widget->mapTo(window.get(), at)), Qt::MoveAction, &carried, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &drop);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        settle();
+        return drop.isAccepted();
+    }
+    // Escape during a drag, or the pointer leaving the window: the window hears the drag leave.
+    void cancelDrag(QWidget* widget, QPoint at) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window->windowHandle(), &leave);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
         settle();
     }
     // The spotlight and the whole coach card lie inside the window's content, the card's
@@ -353,6 +392,122 @@ private Q_SLOTS:
         QCOMPARE(s.stage(), IntroductionJourneyStage::needsUnblockConfirmation(mine, story));
         QVERIFY(s.overlay() != nullptr);
         QCOMPARE(s.heading(), QString("Is Veze unblocked?"));
+    }
+
+    // The story's tasks stay off the board until the person makes work of their own, so
+    // behind the opening story the lanes show no counts; from the first step that points
+    // at a control, and with the guide hidden, they count again.
+    void theBoardBehindTheStoryCountsNothing() {
+        const auto shownBoard = [](const Session& session) {
+            app::TaskBoardView* board = nullptr;
+            for (auto* candidate : session.window->findChildren<app::TaskBoardView*>()) {
+                if (candidate->isVisible()) board = candidate;
+            }
+            return board;
+        };
+        app::TaskBoardView* board = nullptr;
+        const auto counted = [&board] {
+            int shown = 0;
+            for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress, WorkLane::done}) {
+                if (!board->columnHeader(lane)->countLabel()->isHidden()) ++shown;
+            }
+            return shown;
+        };
+        {
+            testing::AccountStoreHarness harness;
+            Session s(harness);
+            board = shownBoard(s);
+            QVERIFY(board != nullptr);
+            QVERIFY(qobject_cast<app::IntroductionWelcomeCard*>(s.overlay()->card()) != nullptr);
+            QCOMPARE(counted(), 0);
+            // The titles keep their places.
+            QVERIFY(board->columnHeader(WorkLane::done)->titleLabel()->isVisible());
+            s.press(s.primary());  // Start the tour
+            QCOMPARE(s.heading(), QString("The business card print run"));
+            QCOMPARE(counted(), 0);
+            s.press(s.primary());  // Continue
+            QCOMPARE(s.heading(), QString("See what Veze needs"));
+            QCOMPARE(counted(), 3);
+            QCOMPARE(board->columnHeader(WorkLane::backlog)->countLabel()->text(), QString("0"));
+        }
+
+        // Hiding the guide on a story card brings the counts back too.
+        testing::AccountStoreHarness other;
+        Session again(other);
+        board = shownBoard(again);
+        QVERIFY(board != nullptr);
+        again.press(again.primary());  // Start the tour
+        QCOMPARE(counted(), 0);
+        auto* hint = qobject_cast<app::IntroductionCoachHintCard*>(again.overlay()->card());
+        QVERIFY(hint != nullptr);
+        again.press(hint->closeButton());
+        QVERIFY(again.tour()->guideHidden());
+        QCOMPARE(counted(), 3);
+    }
+
+    // "Drop to delete" lights only while a card hovers over it: not after the card is
+    // dropped on the lane beside it, not after a drag that is called off over it. Dropped
+    // on it, the finished task goes and the zone with it, as no card in Done may go.
+    void dropToDeleteLightsOnlyUnderADrag() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        walkToTheUserTask(s);
+        const auto mine = std::get<IntroductionJourneyStage::WorkingOnUnblockingTask>(s.stage().value).itemID;
+        app::BoardColumnItemsView* done = s.shownLane(WorkLane::done);
+        QVERIFY(done != nullptr);
+        QVERIFY(!done->showsDeleteZone());
+        s.dragCard(mine, WorkLane::done);
+        if (QTest::currentTestFailed()) return;
+        if (auto* question = s.window->content()->mainView()->unblockingConfirmation()) {
+            s.press(question->findChild<QPushButton*>("unblockingNotYetButton"));
+        }
+        // Done now holds a card the person may delete, so the zone stands at its foot; the
+        // coach dims the board for its next question, and the person hides the guide to
+        // work on it.
+        QVERIFY(done->showsDeleteZone());
+        auto* hint = qobject_cast<app::IntroductionCoachHintCard*>(s.overlay()->card());
+        QVERIFY(hint != nullptr);
+        s.press(hint->closeButton());
+        QVERIFY(s.tour()->guideHidden());
+        auto* zone = done->deleteZone();
+        QVERIFY(!zone->isTargeted());
+        const QPoint onZone = s.reachablePoint(zone);
+        QVERIFY2(onZone != QPoint(-1, -1), "the zone is not under the scrim or the coach card");
+
+        // Over the zone, then on to the lane above it, and let go there.
+        {
+            auto carried = s.carry(mine);
+            if (!carried) return;
+            QVERIFY(s.hover(*carried, zone, onZone, true));
+            QVERIFY(zone->isTargeted());
+            const QPoint onLane = s.reachablePoint(done);
+            QVERIFY(onLane != QPoint(-1, -1));
+            s.hover(*carried, done, onLane, false);
+            QVERIFY(!zone->isTargeted());
+            QVERIFY(s.release(*carried, done, onLane));
+            QVERIFY(!zone->isTargeted());
+            QCOMPARE(s.store->snapshot().workItems.at(mine).status, WorkStatus::complete);
+        }
+        // Over the zone, and the drag is called off there.
+        {
+            auto carried = s.carry(mine);
+            if (!carried) return;
+            s.hover(*carried, zone, onZone, true);
+            QVERIFY(zone->isTargeted());
+            s.cancelDrag(zone, onZone);
+            QVERIFY(!zone->isTargeted());
+            QVERIFY(s.store->snapshot().workItems.contains(mine));
+        }
+        // Dropped on the zone: the task is deleted and the zone goes with it.
+        {
+            auto carried = s.carry(mine);
+            if (!carried) return;
+            s.hover(*carried, zone, onZone, true);
+            QVERIFY(s.release(*carried, zone, onZone));
+            QVERIFY(!s.store->snapshot().workItems.contains(mine));
+            QVERIFY(!done->showsDeleteZone());
+            QVERIFY(!zone->isTargeted());
+        }
     }
 
     // The name sheet opens once the card has faded out, never over it.

@@ -38,6 +38,9 @@ BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(p
     title_->setObjectName("laneTitle");
     count_ = laneText(Theme::font(13, QFont::DemiBold), this);
     count_->setObjectName("laneCount");
+    QSizePolicy countPolicy = count_->sizePolicy();
+    countPolicy.setRetainSizeWhenHidden(true);
+    count_->setSizePolicy(countPolicy);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     // Every lane's header is as tall as the Done lane's clear control, so the three lists
@@ -128,6 +131,8 @@ void BoardColumnHeader::paintClearControl() {
     clear_->setStyleSheet(QString("QToolButton { border: none; border-radius: 7px; background: %1; }")
                               .arg(wash.name(QColor::HexArgb)));
 }
+
+void BoardColumnHeader::setCountShown(bool shown) { count_->setVisible(shown); }
 
 void BoardColumnHeader::setColumn(const BoardColumnProjection& column) {
     title_->setText(QString::fromStdString(BoardColumnHeaderPolicy::displayedTitle(column.title)));

@@ -32,6 +32,8 @@ public:
     void setColumn(const BoardColumnProjection& column);
     // Whether the user may clear, and whether a clear runs now (the control is then off).
     void setClearState(bool canClearCompleted, bool isClearingCompleted);
+    // Leaves the count out, keeping its place, so the title row does not move.
+    void setCountShown(bool shown);
     QLabel* titleLabel() const { return title_; }
     QLabel* countLabel() const { return count_; }
     QToolButton* clearButton() const { return clear_; }

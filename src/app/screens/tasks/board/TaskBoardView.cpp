@@ -203,6 +203,13 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
     }
     rowLayout->addStretch(1);
     setScrolledWidget(scroll_, row);
+    // Behind the tour's opening story the board is a backdrop whose story tasks are not
+    // on it yet: its counts would read as a score of nothing.
+    const auto showCounts = [this] {
+        for (auto& lane : lanes_) lane.header->setCountShown(!CoachTargetRegistry::shared().tellsStory());
+    };
+    connect(&CoachTargetRegistry::shared(), &CoachTargetRegistry::tellsStoryChanged, this, showCounts);
+    showCounts();
     // The lanes are all in place: their references hold from here on.
     for (auto& lane : lanes_) {
         Lane* entry = &lane;
