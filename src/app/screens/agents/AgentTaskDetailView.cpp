@@ -330,8 +330,141 @@ QWidget* AgentTaskDetailView::attachmentsSection() {
     return section.outer;
 }
 
-QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const ZonedCalendar& calendar) {
+QWidget* AgentTaskDetailView::requestsSection(const AgentDetailSection::Requests& requests) {
     const WorkItemID taskID = card_->id;
+        auto s = insetSection("", "requestsSection", nullptr);
+        for (std::size_t i = 0; i < requests.rows.size(); ++i) {
+            const auto& request = requests.rows[i];
+            if (i > 0) s.box->addWidget(divider(s.outer));
+            auto* prompt = selectable(label(request.prompt, 14, QFont::Normal, Theme::ink(), s.outer, true));
+            prompt->setObjectName("requestPrompt");
+            s.box->addWidget(prompt);
+            if (std::holds_alternative<AgentRequestDisplay::HeadsUp>(request.action)) {
+                auto* respond = new QPushButton(qt(AgentBoardLook::respondTitle), s.outer);
+                respond->setObjectName("respondButton");
+                const std::string requestID = request.id;
+                connect(respond, &QAbstractButton::clicked, this,
+                        [this, taskID, requestID] { agents_.openAgentAttention(taskID, requestID); });
+                s.box->addWidget(respond, 0, Qt::AlignLeft);
+            } else if (const auto* unavailable = std::get_if<AgentRequestDisplay::Unavailable>(&request.action)) {
+                auto* reason = label(unavailable->reason, 12, QFont::Normal, Theme::inkSoft(), s.outer, true);
+                reason->setObjectName("requestUnavailable");
+                s.box->addWidget(reason);
+            }
+        }
+        return s.outer;
+}
+
+QWidget* AgentTaskDetailView::blockedSection(const AgentDetailSection::Blocked& blocked, const ZonedCalendar& calendar) {
+        auto s = insetSection("Blocked", "blockedSection", nullptr);
+        const auto& b = blocked.blocked;
+        auto* caption = label(AgentBoardLook::blockedCaptionLine(b, asOf_, calendar), 12, QFont::Normal,
+                              Theme::inkSoft(), s.outer, true);
+        caption->setObjectName("blockedCaption");
+        s.box->addWidget(caption);
+        if (b.waitingOnPerson) s.box->addWidget(label(*b.waitingOnPerson, 14, QFont::Medium, Theme::ink(), s.outer, true));
+        if (b.reason) s.box->addWidget(selectable(label(*b.reason, 14, QFont::Normal, Theme::ink(), s.outer, true)));
+        for (const auto& mention : b.mentions) {
+            s.box->addWidget(divider(s.outer));
+            if (const auto* task = std::get_if<AgentMentionDisplay::Task>(&mention.value)) {
+                std::vector<QWidget*> lines;
+                if (task->caption) lines.push_back(label(*task->caption, 12, QFont::Normal, Theme::inkSoft(), nullptr));
+                lines.push_back(label(task->title, 14, QFont::Medium, Theme::ink(), nullptr, true));
+                auto* button = openButton(task->title, nullptr);
+                const WorkItemID id = task->id;
+                connect(button, &QAbstractButton::clicked, this, [this, id] { open(id); });
+                s.box->addWidget(rowOf({}, textBlock(lines, task->spoken, nullptr), button, s.outer, "mentionRow"));
+            } else {
+                const auto& text = std::get<AgentMentionDisplay::Text>(mention.value);
+                auto* line = label(text.text, 14, QFont::Medium, Theme::ink(), s.outer, true);
+                line->setObjectName("mentionText");
+                s.box->addWidget(line);
+            }
+        }
+        return s.outer;
+}
+
+QWidget* AgentTaskDetailView::outputsSection(const AgentDetailSection::Outputs& outputs) {
+    const WorkItemID taskID = card_->id;
+        auto s = insetSection("Outputs", "outputsSection", nullptr);
+        for (const auto& output : outputs.rows) {
+            auto* row = new QWidget(s.outer);
+            row->setObjectName("outputRow");
+            auto* rowColumn = new QVBoxLayout(row);
+            rowColumn->setContentsMargins(0, 0, 0, 0);
+            rowColumn->setSpacing(2);
+            if (const auto* web = std::get_if<AgentOutputDisplay::Web>(&output.target)) {
+                auto* link = new QToolButton(row);
+                link->setObjectName("outputLink");
+                link->setText(qt(output.title));
+                link->setIcon(QIcon(Symbols::tinted("arrow.up.right.square", 14, Theme::accent())));
+                link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                link->setLayoutDirection(Qt::RightToLeft);
+                link->setAutoRaise(true);
+                link->setFont(Theme::font(14));
+                link->setCursor(Qt::PointingHandCursor);
+                link->setToolTip(qt(AgentBoardLook::externalOutputTooltip));
+                const std::string url = web->url;
+                connect(link, &QAbstractButton::clicked, this, [this, url] {
+                    if (openLink_) openLink_(url);
+                });
+                rowColumn->addWidget(link, 0, Qt::AlignLeft);
+            } else {
+                const auto& unavailable = std::get<AgentOutputDisplay::Unavailable>(output.target);
+                rowColumn->addWidget(label(output.title, 14, QFont::Normal, Theme::ink(), row, true));
+                std::optional<TaskAttachment> attachment;
+                const auto* locator = std::get_if<AgentOutputLocator::Attachment>(&output.source.locator.value);
+                if (locator != nullptr && agents_.canOpenAgentOutputAttachment(output.source, taskID)) {
+                    for (const auto& candidate : agents_.agentTaskAttachments(taskID)) {
+                        if (candidate.id.rawValue == locator->id) {
+                            attachment = candidate;
+                            break;
+                        }
+                    }
+                }
+                if (attachment) {
+                    QWidget* attachmentRow = attachmentRow_ ? attachmentRow_(*attachment, row)
+                                                            : label(attachment->filename, 13, QFont::Normal, Theme::ink(), row);
+                    attachmentRow->setObjectName(attachmentRow->objectName().isEmpty() ? QStringLiteral("outputAttachment")
+                                                                                       : attachmentRow->objectName());
+                    rowColumn->addWidget(attachmentRow);
+                } else {
+                    auto* note = label(unavailable.note, 12, QFont::Normal, Theme::inkSoft(), row, true);
+                    note->setObjectName("outputNote");
+                    rowColumn->addWidget(note);
+                }
+            }
+            rowColumn->addWidget(label(output.kindTitle, 12, QFont::Normal, Theme::inkSoft(), row));
+            s.box->addWidget(row);
+        }
+        return s.outer;
+}
+
+QWidget* AgentTaskDetailView::agentMessagesSection(const AgentDetailSection::AgentMessages& messages) {
+        auto s = insetSection("Agent messages", "agentMessagesSection", nullptr);
+        for (const auto& message : messages.rows) {
+            auto* block = new QWidget(s.outer);
+            block->setObjectName("agentMessage");
+            auto* blockColumn = new QVBoxLayout(block);
+            blockColumn->setContentsMargins(0, 0, 0, 0);
+            blockColumn->setSpacing(6);
+            blockColumn->addWidget(label(message.heading, 12, QFont::Normal, Theme::inkSoft(), block, true));
+            blockColumn->addWidget(selectable(label(message.prompt, 14, QFont::Normal, Theme::ink(), block, true)));
+            if (message.answer) {
+                blockColumn->addWidget(selectable(label(*message.answer, 14, QFont::Normal, Theme::ink(), block, true)));
+            }
+            auto* openLinked = new QPushButton(qt(AgentBoardLook::openLinkedTaskTitle), block);
+            openLinked->setObjectName("openLinkedTask");
+            openLinked->setFont(Theme::font(12));
+            const WorkItemID id = message.openTaskID;
+            connect(openLinked, &QAbstractButton::clicked, this, [this, id] { open(id); });
+            blockColumn->addWidget(openLinked, 0, Qt::AlignLeft);
+            s.box->addWidget(block);
+        }
+        return s.outer;
+}
+
+QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const ZonedCalendar& calendar) {
     return std::visit(
         Overloaded{
             [&](const AgentDetailSection::Tagged& tagged) -> QWidget* {
@@ -349,57 +482,8 @@ QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const Zon
                 }
                 return s.outer;
             },
-            [&](const AgentDetailSection::Requests& requests) -> QWidget* {
-                auto s = insetSection("", "requestsSection", nullptr);
-                for (std::size_t i = 0; i < requests.rows.size(); ++i) {
-                    const auto& request = requests.rows[i];
-                    if (i > 0) s.box->addWidget(divider(s.outer));
-                    auto* prompt = selectable(label(request.prompt, 14, QFont::Normal, Theme::ink(), s.outer, true));
-                    prompt->setObjectName("requestPrompt");
-                    s.box->addWidget(prompt);
-                    if (std::holds_alternative<AgentRequestDisplay::HeadsUp>(request.action)) {
-                        auto* respond = new QPushButton(qt(AgentBoardLook::respondTitle), s.outer);
-                        respond->setObjectName("respondButton");
-                        const std::string requestID = request.id;
-                        connect(respond, &QAbstractButton::clicked, this,
-                                [this, taskID, requestID] { agents_.openAgentAttention(taskID, requestID); });
-                        s.box->addWidget(respond, 0, Qt::AlignLeft);
-                    } else if (const auto* unavailable = std::get_if<AgentRequestDisplay::Unavailable>(&request.action)) {
-                        auto* reason = label(unavailable->reason, 12, QFont::Normal, Theme::inkSoft(), s.outer, true);
-                        reason->setObjectName("requestUnavailable");
-                        s.box->addWidget(reason);
-                    }
-                }
-                return s.outer;
-            },
-            [&](const AgentDetailSection::Blocked& blocked) -> QWidget* {
-                auto s = insetSection("Blocked", "blockedSection", nullptr);
-                const auto& b = blocked.blocked;
-                auto* caption = label(AgentBoardLook::blockedCaptionLine(b, asOf_, calendar), 12, QFont::Normal,
-                                      Theme::inkSoft(), s.outer, true);
-                caption->setObjectName("blockedCaption");
-                s.box->addWidget(caption);
-                if (b.waitingOnPerson) s.box->addWidget(label(*b.waitingOnPerson, 14, QFont::Medium, Theme::ink(), s.outer, true));
-                if (b.reason) s.box->addWidget(selectable(label(*b.reason, 14, QFont::Normal, Theme::ink(), s.outer, true)));
-                for (const auto& mention : b.mentions) {
-                    s.box->addWidget(divider(s.outer));
-                    if (const auto* task = std::get_if<AgentMentionDisplay::Task>(&mention.value)) {
-                        std::vector<QWidget*> lines;
-                        if (task->caption) lines.push_back(label(*task->caption, 12, QFont::Normal, Theme::inkSoft(), nullptr));
-                        lines.push_back(label(task->title, 14, QFont::Medium, Theme::ink(), nullptr, true));
-                        auto* button = openButton(task->title, nullptr);
-                        const WorkItemID id = task->id;
-                        connect(button, &QAbstractButton::clicked, this, [this, id] { open(id); });
-                        s.box->addWidget(rowOf({}, textBlock(lines, task->spoken, nullptr), button, s.outer, "mentionRow"));
-                    } else {
-                        const auto& text = std::get<AgentMentionDisplay::Text>(mention.value);
-                        auto* line = label(text.text, 14, QFont::Medium, Theme::ink(), s.outer, true);
-                        line->setObjectName("mentionText");
-                        s.box->addWidget(line);
-                    }
-                }
-                return s.outer;
-            },
+            [&](const AgentDetailSection::Requests& requests) -> QWidget* { return requestsSection(requests); },
+            [&](const AgentDetailSection::Blocked& blocked) -> QWidget* { return blockedSection(blocked, calendar); },
             [&](const AgentDetailSection::Result& result) -> QWidget* {
                 auto s = insetSection("Result", "resultSection", nullptr);
                 s.box->addWidget(selectable(label(result.text, 14, QFont::Normal, Theme::ink(), s.outer, true)));
@@ -440,60 +524,7 @@ QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const Zon
                 }
                 return s.outer;
             },
-            [&](const AgentDetailSection::Outputs& outputs) -> QWidget* {
-                auto s = insetSection("Outputs", "outputsSection", nullptr);
-                for (const auto& output : outputs.rows) {
-                    auto* row = new QWidget(s.outer);
-                    row->setObjectName("outputRow");
-                    auto* rowColumn = new QVBoxLayout(row);
-                    rowColumn->setContentsMargins(0, 0, 0, 0);
-                    rowColumn->setSpacing(2);
-                    if (const auto* web = std::get_if<AgentOutputDisplay::Web>(&output.target)) {
-                        auto* link = new QToolButton(row);
-                        link->setObjectName("outputLink");
-                        link->setText(qt(output.title));
-                        link->setIcon(QIcon(Symbols::tinted("arrow.up.right.square", 14, Theme::accent())));
-                        link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-                        link->setLayoutDirection(Qt::RightToLeft);
-                        link->setAutoRaise(true);
-                        link->setFont(Theme::font(14));
-                        link->setCursor(Qt::PointingHandCursor);
-                        link->setToolTip(qt(AgentBoardLook::externalOutputTooltip));
-                        const std::string url = web->url;
-                        connect(link, &QAbstractButton::clicked, this, [this, url] {
-                            if (openLink_) openLink_(url);
-                        });
-                        rowColumn->addWidget(link, 0, Qt::AlignLeft);
-                    } else {
-                        const auto& unavailable = std::get<AgentOutputDisplay::Unavailable>(output.target);
-                        rowColumn->addWidget(label(output.title, 14, QFont::Normal, Theme::ink(), row, true));
-                        std::optional<TaskAttachment> attachment;
-                        const auto* locator = std::get_if<AgentOutputLocator::Attachment>(&output.source.locator.value);
-                        if (locator != nullptr && agents_.canOpenAgentOutputAttachment(output.source, taskID)) {
-                            for (const auto& candidate : agents_.agentTaskAttachments(taskID)) {
-                                if (candidate.id.rawValue == locator->id) {
-                                    attachment = candidate;
-                                    break;
-                                }
-                            }
-                        }
-                        if (attachment) {
-                            QWidget* attachmentRow = attachmentRow_ ? attachmentRow_(*attachment, row)
-                                                                    : label(attachment->filename, 13, QFont::Normal, Theme::ink(), row);
-                            attachmentRow->setObjectName(attachmentRow->objectName().isEmpty() ? QStringLiteral("outputAttachment")
-                                                                                               : attachmentRow->objectName());
-                            rowColumn->addWidget(attachmentRow);
-                        } else {
-                            auto* note = label(unavailable.note, 12, QFont::Normal, Theme::inkSoft(), row, true);
-                            note->setObjectName("outputNote");
-                            rowColumn->addWidget(note);
-                        }
-                    }
-                    rowColumn->addWidget(label(output.kindTitle, 12, QFont::Normal, Theme::inkSoft(), row));
-                    s.box->addWidget(row);
-                }
-                return s.outer;
-            },
+            [&](const AgentDetailSection::Outputs& outputs) -> QWidget* { return outputsSection(outputs); },
             [&](const AgentDetailSection::NoOutputs& none) -> QWidget* {
                 auto* line = label(none.text, 13, QFont::Normal, Theme::inkSoft(), nullptr, true);
                 line->setObjectName("noOutputs");
@@ -512,29 +543,7 @@ QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const Zon
                 }
                 return s.outer;
             },
-            [&](const AgentDetailSection::AgentMessages& messages) -> QWidget* {
-                auto s = insetSection("Agent messages", "agentMessagesSection", nullptr);
-                for (const auto& message : messages.rows) {
-                    auto* block = new QWidget(s.outer);
-                    block->setObjectName("agentMessage");
-                    auto* blockColumn = new QVBoxLayout(block);
-                    blockColumn->setContentsMargins(0, 0, 0, 0);
-                    blockColumn->setSpacing(6);
-                    blockColumn->addWidget(label(message.heading, 12, QFont::Normal, Theme::inkSoft(), block, true));
-                    blockColumn->addWidget(selectable(label(message.prompt, 14, QFont::Normal, Theme::ink(), block, true)));
-                    if (message.answer) {
-                        blockColumn->addWidget(selectable(label(*message.answer, 14, QFont::Normal, Theme::ink(), block, true)));
-                    }
-                    auto* openLinked = new QPushButton(qt(AgentBoardLook::openLinkedTaskTitle), block);
-                    openLinked->setObjectName("openLinkedTask");
-                    openLinked->setFont(Theme::font(12));
-                    const WorkItemID id = message.openTaskID;
-                    connect(openLinked, &QAbstractButton::clicked, this, [this, id] { open(id); });
-                    blockColumn->addWidget(openLinked, 0, Qt::AlignLeft);
-                    s.box->addWidget(block);
-                }
-                return s.outer;
-            },
+            [&](const AgentDetailSection::AgentMessages& messages) -> QWidget* { return agentMessagesSection(messages); },
         },
         entry.value);
 }

@@ -48,6 +48,11 @@ public:
 private:
     void rebuild(const ZonedCalendar& calendar);
     QWidget* section(const AgentDetailSection& section, const ZonedCalendar& calendar);
+    // The longer sections, each built on its own.
+    QWidget* requestsSection(const AgentDetailSection::Requests& requests);
+    QWidget* blockedSection(const AgentDetailSection::Blocked& blocked, const ZonedCalendar& calendar);
+    QWidget* outputsSection(const AgentDetailSection::Outputs& outputs);
+    QWidget* agentMessagesSection(const AgentDetailSection::AgentMessages& messages);
     QWidget* attachmentsSection();
     QWidget* linkRow(const AgentTaskLinkDisplay& link, std::optional<std::string> caption, bool showsMark);
     void open(const WorkItemID& id);

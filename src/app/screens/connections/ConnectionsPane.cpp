@@ -182,7 +182,17 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makeStateRow());
+    layout->addWidget(makeListArea());
+    detailStack_->addWidget(makeDetail());
+    detailStack_->addWidget(makeEmptyState());
+    layout->addStretch(1);
+    watchStore();
+}
 
+// The heading over the pane and what it is for.
+QWidget* ConnectionsPane::makeHeader() {
     header_ = new QWidget(this);
     auto* headerLayout = new QVBoxLayout(header_);
     headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -193,8 +203,11 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     auto* about = plainLabel(13, Theme::inkSoft(), header_);
     about->setText(toQString(AgentConnectionsCopy::detail));
     headerLayout->addWidget(about);
-    layout->addWidget(header_);
+    return header_;
+}
 
+// The list's load state and its retry.
+QWidget* ConnectionsPane::makeStateRow() {
     stateRow_ = new QWidget(this);
     auto* stateLayout = new QHBoxLayout(stateRow_);
     stateLayout->setContentsMargins(0, 0, 0, 0);
@@ -207,8 +220,10 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     connect(retry_, &QPushButton::clicked, this,
             [this] { stores_.tasks.start(stores_.connections.refreshAgentConnections()); });
     stateLayout->addWidget(retry_, 0, Qt::AlignVCenter);
-    layout->addWidget(stateRow_);
+    return stateRow_;
+}
 
+QWidget* ConnectionsPane::makeListArea() {
     // The list area: the list with its bar, a hairline, and the detail column.
     auto* box = new SettingsBox(this);
     listArea_ = box;
@@ -276,7 +291,11 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
 
     detailStack_ = new QStackedWidget(box);
     area->addWidget(detailStack_, 1);
+    return listArea_;
+}
 
+// The selected connection's detail column: its names, facts, failure and actions.
+QWidget* ConnectionsPane::makeDetail() {
     // The detail column.
     detail_ = new QWidget(detailStack_);
     detail_->setObjectName("connectionDetail");
@@ -375,8 +394,10 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     QObject::connect(statusAction_, &QPushButton::clicked, this, [this] {
         if (const auto connection = selected()) perform(*connection);
     });
-    detailStack_->addWidget(detail_);
+    return detail_;
+}
 
+QWidget* ConnectionsPane::makeEmptyState() {
     // The column of a project without connections.
     empty_ = new QWidget(detailStack_);
     empty_->setObjectName("connectionsEmptyState");
@@ -406,11 +427,11 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     emptyConnect_->setMenu(makeConnectMenu(emptyConnect_));
     emptyLayout->addWidget(emptyConnect_, 0, Qt::AlignHCenter);
     emptyLayout->addStretch(1);
-    detailStack_->addWidget(empty_);
+    return empty_;
+}
 
-    layout->addWidget(listArea_);
-    layout->addStretch(1);
-
+// Reads the store now and again whenever a field the pane shows changes.
+void ConnectionsPane::watchStore() {
     WorkspaceStoreFieldSet watched = ConnectionsStore::fields();
     for (const auto field : {WorkspaceStoreField::activeProjectID, WorkspaceStoreField::sharedProjectBindings,
                              WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::projectionLocale}) {

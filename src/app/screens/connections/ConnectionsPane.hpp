@@ -92,6 +92,13 @@ private:
     std::optional<SharedWorkspaceProjectBinding> sharedProject(const AgentConnection& connection) const;
     bool isCopied(const AgentConnection& connection) const;
     QMenu* makeConnectMenu(QWidget* owner);
+    // The constructor's parts, in the order the pane stacks them.
+    QWidget* makeHeader();
+    QWidget* makeStateRow();
+    QWidget* makeListArea();
+    QWidget* makeDetail();
+    QWidget* makeEmptyState();
+    void watchStore();
     void ask(const AgentConnection& connection);
     void runDisconnect(const AgentConnection& connection);
     void perform(const AgentConnection& connection);
