@@ -85,7 +85,7 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             [&store]() -> const std::vector<SharedWorkspace>& { return store.sharedWorkspaces(); },
             [&store] { return store.activeAuthUserID(); },
             [&store] { return store.isSharedWorkspaceWorking(); },
-            [&store](const UUID& workspaceID) { return store.localProjectID(workspaceID); },
+            [&store](const UUID& workspaceID) { return store.projects().localProjectID(workspaceID); },
             [&store] { return store.activeProjectID(); },
             projectionClock(store),
             [&store] { return store.projectionLocale(); },

@@ -96,7 +96,6 @@ void WorkspaceStore::setLastError(std::optional<std::string> value) {
 }
 void WorkspaceStore::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value) {
     if (value == state_->sharedProjectBindings) return;
-    state_->localProjectsByWorkspace = LocalProjectsByWorkspace(value);
     write(Field::sharedProjectBindings, state_->sharedProjectBindings, std::move(value));
 }
 void WorkspaceStore::setSharedWorkspaces(std::vector<SharedWorkspace> value) {
@@ -164,7 +163,6 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     selection.startSelection(firstBoardOrderedWorkItemID(state.snapshot), firstOrderedAssumptionID(state.snapshot));
 
     state.sharedProjectBindings = std::move(configuration.sharedProjectBindings);
-    state.localProjectsByWorkspace = LocalProjectsByWorkspace(state.sharedProjectBindings);
     state.sharedWorkspaces = std::move(configuration.sharedWorkspaces);
 
     state.projectionTimeZone = std::move(configuration.systemPlace.timeZone);
@@ -197,9 +195,6 @@ const ProjectID& WorkspaceStore::activeProjectID() const { return state_->active
 const std::optional<std::string>& WorkspaceStore::lastError() const { return state_->lastError; }
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStore::sharedProjectBindings() const {
     return state_->sharedProjectBindings;
-}
-std::optional<ProjectID> WorkspaceStore::localProjectID(const UUID& workspaceID) const {
-    return state_->localProjectsByWorkspace.find(workspaceID);
 }
 const std::vector<SharedWorkspace>& WorkspaceStore::sharedWorkspaces() const { return state_->sharedWorkspaces; }
 bool WorkspaceStore::isSharedWorkspaceWorking() const { return state_->isSharedWorkspaceWorking; }

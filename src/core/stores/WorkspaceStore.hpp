@@ -222,9 +222,6 @@ public:
     const ProjectID& activeProjectID() const;
     const std::optional<std::string>& lastError() const;
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const;
-    // The local project the bindings give a server workspace (the first binding naming
-    // it), found through an index kept with them.
-    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
     const std::vector<SharedWorkspace>& sharedWorkspaces() const;
     bool isSharedWorkspaceWorking() const;
     Instant projectionNow() const;
@@ -240,8 +237,7 @@ public:
     void setActiveProjectID(ProjectID value);
     void setLastError(std::optional<std::string> value);
     void setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value);
-    // Every feature store hears of each listing written, changed or not, within the
-    // write's one notification.
+    // Every feature store hears of each listing written, changed or not.
     void setSharedWorkspaces(std::vector<SharedWorkspace> value);
     void setSharedWorkspaceWorking(bool value);
     void setProjectionNow(Instant value);

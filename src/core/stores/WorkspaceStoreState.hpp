@@ -67,7 +67,6 @@
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sharing/SharedWorkspaceNotification.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/sharing/LocalProjectsByWorkspace.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
 #include "core/models/sync/SyncFreshnessPhase.hpp"
@@ -169,8 +168,6 @@ struct WorkspaceStore::State {
     std::uint64_t snapshotRevision = 0;
     std::optional<std::string> lastError;
     std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
-    // The bindings' local projects by workspace, made again with every write of them.
-    LocalProjectsByWorkspace localProjectsByWorkspace;
     std::vector<SharedWorkspace> sharedWorkspaces;
     bool isSharedWorkspaceWorking = false;
     Instant projectionNow;

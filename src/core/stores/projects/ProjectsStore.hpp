@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/models/sharing/LocalProjectsByWorkspace.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/sharing/SharedWorkspaceProject.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
@@ -122,6 +123,9 @@ public:
     // The local project that stands for the server project ("shared." and its lower-case
     // UUID unless a binding already names a usable one).
     ProjectID sharedLocalProjectID(const SharedWorkspaceProject& project) const;
+    // The local project the bindings give a server workspace (the first binding naming
+    // it), found through an index made again only after the store changed.
+    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
     // Binds the workspace's first project to the local project, with its catalog entry, and
     // saves both; on failure nothing changed (the sentence says why).
     std::expected<void, std::string> upsertSharedWorkspace(const SharedWorkspace& workspace, ProjectID localProjectID,
@@ -155,6 +159,13 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    // The bindings' index as of the store's revision it was made at: a list of many
+    // projects asks it once a row within one refresh.
+    struct LocalProjectsIndex {
+        std::uint64_t revision = 0;
+        LocalProjectsByWorkspace byWorkspace;
+    };
+    mutable std::optional<LocalProjectsIndex> localProjects_;
 };
 
 }  // namespace dovede

@@ -21,6 +21,14 @@ ProjectID ProjectsStore::sharedLocalProjectID(const SharedWorkspaceProject& proj
     return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings(), kernel_.account().projectCatalog());
 }
 
+std::optional<ProjectID> ProjectsStore::localProjectID(const UUID& workspaceID) const {
+    const std::uint64_t revision = kernel_.stateRevision();
+    if (!localProjects_ || localProjects_->revision != revision) {
+        localProjects_ = LocalProjectsIndex{revision, LocalProjectsByWorkspace(kernel_.sharedProjectBindings())};
+    }
+    return localProjects_->byWorkspace.find(workspaceID);
+}
+
 std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const SharedWorkspace& workspace,
                                                                        ProjectID localProjectID, bool makeActive) {
     if (workspace.projects.empty()) return std::unexpected(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
