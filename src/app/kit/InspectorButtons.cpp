@@ -17,9 +17,10 @@ QString hex(const QColor& color) { return color.name(QColor::HexArgb); }
 void dressPlain(QPushButton* button) {
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
-                                  " padding: 3px 10px; } QPushButton:pressed { background: %4; }")
+                                  " padding: 3px 10px; } QPushButton:pressed { background: %4; }"
+                                  " QPushButton:disabled { color: %5; }")
                               .arg(hex(Theme::ink()), hex(Theme::field()), hex(Theme::fieldBorder()),
-                                   hex(Theme::accentWash())));
+                                   hex(Theme::accentWash()), hex(Theme::inkFaint())));
 }
 
 void dressProminent(QPushButton* button) {

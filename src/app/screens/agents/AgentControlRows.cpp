@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
@@ -112,6 +113,7 @@ AgentStopRow::AgentStopRow(AgentStopDisplay offer, WorkItemID task, AgentControl
     line->addWidget(sentence, 1);
     auto* button = new QPushButton(qt(offer_.button), panel);
     button->setObjectName("stopButton");
+    InspectorButtons::dressPlain(button);
     button_ = button;
     busy_ = makeBusyIndicator(AgentBoardLook::stoppingLabel, panel);
     line->addWidget(button_);
@@ -170,6 +172,7 @@ AgentReopenRow::AgentReopenRow(AgentOwnerState state, std::string note, AgentReo
     line->addWidget(AgentControlRows::stateNote(state, note, this), 1, Qt::AlignTop);
     auto* button = new QPushButton(qt(offer_.button), this);
     button->setObjectName("reopenButton");
+    InspectorButtons::dressPlain(button);
     button_ = button;
     busy_ = makeBusyIndicator(AgentBoardLook::reopeningLabel, this);
     line->addWidget(button_, 0, Qt::AlignTop);

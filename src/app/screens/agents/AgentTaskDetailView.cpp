@@ -9,6 +9,7 @@
 
 #include <unordered_set>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
@@ -64,6 +65,7 @@ QPushButton* openButton(std::string_view title, QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("Open"), parent);
     button->setObjectName("openButton");
     button->setFont(Theme::font(12));
+    InspectorButtons::dressPlain(button);
     button->setAccessibleName(qt(AgentBoardLook::openAccessibleName(title)));
     return button;
 }
@@ -342,6 +344,7 @@ QWidget* AgentTaskDetailView::requestsSection(const AgentDetailSection::Requests
             if (std::holds_alternative<AgentRequestDisplay::HeadsUp>(request.action)) {
                 auto* respond = new QPushButton(qt(AgentBoardLook::respondTitle), s.outer);
                 respond->setObjectName("respondButton");
+            InspectorButtons::dressPlain(respond);
                 const std::string requestID = request.id;
                 connect(respond, &QAbstractButton::clicked, this,
                         [this, taskID, requestID] { agents_.openAgentAttention(taskID, requestID); });
@@ -456,6 +459,7 @@ QWidget* AgentTaskDetailView::agentMessagesSection(const AgentDetailSection::Age
             auto* openLinked = new QPushButton(qt(AgentBoardLook::openLinkedTaskTitle), block);
             openLinked->setObjectName("openLinkedTask");
             openLinked->setFont(Theme::font(12));
+    InspectorButtons::dressPlain(openLinked);
             const WorkItemID id = message.openTaskID;
             connect(openLinked, &QAbstractButton::clicked, this, [this, id] { open(id); });
             blockColumn->addWidget(openLinked, 0, Qt::AlignLeft);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentTaskDetailView.hpp"
@@ -30,6 +31,7 @@ AgentTaskSheet::AgentTaskSheet(AgentTaskDetailView* detail, QWidget* parent) : K
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName("closeSheet");
     close_->setAutoDefault(false);
+    InspectorButtons::dressPlain(close_);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     setCancelButton(close_);
     titleRow->addStretch(1);
