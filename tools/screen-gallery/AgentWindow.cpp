@@ -82,7 +82,7 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
                          std::function<void(WorkspaceStore::Configuration&)> configure, bool acquired) {
     WorkspaceStore::Configuration configuration;
     configuration.snapshot = agentSnapshot(now.addingSeconds(-3 * 3600));
-    configuration.clock = [this] { return scheduler_.now(); };
+    configuration.clock = [this] { return runtime_.scheduler.now(); };
     configuration.projectCatalog = WorkspaceProjectCatalog{
         {WorkspaceProject{galleryProject, "Launch", now, now, now, std::nullopt, std::nullopt, std::nullopt}},
         galleryProject};
@@ -96,10 +96,9 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
     configuration.loadedSession =
         AuthSession{AuthUser{annUser, "ann@example.com", std::string("Ann"), now}, AuthTokens{"a", "r"}};
     if (configure) configure(configuration);
-    scheduler_.advance(now.secondsSince(scheduler_.now()));
-    store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
-                                              std::move(configuration));
-    client_ = std::make_shared<Answerable>(queue_);
+    runtime_.scheduler.advance(now.secondsSince(runtime_.scheduler.now()));
+    store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
+    client_ = std::make_shared<Answerable>(runtime_.queue);
     if (script) script(*client_);
     store_->account().setSharedAPIClient(client_);
     std::unordered_map<WorkItemID, UUID> owners;
@@ -113,7 +112,8 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
     store_->account().setSharedTaskResponsibilityState(std::move(state));
     store_->account().setSharedTaskOwners(std::move(owners));
     if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
-    window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
+    window_ = std::make_unique<app::MainWindow>(
+        app::MainWindow::Services{*store_, runtime_.updates, runtime_.quitDeferral, [] {}});
     window_->resize(gallery::windowSize());
     window_->show();
     rest();
@@ -124,13 +124,13 @@ AgentWindow::~AgentWindow() = default;
 app::MainWorkspaceView* AgentWindow::main() { return window_->findChild<app::MainWorkspaceView*>(); }
 
 void AgentWindow::rest() {
-    queue_.runUntilIdle();
-    scheduler_.advance(1.0, queue_);
+    runtime_.queue.runUntilIdle();
+    runtime_.scheduler.advance(1.0, runtime_.queue);
     QApplication::processEvents();
 }
 
 void AgentWindow::advance(double seconds) {
-    scheduler_.advance(seconds, queue_);
+    runtime_.scheduler.advance(seconds, runtime_.queue);
     QApplication::processEvents();
 }
 

@@ -3,15 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "GalleryScene.hpp"
 #include "core/models/agents/tasks/AgentTaskChange.hpp"
-#include "core/services/updates/NullSoftwareUpdater.hpp"
-#include "core/stores/QuitDeferral.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/updates/AppUpdateController.hpp"
-#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
-#include "core/support/concurrency/ManualMainQueue.hpp"
-#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 
 namespace dovede::app {
@@ -54,12 +47,7 @@ public:
     void advance(double seconds);
 
 private:
-    ManualMainQueue queue_;
-    VirtualScheduler scheduler_;
-    InlineBackgroundExecutor executor_;
-    AppUpdateController updates_{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral_{scheduler_};
+    SceneRuntime runtime_;
     std::shared_ptr<Answerable> client_;
     std::unique_ptr<WorkspaceStore> store_;
     std::unique_ptr<app::MainWindow> window_;

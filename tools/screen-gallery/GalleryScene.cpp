@@ -21,10 +21,10 @@ WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot) {
 Screen::Screen(WorkspaceSnapshot snapshot) : Screen(pictureConfiguration(std::move(snapshot)), {}) {}
 
 Screen::Screen(WorkspaceStore::Configuration configuration, const std::function<void(WorkspaceStore&)>& prepare) {
-    store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
-                                              std::move(configuration));
+    store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
     if (prepare) prepare(*store_);
-    window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
+    window_ = std::make_unique<app::MainWindow>(
+        app::MainWindow::Services{*store_, runtime_.updates, runtime_.quitDeferral, [] {}});
     window_->resize(windowSize());
     window_->show();
     QApplication::processEvents();
@@ -41,25 +41,31 @@ void Screen::resize(QSize size) {
 }
 
 void Screen::settle() {
-    queue_.runUntilIdle();
+    runtime_.queue.runUntilIdle();
     QApplication::processEvents();
 }
 
 void Screen::advance(double seconds) {
-    scheduler_.advance(seconds, queue_);
+    runtime_.scheduler.advance(seconds, runtime_.queue);
     settle();
 }
 
-Screen collectiveBoard() {
-    const ProjectID project("project.team");
+WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& project, const std::string& name,
+                                                         ProjectBoardMode mode) {
     auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
-    configuration.projectCatalog =
-        WorkspaceProjectCatalog{{WorkspaceProject{project, "Team launch", pictureTime, pictureTime, pictureTime,
-                                                  std::nullopt, std::nullopt, std::nullopt}},
-                                project};
+    configuration.projectCatalog = WorkspaceProjectCatalog{
+        {WorkspaceProject{project, name, pictureTime, pictureTime, pictureTime, std::nullopt, std::nullopt, std::nullopt}},
+        project};
     configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
-        project, teamWorkspace, teamWorkspace, "Launch team", "Team launch", SharedWorkspaceRole::member, 0,
-        ProjectBoardMode::collective)};
+        project, teamWorkspace, teamWorkspace, "Launch team", name, SharedWorkspaceRole::member, 0, mode)};
+    configuration.loadedSession =
+        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+    return configuration;
+}
+
+Screen collectiveBoard() {
+    auto configuration =
+        sharedProjectConfiguration(ProjectID("project.team"), "Team launch", ProjectBoardMode::collective);
     const auto member = [](const UUID& user, std::string email, std::string name, std::string personID) {
         return SharedWorkspaceMember{user, user, std::move(email), std::move(name), SharedWorkspaceRole::member,
                                      PersonID(std::move(personID)), pictureTime};
@@ -77,8 +83,6 @@ Screen collectiveBoard() {
                                                       std::nullopt,
                                                       std::nullopt,
                                                       std::nullopt}};
-    configuration.loadedSession =
-        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
     return Screen(std::move(configuration), [](WorkspaceStore& store) {
         TaskResponsibilityState state;
         int index = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -13,8 +14,8 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
-#include "core/support/time/Instant.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
 
 class QWidget;
 
@@ -41,6 +42,20 @@ inline const UUID teammateUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5
 inline const UUID ownerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a03");
 inline const UUID teamWorkspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5aff");
 
+// What a window over a store runs on in a scene, as the application hands it over: a main
+// queue and a scheduler the scene moves by hand, background work done at once, an updater
+// that never finds an update, and the quit deferral.
+struct SceneRuntime {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{scheduler};
+
+    WorkspaceStore::Runtime storeRuntime() { return {queue, scheduler, executor}; }
+};
+
 // A store's configuration holding `snapshot`, on the fixed moment's clock.
 WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot);
 
@@ -63,15 +78,15 @@ public:
     void rest() { advance(1.0); }
 
 private:
-    ManualMainQueue queue_;
-    VirtualScheduler scheduler_;
-    InlineBackgroundExecutor executor_;
-    AppUpdateController updates_{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral_{scheduler_};
+    SceneRuntime runtime_;
     std::unique_ptr<WorkspaceStore> store_;
     std::unique_ptr<app::MainWindow> window_;
 };
+
+// The sample's tasks in `project`, called NAME, shared in the team's workspace with `mode`,
+// Ann signed in.
+WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& project, const std::string& name,
+                                                         ProjectBoardMode mode);
 
 // The sample's tasks on a collective board shared by a team of three: the viewer holds
 // some tasks, a teammate others, and the rest are there to take.

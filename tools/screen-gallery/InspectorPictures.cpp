@@ -145,17 +145,7 @@ bool saveHandBackWindow(const QDir& folder) {
 // A task made in a shared project while the server is down: the composer keeps what
 // was typed and says why in view, under its footer.
 bool saveCreateOffline(const QDir& folder) {
-    const ProjectID project("project.shared");
-    auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
-    configuration.projectCatalog =
-        WorkspaceProjectCatalog{{WorkspaceProject{project, "Launch", pictureTime, pictureTime, pictureTime,
-                                                  std::nullopt, std::nullopt, std::nullopt}},
-                                project};
-    configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
-        project, teamWorkspace, teamWorkspace, "Launch team", "Launch", SharedWorkspaceRole::member, 0,
-        ProjectBoardMode::personal)};
-    configuration.loadedSession =
-        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+    auto configuration = sharedProjectConfiguration(ProjectID("project.shared"), "Launch", ProjectBoardMode::personal);
     configuration.sharedSync = std::make_shared<UnreachableSync>();
     Screen offline(std::move(configuration), {});
     auto* inspector = offline.window().findChild<app::MainWorkspaceView*>()->inspector();

@@ -130,18 +130,18 @@ public:
     SignInScreen(std::optional<std::string> savedToken, bool identityService) {
         WorkspaceStore::Configuration configuration;
         configuration.clock = [] { return pictureTime; };
-        store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
-                                                  std::move(configuration));
-        authStore_ = std::make_unique<AuthSessionStore>(std::make_shared<SilentAccountServer>(scheduler_, queue_),
-                                                        std::make_shared<PictureTokenStore>(std::move(savedToken)),
-                                                        std::make_shared<NoProvider>(), scheduler_, queue_);
+        store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
+        authStore_ = std::make_unique<AuthSessionStore>(
+            std::make_shared<SilentAccountServer>(runtime_.scheduler, runtime_.queue),
+            std::make_shared<PictureTokenStore>(std::move(savedToken)), std::make_shared<NoProvider>(),
+            runtime_.scheduler, runtime_.queue);
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         if (identityService) {
             makeCodeProvider = [client = identity_] { return std::make_shared<ClerkAuthProvider>(client, "pk_picture"); };
         }
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{
-            *store_, updates_, quitDeferral_, [] {},
-            app::MainWindow::Services::SignIn{*authStore_, scheduler_, defaults_, makeCodeProvider}});
+            *store_, runtime_.updates, runtime_.quitDeferral, [] {},
+            app::MainWindow::Services::SignIn{*authStore_, runtime_.scheduler, defaults_, makeCodeProvider}});
         window_->resize(windowSize());
         window_->show();
         settle();
@@ -149,19 +149,14 @@ public:
 
     app::MainWindow& window() { return *window_; }
     void settle() {
-        queue_.runUntilIdle();
+        runtime_.queue.runUntilIdle();
         QApplication::processEvents();
     }
 
 private:
-    ManualMainQueue queue_;
-    VirtualScheduler scheduler_;
-    InlineBackgroundExecutor executor_;
+    SceneRuntime runtime_;
     InMemoryUserDefaults defaults_;
     std::shared_ptr<AcceptingIdentityService> identity_ = std::make_shared<AcceptingIdentityService>();
-    AppUpdateController updates_{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral_{scheduler_};
     std::unique_ptr<WorkspaceStore> store_;
     std::unique_ptr<AuthSessionStore> authStore_;
     std::unique_ptr<app::MainWindow> window_;
