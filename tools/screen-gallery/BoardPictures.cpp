@@ -5,6 +5,7 @@
 
 #include <QTextStream>
 #include <QToolButton>
+
 #include <algorithm>
 
 #include "GalleryPictures.hpp"

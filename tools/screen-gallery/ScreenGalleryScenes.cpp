@@ -12,6 +12,7 @@ namespace dovede::gallery {
 
 namespace {
 
+// A screen by name, and the function that saves its pictures.
 struct ScreenScenes {
     const char* screen;
     bool (*save)(const QDir& folder);

@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
 #include <algorithm>
 
 #include "GalleryPictures.hpp"
