@@ -91,7 +91,21 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     layout_->setSpacing(0);
     layout_->addSpacing(static_cast<int>(SidebarPresentation::topInset));
 
-    // The brand block.
+    buildBrand();
+    buildSections();
+    buildAccountRow();
+
+    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
+    if (authStore_) {
+        authSubscription_ = authStore_->subscribe([this] { refresh(); });
+    }
+    refresh();
+}
+
+SidebarView::~SidebarView() = default;
+
+// The brand block: the project's name, which renames the project, over the tagline.
+void SidebarView::buildBrand() {
     auto* brand = new QVBoxLayout;
     brand->setContentsMargins(4, 0, 4, 18);
     brand->setSpacing(4);
@@ -102,8 +116,10 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     layout_->addLayout(brand);
     connect(title_, &EditableProjectTitle::renameRequested, this,
             [this](const QString& name) { store_.projects().renameActiveProject(name.toStdString()); });
+}
 
-    // The section list.
+// The section list, one row per section; a row opens its section.
+void SidebarView::buildSections() {
     auto* sections = new QVBoxLayout;
     sections->setContentsMargins(4, 8, 4, 8 + 18);
     sections->setSpacing(6);
@@ -127,8 +143,10 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     }
     layout_->addLayout(sections);
     layout_->addStretch(1);
+}
 
-    // The account row.
+// The account row: the button that opens the project switcher, and Log Out.
+void SidebarView::buildAccountRow() {
     auto* account = new QHBoxLayout;
     account->setContentsMargins(0, 0, 0, 12);
     account->setSpacing(8);
@@ -171,15 +189,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     connect(logOutButton_, &QToolButton::clicked, this, &SidebarView::logOutRequested);
     account->addWidget(logOutButton_);
     layout_->addLayout(account);
-
-    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
-    if (authStore_) {
-        authSubscription_ = authStore_->subscribe([this] { refresh(); });
-    }
-    refresh();
 }
-
-SidebarView::~SidebarView() = default;
 
 void SidebarView::setReduceMotion(bool reduceMotion) {
     for (auto* item : items_) item->setScheduler(reduceMotion ? nullptr : &store_.scheduler());

@@ -46,6 +46,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildBrand();
+    void buildSections();
+    void buildAccountRow();
+
     WorkspaceStore& store_;
     AuthSessionStore* authStore_;
     StoreBridge* bridge_;

@@ -1,0 +1,102 @@
+// The window over a prepared store that most scenes picture.
+
+#include "GalleryScene.hpp"
+
+#include <QApplication>
+
+#include "GalleryPictures.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/stores/account/AccountStore.hpp"
+
+namespace dovede::gallery {
+
+WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot) {
+    WorkspaceStore::Configuration configuration;
+    configuration.snapshot = std::move(snapshot);
+    configuration.clock = [] { return pictureTime; };
+    return configuration;
+}
+
+Screen::Screen(WorkspaceSnapshot snapshot) : Screen(pictureConfiguration(std::move(snapshot)), {}) {}
+
+Screen::Screen(WorkspaceStore::Configuration configuration, const std::function<void(WorkspaceStore&)>& prepare) {
+    store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
+    if (prepare) prepare(*store_);
+    window_ = std::make_unique<app::MainWindow>(
+        app::MainWindow::Services{*store_, runtime_.updates, runtime_.quitDeferral, [] {}});
+    window_->resize(windowSize());
+    window_->show();
+    QApplication::processEvents();
+}
+
+Screen::~Screen() = default;
+
+QWidget& Screen::window() { return *window_; }
+
+void Screen::resize(QSize size) {
+    window_->resize(size);
+    settle();
+    rest();
+}
+
+void Screen::settle() {
+    runtime_.queue.runUntilIdle();
+    QApplication::processEvents();
+}
+
+void Screen::advance(double seconds) {
+    runtime_.scheduler.advance(seconds, runtime_.queue);
+    settle();
+}
+
+WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& project, const std::string& name,
+                                                         ProjectBoardMode mode) {
+    auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    configuration.projectCatalog = WorkspaceProjectCatalog{
+        {WorkspaceProject{project, name, pictureTime, pictureTime, pictureTime, std::nullopt, std::nullopt, std::nullopt}},
+        project};
+    configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
+        project, teamWorkspace, teamWorkspace, "Launch team", name, SharedWorkspaceRole::member, 0, mode)};
+    configuration.loadedSession =
+        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+    return configuration;
+}
+
+Screen collectiveBoard() {
+    auto configuration =
+        sharedProjectConfiguration(ProjectID("project.team"), "Team launch", ProjectBoardMode::collective);
+    const auto member = [](const UUID& user, std::string email, std::string name, std::string personID) {
+        return SharedWorkspaceMember{user, user, std::move(email), std::move(name), SharedWorkspaceRole::member,
+                                     PersonID(std::move(personID)), pictureTime};
+    };
+    configuration.sharedWorkspaces = {SharedWorkspace{teamWorkspace,
+                                                      "Launch team",
+                                                      ownerUser,
+                                                      SharedWorkspaceRole::member,
+                                                      pictureTime,
+                                                      pictureTime,
+                                                      {member(viewerUser, "ann@example.com", "Ann", "person.ann"),
+                                                       member(teammateUser, "mira@example.com", "Mira", "person.mira")},
+                                                      {},
+                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt}};
+    return Screen(std::move(configuration), [](WorkspaceStore& store) {
+        TaskResponsibilityState state;
+        int index = 0;
+        for (const auto& [id, item] : store.snapshot().workItems) {
+            // Every third task is the viewer's, every third a teammate's, the rest free.
+            const auto holder = index % 3 == 0 ? TaskResponsibility::claimed(viewerUser)
+                                : index % 3 == 1 ? TaskResponsibility::claimed(teammateUser)
+                                                 : TaskResponsibility::unclaimed();
+            state.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(holder, item.status));
+            ++index;
+        }
+        state.didLoadWorkspace = true;
+        store.account().setSharedTaskResponsibilityState(std::move(state));
+    });
+}
+
+}  // namespace dovede::gallery

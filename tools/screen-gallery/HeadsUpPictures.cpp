@@ -1,0 +1,102 @@
+// The Varid Ez section over the sample workspace and over an empty one.
+
+#include "ScreenPictures.hpp"
+
+#include <algorithm>
+#include <array>
+#include <variant>
+
+#include "GalleryPictures.hpp"
+#include "GalleryScene.hpp"
+#include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/types/Overloaded.hpp"
+
+namespace dovede::gallery {
+
+namespace {
+
+// Something of each kind waiting on the viewer beside the sample's blocker: a teammate's
+// assumption that tags the viewer, and the viewer's own assumption, challenged by a teammate.
+void raiseAssumptions(WorkspaceStore& store) {
+    const auto viewer = store.access().viewerPersonID();
+    std::optional<PersonID> teammate;
+    for (const auto& [id, person] : store.snapshot().people) {
+        if (id != viewer && (!teammate || id.rawValue < teammate->rawValue)) teammate = id;
+    }
+    std::vector<WorkItemID> linked;
+    for (const auto& [id, item] : store.snapshot().workItems) linked.push_back(id);
+    std::ranges::sort(linked, {}, &WorkItemID::rawValue);
+    linked.resize(std::min<std::size_t>(linked.size(), 2));
+    store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
+        store.nextCommandID(), "The retailer keeps the launch window on the 12th",
+        "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
+    store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
+                           {*teammate}, std::nullopt);
+    for (const auto& [id, assumption] : store.snapshot().assumptions) {
+        if (assumption.createdBy == viewer) {
+            store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
+                store.nextCommandID(), id, ChallengeType::hard, teammate,
+                "Legal flagged two of the claims last week; they will not sign off as written."}});
+        }
+    }
+}
+
+// The heads-up section over `snapshot`: the list with each kind of item selected in
+// turn, the recently decided tab, and the list's empty state when nothing waits.
+bool saveHeadsUpOver(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
+    Screen screen(std::move(snapshot));
+    if (!screen.store().snapshot().workItems.empty() && screen.store().access().viewerPersonID()) {
+        raiseAssumptions(screen.store());
+    }
+    screen.store().selection().setSelectedNavigation(NavigationSection::headsUp);
+    screen.rest();
+    auto* view = screen.window().findChild<app::HeadsUpView*>();
+    if (view == nullptr) return false;
+    bool written = takePicture(folder, prefix + "needs-you", screen.window());
+    const std::array<std::pair<const char*, const char*>, 3> inspectors{
+        {{"assumption:", "inspector-assumption"}, {"blocker:", "inspector-blocker"}, {"challenge:", "inspector-challenge"}}};
+    for (const auto& [rowPrefix, name] : inspectors) {
+        for (auto* card : view->cards()) {
+            if (card->item().id().starts_with(rowPrefix)) {
+                view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
+                screen.rest();
+                written = takePicture(folder, prefix + name, screen.window()) && written;
+                break;
+            }
+        }
+    }
+    // Decide what waits, so the other tab has rows to show.
+    for (const auto& item : screen.store().headsUp().headsUpItems()) {
+        std::visit(Overloaded{
+                       [&](const HeadsUpItem::Ref::Assumption& ref) {
+                           screen.store().assumptions().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
+                       },
+                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().editing().clearBlocker(ref.id); },
+                       [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
+                           screen.store().assumptions().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
+                       },
+                   },
+                   item.ref().value);
+    }
+    screen.settle();
+    view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
+    screen.rest();
+    return takePicture(folder, prefix + "recently-decided", screen.window()) && written;
+}
+
+}  // namespace
+
+bool saveHeadsUp(const QDir& folder) {
+    bool written = saveHeadsUpOver(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-");
+    return saveHeadsUpOver(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
+}
+
+}  // namespace dovede::gallery

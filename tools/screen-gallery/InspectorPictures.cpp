@@ -1,0 +1,175 @@
+// The task inspector beside the board: its modes, its expanded sheet, shared edits handed
+// back, and a task made while the workspace server is down.
+
+#include "ScreenPictures.hpp"
+
+#include <QApplication>
+#include <QPalette>
+
+#include "GalleryPictures.hpp"
+#include "GalleryScene.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+
+namespace dovede::gallery {
+
+namespace {
+
+// A shared project's sync while the workspace server is down: every write finds no
+// server, and nothing else is ever asked of it within a picture.
+class UnreachableSync final : public SharedWorkspaceSyncing {
+public:
+    Task<bool> submitSharedCommand(WorkspaceCommand, SharedWriteKind) override { co_return false; }
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand, SharedWriteKind) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(std::vector<SharedWorkspaceEventEnvelope>,
+                                                                          std::int64_t, SharedWorkspaceProjectBinding,
+                                                                          Closure) override {
+        co_return std::expected<void, SharedEventsApplyFailure>{};
+    }
+    Task<void> refreshSharedWorkspaceState() override { co_return; }
+    void hydrateActiveSharedProjectFromCache() override {}
+    Task<void> reloadActiveSharedProject() override { co_return; }
+    void restoreKeptSharedEdits() override {}
+    void forgetSharedEdits() override {}
+};
+
+// The task inspector beside the board, in each of its modes, and its sheet.
+bool saveInspectorModes(const QDir& folder) {
+    Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    auto* inspector = sample.window().findChild<app::MainWorkspaceView*>()->inspector();
+    sample.store().selection().selectItem(std::nullopt);
+    sample.settle();
+    bool written = takePicture(folder, "inspector-empty", sample.window());
+    const WorkItemID shown("work.pricing-research");
+    sample.store().selection().selectItem(shown);
+    sample.settle();
+    sample.settle();
+    written = takePicture(folder, "inspector-edit", sample.window()) && written;
+    sample.store().selection().openTaskCreator(WorkLane::inProgress);
+    sample.settle();
+    auto* createForm = inspector->column()->content()->form();
+    createForm->titleField()->setText("Draft the launch brief");
+    Q_EMIT createForm->titleEdited(createForm->titleField()->text());
+    sample.settle();
+    written = takePicture(folder, "inspector-create", sample.window()) && written;
+    sample.store().selection().selectItem(shown);
+    sample.settle();
+    // The composer's title kept focus; letting it go later would redraw the editor.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    sample.settle();
+    // The read-only faces need a shared project or the introduction; the local
+    // sample shows them as the inspector draws them for such a task.
+    const auto& snapshot = sample.store().snapshot();
+    const WorkItem& item = snapshot.workItems.at(shown);
+    auto* column = inspector->column();
+    // A blocked task, so that the face shows its blocker line.
+    const WorkItemID blockedID("work.packaging-decision");
+    column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
+        snapshot.workItems.at(blockedID), "Nora", true, snapshot.blockers.at(blockedID)));
+    QApplication::processEvents();
+    written = takePicture(folder, "inspector-read-only", sample.window()) && written;
+    column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(item, std::nullopt));
+    column->setHeader("Selected task", "Follow this teammate task without changing their work.",
+                      "Expand selected task");
+    QApplication::processEvents();
+    written = takePicture(folder, "inspector-context-only", sample.window()) && written;
+    sample.store().selection().openTaskExpanded(shown);
+    sample.settle();
+    written = takePicture(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
+    written = takePictureOver(folder, "inspector-expanded-sheet-over-window", sample.window(), *inspector->sheet()) && written;
+    inspector->sheet()->reject();
+    sample.settle();
+    return written;
+}
+
+// Shared edits handed back, as the banner above the board shows them.
+bool saveHandBackBanner(const QDir& folder) {
+    app::SharedEditHandBackBanner banner;
+    banner.setAutoFillBackground(true);
+    QPalette colours = banner.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    banner.setPalette(colours);
+    const std::string message = "Someone else changed this task while you were typing, so your change was not saved.";
+    banner.setNotices({SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{1, WorkItemID("work.pricing-research"), "Pricing research synthesis v2",
+                                              "Add the two interviews from Tuesday.", std::nullopt, message},
+                           "Pricing research synthesis"),
+                       SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
+                                              "Finance sign-off", message},
+                           std::nullopt)});
+    banner.setFixedWidth(880);
+    banner.show();
+    banner.adjustSize();
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-hand-back-banner", banner);
+}
+
+// A shared task's edit the server did not take, above the inspector beside the
+// board: on a personal board where the viewer holds no task, the edit is read-only.
+bool saveHandBackWindow(const QDir& folder) {
+    Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    WorkspaceStore& store = sample.store();
+    store.setSharedProjectBindings({SharedWorkspaceProjectBinding(store.activeProjectID(), UUID{}, UUID{}, "Team",
+                                                                  "Board", SharedWorkspaceRole::owner, 0,
+                                                                  ProjectBoardMode::personal)});
+    const WorkItemID edited = store.snapshot().workItems.begin()->first;
+    store.account().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
+    (void)store.account().sharedEditSession().sendSharedEditDraft();
+    sample.rest();
+    return takePicture(folder, "main-window-hand-back", sample.window());
+}
+
+// A task made in a shared project while the server is down: the composer keeps what
+// was typed and says why in view, under its footer.
+bool saveCreateOffline(const QDir& folder) {
+    auto configuration = sharedProjectConfiguration(ProjectID("project.shared"), "Launch", ProjectBoardMode::personal);
+    configuration.sharedSync = std::make_shared<UnreachableSync>();
+    Screen offline(std::move(configuration), {});
+    auto* inspector = offline.window().findChild<app::MainWorkspaceView*>()->inspector();
+    offline.store().selection().openTaskCreator(WorkLane::inProgress);
+    offline.settle();
+    auto* form = inspector->column()->content()->form();
+    form->titleField()->setText("Draft the launch brief");
+    Q_EMIT form->titleEdited(form->titleField()->text());
+    offline.settle();
+    // Return in the title, with the footer out of sight.
+    Q_EMIT form->titleSubmitted();
+    offline.settle();
+    offline.settle();
+    return takePicture(folder, "inspector-create-offline", offline.window());
+}
+
+}  // namespace
+
+bool saveInspector(const QDir& folder) {
+    bool written = saveInspectorModes(folder);
+    written = saveHandBackBanner(folder) && written;
+    written = saveHandBackWindow(folder) && written;
+    written = saveCreateOffline(folder) && written;
+    return written;
+}
+
+}  // namespace dovede::gallery

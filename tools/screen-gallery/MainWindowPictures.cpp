@@ -1,0 +1,47 @@
+// The window over the sample workspace and over an empty one.
+
+#include "ScreenPictures.hpp"
+
+#include "GalleryPictures.hpp"
+#include "GalleryScene.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+
+namespace dovede::gallery {
+
+namespace {
+
+bool saveSampleWindow(const QDir& folder) {
+    Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    bool written = takePicture(folder, "main-window-sample", sample.window());
+    sample.store().selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
+    sample.rest();
+    written = takePicture(folder, "main-window-focus-lists", sample.window()) && written;
+    // Help, Check for Updates: the updater's answer over the window.
+    auto& window = static_cast<app::MainWindow&>(sample.window());
+    window.action(MenuCommand::checkForUpdates)->trigger();
+    sample.rest();
+    if (auto* answer = window.updateCheckAnswer()) {
+        written = takePictureOver(folder, "update-check-answer", sample.window(), *answer) && written;
+        answer->reject();
+        sample.rest();
+    }
+    return written;
+}
+
+bool saveEmptyWindow(const QDir& folder) {
+    Screen empty{WorkspaceSnapshot{}};
+    return takePicture(folder, "main-window-empty", empty.window());
+}
+
+}  // namespace
+
+bool saveMainWindow(const QDir& folder) {
+    bool written = saveSampleWindow(folder);
+    written = saveEmptyWindow(folder) && written;
+    return written;
+}
+
+}  // namespace dovede::gallery
