@@ -14,7 +14,9 @@ AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
     for (const auto& id : eligibleIDs) {
         const auto item = snapshot.workItems.find(id);
         // The snapshot's own key, which outlives the identifier set a kept table was made with.
-        if (item != snapshot.workItems.end()) tasks_.push_back(Task{&item->first, &item->second, nullptr, nullptr, nullptr});
+        if (item != snapshot.workItems.end()) {
+            tasks_.push_back(Task{&item->first, &item->second, nullptr, nullptr, nullptr});
+        }
     }
     // Identifiers are nearly always ASCII, where the text order is the order of the bytes:
     // one look at each identifier spares every comparison the same look.

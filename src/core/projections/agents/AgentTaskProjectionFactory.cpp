@@ -592,8 +592,11 @@ struct LinkFace {
     explicit LinkFace(const AgentTaskProjection& task)
         : title(task.title), lane(task.lane), word(task.ownerState.word()) {
         if (!task.work->unclaimed || task.work->unclaimed->isMalformed) claimedBy = task.work->executor.providerKind();
-        if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>(); waitingState && waitingState->on) {
-            if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) waiting = target->id;
+        const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>();
+        if (waitingState && waitingState->on) {
+            if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
+                waiting = target->id;
+            }
         }
     }
     friend bool operator==(const LinkFace&, const LinkFace&) = default;
@@ -742,8 +745,9 @@ KeptBoard build(const BoardInput& input, const AgentBoardChange& change, AgentBo
     // a record whose tags or `after` links change loses its card. Told that only some work
     // states changed, a build knows that from the tasks, agents and records that changed;
     // else it compares all the steps read with what the last one read.
-    const bool tagsKept = keeping && !kept.tagInputs.empty() &&
-                          (told ? !agentsMoved && !labelsMoved : readsTagInputs(kept.tagInputs, eligible, shared.labels));
+    const bool tagsKept =
+        keeping && !kept.tagInputs.empty() &&
+        (told ? !agentsMoved && !labelsMoved : readsTagInputs(kept.tagInputs, eligible, shared.labels));
     if (tagsKept) {
         for (const auto& [index, held] : rebuilt) kept.entries[index]->task.tags = kept.tagsByPosition[positions[index]];
     } else {

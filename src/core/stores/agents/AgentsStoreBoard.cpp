@@ -131,7 +131,9 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
 // report changes only its task's work state; any other event, a change with no event, or
 // another set of eligible tasks is a change the store does not follow: everything.
 AgentBoardChange AgentsStore::boardChange(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) const {
-    if (!boardMemo_ || boardMemo_->snapshotReplacements != kernel_.snapshotReplacements()) return AgentBoardChange::unknown();
+    if (!boardMemo_ || boardMemo_->snapshotReplacements != kernel_.snapshotReplacements()) {
+        return AgentBoardChange::unknown();
+    }
     const auto& history = snapshot.eventHistory;
     const std::size_t seen = boardMemo_->historySize;
     if (history.size() < seen || (seen > 0 && history[seen - 1].id() != boardMemo_->lastEventID)) {
