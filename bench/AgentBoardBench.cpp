@@ -33,9 +33,10 @@ BENCHMARK(BM_AgentBoardMake)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kM
 
 // The make the store runs after a poll that brought one report: the board made before is
 // kept, one task's work state has changed since (its report's revision and instants, a
-// different task each time) and the reports are known to a second later, so the make
-// builds that task's record again, derives the others' owner states again and reuses the
-// rest.
+// different task each time) and the reports are known to a second later. As the store
+// does, the make is told that only that task's work state changed, and the inputs take it
+// again while holding the others as they were; so the make keeps its tables, builds that
+// task's record again, derives the others' owner states again and reuses the rest.
 void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
     AgentBoardInputs inputs = cached(static_cast<int>(state.range(0)));
     std::vector<WorkItemID> reporting;
@@ -43,21 +44,21 @@ void BM_AgentBoardMakeAfterReport(benchmark::State& state) {
     std::sort(reporting.begin(), reporting.end(),
               [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
     AgentBoardKept kept;
-    benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
+    benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, inputs.snapshot, AgentBoardChange::unknown(), kept));
     std::size_t next = 0;
     std::int64_t reports = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const WorkItemID& id = reporting[next++ % reporting.size()];
-        AgentWorkState work = stateOf(inputs.agentWork.at(id));
+        AgentWorkState& work = inputs.snapshot.agentWorkByItemID.at(id);
         work.revision = "r" + std::to_string(++reports);
         work.lastReportedAt = work.lastReportedAt.addingSeconds(1);
         work.semanticUpdatedAt = work.lastReportedAt;
-        inputs.agentWork.at(id) = work;
-        inputs.snapshot.agentWorkByItemID.at(id) = work;
         inputs.freshness = AgentBoardFreshness::current(inputs.freshness.lastSync()->addingSeconds(1));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, kept));
+        AgentBoardChange change = AgentBoardChange::ofWorkStates({id});
+        retakeAgentWork(inputs.agentWork, inputs.snapshot.agentWorkByItemID, change.workStates);
+        benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs, inputs.snapshot, change, kept));
     }
     // Records the last make built rather than reused.
     state.counters["built"] = static_cast<double>(kept.recordsBuilt);

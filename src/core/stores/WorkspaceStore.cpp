@@ -77,6 +77,7 @@ bool snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs) 
 void WorkspaceStore::setSnapshot(WorkspaceSnapshot value) {
     if (snapshotsEqual(state_->snapshot, value)) return;
     state_->snapshot = std::move(value);
+    ++state_->snapshotReplacements;
     notify(Field::snapshot);
 }
 
@@ -204,6 +205,7 @@ const std::string& WorkspaceStore::projectionLocale() const { return state_->pro
 const std::optional<std::string>& WorkspaceStore::loadedAccountEmail() const { return state_->loadedAccountEmail; }
 std::uint64_t WorkspaceStore::stateRevision() const { return state_->stateRevision; }
 std::uint64_t WorkspaceStore::snapshotRevision() const { return state_->snapshotRevision; }
+std::uint64_t WorkspaceStore::snapshotReplacements() const { return state_->snapshotReplacements; }
 
 const std::vector<FeatureStore*>& WorkspaceStore::featureStores() const { return state_->features; }
 

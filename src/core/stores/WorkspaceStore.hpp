@@ -252,6 +252,9 @@ public:
     // moves only with the snapshot.
     std::uint64_t stateRevision() const;
     std::uint64_t snapshotRevision() const;
+    // Counts the times the snapshot was replaced whole; between two equal counts it changed
+    // only by the events reduced into it, each appended to its history.
+    std::uint64_t snapshotReplacements() const;
 
     // --- The signed-in user and the active binding (the rest of the access rules are
     // `access()`'s)

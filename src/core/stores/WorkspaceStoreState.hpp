@@ -166,6 +166,8 @@ struct WorkspaceStore::State {
     ProjectID activeProjectID;
     std::uint64_t stateRevision = 0;
     std::uint64_t snapshotRevision = 0;
+    // Moves each time the snapshot is replaced whole rather than changed by events.
+    std::uint64_t snapshotReplacements = 0;
     std::optional<std::string> lastError;
     std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
     std::vector<SharedWorkspace> sharedWorkspaces;

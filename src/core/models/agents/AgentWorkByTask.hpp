@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
@@ -36,6 +37,23 @@ inline AgentWorkByTask sharedAgentWork(const std::unordered_map<WorkItemID, Agen
         }
     }
     return shared;
+}
+
+// Takes the work states of `changed` again from the snapshot's into `held`, which holds
+// every other task's as it is: a work state added, changed or dropped since is added,
+// replaced or dropped; an equal one stays shared.
+inline void retakeAgentWork(AgentWorkByTask& held, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                            const std::unordered_set<WorkItemID>& changed) {
+    for (const auto& id : changed) {
+        const auto now = agentWork.find(id);
+        if (now == agentWork.end()) {
+            held.erase(id);
+            continue;
+        }
+        const auto was = held.find(id);
+        if (was != held.end() && *was->second == now->second) continue;
+        held.insert_or_assign(id, SharedValue<AgentWorkState>(now->second));
+    }
 }
 
 }  // namespace dovede

@@ -138,12 +138,12 @@ namespace {
 
 // The display over the build `kept` holds afterwards, sharing the cards it keeps.
 AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot,
-                              AgentBoardKept& kept) {
+                              const AgentBoardChange& change, AgentBoardKept& kept) {
     auto items = headsUpItems(inputs, snapshot);
     const auto actions = AgentOwnership::supportedActions(snapshot, inputs.agentWork, items, inputs.availability,
                                                           inputs.viewer, inputs.ownership);
     const auto built =
-        AgentTaskProjectionFactory::board(boardInput(inputs, snapshot, actions, std::move(items)), kept);
+        AgentTaskProjectionFactory::board(boardInput(inputs, snapshot, actions, std::move(items)), change, kept);
     if (auto notReady = AgentBoardAvailabilityDisplay::notReady(built.availability)) {
         return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
     }
@@ -242,15 +242,20 @@ AgentBoardDisplay makeKeeping(const AgentBoardInputs& inputs, const WorkspaceSna
 AgentBoardDisplay make(const AgentBoardInputs& inputs) {
     AgentBoardKept kept;
     kept.keepsForNext = false;
-    return makeKeeping(inputs, inputs.snapshot, kept);
+    return makeKeeping(inputs, inputs.snapshot, AgentBoardChange::unknown(), kept);
 }
 
 AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept) {
-    return makeKeeping(inputs, inputs.snapshot, kept);
+    return makeKeeping(inputs, inputs.snapshot, AgentBoardChange::unknown(), kept);
 }
 
 AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, AgentBoardKept& kept) {
-    return makeKeeping(inputs, snapshot, kept);
+    return makeKeeping(inputs, snapshot, AgentBoardChange::unknown(), kept);
+}
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, const AgentBoardChange& change,
+                       AgentBoardKept& kept) {
+    return makeKeeping(inputs, snapshot, change, kept);
 }
 
 std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected,

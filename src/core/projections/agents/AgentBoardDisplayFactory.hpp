@@ -5,6 +5,7 @@
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
+#include "core/projections/agents/AgentBoardChange.hpp"
 #include "core/projections/agents/AgentBoardInputs.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
@@ -26,6 +27,10 @@ AgentBoardDisplay make(const AgentBoardInputs& inputs, AgentBoardKept& kept);
 // store hands in the snapshot it holds rather than copying it, history and all, into the
 // inputs of every board it makes.
 AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, AgentBoardKept& kept);
+// The same, told what changed since the make `kept` holds: only the work states of some
+// tasks, in the very snapshot of that make, lets it keep the tables it made of the snapshot.
+AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot, const AgentBoardChange& change,
+                       AgentBoardKept& kept);
 // The unfiltered board, with the heads-up rows and the viewer's supported actions.
 AgentBoardProjection projection(const AgentBoardInputs& inputs);
 // The selection kept only while a task of the board has it.

@@ -21,11 +21,14 @@
 
 namespace dovede {
 
+struct AgentBoardKeptTables;
+
 // What one agents board build leaves for the next: each agent task's record with its
 // card, and the facts every record was built from. A build handed it compares a task's
 // work item, work state and what it reads of other tasks and people with what its kept
 // record was built from, builds again only the records whose inputs changed, and leaves
-// the others in place (the tags, links and board order are worked out on every build). The
+// the others in place (the tags, links and board order are worked out again unless the
+// build is told that only some work states changed and none of what they read moved). The
 // store holds one beside its memoised display, so a board made again after one report
 // builds one record instead of all of them. An empty one makes a build from nothing; the
 // result is the same either way.
@@ -74,6 +77,9 @@ struct AgentBoardKept {
     std::string tagInputs;
     std::vector<std::vector<AgentTagProjection>> tagsByPosition;
     std::string linkInputs;
+    // The tables the last build made of the snapshot's tasks and assumptions, for a build
+    // told that only some work states changed since (`AgentBoardKeptTables`).
+    std::shared_ptr<AgentBoardKeptTables> tables;
     // False for a build made once and dropped, which keeps nothing for a next one.
     bool keepsForNext = true;
 
@@ -88,6 +94,7 @@ struct AgentBoardKept {
         tagInputs.clear();
         tagsByPosition.clear();
         linkInputs.clear();
+        tables.reset();
     }
     // Keeps the cards only while they were made for this locale and zone.
     void keepCardsFor(const std::string& locale, const TimeZone& zone) {

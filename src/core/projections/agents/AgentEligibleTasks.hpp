@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,8 +22,9 @@ namespace dovede {
 // looked up once, sorted once by identifier text and numbered in that order. Every step
 // of the build that walks the eligible tasks by text, or asks whether a reported
 // identifier names a task it may title, reads this instead of sorting and hashing again.
-// It points into the snapshot, the work states and the identifier set it was built
-// from, and is valid only while they live unchanged.
+// It holds the work states it was handed and points into the snapshot it was built from,
+// and is valid only while that snapshot's tasks and blockers live unchanged; a build told
+// that only some work states changed since keeps it and takes those again.
 class AgentEligibleTasks {
 public:
     using Position = TextSlots::Slot;
@@ -33,7 +35,7 @@ public:
         const WorkItem* item = nullptr;
         // Null when agents have reported nothing on the task; else `*shared`.
         const AgentWorkState* work = nullptr;
-        // The work state as the project holds it, for records to share.
+        // The work state as the project holds it, for records to share; null with `work`.
         const SharedValue<AgentWorkState>* shared = nullptr;
         const Blocker* blocker = nullptr;
     };
@@ -44,6 +46,11 @@ public:
     // It would point into values about to vanish.
     AgentEligibleTasks(WorkspaceSnapshot&&, const AgentWorkByTask&,
                        const std::unordered_set<WorkItemID>&) = delete;
+    // The tasks point into the table's own work states: a copy would point into these.
+    AgentEligibleTasks(const AgentEligibleTasks&) = delete;
+    AgentEligibleTasks& operator=(const AgentEligibleTasks&) = delete;
+    AgentEligibleTasks(AgentEligibleTasks&&) = default;
+    AgentEligibleTasks& operator=(AgentEligibleTasks&&) = default;
 
     // By identifier text, ascending.
     const std::vector<Task>& byText() const { return tasks_; }
@@ -56,9 +63,16 @@ public:
     }
     const WorkspaceSnapshot& snapshot() const { return *snapshot_; }
 
+    // Takes the work states of `touched` again from `agentWork` (a task it no longer holds
+    // has none), the snapshot's tasks and blockers being unchanged. Whether any of them
+    // gained or lost its work state or moved to another agent, which the tagging step reads.
+    bool retake(const AgentWorkByTask& agentWork, const std::unordered_set<WorkItemID>& touched);
+
 private:
     const WorkspaceSnapshot* snapshot_;
     std::vector<Task> tasks_;
+    // By position: the work state each task's `shared` points to.
+    std::vector<std::optional<SharedValue<AgentWorkState>>> held_;
     TextSlots positions_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/agents/AgentBoardKeptTables.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/support/types/GroupedBySlot.hpp"
 #include "core/support/text/Text.hpp"
@@ -78,10 +79,10 @@ struct CoordinationEntry {
 // What every task of one build shares, worked out once.
 struct Shared {
     const BoardInput& input;
+    // The eligible tasks and the assumptions linking them, made for this build or kept.
+    const AgentBoardKeptTables& tables;
     const AgentEligibleTasks& eligible;
     const std::vector<HeadsUpItem>& headsUp;
-    // By eligible position: whether an assumption that blocks its linked tasks links it.
-    std::vector<bool> assumptionBlocked;
     std::vector<CoordinationEntry> coordination;
     Labels labels;
     // By eligible position: whether every request the task's work state holds names an
@@ -172,41 +173,9 @@ class IndexedLookup {
 public:
     using Position = AgentEligibleTasks::Position;
 
-    explicit IndexedLookup(const Shared& shared) : shared_(shared) {
-        const auto& snapshot = shared.input.snapshot;
+    explicit IndexedLookup(const Shared& shared) : shared_(shared), tables_(shared.tables) {
         const auto& eligible = shared.eligible;
         const std::size_t taskCount = eligible.byText().size();
-
-        // The assumptions linking each task, each once per task however often it lists it.
-        // Only they are ever asked about, so only they are numbered.
-        std::vector<std::pair<Position, const Assumption*>> links;
-        std::vector<Position> linked;
-        std::vector<const Assumption*> numbered;
-        assumptionSlots_.reserve(snapshot.assumptions.size());
-        for (const auto& [id, assumption] : snapshot.assumptions) {
-            linked.clear();
-            for (const auto& taskID : assumption.linkedWorkItemIDs) {
-                if (const Position position = eligible.find(taskID.rawValue); position != AgentEligibleTasks::none) {
-                    linked.push_back(position);
-                }
-            }
-            if (linked.empty()) continue;
-            std::sort(linked.begin(), linked.end());
-            linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
-            if (assumptionSlots_.slotOf(assumption.id.rawValue) == numbered.size()) numbered.push_back(&assumption);
-            for (const Position position : linked) links.emplace_back(position, &assumption);
-        }
-        assumptionsByTask_ = GroupedBySlot<const Assumption*>::make(taskCount, links);
-
-        activity_.assign(assumptionSlots_.size(), std::nullopt);
-        const auto& history = snapshot.eventHistory;
-        if (snapshot.assumptionActivity.covers(history)) {
-            for (std::size_t slot = 0; slot < numbered.size(); ++slot) {
-                activity_[slot] = snapshot.assumptionActivity.latest(numbered[slot]->id);
-            }
-        } else {
-            walkHistory(history);
-        }
 
         std::vector<std::pair<Position, std::size_t>> coordination;
         for (std::size_t index = 0; index < shared.coordination.size(); ++index) {
@@ -228,19 +197,19 @@ public:
             const auto* assumption = std::get_if<HeadsUpItem::Ref::Assumption>(&ref);
             const AssumptionID& id =
                 assumption ? assumption->id : std::get<HeadsUpItem::Ref::ChallengeResponse>(ref).id;
-            const auto slot = assumptionSlots_.find(id.rawValue);
+            const auto slot = tables_.assumptionSlots.find(id.rawValue);
             if (slot != TextSlots::none) byAssumption.emplace_back(slot, index);
         }
         headsUpByTask_ = GroupedBySlot<std::size_t>::make(taskCount, byTask);
-        headsUpByAssumption_ = GroupedBySlot<std::size_t>::make(assumptionSlots_.size(), byAssumption);
+        headsUpByAssumption_ = GroupedBySlot<std::size_t>::make(tables_.assumptionSlots.size(), byAssumption);
     }
 
     std::span<const Assumption* const> linkedAssumptions(Position position, const WorkItemID&) const {
-        return assumptionsByTask_.of(position);
+        return tables_.assumptionsByTask.of(position);
     }
     std::optional<Instant> latestActivity(const AssumptionID& id) const {
-        const auto slot = assumptionSlots_.find(id.rawValue);
-        return slot == TextSlots::none ? std::nullopt : activity_[slot];
+        const auto slot = tables_.assumptionSlots.find(id.rawValue);
+        return slot == TextSlots::none ? std::nullopt : tables_.activity[slot];
     }
     std::vector<AgentCoordinationProjection> coordination(Position position, const WorkItemID&) const {
         const auto indexes = coordinationByTask_.of(position);
@@ -263,7 +232,7 @@ public:
         const auto own = headsUpByTask_.of(position);
         std::vector<std::size_t> indexes(own.begin(), own.end());
         for (const Assumption* assumption : linked) {
-            const auto rows = headsUpByAssumption_.of(assumptionSlots_.find(assumption->id.rawValue));
+            const auto rows = headsUpByAssumption_.of(tables_.assumptionSlots.find(assumption->id.rawValue));
             indexes.insert(indexes.end(), rows.begin(), rows.end());
         }
         std::sort(indexes.begin(), indexes.end());
@@ -276,26 +245,8 @@ public:
     bool hasBlockerRow(Position position, const WorkItemID&) const { return !headsUpByTask_.of(position).empty(); }
 
 private:
-    // The activity of the numbered assumptions from the history itself, for a snapshot
-    // whose history was set without reduction.
-    void walkHistory(const std::vector<WorkspaceEvent>& history) {
-        constexpr std::size_t ahead = 8;
-        for (std::size_t index = 0; index < history.size(); ++index) {
-            if (index + ahead < history.size()) prefetchEvent(history[index + ahead]);
-            const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(history[index]);
-            if (id == nullptr) continue;
-            const auto slot = assumptionSlots_.find(id->rawValue);
-            if (slot == TextSlots::none) continue;
-            const Instant at = history[index].occurredAt();
-            auto& latest = activity_[slot];
-            if (!latest || !(at < *latest)) latest = at;
-        }
-    }
-
     const Shared& shared_;
-    TextSlots assumptionSlots_;
-    std::vector<std::optional<Instant>> activity_;
-    GroupedBySlot<const Assumption*> assumptionsByTask_;
+    const AgentBoardKeptTables& tables_;
     GroupedBySlot<std::size_t> coordinationByTask_;
     GroupedBySlot<std::size_t> headsUpByTask_;
     GroupedBySlot<std::size_t> headsUpByAssumption_;
@@ -504,7 +455,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentE
         .lane = lane(item.status),
         .work = retainingRequests(*task.shared, shared.requestsAllEligible[position], input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = task.blocker != nullptr || shared.assumptionBlocked[position],
+        .isBlocked = task.blocker != nullptr || shared.tables.assumptionBlocked[position],
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
@@ -585,7 +536,7 @@ bool stillCurrent(const AgentBoardKept::Entry& entry, const Shared& shared, cons
             if (shared.eligible.find(request.targetTaskID) == AgentEligibleTasks::none) return false;
         }
     }
-    if (record.isBlocked != (task.blocker != nullptr || shared.assumptionBlocked[position])) return false;
+    if (record.isBlocked != (task.blocker != nullptr || shared.tables.assumptionBlocked[position])) return false;
     if (!lookup.sameCoordination(position, item.id, record.coordination)) return false;
     // What the record read of other tasks and people: the blocker's mentions and owner,
     // the task it waits on.
@@ -629,18 +580,85 @@ private:
     std::unordered_map<std::string, std::size_t> at_;
 };
 
+// What a link to a task shows of its record (title, lane, owner state, claim) and the task
+// it waits on: the links of every task stand while no record's changes.
+struct LinkFace {
+    std::string title;
+    WorkLane lane = WorkLane::backlog;
+    std::string word;
+    std::optional<AgentProvider> claimedBy;
+    std::optional<WorkItemID> waiting;
+
+    explicit LinkFace(const AgentTaskProjection& task)
+        : title(task.title), lane(task.lane), word(task.ownerState.word()) {
+        if (!task.work->unclaimed || task.work->unclaimed->isMalformed) claimedBy = task.work->executor.providerKind();
+        const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>();
+        if (waitingState && waitingState->on) {
+            if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {
+                waiting = target->id;
+            }
+        }
+    }
+    friend bool operator==(const LinkFace&, const LinkFace&) = default;
+};
+
+// What the board order reads of a record, to tell whether a changed record moves.
+bool sameOrderKey(const OrderKey& lhs, const OrderKey& rhs) {
+    return lhs.laneRank == rhs.laneRank && lhs.isPlanning == rhs.isPlanning && lhs.needsYou == rhs.needsYou &&
+           lhs.at == rhs.at;
+}
+
+// Watches the records a build changes (built again, or given a new owner state) for what
+// the linking step and the board order read of them.
+class ChangedRecords {
+public:
+    // Before a kept record changes.
+    void before(const AgentTaskProjection& task) {
+        face_.emplace(task);
+        key_ = orderKey(task);
+    }
+    // After it changed.
+    void after(const AgentTaskProjection& task) {
+        if (!face_ || !(LinkFace(task) == *face_)) linksMoved = true;
+        if (!face_ || !sameOrderKey(orderKey(task), key_)) orderMoved = true;
+        face_.reset();
+    }
+    // A record new to the board, or one gone from it.
+    void addedOrRemoved() { linksMoved = orderMoved = true; }
+
+    bool linksMoved = false;
+    bool orderMoved = false;
+
+private:
+    std::optional<LinkFace> face_;
+    OrderKey key_;
+};
+
 template <typename Lookup>
-KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
+KeptBoard build(const BoardInput& input, const AgentBoardChange& change, AgentBoardKept& kept) {
     if (!input.availability.isReady()) {
         kept.forget();
         return KeptBoard{input.availability, input.isStale};
     }
-    const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
+    // Told that only some work states changed in the snapshot of the last build, the build
+    // keeps its tables and takes those work states again; else it makes them.
+    const bool keeping = kept.keepsForNext;
+    const bool told = keeping && !change.everything && kept.built && kept.tables &&
+                      kept.tables->over(input.snapshot, input.eligibleIDs);
+    bool agentsMoved = true;
+    if (told) {
+        agentsMoved = kept.tables->eligible.retake(input.agentWork, change.workStates);
+    } else {
+        kept.tables = std::make_shared<AgentBoardKeptTables>(input.snapshot, input.agentWork, input.eligibleIDs);
+    }
+    AgentBoardKeptTables& tables = *kept.tables;
+    const AgentEligibleTasks& eligible = tables.eligible;
     std::vector<HeadsUpItem> computedHeadsUp;
-    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedPositions(eligible),
-                  {}, labelsOf(input, eligible), {}};
+    Shared shared{input, tables, eligible, headsUpItems(input, computedHeadsUp), {}, labelsOf(input, eligible), {}};
     shared.coordination = coordinationEntries(eligible, shared.requestsAllEligible);
     const Lookup lookup(shared);
+    const bool labelsMoved = !told || shared.labels != tables.labels;
+    if (labelsMoved) tables.labels = shared.labels;
 
     // The facts every record reads; while they are the ones the kept records were built
     // from, a record is reused when its own inputs are unchanged too.
@@ -659,9 +677,9 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     const auto& known = eligible.byText();
     const auto agentTaskCount = static_cast<std::size_t>(
         std::count_if(known.begin(), known.end(), [](const AgentEligibleTasks::Task& task) { return task.work != nullptr; }));
+    const std::size_t keptCount = kept.entries.size();
     PreviousEntries previous(std::move(kept.entries));
     kept.entries.clear();
-    kept.order.clear();
     kept.entries.reserve(agentTaskCount);
     kept.recordsBuilt = 0;
     std::vector<AgentEligibleTasks::Position> positions;
@@ -674,10 +692,13 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
         std::optional<AgentTaskLink> waitingLink;
     };
     std::vector<std::pair<std::size_t, HeldLinks>> rebuilt;
+    ChangedRecords changed;
+    std::size_t taken = 0;
     for (AgentEligibleTasks::Position position = 0; position < known.size(); ++position) {
         const AgentWorkState* work = known[position].work;
         if (work == nullptr) continue;
         auto entry = previous.take(*known[position].id);
+        if (entry) ++taken;
         if (!entry || !factsKept || !stillCurrent(*entry, shared, lookup, position)) {
             // A record reused was checked when it was built, against an equal work state.
             if (!work->validated()) {
@@ -686,14 +707,17 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
             }
             HeldLinks held;
             if (entry) {
+                changed.before(entry->task);
                 held = HeldLinks{std::move(entry->task.after), std::move(entry->task.neededBy),
                                  std::move(entry->task.waitingLink)};
             } else {
+                changed.addedOrRemoved();
                 entry = std::make_unique<AgentBoardKept::Entry>();
             }
             rebuilt.emplace_back(kept.entries.size(), std::move(held));
             const WorkItem& item = *known[position].item;
             entry->task = buildTask(shared, lookup, position);
+            changed.after(entry->task);
             ++kept.recordsBuilt;
             entry->status = item.status;
             entry->itemUpdatedAt = item.updatedAt;
@@ -703,20 +727,28 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
         } else if (reportsKnownMoved) {
             AgentOwnerState ownerState = entry->task.ownerStateFor(input.reportsKnownAt, entry->waitingOn);
             if (ownerState != entry->task.ownerState) {
+                changed.before(entry->task);
                 entry->task.ownerState = std::move(ownerState);
+                changed.after(entry->task);
                 entry->dropCards();
             }
         }
         kept.entries.push_back(std::move(entry));
         positions.push_back(position);
     }
+    // A record of the last build not met again has left the board.
+    if (taken != keptCount) changed.addedOrRemoved();
 
     // The tags and links read across tasks. A build that reads what the last one read
     // (a report on one task's progress, say) keeps every record's tags and links and
     // gives a record built again the ones it had; otherwise they are worked out again, and
-    // a record whose tags or `after` links change loses its card.
-    const bool keeping = kept.keepsForNext;
-    if (keeping && !kept.tagInputs.empty() && readsTagInputs(kept.tagInputs, eligible, shared.labels)) {
+    // a record whose tags or `after` links change loses its card. Told that only some work
+    // states changed, a build knows that from the tasks, agents and records that changed;
+    // else it compares all the steps read with what the last one read.
+    const bool tagsKept =
+        keeping && !kept.tagInputs.empty() &&
+        (told ? !agentsMoved && !labelsMoved : readsTagInputs(kept.tagInputs, eligible, shared.labels));
+    if (tagsKept) {
         for (const auto& [index, held] : rebuilt) kept.entries[index]->task.tags = kept.tagsByPosition[positions[index]];
     } else {
         auto tags = tagged(eligible, shared.labels);
@@ -735,7 +767,9 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
     std::vector<AgentTaskProjection*> records;
     records.reserve(kept.entries.size());
     for (const auto& entry : kept.entries) records.push_back(&entry->task);
-    if (keeping && !kept.linkInputs.empty() && readsLinkInputs(kept.linkInputs, records, eligible)) {
+    const bool linksKept = keeping && !kept.linkInputs.empty() &&
+                           (told ? !changed.linksMoved : readsLinkInputs(kept.linkInputs, records, eligible));
+    if (linksKept) {
         for (auto& [index, held] : rebuilt) {
             AgentTaskProjection& task = kept.entries[index]->task;
             task.after = std::move(held.after);
@@ -749,8 +783,10 @@ KeptBoard build(const BoardInput& input, AgentBoardKept& kept) {
         }
         if (keeping) kept.linkInputs = linkInputs(records, eligible);
     }
-    putInBoardOrder(kept);
+    // The same records in the same places keep their order.
+    if (!(told && !changed.orderMoved && kept.order.size() == kept.entries.size())) putInBoardOrder(kept);
     kept.built = true;
+    if (!keeping) kept.tables.reset();
     return KeptBoard{AgentBoardAvailability::ready(), input.isStale};
 }
 
@@ -758,7 +794,7 @@ template <typename Lookup>
 AgentBoardProjection boardOnce(const BoardInput& input) {
     AgentBoardKept kept;
     kept.keepsForNext = false;
-    const KeptBoard built = build<Lookup>(input, kept);
+    const KeptBoard built = build<Lookup>(input, AgentBoardChange::unknown(), kept);
     return AgentBoardProjection::make(built.availability, built.isStale, kept.takeTasks());
 }
 
@@ -766,7 +802,13 @@ AgentBoardProjection boardOnce(const BoardInput& input) {
 
 AgentBoardProjection board(const BoardInput& input) { return boardOnce<IndexedLookup>(input); }
 
-KeptBoard board(const BoardInput& input, AgentBoardKept& kept) { return build<IndexedLookup>(input, kept); }
+KeptBoard board(const BoardInput& input, AgentBoardKept& kept) {
+    return build<IndexedLookup>(input, AgentBoardChange::unknown(), kept);
+}
+
+KeptBoard board(const BoardInput& input, const AgentBoardChange& change, AgentBoardKept& kept) {
+    return build<IndexedLookup>(input, change, kept);
+}
 
 AgentBoardProjection boardByScanning(const BoardInput& input) { return boardOnce<ScanningLookup>(input); }
 
@@ -775,3 +817,60 @@ bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs) {
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory
+
+namespace dovede {
+
+AgentBoardKeptTables::AgentBoardKeptTables(const WorkspaceSnapshot& snapshot, const AgentWorkByTask& agentWork,
+                                           const std::unordered_set<WorkItemID>& eligibleIDs)
+    : snapshot(&snapshot),
+      eligibleIDCount(eligibleIDs.size()),
+      eligible(snapshot, agentWork, eligibleIDs),
+      assumptionBlocked(AgentTaskProjectionFactory::assumptionBlockedPositions(eligible)) {
+    using Position = AgentEligibleTasks::Position;
+    const std::size_t taskCount = eligible.byText().size();
+
+    // The assumptions linking each task, each once per task however often it lists it.
+    // Only they are ever asked about, so only they are numbered.
+    std::vector<std::pair<Position, const Assumption*>> links;
+    std::vector<Position> linked;
+    std::vector<const Assumption*> numbered;
+    assumptionSlots.reserve(snapshot.assumptions.size());
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        linked.clear();
+        for (const auto& taskID : assumption.linkedWorkItemIDs) {
+            if (const Position position = eligible.find(taskID.rawValue); position != AgentEligibleTasks::none) {
+                linked.push_back(position);
+            }
+        }
+        if (linked.empty()) continue;
+        std::sort(linked.begin(), linked.end());
+        linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+        if (assumptionSlots.slotOf(assumption.id.rawValue) == numbered.size()) numbered.push_back(&assumption);
+        for (const Position position : linked) links.emplace_back(position, &assumption);
+    }
+    assumptionsByTask = GroupedBySlot<const Assumption*>::make(taskCount, links);
+
+    activity.assign(assumptionSlots.size(), std::nullopt);
+    const auto& history = snapshot.eventHistory;
+    if (snapshot.assumptionActivity.covers(history)) {
+        for (std::size_t slot = 0; slot < numbered.size(); ++slot) {
+            activity[slot] = snapshot.assumptionActivity.latest(numbered[slot]->id);
+        }
+        return;
+    }
+    // A snapshot whose history was set without reduction: the activity of the numbered
+    // assumptions from the history itself.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t index = 0; index < history.size(); ++index) {
+        if (index + ahead < history.size()) AgentTaskProjectionFactory::prefetchEvent(history[index + ahead]);
+        const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(history[index]);
+        if (id == nullptr) continue;
+        const auto slot = assumptionSlots.find(id->rawValue);
+        if (slot == TextSlots::none) continue;
+        const Instant at = history[index].occurredAt();
+        auto& latest = activity[slot];
+        if (!latest || !(at < *latest)) latest = at;
+    }
+}
+
+}  // namespace dovede

@@ -18,6 +18,7 @@
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/AgentWorkByTask.hpp"
+#include "core/projections/agents/AgentBoardChange.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/projections/agents/AgentEligibleTasks.hpp"
 #include "core/support/time/Instant.hpp"
@@ -62,6 +63,8 @@ struct KeptBoard {
     bool isStale = false;
 };
 KeptBoard board(const BoardInput& input, AgentBoardKept& kept);
+// The same, told what changed since the build `kept` holds (`AgentBoardChange`).
+KeptBoard board(const BoardInput& input, const AgentBoardChange& change, AgentBoardKept& kept);
 
 // The same board, finding each task's assumptions, requests and heads-up rows by
 // scanning the whole project again per task. Kept so that tests and benchmarks can hold

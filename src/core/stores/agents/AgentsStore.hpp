@@ -17,6 +17,7 @@
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
 #include "core/models/agents/AgentBoardFreshness.hpp"
+#include "core/projections/agents/AgentBoardChange.hpp"
 #include "core/projections/agents/AgentBoardInputs.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentBoardRequest.hpp"
@@ -25,6 +26,7 @@
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/services/workspaceapi/AreaClientSource.hpp"
 #include "core/stores/agents/AgentDoneWindowStoring.hpp"
@@ -156,6 +158,11 @@ private:
     struct BoardMemo {
         MemoKey key;
         std::uint64_t snapshotRevision = 0;
+        // Where the snapshot stood at the make: how often it had been replaced, and the
+        // length and last event of its history, which tell the next make what changed.
+        std::uint64_t snapshotReplacements = 0;
+        std::size_t historySize = 0;
+        std::optional<WorkspaceEventID> lastEventID;
         // Without their snapshot, which is the kernel's while `snapshotRevision` is its stamp.
         AgentBoardInputs inputs;
         AgentBoardDisplay display;
@@ -176,6 +183,8 @@ private:
     bool sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
                     std::uint64_t rhsSnapshot) const;
     const BoardMemo& boardMemo();
+    // What changed since the memo's make, as far as the store can tell.
+    AgentBoardChange boardChange(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) const;
     void saveDoneWindow(AgentDoneWindow value);
 
     WorkspaceStore& kernel_;

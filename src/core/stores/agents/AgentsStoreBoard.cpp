@@ -2,6 +2,7 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -102,12 +103,53 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     // The memo's inputs hold no snapshot: while its stamp is the kernel's, the kernel's
     // snapshot is theirs, and the board reads it in place.
     const WorkspaceSnapshot& snapshot = kernel_.snapshot();
-    inputs.agentWork = boardMemo_ ? sharedAgentWork(snapshot.agentWorkByItemID, boardMemo_->inputs.agentWork)
-                                  : sharedAgentWork(snapshot.agentWorkByItemID);
-    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, snapshot, boardKept_);
+    const AgentBoardChange change = boardChange(inputs, snapshot);
+    if (!change.everything) {
+        // Every other work state is the one the memo holds: only the changed are taken again.
+        inputs.agentWork = std::move(boardMemo_->inputs.agentWork);
+        retakeAgentWork(inputs.agentWork, snapshot.agentWorkByItemID, change.workStates);
+    } else {
+        inputs.agentWork = boardMemo_ ? sharedAgentWork(snapshot.agentWorkByItemID, boardMemo_->inputs.agentWork)
+                                      : sharedAgentWork(snapshot.agentWorkByItemID);
+    }
+    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs, snapshot, change, boardKept_);
     ++boardBuilds_;
-    boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};
+    const auto& history = snapshot.eventHistory;
+    boardMemo_ = BoardMemo{key,
+                           snapshotRevision,
+                           kernel_.snapshotReplacements(),
+                           history.size(),
+                           history.empty() ? std::nullopt : std::optional(history.back().id()),
+                           std::move(inputs),
+                           std::move(display)};
     return *boardMemo_;
+}
+
+// The snapshot the board reads in place changes only by events reduced into it, each
+// appended to its history, or by being replaced whole. So while it was not replaced and its
+// history still holds the one the memo's make saw, the events since name what changed. A
+// report changes only its task's work state; any other event, a change with no event, or
+// another set of eligible tasks is a change the store does not follow: everything.
+AgentBoardChange AgentsStore::boardChange(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) const {
+    if (!boardMemo_ || boardMemo_->snapshotReplacements != kernel_.snapshotReplacements()) {
+        return AgentBoardChange::unknown();
+    }
+    const auto& history = snapshot.eventHistory;
+    const std::size_t seen = boardMemo_->historySize;
+    if (history.size() < seen || (seen > 0 && history[seen - 1].id() != boardMemo_->lastEventID)) {
+        return AgentBoardChange::unknown();
+    }
+    if (history.size() == seen && boardMemo_->snapshotRevision != kernel_.snapshotRevision()) {
+        return AgentBoardChange::unknown();
+    }
+    std::unordered_set<WorkItemID> reported;
+    for (std::size_t index = seen; index < history.size(); ++index) {
+        const auto* report = history[index].getIf<WorkspaceEvent::AgentTaskUpdated>();
+        if (report == nullptr) return AgentBoardChange::unknown();
+        reported.insert(report->itemID);
+    }
+    if (!(inputs.eligibleIDs == boardMemo_->inputs.eligibleIDs)) return AgentBoardChange::unknown();
+    return AgentBoardChange::ofWorkStates(std::move(reported));
 }
 
 const AgentBoardDisplay& AgentsStore::agentBoardDisplay() { return boardMemo().display; }

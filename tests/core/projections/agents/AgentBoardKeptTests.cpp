@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "AgentBoardFixtures.hpp"
@@ -83,12 +84,45 @@ void removeTask(AgentBoardInputs& inputs, int n) {
     inputs.eligibleIDs.erase(id(n));
 }
 
+// A task's first work state, or its last dropped, as a report brings or clears it.
+void setWork(AgentBoardInputs& inputs, int n, std::optional<AgentWorkState> work) {
+    if (!work) {
+        inputs.agentWork.erase(id(n));
+        inputs.snapshot.agentWorkByItemID.erase(id(n));
+        return;
+    }
+    inputs.agentWork.insert_or_assign(id(n), *work);
+    inputs.snapshot.agentWorkByItemID.insert_or_assign(id(n), std::move(*work));
+}
+
 struct Step {
     std::string name;
     std::function<void(AgentBoardInputs&)> edit;
     // How many records the make builds rather than reuses, where the step says.
     std::optional<std::size_t> recordsBuilt;
+    // The store cannot tell what the step changed (a snapshot replaced whole, say), though
+    // it changed only work states.
+    bool cannotTell = false;
 };
+
+// What the store tells the make: the tasks whose work states changed, when nothing else of
+// the snapshot or the eligible tasks did; else that it cannot tell.
+AgentBoardChange changeBetween(const AgentBoardInputs& before, const AgentBoardInputs& after) {
+    WorkspaceSnapshot beforeRest = before.snapshot;
+    WorkspaceSnapshot afterRest = after.snapshot;
+    beforeRest.agentWorkByItemID.clear();
+    afterRest.agentWorkByItemID.clear();
+    if (!(beforeRest == afterRest) || before.eligibleIDs != after.eligibleIDs) return AgentBoardChange::unknown();
+    std::unordered_set<WorkItemID> changed;
+    for (const auto* from : {&before, &after}) {
+        const auto* other = from == &before ? &after : &before;
+        for (const auto& [taskID, work] : from->snapshot.agentWorkByItemID) {
+            const auto found = other->snapshot.agentWorkByItemID.find(taskID);
+            if (found == other->snapshot.agentWorkByItemID.end() || !(found->second == work)) changed.insert(taskID);
+        }
+    }
+    return AgentBoardChange::ofWorkStates(std::move(changed));
+}
 
 TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
     const std::vector<Step> steps{
@@ -120,6 +154,24 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
          [](auto& in) { editWork(in, 5, [](AgentWorkState& w) { w.revision = "r2"; }); }, 1},
         // Blocked tasks 1, 5 and 9 mention tasks of that agent, whose label they show.
         {"the report moves the agent's label", [](auto& in) { editWork(in, 4, [](AgentWorkState& w) { w.executor.label = "Renamed"; }); }, 4},
+        // Reports that change what other tasks' records read of the task reported on.
+        {"a blocked task handed to another agent, named on the tag its blocker puts on a task",
+         [](auto& in) { editWork(in, 5, [](AgentWorkState& w) { w.executor = AgentExecutor{"agent.9", "Nine", "codex"}; }); },
+         std::nullopt},
+        {"a task's provider, shown on the link of the task that comes after it",
+         [](auto& in) { editWork(in, 2, [](AgentWorkState& w) { w.executor.provider = "codex"; }); }, 1},
+        {"the first report on a plain task another depends on",
+         [](auto& in) { setWork(in, 12, running(work("agent.2", "Agent 2", "claude", t(-4)))); }, 1},
+        {"the work state of that task dropped", [](auto& in) { setWork(in, 12, std::nullopt); }, 0},
+        {"a report and a retitle in one poll",
+         [](auto& in) {
+             editWork(in, 6, [](AgentWorkState& w) { w.revision = "r2"; });
+             in.snapshot.workItems.at(id(8)).title = "Eight";
+         },
+         std::nullopt},
+        {"a report the store cannot follow", [](auto& in) { editWork(in, 6, [](AgentWorkState& w) { w.revision = "r3"; }); }, 1,
+         true},
+        {"a report after it, followed again", [](auto& in) { editWork(in, 7, [](AgentWorkState& w) { w.revision = "r2"; }); }, 1},
         {"a task's title, read by links, tags and requests",
          [](auto& in) { in.snapshot.workItems.at(id(2)).title = "Retitled"; }, std::nullopt},
         {"a plain task's title, read by links", [](auto& in) { in.snapshot.workItems.at(id(12)).title = "Plain"; }, 0},
@@ -205,8 +257,13 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
     // the work states carried from the last inputs wherever they are unchanged.
     AgentBoardKept keptApart;
     AgentWorkByTask carried;
+    // And as the store makes it when it tells the make what changed: its tables kept while
+    // only work states changed, and only those taken again into the inputs.
+    AgentBoardKept keptTold;
+    AgentWorkByTask told;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
+        const AgentBoardInputs before = inputs;
         step.edit(inputs);
         const AgentBoardDisplay fromNothing = Factory::make(inputs);
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
@@ -214,8 +271,22 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         apart.snapshot = WorkspaceSnapshot();
         apart.agentWork = carried = sharedAgentWork(inputs.snapshot.agentWorkByItemID, carried);
         EXPECT_EQ(Factory::make(apart, inputs.snapshot, keptApart), fromNothing);
+
+        const AgentBoardChange change = step.cannotTell || !keptTold.built ? AgentBoardChange::unknown()
+                                                                           : changeBetween(before, inputs);
+        if (change.everything) {
+            told = sharedAgentWork(inputs.snapshot.agentWorkByItemID, told);
+        } else {
+            retakeAgentWork(told, inputs.snapshot.agentWorkByItemID, change.workStates);
+        }
+        apart.agentWork = told;
+        EXPECT_EQ(Factory::make(apart, inputs.snapshot, change, keptTold), fromNothing);
+        std::vector<AgentTaskProjection> toldTasks;
+        for (const AgentBoardKept::Entry* entry : keptTold.order) toldTasks.push_back(entry->task);
+        EXPECT_EQ(toldTasks, Factory::projection(inputs).tasks);
         if (step.recordsBuilt) {
             EXPECT_EQ(keptApart.recordsBuilt, *step.recordsBuilt);
+            EXPECT_EQ(keptTold.recordsBuilt, *step.recordsBuilt);
         }
         if (step.recordsBuilt) {
             EXPECT_EQ(kept.recordsBuilt, *step.recordsBuilt);

@@ -7,7 +7,10 @@
 
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/projections/agents/AgentBoardDisplayFactory.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "support/AgentTaskFixture.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -389,6 +392,80 @@ TEST(AgentsStoreMemo, HitsAndMisses) {
         EXPECT_EQ(agents.agentBoardBuildCount(), ++builds);
         agents.agentBoardDisplay();
         EXPECT_EQ(agents.agentBoardBuildCount(), builds);
+    }
+}
+
+// The store tells the board what changed since its last make: the reports reduced into
+// the board since, or, when it cannot follow (another event, a board replaced whole), that
+// everything may have. Either way the board is the one made from nothing.
+TEST(AgentsStoreMemo, TheBoardAfterEachChangeIsTheBoardMadeFromNothing) {
+    using namespace dovede::agentfixture;
+    // The blocked task's blocker names the idle task, which so carries a tag naming it.
+    WorkspaceSnapshot board = agentfixture::snapshot();
+    Blocker naming;
+    naming.reason = "Waiting on the idle one";
+    naming.title = "t";
+    naming.mentions = std::vector{AgentMention::task(idle.rawValue.str())};
+    WorkspaceReducer::reduce(board, E::BlockerUpdated{WorkspaceEventID("setup.90"), WorkspaceCommandID("setup.90"), at(),
+                                                      blocked, naming});
+    AgentsFixture f(std::move(board));
+    auto& agents = f.store.agents();
+    const auto reduced = [&f](std::vector<WorkspaceEvent> events) {
+        f.store.account().changeSharedBoardInPlace(
+            [&](WorkspaceSnapshot& board) {
+                for (const auto& event : events) WorkspaceReducer::reduce(board, event);
+            },
+            [](TaskResponsibilityState&) {});
+    };
+    struct Change {
+        std::string name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a report on the running task",
+         [&] { reduced({agentUpdate("e.1", "c.1", running, AgentTaskChange::progressReported("Halfway"), 20)}); }},
+        {"reports on two tasks in one poll",
+         [&] {
+             reduced({agentUpdate("e.2", "c.2", running, AgentTaskChange::activityChanged("testing"), 30),
+                      agentUpdate("e.3", "c.3", idle, AgentTaskChange::attemptStarted("attempt-9", executor), 30)});
+         }},
+        {"the first report on a plain task",
+         [&] { reduced({agentUpdate("e.4", "c.4", plain, AgentTaskChange::enrolled(executor), 40)}); }},
+        {"a report and a task moved in one poll",
+         [&] {
+             reduced({agentUpdate("e.5", "c.5", assumed, AgentTaskChange::progressReported("Checked"), 50),
+                      moved("e.6", "c.6", blocked, WorkStatus::backlog, 50)});
+         }},
+        {"the blocked task retitled, named on the idle task's tag",
+         [&] { reduced({detailsUpdated("e.7", "c.7", blocked, WorkStatus::inMotion)}); }},
+        {"a blocker lifted", [&] { reduced({blockerCleared("e.8", "c.8", blocked)}); }},
+        {"the board replaced whole, a report in it",
+         [&] {
+             WorkspaceSnapshot board = f.store.snapshot();
+             WorkspaceReducer::reduce(board, agentUpdate("e.9", "c.9", done, AgentTaskChange::progressReported("Shipped"), 60));
+             f.store.setSnapshot(std::move(board));
+         }},
+        {"the board replaced whole, a work state changed without an event",
+         [&] {
+             WorkspaceSnapshot board = f.store.snapshot();
+             AgentWorkState& work = board.agentWorkByItemID.at(running);
+             work.executor.label = "Renamed";
+             f.store.setSnapshot(std::move(board));
+         }},
+        {"a report after it", [&] { reduced({agentUpdate("e.10", "c.10", running, AgentTaskChange::progressReported("Nearly"), 70)}); }},
+        {"a clock tick", [&] { f.store.setProjectionNow(f.store.projectionNow().addingSeconds(60)); }},
+    };
+    // Selected, so that its detail, tags and links included, is on the board.
+    agents.selectAgentTask(idle);
+    ASSERT_TRUE(agents.agentBoardDisplay().ready());
+    ASSERT_TRUE(agents.agentBoardDisplay().ready()->selected);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::int64_t builds = agents.agentBoardBuildCount();
+        change.apply();
+        const AgentBoardDisplay& kept = agents.agentBoardDisplay();
+        EXPECT_EQ(agents.agentBoardBuildCount(), builds + 1);
+        EXPECT_EQ(kept, AgentBoardDisplayFactory::make(agents.agentBoardInputs()));
     }
 }
 
