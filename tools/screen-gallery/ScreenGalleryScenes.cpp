@@ -1321,7 +1321,6 @@ bool saveAway(const QDir& folder) {
     const CalendarDay today = store.timeAway().availabilityToday();
     app::AwayTabStores stores{
         WorkspaceStoreNotifications(store),
-        TimeAwayStore::fields(),
         store.tasks(),
         [] { return std::optional(*UUID::parse("00000000-0000-0000-0000-0000000000a1")); },
         [shown] { return shown->state; },
