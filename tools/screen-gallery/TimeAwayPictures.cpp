@@ -41,7 +41,6 @@ bool saveAwayTab(const QDir& folder, Screen& screen, QWidget& host) {
     const CalendarDay today = store.timeAway().availabilityToday();
     app::AwayTabStores stores{
         WorkspaceStoreNotifications(store),
-        TimeAwayStore::fields(),
         store.tasks(),
         [] { return std::optional(*UUID::parse("00000000-0000-0000-0000-0000000000a1")); },
         [shown] { return shown->state; },

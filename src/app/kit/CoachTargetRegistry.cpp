@@ -42,26 +42,4 @@ bool CoachTargetRegistry::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void CoachTargetRegistry::setCurrentTarget(std::optional<IntroductionCoachTarget> target) {
-    if (currentTarget_ == target) return;
-    currentTarget_ = std::move(target);
-    Q_EMIT currentTargetChanged();
-}
-
-void CoachTargetRegistry::setTellsStory(bool tells) {
-    if (tellsStory_ == tells) return;
-    tellsStory_ = tells;
-    Q_EMIT tellsStoryChanged();
-}
-
-void CoachTargetRegistry::setDraftHasTitle(bool hasTitle) {
-    if (draftHasTitle_ == hasTitle) return;
-    draftHasTitle_ = hasTitle;
-    Q_EMIT changed();
-}
-
-void CoachTargetRegistry::advanceTaskCreation() const {
-    if (taskCreationAdvance_) taskCreationAdvance_();
-}
-
 }  // namespace dovede::app

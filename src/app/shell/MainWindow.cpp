@@ -364,9 +364,7 @@ void MainWindow::presentConsent() {
     if (!openURL) {
         openURL = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
     }
-    auto* sheet = new AgentConsentSheet({store.connections(), store.tasks(), [&store] { return store.projectionNow(); },
-                                         std::move(openURL)},
-                                        pendingConsent_->id, session->user.id, session->user.email, this);
+    auto* sheet = new AgentConsentSheet(ScreenStores::consentSheet(store, std::move(openURL)), pendingConsent_->id, session->user.id, session->user.email, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     consentSheet_ = sheet;
     // The review takes the place of a connect-an-app sheet that is open.

@@ -16,7 +16,7 @@ namespace dovede::app {
 
 MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
     : QWidget(parent),
-      sidebar_(new SidebarView(store, authStore, this)),
+      sidebar_(new SidebarView(ScreenStores::sidebar(store, authStore), this)),
       mainView_(new MainWorkspaceView(store, this)),
       store_(store) {
     setObjectName("mainWindowContent");

@@ -7,6 +7,7 @@
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
@@ -36,7 +37,7 @@ HeadsUpStores headsUp(WorkspaceStore& store) {
             lastError(store)};
 }
 
-SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
+SyncStatusStores syncStatus(WorkspaceStore& store) {
     return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
 }
 
@@ -95,7 +96,8 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
 }
 
 TourStores tour(WorkspaceStore& store, bool reduceMotion) {
-    return {store.introduction(),
+    return {WorkspaceStoreNotifications(store),
+            store.introduction(),
             store.selection(),
             store.editing(),
             [&store]() -> const WorkspaceSnapshot& { return store.snapshot(); },
@@ -116,15 +118,16 @@ ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) 
             reduceMotion ? nullptr : &store.scheduler()};
 }
 
-TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
+TaskBoardStores taskBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
             store.editing(),                    store.deletion(), store.access(),
-            store.account(),                    store.sync(),   store.scheduler()};
+            store.account(),                    store.sync(),   store.scheduler(),
+            store.introduction()};
 }
 
-TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
+TaskInspectorStores taskInspector(WorkspaceStore& store) {
     return {TaskInspectorWorkspaceStore::storesOf(store), store.projects(), store.attachments(), store.sync(),
-            lastError(store)};
+            lastError(store), store.introduction()};
 }
 
 AgentBoardStores agentBoard(WorkspaceStore& store) {
@@ -151,20 +154,18 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             }};
 }
 
-AgentConnectSheet::Stores connectSheet(WorkspaceStore& store) {
+AgentConnectSheetStores connectSheet(WorkspaceStore& store) {
     return {store.connections(), store.tasks(), [&store] { return store.sharedProjectBindings(); },
             [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }};
 }
 
+AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::function<bool(const std::string& url)> openURL) {
+    return {store.connections(), store.tasks(), [&store] { return store.projectionNow(); }, std::move(openURL)};
+}
+
 AwayTabStores away(WorkspaceStore& store) {
     TimeAwayStore& timeAway = store.timeAway();
-    auto fields = TimeAwayStore::fields();
-    for (auto field : {WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionTimeZone,
-                       WorkspaceStoreField::loadedAccountEmail}) {
-        fields.insert(field);
-    }
     return {WorkspaceStoreNotifications(store),
-            fields,
             store.tasks(),
             [&store]() -> std::optional<UUID> {
                 const auto& session = store.account().loadedSession();
@@ -178,7 +179,7 @@ AwayTabStores away(WorkspaceStore& store) {
             [&timeAway](UUID id) { return timeAway.removeAvailability(id); }};
 }
 
-TasksScreen::Stores tasks(WorkspaceStore& store) {
+TasksScreenStores tasks(WorkspaceStore& store) {
     return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account(), lastError(store)};
 }
 
@@ -198,6 +199,18 @@ MeetingsStores meetings(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.headsUp(), [&store] { return store.projectionTimeZone(); },
             [&store] { return store.projectionLocale(); },
             [&store] { return store.momentum().governedMomentum(MomentumGovernedRead::isEnabled); }};
+}
+
+SidebarStores sidebar(WorkspaceStore& store, AuthSessionStore* auth) {
+    return {WorkspaceStoreNotifications(store),
+            store.projects(),
+            store.selection(),
+            store.headsUp(),
+            store.access(),
+            store.scheduler(),
+            [&store]() -> const std::unordered_map<PersonID, Person>& { return store.snapshot().people; },
+            [&store] { return store.activeSharedProjectBinding(); },
+            auth};
 }
 
 ProjectionClock projectionClock(const WorkspaceStore& store) {

@@ -3,7 +3,8 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/agents/AgentBoardStores.hpp"
-#include "app/screens/connections/AgentConnectSheet.hpp"
+#include "app/screens/connections/AgentConnectSheetStores.hpp"
+#include "app/screens/connections/AgentConsentSheetStores.hpp"
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "app/screens/timeaway/AwayTabStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
@@ -12,12 +13,12 @@
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/switcher/ProjectSwitcherStores.hpp"
-#include "app/screens/sync/SyncStatusPanel.hpp"
-#include "app/screens/tasks/TasksScreen.hpp"
-#include "app/screens/tasks/board/TaskBoardView.hpp"
-#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/sync/SyncStatusStores.hpp"
+#include "app/screens/tasks/TasksScreenStores.hpp"
 #include "app/screens/tour/TourStores.hpp"
 #include "app/screens/vizaduze/VizaduzeStores.hpp"
+#include "app/screens/vizaduze/MeetingsStores.hpp"
+#include "app/shell/sidebar/SidebarStores.hpp"
 
 namespace dovede {
 class AuthSessionStore;
@@ -32,28 +33,32 @@ namespace dovede::app {
 namespace ScreenStores {
 
 HeadsUpStores headsUp(WorkspaceStore& store);
-SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+SyncStatusStores syncStatus(WorkspaceStore& store);
 ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth);
 TeamsPaneStores teams(WorkspaceStore& store);
 ProjectsPaneStores projects(WorkspaceStore& store);
 // The switcher's; `reduceMotion` leaves it without a scheduler.
 ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion);
-TaskBoardView::Stores taskBoard(WorkspaceStore& store);
-TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
+TaskBoardStores taskBoard(WorkspaceStore& store);
+TaskInspectorStores taskInspector(WorkspaceStore& store);
 AgentBoardStores agentBoard(WorkspaceStore& store);
 ConnectionsPaneStores connections(WorkspaceStore& store);
 // The connect sheet's; vetted addresses open through the desktop.
-AgentConnectSheet::Stores connectSheet(WorkspaceStore& store);
+AgentConnectSheetStores connectSheet(WorkspaceStore& store);
+// The consent sheet's; its return address opens through `openURL`.
+AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::function<bool(const std::string& url)> openURL);
 // The Import pane's: the session, the teams for new projects, the platform file dialog and
 // the desktop's browser for its help links.
 ImportPaneStores imports(WorkspaceStore& store);
 AwayTabStores away(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
-TasksScreen::Stores tasks(WorkspaceStore& store);
+TasksScreenStores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);
 // The "Start Here" tour's; `reduceMotion` leaves it without a scheduler.
 TourStores tour(WorkspaceStore& store, bool reduceMotion);
 MeetingsStores meetings(WorkspaceStore& store);
+// The sidebar's; without a session store the account row reads "Account".
+SidebarStores sidebar(WorkspaceStore& store, AuthSessionStore* auth);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);
 

@@ -55,8 +55,11 @@ enum class WorkspaceStoreField : std::uint8_t {
     timeAway,
     importSessionState,
     worldModelExport,
+    introductionCoachStep,
+    introductionCoachStory,
+    introductionCoachDraft,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::worldModelExport) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::introductionCoachDraft) + 1;
 
 }  // namespace dovede

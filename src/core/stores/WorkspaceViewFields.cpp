@@ -42,12 +42,13 @@ WorkspaceStoreFieldSet taskSources() {
 
 }  // namespace
 
-WorkspaceStoreFieldSet board() {
+WorkspaceStoreFieldSet focusLists() {
     return with(taskSources(), {F::selectedItemID, F::isSharedWorkspaceWorking, F::pendingCompletedDeletionState,
                                 F::sharedEdits});
 }
 
-WorkspaceStoreFieldSet focusLists() { return board(); }
+// The lists' tasks, and the tour's opening story, behind which the lanes hide their counts.
+WorkspaceStoreFieldSet board() { return with(focusLists(), {F::introductionCoachStory}); }
 
 WorkspaceStoreFieldSet headsUp() {
     return with(taskSources(), {F::requestedHeadsUpRowID, F::selectedAssumptionID, F::selectedNavigation});
@@ -63,7 +64,8 @@ WorkspaceStoreFieldSet taskInspector() {
     // The inspector's task and every control around it: the kernel's fields, the claim
     // owners and shared edits, the selection and composer (not the heads-up row), the
     // deletion and its undo, the attachments' progress and failures, the teams. Not the
-    // sync record, the inbox, the Agents board or the connections.
+    // sync record, the inbox, the Agents board, the connections or the tour's step (the
+    // composer follows that through the introduction store, without a render).
     auto set = joined(kernel(), {F::sharedTaskOwners, F::sharedEdits, F::sharedEditHandBacks});
     set = with(std::move(set), {F::selectedNavigation, F::displayMode, F::selectedItemID, F::selectedAssumptionID,
                                 F::isCreatingTask, F::creationLane, F::pendingUnblockingConfirmation,

@@ -11,7 +11,8 @@
 // until it is classified there.
 namespace dovede::WorkspaceViewFields {
 
-// The board's lanes and cards; the focus lists show the same tasks in another form.
+// The board's lanes and cards; the focus lists show the same tasks in another form. The
+// board also hides its lanes' counts behind the tour's opening story.
 WorkspaceStoreFieldSet board();
 WorkspaceStoreFieldSet focusLists();
 // The heads-up section: its cards, inspector and recently decided rows.

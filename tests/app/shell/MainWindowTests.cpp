@@ -36,6 +36,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
@@ -174,6 +175,14 @@ private Q_SLOTS:
         const Change lastHeadsUpRowRequested = [](WorkspaceStore& store) {
             store.selection().setRequestedHeadsUpRowID(store.headsUp().headsUpItems().back().id());
         };
+        // The tour's state moving: only the board shows any of it (its counts, behind the
+        // opening story).
+        const Change tourStepMoved = [](WorkspaceStore& store) {
+            store.introduction().advanceCoach(IntroductionCoachRun::taskCreation);
+            store.introduction().setCoachTarget(IntroductionCoachTarget::boardLanes());
+        };
+        const Change tourStoryTold = [](WorkspaceStore& store) { store.introduction().setCoachTellsStory(true); };
+        const Change draftTitled = [](WorkspaceStore& store) { store.introduction().setCoachDraftHasTitle(true); };
         const Case cases[] = {
             {"sidebar", "undo offered", undoOffered, false},
             {"sidebar", "focus lists shown",
@@ -192,6 +201,15 @@ private Q_SLOTS:
             {"heads-up", "another row requested", lastHeadsUpRowRequested, true},
             {"inspector", "sync recorded", syncRecorded, false},
             {"inspector", "another card selected", anotherBoardCard, true},
+            {"sidebar", "the tour's step moved", tourStepMoved, false},
+            {"board", "the tour's step moved", tourStepMoved, false},
+            {"focus lists", "the tour's step moved", tourStepMoved, false},
+            {"heads-up", "the tour's step moved", tourStepMoved, false},
+            {"inspector", "the tour's step moved", tourStepMoved, false},
+            {"inspector", "the composer's draft titled", draftTitled, false},
+            {"board", "the tour's story told", tourStoryTold, true},
+            {"focus lists", "the tour's story told", tourStoryTold, false},
+            {"inspector", "the tour's story told", tourStoryTold, false},
         };
         for (const auto& test : cases) {
             const auto view = std::find_if(std::begin(views), std::end(views),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
@@ -30,6 +31,8 @@ struct AgentBoardStores {
     // The clock the cards' ages are told by, and its timers: an age is told again when
     // it would read otherwise. None keeps the ages of the board's own clock reading.
     Scheduler* clock = nullptr;
+
+    static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::agentsBoard(); }
 };
 
 }  // namespace dovede::app

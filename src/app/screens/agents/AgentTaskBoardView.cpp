@@ -133,13 +133,13 @@ QToolButton* columnButton(std::string_view title, std::string_view symbolName, c
 
 }  // namespace
 
-AgentTaskBoardView::AgentTaskBoardView(AgentBoardStores stores, AgentTaskDetailView::AttachmentRowFactory attachmentRow,
+AgentTaskBoardView::AgentTaskBoardView(const AgentBoardStores& stores, AgentTaskDetailView::AttachmentRowFactory attachmentRow,
                                        AgentTaskDetailView::LinkOpener openLink, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
+      stores_(stores),
       attachmentRow_(std::move(attachmentRow)),
       openLink_(std::move(openLink)),
-      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::agentsBoard(), this)),
+      bridge_(new StoreBridge(stores_.notifications, AgentBoardStores::fields(), this)),
       states_(new AgentControlStates(stores_.agents, stores_.tasks, this)) {
     setObjectName("agentTaskBoard");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -41,7 +41,7 @@ class AgentTaskBoardView : public QWidget {
     Q_OBJECT
 
 public:
-    AgentTaskBoardView(AgentBoardStores stores, AgentTaskDetailView::AttachmentRowFactory attachmentRow,
+    AgentTaskBoardView(const AgentBoardStores& stores, AgentTaskDetailView::AttachmentRowFactory attachmentRow,
                        AgentTaskDetailView::LinkOpener openLink, QWidget* parent = nullptr);
     ~AgentTaskBoardView() override;
 

@@ -138,10 +138,10 @@ QString stepName(int index) { return QStringLiteral("copyStep%1").arg(index); }
 
 }  // namespace
 
-AgentConnectSheet::AgentConnectSheet(Stores stores, AgentConnectionClientKind kind, std::optional<UUID> projectID,
+AgentConnectSheet::AgentConnectSheet(const AgentConnectSheetStores& stores, AgentConnectionClientKind kind, std::optional<UUID> projectID,
                                      QWidget* parent)
     : KitSheet(parent),
-      stores_(std::move(stores)),
+      stores_(stores),
       kind_(kind),
       flow_(Wait::State::start(projectID)),
       run_(std::make_unique<TaskScope>()) {

@@ -16,6 +16,7 @@
 #include "core/projections/connections/AgentConnectionWait.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "app/screens/connections/AgentConnectSheetStores.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace dovede {
-class ConnectionsStore;
 class TaskScope;
 }  // namespace dovede
 
@@ -41,15 +41,6 @@ class AgentConnectSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    struct Stores {
-        ConnectionsStore& connections;
-        // Where a turn-on or creation runs: it outlives the sheet.
-        TaskScope& tasks;
-        std::function<std::vector<SharedWorkspaceProjectBinding>()> bindings;
-        // Opens a vetted https address in the browser; answers whether it opened.
-        std::function<bool(const std::string& url)> openURL;
-    };
-
     // Which copy control reads "Copied": the name row, the URL row (also after an add
     // button copied the URL), the setup prompt, or the copy line of one step.
     struct Copied {
@@ -63,7 +54,7 @@ public:
     static constexpr double watchSeconds = 60;
     static constexpr double watchInterval = 3;
 
-    AgentConnectSheet(Stores stores, AgentConnectionClientKind kind, std::optional<UUID> projectID,
+    AgentConnectSheet(const AgentConnectSheetStores& stores, AgentConnectionClientKind kind, std::optional<UUID> projectID,
                       QWidget* parent = nullptr);
     ~AgentConnectSheet() override;
 
@@ -99,7 +90,7 @@ private:
     void renderGuidance(const AgentConnectionSetup& setup, const AgentConnectionWait::Wait& wait);
     QPushButton* copyButton(const QString& name, Copied identity, const std::string& text, const QString& label);
 
-    Stores stores_;
+    AgentConnectSheetStores stores_;
     AgentConnectionClientKind kind_;
     AgentConnectionWait::State flow_;
     std::optional<Copied> copied_;

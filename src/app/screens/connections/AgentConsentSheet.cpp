@@ -63,9 +63,9 @@ QLabel* clientNameLabel(const std::string& name, QWidget* parent) {
 
 }  // namespace
 
-AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID accountID, std::string email,
+AgentConsentSheet::AgentConsentSheet(const AgentConsentSheetStores& stores, UUID authorizationID, UUID accountID, std::string email,
                                      QWidget* parent)
-    : KitSheet(parent), stores_(std::move(stores)), authorizationID_(authorizationID), accountID_(accountID) {
+    : KitSheet(parent), stores_(stores), authorizationID_(authorizationID), accountID_(accountID) {
     setObjectName("agentConsentSheet");
     setWindowTitle(toQString(AgentConsentCopy::title));
     setFixedWidth(560);

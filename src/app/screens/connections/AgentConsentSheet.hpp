@@ -11,6 +11,7 @@
 #include "core/models/connections/AgentConsentCallback.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/time/Instant.hpp"
+#include "app/screens/connections/AgentConsentSheetStores.hpp"
 
 class QCheckBox;
 class QLabel;
@@ -19,11 +20,6 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-
-namespace dovede {
-class ConnectionsStore;
-class TaskScope;
-}  // namespace dovede
 
 namespace dovede::app {
 
@@ -44,14 +40,7 @@ public:
     // failed, with Try again; `decided` holds the server's answer for good.
     enum class Phase { loading, reviewing, working, decided, problem };
 
-    struct Stores {
-        ConnectionsStore& connections;
-        TaskScope& tasks;
-        std::function<Instant()> now;
-        std::function<bool(const std::string& url)> openURL;
-    };
-
-    AgentConsentSheet(Stores stores, UUID authorizationID, UUID accountID, std::string email,
+    AgentConsentSheet(const AgentConsentSheetStores& stores, UUID authorizationID, UUID accountID, std::string email,
                       QWidget* parent = nullptr);
     ~AgentConsentSheet() override;
 
@@ -95,7 +84,7 @@ private:
     std::set<std::string> chosenScopes() const;
     void refresh();
 
-    Stores stores_;
+    AgentConsentSheetStores stores_;
     UUID authorizationID_;
     UUID accountID_;
     Phase phase_ = Phase::loading;

@@ -175,8 +175,8 @@ private:
 
 }  // namespace
 
-ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)) {
+ConnectionsPane::ConnectionsPane(const ConnectionsPaneStores& stores, QWidget* parent)
+    : QWidget(parent), stores_(stores) {
     setObjectName("connectionsPane");
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
@@ -432,12 +432,8 @@ QWidget* ConnectionsPane::makeEmptyState() {
 
 // Reads the store now and again whenever a field the pane shows changes.
 void ConnectionsPane::watchStore() {
-    WorkspaceStoreFieldSet watched = ConnectionsStore::fields();
-    for (const auto field : {WorkspaceStoreField::activeProjectID, WorkspaceStoreField::sharedProjectBindings,
-                             WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::projectionLocale}) {
-        watched.insert(field);
-    }
-    subscription_ = stores_.notifications.subscribe(watched, [this](const WorkspaceStoreFieldSet&) { storeChanged(); });
+    subscription_ = stores_.notifications.subscribe(ConnectionsPaneStores::fields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { storeChanged(); });
     storeChanged();
     if (stores_.focusProject && *stores_.focusProject) {
         // The focus waits for a list read after it was asked for, then is settled.

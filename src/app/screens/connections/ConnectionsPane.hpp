@@ -45,7 +45,7 @@ public:
         friend bool operator==(const Notice&, const Notice&) = default;
     };
 
-    explicit ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent = nullptr);
+    explicit ConnectionsPane(const ConnectionsPaneStores& stores, QWidget* parent = nullptr);
     ~ConnectionsPane() override;
 
     // Re-reads the store: the heading, state, rows, selection and detail.

@@ -8,6 +8,7 @@
 #include "core/models/connections/AgentConnectRequest.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
@@ -41,6 +42,17 @@ struct ConnectionsPaneStores {
     // The project whose connections the settings section asks to be shown (its server
     // project id), emptied once the pane has acted on it; none outside the section.
     std::optional<UUID>* focusProject = nullptr;
+
+    // The connections, and the open project, its binding, the account and the locale the
+    // detail is told in.
+    static WorkspaceStoreFieldSet fields() {
+        WorkspaceStoreFieldSet set = ConnectionsStore::fields();
+        for (const auto field : {WorkspaceStoreField::activeProjectID, WorkspaceStoreField::sharedProjectBindings,
+                                 WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::projectionLocale}) {
+            set.insert(field);
+        }
+        return set;
+    }
 };
 
 }  // namespace dovede::app

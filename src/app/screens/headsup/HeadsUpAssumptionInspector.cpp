@@ -28,8 +28,8 @@ QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapsh
 
 }  // namespace
 
-HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent)
-    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), assumption_(std::move(assumption)) {
+HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(const HeadsUpStores& stores, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), stores_(stores), assumption_(std::move(assumption)) {
     setObjectName("headsUpAssumptionInspector");
     const auto& snapshot = stores_.access.context().snapshot;
     auto* layout = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ class HeadsUpAssumptionInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpAssumptionInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent = nullptr);
+    HeadsUpAssumptionInspector(const HeadsUpStores& stores, Assumption assumption, QWidget* parent = nullptr);
 
     void refresh() override;
     void setReason(const QString& reason) override;

@@ -26,9 +26,9 @@
 
 namespace dovede::app {
 
-HeadsUpBlockerInspector::HeadsUpBlockerInspector(HeadsUpStores stores, WorkItemID itemID, Blocker blocker,
+HeadsUpBlockerInspector::HeadsUpBlockerInspector(const HeadsUpStores& stores, WorkItemID itemID, Blocker blocker,
                                                  QWidget* parent)
-    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), itemID_(std::move(itemID)), blocker_(std::move(blocker)) {
+    : HeadsUpInspectorPane(parent), stores_(stores), itemID_(std::move(itemID)), blocker_(std::move(blocker)) {
     setObjectName("headsUpBlockerInspector");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -17,7 +17,7 @@ class HeadsUpBlockerInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpBlockerInspector(HeadsUpStores stores, WorkItemID itemID, Blocker blocker, QWidget* parent = nullptr);
+    HeadsUpBlockerInspector(const HeadsUpStores& stores, WorkItemID itemID, Blocker blocker, QWidget* parent = nullptr);
 
     // Rebuilt from the store: the unblocking task and the reminder change without the
     // blocker changing.

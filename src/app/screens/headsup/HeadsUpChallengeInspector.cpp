@@ -15,8 +15,8 @@
 
 namespace dovede::app {
 
-HeadsUpChallengeInspector::HeadsUpChallengeInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent)
-    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), assumption_(std::move(assumption)) {
+HeadsUpChallengeInspector::HeadsUpChallengeInspector(const HeadsUpStores& stores, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), stores_(stores), assumption_(std::move(assumption)) {
     setObjectName("headsUpChallengeInspector");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

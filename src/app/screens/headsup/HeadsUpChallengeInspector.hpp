@@ -15,7 +15,7 @@ class HeadsUpChallengeInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpChallengeInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent = nullptr);
+    HeadsUpChallengeInspector(const HeadsUpStores& stores, Assumption assumption, QWidget* parent = nullptr);
 
     void refresh() override;
     void setReason(const QString& reason) override;

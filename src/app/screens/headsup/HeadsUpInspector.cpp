@@ -33,8 +33,8 @@ public:
 
 }  // namespace
 
-HeadsUpInspector::HeadsUpInspector(HeadsUpStores stores, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)), card_(new ShellCard(20)), route_{HeadsUpInspectorRoute::Nothing{}} {
+HeadsUpInspector::HeadsUpInspector(const HeadsUpStores& stores, QWidget* parent)
+    : QWidget(parent), stores_(stores), card_(new ShellCard(20)), route_{HeadsUpInspectorRoute::Nothing{}} {
     setObjectName("headsUpInspector");
     auto* holder = new QWidget();
     auto* holderLayout = new QVBoxLayout(holder);

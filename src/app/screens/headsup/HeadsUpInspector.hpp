@@ -22,7 +22,7 @@ class HeadsUpInspector : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HeadsUpInspector(HeadsUpStores stores, QWidget* parent = nullptr);
+    explicit HeadsUpInspector(const HeadsUpStores& stores, QWidget* parent = nullptr);
 
     // Re-reads the snapshot for the item; a different route builds a new inspector, the
     // same one refreshes in place.

@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 
 namespace dovede {
 class AccessStore;
@@ -39,6 +40,8 @@ struct HeadsUpStores {
     const SharedSyncStore& sync;
     ProjectionClock now;
     StoreLastError lastError;
+
+    static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::headsUp(); }
 };
 
 }  // namespace dovede::app

@@ -57,10 +57,10 @@ protected:
 
 }  // namespace
 
-HeadsUpView::HeadsUpView(HeadsUpStores stores, QWidget* parent)
+HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
-      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::headsUp(), this)),
+      stores_(stores),
+      bridge_(new StoreBridge(stores_.notifications, HeadsUpStores::fields(), this)),
       chipRow_(new QWidget(this)),
       pages_(new QStackedWidget(this)),
       cardList_(new QWidget()),

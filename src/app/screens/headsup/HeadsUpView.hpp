@@ -35,7 +35,7 @@ class HeadsUpView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HeadsUpView(HeadsUpStores stores, QWidget* parent = nullptr);
+    explicit HeadsUpView(const HeadsUpStores& stores, QWidget* parent = nullptr);
     ~HeadsUpView() override;
 
     const HeadsUpScreenState& state() const { return state_; }

@@ -53,14 +53,31 @@ const QStringList csvNameFilters{QStringLiteral("CSV files (*.csv)"), QStringLit
 
 }  // namespace
 
-ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
+ImportPane::ImportPane(const ImportPaneStores& stores, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
+      stores_(stores),
       reader_(std::make_shared<ImportFileReaderAdapter>(std::make_shared<ImportFileReader>(), stores_.executor,
                                                         stores_.mainQueue)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    addHeader(column);
+    addSourceSelection(column);
+    addReadingCard(column);
+    addFailureCard(column);
+    addMapping(column);
+    addPreviewAndProgress(column);
+    addRecovery(column);
+    addResult(column);
+    column->addStretch(1);
+
+    stores_.imports.configureWorkspaceImportFileReader(reader_);
+    subscription_ = stores_.notifications.subscribe(ImportPaneStores::fields(), [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    refresh();
+}
+
+// The title and its detail line.
+void ImportPane::addHeader(QVBoxLayout* column) {
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     title_ = label(QString(), 20, QFont::DemiBold, DovedeColor::ink, this);
@@ -70,7 +87,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     header->addWidget(title_);
     header->addWidget(detail_);
     column->addLayout(header);
+}
 
+void ImportPane::addSourceSelection(QVBoxLayout* column) {
     sourceSelection_ = new ImportSourceSelectionView(this);
     connect(sourceSelection_, &ImportSourceSelectionView::todoistChosen, this, [this] { chooseFiles(ImportSourceChoice::todoist); });
     connect(sourceSelection_, &ImportSourceSelectionView::genericChosen, this, [this] { chooseFiles(ImportSourceChoice::generic); });
@@ -78,7 +97,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
         if (stores_.openLink) stores_.openLink(QUrl(address));
     });
     column->addWidget(sourceSelection_);
+}
 
+void ImportPane::addReadingCard(QVBoxLayout* column) {
     // Reading: a spinner, the sentence and Cancel, which also stops the analysis.
     auto* reading = new QWidget;
     auto* readingRow = new QHBoxLayout(reading);
@@ -94,7 +115,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     reading_->setAccessibleName("Reading and validating the selected CSV");
     column->addWidget(reading_);
     connect(readingCancel_, &QPushButton::clicked, this, [this] { stores_.imports.cancelWorkspaceImport(); });
+}
 
+void ImportPane::addFailureCard(QVBoxLayout* column) {
     // A failure: its sentence as plain text and the way back.
     auto* failure = new QWidget;
     auto* failureRow = new QHBoxLayout(failure);
@@ -112,7 +135,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     failure_->setObjectName("failureCard");
     column->addWidget(failure_);
     connect(chooseAnother_, &QPushButton::clicked, this, [this] { stores_.imports.cancelWorkspaceImport(); });
+}
 
+void ImportPane::addMapping(QVBoxLayout* column) {
     mapping_ = new ImportMappingView(
         {.editDraft =
              [this](const std::function<ImportDraft(ImportDraft)>& change) {
@@ -135,7 +160,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
          .cancel = [this] { stores_.imports.cancelWorkspaceImport(); }},
         stores_.scheduler, this);
     column->addWidget(mapping_);
+}
 
+void ImportPane::addPreviewAndProgress(QVBoxLayout* column) {
     preview_ = new ImportPreviewView(
         {.confirmNewProjects = [this](bool on) { confirmedNewProjects_ = on; refresh(); },
          .confirmSkippedContent = [this](bool on) { confirmedSkippedContent_ = on; refresh(); },
@@ -156,7 +183,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
          .cancel = [this] { stores_.imports.cancelWorkspaceImport(); }});
     progressCard_ = cardAround(progress_, this);
     column->addWidget(progressCard_);
+}
 
+void ImportPane::addRecovery(QVBoxLayout* column) {
     recovery_ = new ImportRecoveryView([this](Control control) {
         auto& imports = stores_.imports;
         switch (control) {
@@ -178,7 +207,9 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
                                        stores_.scheduler);
     recoveryCard_ = cardAround(recovery_, this);
     column->addWidget(recoveryCard_);
+}
 
+void ImportPane::addResult(QVBoxLayout* column) {
     result_ = new ImportResultView([this] {
         confirmedNewProjects_ = false;
         confirmedSkippedContent_ = false;
@@ -187,14 +218,6 @@ ImportPane::ImportPane(ImportPaneStores stores, QWidget* parent)
     });
     resultCard_ = cardAround(result_, this);
     column->addWidget(resultCard_);
-    column->addStretch(1);
-
-    stores_.imports.configureWorkspaceImportFileReader(reader_);
-    subscription_ = stores_.imports.subscribe([this](const WorkspaceStoreFieldSet&) { refresh(); });
-    // The preview's quota line counts the owned projects of the last refreshed list.
-    teamsSubscription_ = stores_.notifications.subscribe({WorkspaceStoreField::teamsState, WorkspaceStoreField::sharedWorkspaces},
-                                                         [this](const WorkspaceStoreFieldSet&) { refresh(); });
-    refresh();
 }
 
 ImportPane::~ImportPane() = default;

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace dovede {
 class ImportFileReader;
@@ -40,7 +41,7 @@ class ImportPane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ImportPane(ImportPaneStores stores, QWidget* parent = nullptr);
+    explicit ImportPane(const ImportPaneStores& stores, QWidget* parent = nullptr);
     ~ImportPane() override;
 
     // Re-reads the session: the header and the stage's screen.
@@ -77,6 +78,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pane's parts, top to bottom, each added to the column; one of them shows at a time.
+    void addHeader(QVBoxLayout* column);
+    void addSourceSelection(QVBoxLayout* column);
+    void addReadingCard(QVBoxLayout* column);
+    void addFailureCard(QVBoxLayout* column);
+    void addMapping(QVBoxLayout* column);
+    void addPreviewAndProgress(QVBoxLayout* column);
+    void addRecovery(QVBoxLayout* column);
+    void addResult(QVBoxLayout* column);
     bool reselectingPendingSource() const;
     void importPlan();
     void askToDiscard();
@@ -85,7 +95,6 @@ private:
     ImportPaneStores stores_;
     std::shared_ptr<ImportFileReaderAdapter> reader_;
     WorkspaceStoreSubscription subscription_;
-    WorkspaceStoreSubscription teamsSubscription_;
     ImportSettingsStage stage_ = ImportSettingsStage::sourceSelection;
     ImportSourceChoice pendingSource_ = ImportSourceChoice::todoist;
     bool confirmedNewProjects_ = false;

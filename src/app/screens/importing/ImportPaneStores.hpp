@@ -9,6 +9,7 @@
 #include "app/platform/FileChooser.hpp"
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
 
 namespace dovede {
 class BackgroundExecutor;
@@ -31,6 +32,14 @@ struct ImportPaneStores {
     Scheduler& scheduler;
     std::shared_ptr<FileChooser> chooser;
     std::function<void(const QUrl&)> openLink;
+
+    // The import session, and the teams and workspaces the preview's quota line counts.
+    static WorkspaceStoreFieldSet fields() {
+        WorkspaceStoreFieldSet set = ImportsStore::fields();
+        set.insert(WorkspaceStoreField::teamsState);
+        set.insert(WorkspaceStoreField::sharedWorkspaces);
+        return set;
+    }
 };
 
 }  // namespace dovede::app

@@ -93,21 +93,37 @@ QLabel* wrapping(const QString& text, double size, const QColor& colour, QWidget
 
 }  // namespace
 
-CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* parent)
-    : KitSheet(parent), stores_(std::move(stores)) {
+CreateProjectSheet::CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent)
+    : KitSheet(parent), stores_(stores) {
     setObjectName("createProjectSheet");
     setFixedWidth(520);
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
 
+    addHeading(column);
+    addNameField(column);
+    addOwnerPicker(column);
+    addBoardModeChoice(column);
+    addAgentsChoice(column);
+    addMessagesAndButtons(column);
+    addDemoProject(column);
+
+    subscription_ = stores_.notifications.subscribe(ProjectsPaneStores::createSheetFields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    refresh();
+}
+
+void CreateProjectSheet::addHeading(QVBoxLayout* column) {
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
     heading->addWidget(KitLabels::make("New Project", Theme::font(17, QFont::DemiBold), Theme::ink(), this));
     heading->addWidget(wrapping("Choose whether tasks are personal to each member or shared by the whole group.", 13,
                                 Theme::inkSoft(), this));
     column->addLayout(heading);
+}
 
+void CreateProjectSheet::addNameField(QVBoxLayout* column) {
     name_ = new QLineEdit(this);
     name_->setObjectName("projectName");
     name_->setPlaceholderText("Acme project");
@@ -115,7 +131,9 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     connect(name_, &QLineEdit::textChanged, this, &CreateProjectSheet::refresh);
     connect(name_, &QLineEdit::returnPressed, this, &CreateProjectSheet::create);
     column->addWidget(new LabeledDovedeField("Project name", name_, this));
+}
 
+void CreateProjectSheet::addOwnerPicker(QVBoxLayout* column) {
     ownerPicker_ = new QWidget(this);
     ownerPicker_->setObjectName("ownerPicker");
     auto* owner = new QVBoxLayout(ownerPicker_);
@@ -126,7 +144,10 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     ownerList_->setSpacing(4);
     owner->addLayout(ownerList_);
     column->addWidget(ownerPicker_);
+}
 
+// The task setup's heading with its help, over the two board mode cards.
+void CreateProjectSheet::addBoardModeChoice(QVBoxLayout* column) {
     auto* setupRow = new QHBoxLayout;
     setupRow->setSpacing(6);
     setupRow->addWidget(KitLabels::make("Task setup", Theme::font(13, QFont::DemiBold), Theme::inkSoft(), this));
@@ -178,7 +199,9 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     collective_ = card(ProjectBoardMode::collective, "Collective board",
                        "Everyone sees the same tasks. Work starts unclaimed, and any member can take something when they have time.");
     column->addLayout(cards);
+}
 
+void CreateProjectSheet::addAgentsChoice(QVBoxLayout* column) {
     auto* agents = new QVBoxLayout;
     agents->setSpacing(4);
     agents_ = new QCheckBox(toQString(AgentConnectionsCopy::useWithAgentsTitle), this);
@@ -187,7 +210,9 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     agents->addWidget(agents_);
     agents->addWidget(wrapping(toQString(AgentConnectionsCopy::useWithAgentsDetail), 12.5, Theme::inkSoft(), this));
     column->addLayout(agents);
+}
 
+void CreateProjectSheet::addMessagesAndButtons(QVBoxLayout* column) {
     error_ = wrapping(QString(), 13, Theme::color(DovedeColor::critical), this);
     error_->setObjectName("createError");
     error_->hide();
@@ -212,7 +237,10 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
     connect(create_, &QPushButton::clicked, this, &CreateProjectSheet::create);
     buttons->addWidget(create_);
     column->addLayout(buttons);
+}
 
+// Under a divider, the demo project's button and what it makes.
+void CreateProjectSheet::addDemoProject(QVBoxLayout* column) {
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(faded(Theme::ink(), 0.08f).name(QColor::HexArgb)));
@@ -231,11 +259,6 @@ CreateProjectSheet::CreateProjectSheet(ProjectsPaneStores stores, QWidget* paren
                                                 "local to this device and are never shared with a team."),
                              12.5, Theme::inkSoft(), this));
     column->addLayout(demo);
-
-    subscription_ = stores_.notifications.subscribe(
-        {WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::teamsState},
-        [this](const WorkspaceStoreFieldSet&) { refresh(); });
-    refresh();
 }
 
 QAbstractButton* CreateProjectSheet::boardModeCard(ProjectBoardMode mode) const {

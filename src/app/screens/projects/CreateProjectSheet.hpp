@@ -31,7 +31,7 @@ class CreateProjectSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    explicit CreateProjectSheet(ProjectsPaneStores stores, QWidget* parent = nullptr);
+    explicit CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent = nullptr);
 
     // The create button and Return in the name field.
     void create();
@@ -59,6 +59,14 @@ public:
     QLabel* createdWithoutReportingLine() const { return withoutReporting_; }
 
 private:
+    // The sheet's parts, top to bottom, each added to the column.
+    void addHeading(QVBoxLayout* column);
+    void addNameField(QVBoxLayout* column);
+    void addOwnerPicker(QVBoxLayout* column);
+    void addBoardModeChoice(QVBoxLayout* column);
+    void addAgentsChoice(QVBoxLayout* column);
+    void addMessagesAndButtons(QVBoxLayout* column);
+    void addDemoProject(QVBoxLayout* column);
     bool isWorking() const;
     bool canCreate() const;
     void confirmAgents();

@@ -18,7 +18,7 @@
 
 namespace dovede::app {
 
-InvitationsPane::InvitationsPane(ProjectsPaneStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
+InvitationsPane::InvitationsPane(const ProjectsPaneStores& stores, QWidget* parent) : QWidget(parent), stores_(stores) {
     setObjectName("invitationsPane");
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(28, 24, 28, 24);

@@ -21,7 +21,7 @@ class InvitationsPane : public QWidget {
     Q_OBJECT
 
 public:
-    InvitationsPane(ProjectsPaneStores stores, QWidget* parent = nullptr);
+    InvitationsPane(const ProjectsPaneStores& stores, QWidget* parent = nullptr);
 
     // Keeps its row widgets while the same invitations stay in the same order and sets only
     // their texts (a clock tick moves the expiry phrases); other rows are built anew. The

@@ -19,9 +19,9 @@
 
 namespace dovede::app {
 
-InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace workspace,
+InviteMemberSheet::InviteMemberSheet(const ProjectsPaneStores& stores, SharedWorkspace workspace,
                                      std::function<void(std::string)> onSent, QWidget* parent)
-    : KitSheet(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), onSent_(std::move(onSent)) {
+    : KitSheet(parent), stores_(stores), workspace_(std::move(workspace)), onSent_(std::move(onSent)) {
     setObjectName("inviteMemberSheet");
     setFixedWidth(380);
     auto* column = new QVBoxLayout(body());
@@ -58,7 +58,7 @@ InviteMemberSheet::InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace 
     buttons->addWidget(send_);
     column->addLayout(buttons);
     // Any shared operation, this sheet's own send or one started elsewhere, holds the button.
-    subscription_ = stores_.notifications.subscribe({WorkspaceStoreField::isSharedWorkspaceWorking},
+    subscription_ = stores_.notifications.subscribe(ProjectsPaneStores::inviteSheetFields(),
                                                     [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }

@@ -22,7 +22,7 @@ class InviteMemberSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    InviteMemberSheet(ProjectsPaneStores stores, SharedWorkspace workspace, std::function<void(std::string)> onSent,
+    InviteMemberSheet(const ProjectsPaneStores& stores, SharedWorkspace workspace, std::function<void(std::string)> onSent,
                       QWidget* parent = nullptr);
 
     void send();

@@ -20,6 +20,7 @@ class QWidget;
 
 namespace dovede::app {
 
+class KitAlert;
 class SettingsGroup;
 
 // "Agent reporting" in a shared project's detail: whether outside AI apps may report into

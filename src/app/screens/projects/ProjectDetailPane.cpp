@@ -102,9 +102,9 @@ QWidget* memberRow(const QString& name, const QString& second, const QString& ro
 
 }  // namespace
 
-ProjectDetailPane::ProjectDetailPane(ProjectsPaneStores stores, SharedWorkspace workspace, ProjectActions actions,
+ProjectDetailPane::ProjectDetailPane(const ProjectsPaneStores& stores, SharedWorkspace workspace, ProjectActions actions,
                                      std::function<void(ProjectActionItem::Kind)> onAction, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), actions_(std::move(actions)),
+    : QWidget(parent), stores_(stores), workspace_(std::move(workspace)), actions_(std::move(actions)),
       onAction_(std::move(onAction)) {
     setObjectName("projectDetailPane");
     body_ = new QVBoxLayout(this);

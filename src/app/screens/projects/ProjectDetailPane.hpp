@@ -28,7 +28,7 @@ class ProjectDetailPane : public QWidget {
     Q_OBJECT
 
 public:
-    ProjectDetailPane(ProjectsPaneStores stores, SharedWorkspace workspace, ProjectActions actions,
+    ProjectDetailPane(const ProjectsPaneStores& stores, SharedWorkspace workspace, ProjectActions actions,
                       std::function<void(ProjectActionItem::Kind)> onAction, QWidget* parent = nullptr);
 
     const UUID& workspaceID() const { return workspace_.id; }

@@ -49,9 +49,9 @@ QLabel* wrapped(const QString& text, double points, const QColor& color, QWidget
 
 }  // namespace
 
-ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, UUID workspaceID, ProjectActionItem::Kind mode,
+ProjectLifecycleSheet::ProjectLifecycleSheet(const ProjectsPaneStores& stores, UUID workspaceID, ProjectActionItem::Kind mode,
                                              std::function<void(std::string)> onMoved, QWidget* parent)
-    : KitSheet(parent), stores_(std::move(stores)), workspaceID_(workspaceID), mode_(mode), onMoved_(std::move(onMoved)) {
+    : KitSheet(parent), stores_(stores), workspaceID_(workspaceID), mode_(mode), onMoved_(std::move(onMoved)) {
     setObjectName("projectLifecycleSheet");
     column_ = new QVBoxLayout(body());
     column_->setContentsMargins(20, 20, 20, 20);
@@ -74,11 +74,8 @@ ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, UUID wor
         case ProjectActionItem::Kind::transfer: buildTransfer(column); break;
         case ProjectActionItem::Kind::move: buildMove(column); break;
     }
-    subscription_ = stores_.notifications.subscribe(
-        {WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::isSharedWorkspaceWorking,
-         WorkspaceStoreField::teamsState, WorkspaceStoreField::sharedProjectBindings,
-         WorkspaceStoreField::projectionLocale, WorkspaceStoreField::loadedAccountEmail},
-        [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    subscription_ = stores_.notifications.subscribe(ProjectsPaneStores::lifecycleSheetFields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { refresh(); });
     // A closed sheet follows the store no more: what its operation changes is not its to show.
     connect(this, &QDialog::finished, this, [this] { subscription_ = {}; });
     refresh();

@@ -36,7 +36,7 @@ class ProjectLifecycleSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    ProjectLifecycleSheet(ProjectsPaneStores stores, UUID workspaceID, ProjectActionItem::Kind mode,
+    ProjectLifecycleSheet(const ProjectsPaneStores& stores, UUID workspaceID, ProjectActionItem::Kind mode,
                           std::function<void(std::string)> onMoved, QWidget* parent = nullptr);
 
     ProjectActionItem::Kind mode() const { return mode_; }

@@ -12,6 +12,7 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
@@ -57,6 +58,30 @@ struct ProjectsPaneStores {
     // Shows a project's connections (its server project id) on the Connections tab; set
     // by the settings section that holds the pane, none elsewhere.
     std::function<void(const UUID& projectID)> manageConnections = {};
+
+    // What the section's lists show: the workspaces, invitations and notifications, the
+    // working flag and last error, the clock and locale, the bindings, the open project and
+    // the catalog, the teams, the agents' reporting and connections, the board and the account.
+    static WorkspaceStoreFieldSet fields() {
+        using F = WorkspaceStoreField;
+        return {F::sharedWorkspaces,      F::pendingInvitations, F::sharedNotifications,  F::isSharedWorkspaceWorking,
+                F::lastError,             F::projectionNow,      F::projectionLocale,     F::sharedProjectBindings,
+                F::activeProjectID,       F::projects,           F::teamsState,           F::agentReportingStates,
+                F::agentConnections,      F::snapshot,           F::loadedAccountEmail};
+    }
+    // The create sheet's: the working flag and the teams that may own the project.
+    static WorkspaceStoreFieldSet createSheetFields() {
+        return {WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::teamsState};
+    }
+    // The invite sheet's: the working flag.
+    static WorkspaceStoreFieldSet inviteSheetFields() { return {WorkspaceStoreField::isSharedWorkspaceWorking}; }
+    // A lifecycle sheet's: the workspace it acts on, the working flag, the teams, the
+    // bindings, the locale and the account.
+    static WorkspaceStoreFieldSet lifecycleSheetFields() {
+        using F = WorkspaceStoreField;
+        return {F::sharedWorkspaces,      F::isSharedWorkspaceWorking, F::teamsState,
+                F::sharedProjectBindings, F::projectionLocale,         F::loadedAccountEmail};
+    }
 };
 
 }  // namespace dovede::app

@@ -64,8 +64,8 @@ constexpr int sidebarWidth = 280;
 
 }  // namespace
 
-ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)) {
+ProjectsSettingsSection::ProjectsSettingsSection(const ProjectsPaneStores& stores, QWidget* parent)
+    : QWidget(parent), stores_(stores) {
     setObjectName("projectsSettingsSection");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,16 +148,8 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
 
     // A failure from before the pane came on screen is not this pane's to show.
     stores_.lastError.write(std::nullopt);
-    subscription_ = stores_.notifications.subscribe(
-        {WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::pendingInvitations,
-         WorkspaceStoreField::sharedNotifications,
-         WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::lastError,
-         WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
-         WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
-         WorkspaceStoreField::projects, WorkspaceStoreField::teamsState, WorkspaceStoreField::agentReportingStates,
-         WorkspaceStoreField::agentConnections, WorkspaceStoreField::snapshot,
-         WorkspaceStoreField::loadedAccountEmail},
-        [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    subscription_ = stores_.notifications.subscribe(ProjectsPaneStores::fields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 

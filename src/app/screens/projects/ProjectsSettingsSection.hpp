@@ -34,7 +34,7 @@ class ProjectsSettingsSection : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProjectsSettingsSection(ProjectsPaneStores stores, QWidget* parent = nullptr);
+    explicit ProjectsSettingsSection(const ProjectsPaneStores& stores, QWidget* parent = nullptr);
 
     // Re-reads everything from the stores; called on every change they announce.
     void refresh();

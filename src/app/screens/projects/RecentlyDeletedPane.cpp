@@ -19,8 +19,8 @@
 
 namespace dovede::app {
 
-RecentlyDeletedPane::RecentlyDeletedPane(ProjectsPaneStores stores, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)) {
+RecentlyDeletedPane::RecentlyDeletedPane(const ProjectsPaneStores& stores, QWidget* parent)
+    : QWidget(parent), stores_(stores) {
     setObjectName("recentlyDeletedPane");
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(28, 24, 28, 24);

@@ -21,7 +21,7 @@ class RecentlyDeletedPane : public QWidget {
     Q_OBJECT
 
 public:
-    RecentlyDeletedPane(ProjectsPaneStores stores, QWidget* parent = nullptr);
+    RecentlyDeletedPane(const ProjectsPaneStores& stores, QWidget* parent = nullptr);
 
     // Keeps its row widgets while the same projects stay in the same order with the same
     // parts and sets only their texts (a clock tick moves the countdowns); other rows are

@@ -7,6 +7,7 @@
 
 #include "app/platform/ProjectionClock.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
@@ -32,6 +33,15 @@ struct ProjectSwitcherStores {
     std::function<const std::string&()> locale;
     // Entry, exit and hover animate on it; none with reduced motion.
     Scheduler* scheduler = nullptr;
+
+    // What a render reads: the projects and their catalog entries, the open project and its
+    // board (for the task count), the bindings and the workspaces that decide which
+    // projects can be opened, and the clock and locale "Opened …" is told in.
+    static WorkspaceStoreFieldSet fields() {
+        using F = WorkspaceStoreField;
+        return {F::snapshot,         F::projects,      F::activeProjectID, F::sharedProjectBindings,
+                F::sharedWorkspaces, F::projectionNow, F::projectionLocale};
+    }
 };
 
 }  // namespace dovede::app

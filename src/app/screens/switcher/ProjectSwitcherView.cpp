@@ -49,15 +49,6 @@ constexpr int rowMarginY = 4;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// What a render reads: the projects and their catalog entries, the open project and its
-// board (for the task count), the bindings and the workspaces that decide which projects
-// can be opened, and the clock and locale "Opened …" is told in.
-WorkspaceStoreFieldSet renderedFields() {
-    using F = WorkspaceStoreField;
-    return {F::snapshot,         F::projects,      F::activeProjectID, F::sharedProjectBindings,
-            F::sharedWorkspaces, F::projectionNow, F::projectionLocale};
-}
-
 // Room under the row for its bar, which shows when the tiles are wider than the panel.
 constexpr int rowBarHeight = 10;
 // Pixels the row moves for one notch of a wheel.
@@ -174,9 +165,9 @@ protected:
 
 }  // namespace
 
-ProjectSwitcherView::ProjectSwitcherView(ProjectSwitcherStores stores, Actions actions, QWidget* parent)
+ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
+      stores_(stores),
       actions_(std::move(actions)),
       presence_(P::presentationSeconds, [this] { presenceChanged(); }) {
     setObjectName("projectSwitcher");
@@ -190,7 +181,7 @@ ProjectSwitcherView::ProjectSwitcherView(ProjectSwitcherStores stores, Actions a
     render();
     // The presentation starts on the effective selection.
     selected_ = effectiveSelection();
-    subscription_ = stores_.notifications.subscribe(renderedFields(), [this](const WorkspaceStoreFieldSet&) {
+    subscription_ = stores_.notifications.subscribe(ProjectSwitcherStores::fields(), [this](const WorkspaceStoreFieldSet&) {
         if (!leaving_) render();
     });
     raise();

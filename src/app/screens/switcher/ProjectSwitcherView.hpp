@@ -47,7 +47,7 @@ public:
         std::function<void()> dismiss;
     };
 
-    ProjectSwitcherView(ProjectSwitcherStores stores, Actions actions, QWidget* parent);
+    ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent);
     ~ProjectSwitcherView() override;
 
     // Plays the exit and deletes itself; from now on it answers nothing.

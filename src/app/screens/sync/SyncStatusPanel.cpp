@@ -113,10 +113,10 @@ QPushButton* plainButton(const QString& objectName, QWidget* parent) {
 
 }  // namespace
 
-SyncStatusPanel::SyncStatusPanel(Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
+SyncStatusPanel::SyncStatusPanel(const SyncStatusStores& stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                                  QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
+      stores_(stores),
       accountEmail_(std::move(accountEmail)),
       deviceNoun_(std::move(deviceNoun)),
       section_(new EditorSubsection("Sync", this)) {

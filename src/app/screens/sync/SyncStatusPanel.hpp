@@ -8,18 +8,13 @@
 
 #include "app/platform/ProjectionClock.hpp"
 #include "core/models/sync/SyncStatusPanelProjection.hpp"
+#include "app/screens/sync/SyncStatusStores.hpp"
 
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-
-namespace dovede {
-class AccessStore;
-class SharedSyncStore;
-class TaskScope;
-}
 
 namespace dovede::app {
 
@@ -36,18 +31,8 @@ class SyncStatusPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // What the panel reads and starts: the sync record and its refreshes, the access
-    // rules (the active binding, the viewer's member and the people), the store's own
-    // task scope the refreshes run in, and the projection clock ages are told from.
-    struct Stores {
-        SharedSyncStore& sync;
-        const AccessStore& access;
-        TaskScope& tasks;
-        ProjectionClock now;
-    };
-
     // `deviceNoun` names this computer in the local labels.
-    SyncStatusPanel(Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
+    SyncStatusPanel(const SyncStatusStores& stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                     QWidget* parent = nullptr);
 
     // Re-reads the store.
@@ -65,7 +50,7 @@ private:
     void rebuildRows(QWidget* parent, QVBoxLayout* layout, std::vector<RowWidgets>& shown,
                      const std::vector<SyncStatusRow>& rows);
 
-    Stores stores_;
+    SyncStatusStores stores_;
     std::optional<std::string> accountEmail_;
     std::string deviceNoun_;
     SyncStatusPanelProjection projection_;

@@ -12,10 +12,10 @@
 
 namespace dovede::app {
 
-SyncStatusSheet::SyncStatusSheet(SyncStatusPanel::Stores stores, std::optional<std::string> accountEmail,
+SyncStatusSheet::SyncStatusSheet(const SyncStatusStores& stores, std::optional<std::string> accountEmail,
                                  std::string deviceNoun, QWidget* parent)
     : KitSheet(parent),
-      panel_(new SyncStatusPanel(std::move(stores), std::move(accountEmail), std::move(deviceNoun), this)),
+      panel_(new SyncStatusPanel(stores, std::move(accountEmail), std::move(deviceNoun), this)),
       done_(new QPushButton("Done", this)) {
     setObjectName("syncStatusSheet");
     setAccessibleName("Sync status");

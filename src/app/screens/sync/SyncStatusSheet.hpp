@@ -18,7 +18,7 @@ class SyncStatusSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    SyncStatusSheet(SyncStatusPanel::Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
+    SyncStatusSheet(const SyncStatusStores& stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                     QWidget* parent = nullptr);
 
     SyncStatusPanel* panel() const { return panel_; }

@@ -26,8 +26,8 @@
 
 namespace dovede::app {
 
-TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent)
-    : QWidget(parent), account_(stores.account), access_(stores.board.access), lastError_(std::move(stores.lastError)) {
+TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode mode, QWidget* parent)
+    : QWidget(parent), account_(stores.account), access_(stores.board.access), lastError_(stores.lastError) {
     setObjectName("workSurface");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
@@ -67,8 +67,7 @@ TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* pare
         preferCelebrations();
         row->addWidget(board_, 1);
     } else {
-        const auto& board = stores.board;
-        row->addWidget(new FocusListsView({board.notifications, board.board, board.selection, board.editing}, this), 1);
+        row->addWidget(new FocusListsView(stores.focusLists(), this), 1);
     }
 
     auto* frame = new QFrame(this);
@@ -86,7 +85,7 @@ TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* pare
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
             [this](qint64 handBackID) { account_.dismissSharedEditHandBack(handBackID); });
     frameColumn->addWidget(handBacks_);
-    inspector_ = new TaskInspectorBinding({std::move(stores.inspector), stores.mainQueue, stores.board.scheduler,
+    inspector_ = new TaskInspectorBinding({stores.inspector, stores.mainQueue, stores.board.scheduler,
                                            std::make_shared<QtFileChooser>(), std::make_shared<QtAttachmentContentTypes>()},
                                           frame);
     frameColumn->addWidget(inspector_->column());

@@ -6,6 +6,7 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
+#include "app/screens/tasks/TasksScreenStores.hpp"
 
 namespace dovede {
 class AccessStore;
@@ -30,19 +31,7 @@ class TasksScreen : public QWidget {
     Q_OBJECT
 
 public:
-    // What the screen is made of: the board's stores (the focus lists take a part of them),
-    // the inspector's, the main queue its controller runs on (beside the board's
-    // scheduler), and the account whose shared edits the server handed back.
-    struct Stores {
-        TaskBoardView::Stores board;
-        TaskInspectorBinding::Stores inspector;
-        MainQueue& mainQueue;
-        AccountStore& account;
-        // Where the store's refusals of the board's and the inspector's actions are said.
-        StoreLastError lastError;
-    };
-
-    TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent = nullptr);
+    TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode mode, QWidget* parent = nullptr);
 
     // Shows the store's hand-backs and its last sentence again.
     void refresh();

@@ -45,7 +45,7 @@ std::vector<UUID> idsOf(const std::vector<PersonAvailabilityDeclaration>& declar
 
 }  // namespace
 
-AwayTab::AwayTab(AwayTabStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
+AwayTab::AwayTab(const AwayTabStores& stores, QWidget* parent) : QWidget(parent), stores_(stores) {
     setObjectName("away-tab");
     setMaximumWidth(620);
     auto* column = new QVBoxLayout(this);
@@ -123,7 +123,7 @@ AwayTab::AwayTab(AwayTabStores stores, QWidget* parent) : QWidget(parent), store
 
     seenUser_ = stores_.activeAuthUserID();
     seenIDs_ = idsOf(stores_.declarations());
-    subscription_ = stores_.notifications.subscribe(stores_.fields, [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    subscription_ = stores_.notifications.subscribe(AwayTabStores::fields(), [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 

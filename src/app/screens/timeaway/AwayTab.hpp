@@ -29,7 +29,7 @@ class AwayTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AwayTab(AwayTabStores stores, QWidget* parent = nullptr);
+    explicit AwayTab(const AwayTabStores& stores, QWidget* parent = nullptr);
     ~AwayTab() override;
 
     // Re-reads the store and redraws.

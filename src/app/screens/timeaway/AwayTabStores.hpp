@@ -10,6 +10,7 @@
 #include "core/models/timeaway/PersonAvailabilityDeclaration.hpp"
 #include "core/projections/timeaway/AvailabilityDraft.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -25,7 +26,6 @@ namespace dovede::app {
 // declarations soonest first, today, and the three operations.
 struct AwayTabStores {
     WorkspaceStoreNotifications notifications;
-    WorkspaceStoreFieldSet fields;
     TaskScope& tasks;
     std::function<std::optional<UUID>()> activeAuthUserID;
     std::function<AvailabilityLoadState()> loadState;
@@ -34,6 +34,16 @@ struct AwayTabStores {
     std::function<Task<void>()> refresh;
     std::function<Task<std::optional<std::string>>(AvailabilityDraft)> save;
     std::function<Task<std::optional<std::string>>(UUID)> remove;
+
+    // Time away, and the clock, zone and account "today" and the list are read by.
+    static WorkspaceStoreFieldSet fields() {
+        WorkspaceStoreFieldSet set = TimeAwayStore::fields();
+        for (auto field : {WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionTimeZone,
+                           WorkspaceStoreField::loadedAccountEmail}) {
+            set.insert(field);
+        }
+        return set;
+    }
 };
 
 }  // namespace dovede::app

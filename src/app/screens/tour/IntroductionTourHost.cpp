@@ -45,8 +45,8 @@ private:
 
 }  // namespace
 
-IntroductionTourHost::IntroductionTourHost(TourStores stores, QWidget* content)
-    : QObject(content), stores_(std::move(stores)), content_(content) {
+IntroductionTourHost::IntroductionTourHost(const TourStores& stores, QWidget* content)
+    : QObject(content), stores_(stores), content_(content) {
     setObjectName("introductionTourHost");
     showGuide_ = new QPushButton("Show Start Here guide", content);
     showGuide_->setObjectName("showStartHereGuide");
@@ -59,22 +59,35 @@ IntroductionTourHost::IntroductionTourHost(TourStores stores, QWidget* content)
         refresh();
     });
 
-    auto& registry = CoachTargetRegistry::shared();
-    // Marks come and go as screens are built; the draft's title state comes from the composer.
-    connect(&registry, &CoachTargetRegistry::changed, this, &IntroductionTourHost::scheduleRefresh);
-    registry.setTaskCreationAdvance([this] {
-        ordinals_ = ordinals_.advancing(IntroductionCoachRun::taskCreation);
-        refresh();
+    // Marks come and go as screens are built.
+    connect(&CoachTargetRegistry::shared(), &CoachTargetRegistry::changed, this, &IntroductionTourHost::scheduleRefresh);
+    // The composer writes the coach's state too: its Return moves the task-creation steps
+    // on at once, and its draft's title is read a moment later, as the marks are. What the
+    // host writes itself is shown already.
+    coachWatch_ = stores_.notifications.subscribe(TourStores::fields(), [this](const WorkspaceStoreFieldSet& fields) {
+        if (refreshing_ || writing_) return;
+        if (fields.contains(WorkspaceStoreField::introductionCoachStep)) {
+            refresh();
+        } else {
+            scheduleRefresh();
+        }
     });
     refresh();
 }
 
 IntroductionTourHost::~IntroductionTourHost() {
-    auto& registry = CoachTargetRegistry::shared();
-    registry.setTaskCreationAdvance({});
-    registry.setCurrentTarget(std::nullopt);
-    registry.setTellsStory(false);
+    coachWatch_.cancel();
+    stores_.introduction.setCoachTarget(std::nullopt);
+    stores_.introduction.setCoachTellsStory(false);
     if (overlay_) overlay_->deleteLater();
+}
+
+const IntroductionCoachOrdinals& IntroductionTourHost::ordinals() const { return stores_.introduction.coachOrdinals(); }
+
+void IntroductionTourHost::writeOrdinals(IntroductionCoachOrdinals ordinals) {
+    writing_ = true;
+    stores_.introduction.setCoachOrdinals(std::move(ordinals));
+    writing_ = false;
 }
 
 IntroductionSpotlightOverlay* IntroductionTourHost::overlay() const { return overlay_.data(); }
@@ -110,14 +123,15 @@ void IntroductionTourHost::refresh() {
 void IntroductionTourHost::refreshNow() {
     if (!content_) return;
     auto& selection = stores_.selection;
-    auto& registry = CoachTargetRegistry::shared();
-    const auto stage = stores_.introduction.introductionJourneyStage();
+    auto& introduction = stores_.introduction;
+    const auto stage = introduction.introductionJourneyStage();
+    IntroductionCoachOrdinals ordinals = introduction.coachOrdinals();
 
     // Entry: a new project starts the counters afresh; at the story's start the window
     // shows Tasks with nothing selected.
     if (project_ != stores_.activeProjectID()) {
         project_ = stores_.activeProjectID();
-        ordinals_ = IntroductionCoachOrdinals::empty();
+        ordinals = IntroductionCoachOrdinals::empty();
         guideHidden_ = false;
         if (std::holds_alternative<IntroductionJourneyStage::NeedsUnblockingTask>(stage.value)) {
             selection.setSelectedNavigation(NavigationSection::work);
@@ -128,27 +142,28 @@ void IntroductionTourHost::refreshNow() {
     const bool creatorOpen = selection.isCreatingTask();
     if (creatorOpen_ != creatorOpen) {
         creatorOpen_ = creatorOpen;
-        registry.setDraftHasTitle(false);
+        introduction.setCoachDraftHasTitle(false);
     }
     const NavigationSection section = selection.selectedNavigation();
-    const bool draftHasTitle = registry.draftHasTitle();
+    const bool draftHasTitle = introduction.coachDraftHasTitle();
 
     const auto steps = IntroductionCoachProjection::steps(stage, stores_.snapshot());
     const auto runs = IntroductionCoachProjection::matchingRuns(steps, section, creatorOpen, draftHasTitle);
     for (const auto run : runs) {
         const bool wasMatching =
-            std::find(ordinals_.matching.begin(), ordinals_.matching.end(), run) != ordinals_.matching.end();
-        if (!wasMatching && restartsOnReentry(run)) ordinals_.values[run] = 0;
+            std::find(ordinals.matching.begin(), ordinals.matching.end(), run) != ordinals.matching.end();
+        if (!wasMatching && restartsOnReentry(run)) ordinals.values[run] = 0;
     }
-    ordinals_.matching = runs;
+    ordinals.matching = runs;
+    introduction.setCoachOrdinals(ordinals);
 
-    step_ = IntroductionCoachProjection::step(steps, section, creatorOpen, draftHasTitle, ordinals_.values);
-    registry.setCurrentTarget(step_ ? std::optional(step_->target) : std::nullopt);
+    step_ = IntroductionCoachProjection::step(steps, section, creatorOpen, draftHasTitle, ordinals.values);
+    introduction.setCoachTarget(step_ ? std::optional(step_->target) : std::nullopt);
     // The name sheet and the unblocking question each wait for the coach to go, and the
     // coach waits for them: never two questions at once.
     const bool answering = sheetIntent_.has_value() || selection.pendingUnblockingConfirmation().has_value();
     const bool shown = step_ && !guideHidden_ && !answering;
-    registry.setTellsStory(shown && step_->target.kind == IntroductionCoachTarget::Kind::storyPanel);
+    introduction.setCoachTellsStory(shown && step_->target.kind == IntroductionCoachTarget::Kind::storyPanel);
     if (shown) {
         showOverlay(*step_, stage);
     } else {
@@ -213,9 +228,9 @@ void IntroductionTourHost::perform(const std::optional<IntroductionCoachAction>&
     } else if (const auto* clear = std::get_if<Action::ClearBlocker>(&action->value)) {
         stores_.editing.clearBlocker(clear->itemID);
     } else if (std::holds_alternative<Action::Advance>(action->value)) {
-        if (run) ordinals_ = ordinals_.advancing(*run);
+        if (run) writeOrdinals(ordinals().advancing(*run));
     } else if (std::holds_alternative<Action::Back>(action->value)) {
-        if (run) ordinals_ = ordinals_.goingBack(*run);
+        if (run) writeOrdinals(ordinals().goingBack(*run));
     }
     refresh();
 }

@@ -11,6 +11,7 @@
 #include "core/models/introduction/IntroductionJourneyStage.hpp"
 #include "core/models/introduction/ProjectSheetIntent.hpp"
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 class QPushButton;
 class QWidget;
@@ -27,13 +28,14 @@ class IntroductionSpotlightOverlay;
 // the sheet that names the user's first project; the coach stays away while that sheet
 // or the unblocking question is open, so one question is asked at a time. The close
 // button hides the guide and
-// leaves a control to bring it back. Nothing of it is stored: the journey is read from
-// the project each time, and a new window starts the counters afresh.
+// leaves a control to bring it back. Nothing of it is kept on disk: the journey is read
+// from the project each time; the step counters and the step shown are the introduction
+// store's, in memory, and a new window starts the counters afresh.
 class IntroductionTourHost : public QObject {
     Q_OBJECT
 
 public:
-    IntroductionTourHost(TourStores stores, QWidget* content);
+    IntroductionTourHost(const TourStores& stores, QWidget* content);
     ~IntroductionTourHost() override;
 
     // Re-reads the journey and the window's position; the host calls it on every change
@@ -47,7 +49,7 @@ public:
     // Brings a hidden guide back; shown only while the guide is hidden.
     QPushButton* showGuideButton() const { return showGuide_; }
     bool guideHidden() const { return guideHidden_; }
-    const IntroductionCoachOrdinals& ordinals() const { return ordinals_; }
+    const IntroductionCoachOrdinals& ordinals() const;
     const std::optional<IntroductionCoachStep>& currentStep() const { return step_; }
 
     // Opens the name sheet with the wording of the intent (one at a time), once the coach
@@ -64,6 +66,8 @@ private:
     void hideOverlay();
     void placeShowGuide();
     void presentNameSheet();
+    // Writes the coach's counters; what the host writes itself does not come back to it.
+    void writeOrdinals(IntroductionCoachOrdinals ordinals);
 
     TourStores stores_;
     QPointer<QWidget> content_;
@@ -73,7 +77,7 @@ private:
     QPointer<IntroductionProjectNameSheet> sheet_;
     std::optional<ProjectSheetIntent> sheetIntent_;
     QPushButton* showGuide_;
-    IntroductionCoachOrdinals ordinals_;
+    WorkspaceStoreSubscription coachWatch_;
     std::optional<IntroductionCoachStep> step_;
     std::optional<ProjectID> project_;
     std::optional<bool> creatorOpen_;
@@ -81,6 +85,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     bool refreshQueued_ = false;
+    bool writing_ = false;
 };
 
 }  // namespace dovede::app

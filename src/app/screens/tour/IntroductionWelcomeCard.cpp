@@ -26,6 +26,18 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
 
+    addHeader(content, column);
+    addOutline(content, column);
+    addNoteAndButtons(content, column);
+
+    connect(primary_, &QPushButton::clicked, this, [this] { start_(); });
+    // The big card is the only thing to act on: Return presses its main button.
+    auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(returnKey, &QShortcut::activated, primary_, &QPushButton::click);
+}
+
+// The badge beside the eyebrow and heading, and the detail under them.
+void IntroductionWelcomeCard::addHeader(const IntroductionWelcomeContent& content, QVBoxLayout* column) {
     auto* header = new QHBoxLayout;
     header->setSpacing(13);
     header->addWidget(TourCardChrome::badge(38, 17, 12, this), 0, Qt::AlignTop);
@@ -43,7 +55,9 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
     auto* detail = TourCardChrome::text(QString::fromStdString(content.detail), 13.5, QFont::Normal, 0.84, this, 0, 2);
     detail->setObjectName("welcomeDetail");
     column->addWidget(detail);
+}
 
+void IntroductionWelcomeCard::addOutline(const IntroductionWelcomeContent& content, QVBoxLayout* column) {
     // The outline's panel, drawn even without entries.
     auto* outline = new QFrame(this);
     outline->setObjectName("welcomeOutline");
@@ -89,7 +103,10 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
         rows_.push_back(row);
     }
     column->addWidget(outline);
+}
 
+// The note, and the row of the main button, its timing and the secondary button.
+void IntroductionWelcomeCard::addNoteAndButtons(const IntroductionWelcomeContent& content, QVBoxLayout* column) {
     auto* note = TourCardChrome::text(QString::fromStdString(content.note), 11.5, QFont::Normal, 0.6, this, 0, 1);
     note->setObjectName("welcomeNote");
     column->addWidget(note);
@@ -114,11 +131,6 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
         connect(secondary_, &QPushButton::clicked, this, [this] { skip_(); });
     }
     column->addLayout(buttons);
-
-    connect(primary_, &QPushButton::clicked, this, [this] { start_(); });
-    // The big card is the only thing to act on: Return presses its main button.
-    auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(returnKey, &QShortcut::activated, primary_, &QPushButton::click);
 }
 
 void IntroductionWelcomeCard::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace dovede::app {
 
@@ -41,6 +42,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The card's parts, top to bottom, each added to the column.
+    void addHeader(const IntroductionWelcomeContent& content, QVBoxLayout* column);
+    void addOutline(const IntroductionWelcomeContent& content, QVBoxLayout* column);
+    void addNoteAndButtons(const IntroductionWelcomeContent& content, QVBoxLayout* column);
     std::function<void()> start_;
     std::function<void()> skip_;
     QPushButton* primary_;

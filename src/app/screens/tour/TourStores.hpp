@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
-class IntroductionStore;
 class Scheduler;
 class SelectionStore;
 class TaskEditingStore;
@@ -20,6 +21,7 @@ namespace dovede::app {
 // window is (section, composer, selection), clearing Veze's blocker, and the few kernel
 // values it reads through functions.
 struct TourStores {
+    WorkspaceStoreNotifications notifications;
     IntroductionStore& introduction;
     SelectionStore& selection;
     TaskEditingStore& editing;
@@ -31,6 +33,10 @@ struct TourStores {
     // Opens the import screens; empty while there are none (the sheet then hides its
     // import button).
     std::function<void()> importProject;
+
+    // The coach's own state, which the composer writes too; the window refreshes the tour
+    // on the rest of what it reads (the section, the composer, the journey).
+    static WorkspaceStoreFieldSet fields() { return IntroductionStore::fields(); }
 };
 
 }  // namespace dovede::app

@@ -88,10 +88,10 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
                       toQString(meeting.linkedWorkLabel()));
 }
 
-MeetingsView::MeetingsView(MeetingsStores stores, QWidget* parent)
+MeetingsView::MeetingsView(const MeetingsStores& stores, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
-      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::meetings(), this)),
+      stores_(stores),
+      bridge_(new StoreBridge(stores_.notifications, MeetingsStores::fields(), this)),
       page_(new QWidget()) {
     setObjectName("meetingsView");
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/screens/vizaduze/VizaduzeStores.hpp"
+#include "app/screens/vizaduze/MeetingsStores.hpp"
 #include "core/models/blockers/MeetingFactualRow.hpp"
 
 class QScrollArea;
@@ -34,7 +34,7 @@ class MeetingsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MeetingsView(MeetingsStores stores, QWidget* parent = nullptr);
+    explicit MeetingsView(const MeetingsStores& stores, QWidget* parent = nullptr);
     ~MeetingsView() override;
 
     std::vector<MeetingFactualCard*> cards() const { return cards_; }

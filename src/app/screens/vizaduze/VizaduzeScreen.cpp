@@ -48,10 +48,10 @@ QWidget* emptyCard(std::string_view title, std::string_view detail, std::string 
 
 }  // namespace
 
-VizaduzeScreen::VizaduzeScreen(VizaduzeStores stores, QWidget* parent)
+VizaduzeScreen::VizaduzeScreen(const VizaduzeStores& stores, QWidget* parent)
     : QWidget(parent),
-      stores_(std::move(stores)),
-      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::momentum(), this)),
+      stores_(stores),
+      bridge_(new StoreBridge(stores_.notifications, VizaduzeStores::fields(), this)),
       scroll_(nullptr),
       page_(new QWidget()) {
     setObjectName("vizaduzeScreen");

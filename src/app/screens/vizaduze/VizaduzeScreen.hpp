@@ -38,7 +38,7 @@ class VizaduzeScreen final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VizaduzeScreen(VizaduzeStores stores, QWidget* parent = nullptr);
+    explicit VizaduzeScreen(const VizaduzeStores& stores, QWidget* parent = nullptr);
     ~VizaduzeScreen() override;
 
     MomentumTab selectedTab() const { return tab_; }

@@ -8,16 +8,15 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/timeaway/MomentumAwayNote.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedPresentation.hpp"
-#include "core/models/worldmodel/governed/MomentumGovernedProjection.hpp"
 #include "core/support/concurrency/Task.hpp"
 
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/time/TimeZone.hpp"
 
 class QWidget;
 
 namespace dovede {
-class HeadsUpStore;
 class MomentumStore;
 class SelectionStore;
 }  // namespace dovede
@@ -45,17 +44,8 @@ struct VizaduzeStores {
     // The governed momentum presentation that replaces the screen's own layout when given;
     // without this function the momentum store is asked, with the governed read's switch.
     std::function<std::optional<MomentumGovernedPresentation>()> governedPresentation = {};
-};
 
-// What the Meetings section reads: the open project's meetings, the zone and locale their
-// starts are told in, and the governed momentum projection that may keep it closed (none
-// when not given).
-struct MeetingsStores {
-    WorkspaceStoreNotifications notifications;
-    const HeadsUpStore& headsUp;
-    std::function<TimeZone()> zone;
-    std::function<std::string()> locale;
-    std::function<std::optional<MomentumGovernedProjection>()> governedMomentum = {};
+    static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::momentum(); }
 };
 
 }  // namespace dovede::app

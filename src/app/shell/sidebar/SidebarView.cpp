@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "app/platform/StoreBridge.hpp"
-#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
@@ -22,7 +21,6 @@
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/shell/SidebarPresentation.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
@@ -77,11 +75,10 @@ private:
 
 }  // namespace
 
-SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
+SidebarView::SidebarView(const SidebarStores& stores, QWidget* parent)
     : QWidget(parent),
-      store_(store),
-      authStore_(authStore),
-      bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::sidebar(), this)),
+      stores_(stores),
+      bridge_(new StoreBridge(stores_.notifications, SidebarStores::fields(), this)),
       layout_(new QVBoxLayout(this)),
       title_(new EditableProjectTitle(this)),
       accountButton_(new AccountButton(this)),
@@ -96,8 +93,8 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     buildAccountRow();
 
     connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
-    if (authStore_) {
-        authSubscription_ = authStore_->subscribe([this] { refresh(); });
+    if (stores_.auth) {
+        authSubscription_ = stores_.auth->subscribe([this] { refresh(); });
     }
     refresh();
 }
@@ -115,7 +112,7 @@ void SidebarView::buildBrand() {
     brand->addWidget(tagline);
     layout_->addLayout(brand);
     connect(title_, &EditableProjectTitle::renameRequested, this,
-            [this](const QString& name) { store_.projects().renameActiveProject(name.toStdString()); });
+            [this](const QString& name) { stores_.projects.renameActiveProject(name.toStdString()); });
 }
 
 // The section list, one row per section; a row opens its section.
@@ -123,13 +120,13 @@ void SidebarView::buildSections() {
     auto* sections = new QVBoxLayout;
     sections->setContentsMargins(4, 8, 4, 8 + 18);
     sections->setSpacing(6);
-    for (const auto& row : SidebarPresentation::rows(store_.selection().selectedNavigation(), {})) {
+    for (const auto& row : SidebarPresentation::rows(stores_.selection.selectedNavigation(), {})) {
         auto* item = new SidebarItem(row, this);
-        item->setScheduler(&store_.scheduler());
+        item->setScheduler(&stores_.scheduler);
         const auto section = row.section;
         connect(item, &SidebarItem::clicked, this, [this, section] {
-            if (store_.selection().selectedNavigation() != section) {
-                store_.selection().setSelectedNavigation(section);
+            if (stores_.selection.selectedNavigation() != section) {
+                stores_.selection.setSelectedNavigation(section);
             }
         });
         // The tour points at the Tasks and Varid Ez rows.
@@ -192,26 +189,26 @@ void SidebarView::buildAccountRow() {
 }
 
 void SidebarView::setReduceMotion(bool reduceMotion) {
-    for (auto* item : items_) item->setScheduler(reduceMotion ? nullptr : &store_.scheduler());
+    for (auto* item : items_) item->setScheduler(reduceMotion ? nullptr : &stores_.scheduler);
 }
 
 void SidebarView::refresh() {
-    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.projects().activeProject())));
+    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(stores_.projects.activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
-        store_.selection().selectedNavigation(), [this](NavigationSection section) { return store_.headsUp().sidebarNotificationCount(section); });
+        stores_.selection.selectedNavigation(), [this](NavigationSection section) { return stores_.headsUp.sidebarNotificationCount(section); });
     for (std::size_t index = 0; index < rows.size() && index < items_.size(); ++index) {
         items_[index]->setRow(rows[index]);
     }
-    const auto session = authStore_ ? authStore_->currentSession() : std::nullopt;
+    const auto session = stores_.auth ? stores_.auth->currentSession() : std::nullopt;
     const auto sharedName = SidebarPresentation::sharedWorkspaceProfileName(
-        session, store_.access().activeSharedMemberForCurrentAccount(), store_.access().activeSharedMembers(), store_.snapshot().people);
+        session, stores_.access.activeSharedMemberForCurrentAccount(), stores_.access.activeSharedMembers(), stores_.people());
     const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
     accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
     PlainToolTip::set(accountName_, name);
     accountButton_->setAccessibleName(name);
-    projectKind_->setText(QString::fromStdString(SidebarPresentation::activeProjectTypeLabel(store_.activeSharedProjectBinding())));
-    logOutButton_->setEnabled(!(authStore_ && authStore_->isWorking()));
+    projectKind_->setText(QString::fromStdString(SidebarPresentation::activeProjectTypeLabel(stores_.activeBinding())));
+    logOutButton_->setEnabled(!(stores_.auth && stores_.auth->isWorking()));
 }
 
 void SidebarView::resizeEvent(QResizeEvent* event) {

@@ -4,15 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell/sidebar/SidebarStores.hpp"
+
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-namespace dovede {
-class AuthSessionStore;
-class WorkspaceStore;
-}  // namespace dovede
 
 namespace dovede::app {
 
@@ -27,8 +25,7 @@ class SidebarView : public QWidget {
     Q_OBJECT
 
 public:
-    // Without a session store (a window without sign-in) the account reads "Account".
-    SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent = nullptr);
+    explicit SidebarView(const SidebarStores& stores, QWidget* parent = nullptr);
     ~SidebarView() override;
 
     const std::vector<SidebarItem*>& items() const { return items_; }
@@ -50,8 +47,7 @@ private:
     void buildSections();
     void buildAccountRow();
 
-    WorkspaceStore& store_;
-    AuthSessionStore* authStore_;
+    SidebarStores stores_;
     StoreBridge* bridge_;
     std::shared_ptr<void> authSubscription_;
     QVBoxLayout* layout_;

@@ -9,7 +9,7 @@
 
 namespace dovede {
 
-// The coach's step counter of each run, held in memory by the window content, and the
+// The coach's step counter of each run, held in memory by the introduction store, and the
 // runs that applied where the user last was. Never stored.
 struct IntroductionCoachOrdinals {
     // A run without an entry counts as 0; never negative.

@@ -8,6 +8,7 @@
 #include "core/projections/introduction/IntroductionJourneyProjection.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/storage/projects/WorkspaceDispatchError.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
@@ -33,6 +34,41 @@ namespace {
 constexpr std::int64_t supportedIntroductionVersion = 1;
 
 }  // namespace
+
+WorkspaceStoreFieldSet IntroductionStore::fields() {
+    return {WorkspaceStoreField::introductionCoachStep, WorkspaceStoreField::introductionCoachStory,
+            WorkspaceStoreField::introductionCoachDraft};
+}
+
+WorkspaceStoreSubscription IntroductionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+// The tour writes the coach's state as it refreshes, and refreshes on what it hears: a write
+// of the value already held tells no one, so the two settle.
+void IntroductionStore::setCoachOrdinals(IntroductionCoachOrdinals ordinals) {
+    if (coachOrdinals_ == ordinals) return;
+    coachOrdinals_ = std::move(ordinals);
+    port_.notify(WorkspaceStoreField::introductionCoachStep);
+}
+
+void IntroductionStore::setCoachTarget(std::optional<IntroductionCoachTarget> target) {
+    if (coachTarget_ == target) return;
+    coachTarget_ = std::move(target);
+    port_.notify(WorkspaceStoreField::introductionCoachStep);
+}
+
+void IntroductionStore::setCoachTellsStory(bool tells) {
+    if (coachTellsStory_ == tells) return;
+    coachTellsStory_ = tells;
+    port_.notify(WorkspaceStoreField::introductionCoachStory);
+}
+
+void IntroductionStore::setCoachDraftHasTitle(bool hasTitle) {
+    if (coachDraftHasTitle_ == hasTitle) return;
+    coachDraftHasTitle_ = hasTitle;
+    port_.notify(WorkspaceStoreField::introductionCoachDraft);
+}
 
 void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
     const auto* project = activeProject();

@@ -57,7 +57,7 @@ struct SheetHarness : SharingStoreHarness {
     std::unique_ptr<Sheet> open(Kind kind, std::optional<UUID> project = sheetProject, bool settle = true) {
         WorkspaceStore& workspace = *store;
         auto sheet = std::make_unique<Sheet>(
-            Sheet::Stores{workspace.connections(), workspace.tasks(),
+            app::AgentConnectSheetStores{workspace.connections(), workspace.tasks(),
                           [&workspace] { return workspace.sharedProjectBindings(); },
                           [this](const std::string& url) {
                               opened.push_back(url);

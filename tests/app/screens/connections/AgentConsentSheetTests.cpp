@@ -63,7 +63,7 @@ struct ConsentHarness : SharingStoreHarness {
 
     std::unique_ptr<app::AgentConsentSheet> open() {
         auto sheet = std::make_unique<app::AgentConsentSheet>(
-            app::AgentConsentSheet::Stores{store->connections(), store->tasks(), [this] { return scheduler.now(); },
+            app::AgentConsentSheetStores{store->connections(), store->tasks(), [this] { return scheduler.now(); },
                                            [this](const std::string& url) {
                                                opened.push_back(url);
                                                return opens;

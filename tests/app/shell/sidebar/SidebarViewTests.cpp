@@ -13,6 +13,7 @@
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -67,7 +68,7 @@ private Q_SLOTS:
     // row stays at the bottom, and the room between is below the sections.
     void theBrandStartsAtTheTopAndTheAccountRowStaysAtTheBottom() {
         Harness harness;
-        app::SidebarView sidebar(*harness.store, nullptr);
+        app::SidebarView sidebar(app::ScreenStores::sidebar(*harness.store, nullptr));
         sidebar.resize(196, 760);
         sidebar.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(activeProjectName(*store), std::string("Launch"));
 
         {
-            app::SidebarView sidebar(*store, nullptr);
+            app::SidebarView sidebar(app::ScreenStores::sidebar(*store, nullptr));
             sidebar.resize(196, 700);
             sidebar.show();
             auto* title = sidebar.projectTitle();
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
     void clickingARowSelectsItsSection() {
         Harness harness;
-        app::SidebarView sidebar(*harness.store, nullptr);
+        app::SidebarView sidebar(app::ScreenStores::sidebar(*harness.store, nullptr));
         sidebar.resize(196, 700);
         sidebar.show();
         QCOMPARE(sidebar.items().size(), std::size_t(4));
@@ -170,7 +171,7 @@ private Q_SLOTS:
 
     void logOutAndSwitcherGoToTheWindow() {
         Harness harness;
-        app::SidebarView sidebar(*harness.store, nullptr);
+        app::SidebarView sidebar(app::ScreenStores::sidebar(*harness.store, nullptr));
         sidebar.resize(196, 700);
         sidebar.show();
         QSignalSpy logOut(&sidebar, &app::SidebarView::logOutRequested);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -136,6 +138,87 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);
     EXPECT_FALSE(store->account().hasProjectLog());
+}
+
+// The tour writes the coach's state on every refresh and refreshes on what it hears: each
+// write tells only its own field, and only when the value changes, or the two would never
+// settle.
+TEST(WorkspaceStoreIntroduction, CoachWritesTellTheirOwnFieldOnlyWhenTheValueChanges) {
+    using F = WorkspaceStoreField;
+    using Kind = IntroductionCoachTarget::Kind;
+    struct Case {
+        std::string name;
+        std::function<void(IntroductionStore&)> write;
+        std::vector<F> told;
+    };
+    const auto target = [](Kind kind) { return std::optional(IntroductionCoachTarget{kind, std::nullopt}); };
+    const std::vector<Case> cases = {
+        {"a target", [&](IntroductionStore& s) { s.setCoachTarget(target(Kind::boardLanes)); }, {F::introductionCoachStep}},
+        {"the same target again",
+         [&](IntroductionStore& s) {
+             s.setCoachTarget(target(Kind::boardLanes));
+             s.setCoachTarget(target(Kind::boardLanes));
+         },
+         {F::introductionCoachStep}},
+        {"another target, then none",
+         [&](IntroductionStore& s) {
+             s.setCoachTarget(target(Kind::boardLanes));
+             s.setCoachTarget(target(Kind::workNavigation));
+             s.setCoachTarget(std::nullopt);
+         },
+         {F::introductionCoachStep, F::introductionCoachStep, F::introductionCoachStep}},
+        {"no target while there is none", [](IntroductionStore& s) { s.setCoachTarget(std::nullopt); }, {}},
+        {"a run advanced", [](IntroductionStore& s) { s.advanceCoach(IntroductionCoachRun::taskCreation); },
+         {F::introductionCoachStep}},
+        {"the counters written as they are",
+         [](IntroductionStore& s) { s.setCoachOrdinals(IntroductionCoachOrdinals::empty()); }, {}},
+        {"the story told, twice",
+         [](IntroductionStore& s) {
+             s.setCoachTellsStory(true);
+             s.setCoachTellsStory(true);
+         },
+         {F::introductionCoachStory}},
+        {"the story not told while it is not", [](IntroductionStore& s) { s.setCoachTellsStory(false); }, {}},
+        {"a draft title, then none",
+         [](IntroductionStore& s) {
+             s.setCoachDraftHasTitle(true);
+             s.setCoachDraftHasTitle(true);
+             s.setCoachDraftHasTitle(false);
+         },
+         {F::introductionCoachDraft, F::introductionCoachDraft}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreHarness harness;
+        auto store = introductionStore(harness);
+        std::vector<F> told;
+        auto watch = store->subscribe([&](const WorkspaceStoreFieldSet& fields) {
+            for (const auto field : fields.fields()) told.push_back(field);
+        });
+        test.write(store->introduction());
+        EXPECT_EQ(told, test.told);
+    }
+}
+
+TEST(WorkspaceStoreIntroduction, CoachKeepsWhatWasWrittenAndAdvancesOneRun) {
+    StoreHarness harness;
+    auto store = introductionStore(harness);
+    auto& introduction = store->introduction();
+    EXPECT_EQ(introduction.coachOrdinals(), IntroductionCoachOrdinals::empty());
+    EXPECT_FALSE(introduction.coachTarget());
+    EXPECT_FALSE(introduction.coachTellsStory());
+    EXPECT_FALSE(introduction.coachDraftHasTitle());
+
+    introduction.advanceCoach(IntroductionCoachRun::taskCreation);
+    introduction.advanceCoach(IntroductionCoachRun::taskCreation);
+    introduction.advanceCoach(IntroductionCoachRun::opening);
+    EXPECT_EQ(introduction.coachOrdinals().value(IntroductionCoachRun::taskCreation), 2);
+    EXPECT_EQ(introduction.coachOrdinals().value(IntroductionCoachRun::opening), 1);
+    EXPECT_EQ(introduction.coachOrdinals().value(IntroductionCoachRun::headsUp), 0);
+
+    introduction.setCoachTarget(IntroductionCoachTarget::taskCreatorSubmitControl());
+    EXPECT_TRUE(introduction.coachTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl));
+    EXPECT_FALSE(introduction.coachTargetIs(IntroductionCoachTarget::Kind::taskCreatorTitleField));
 }
 
 }  // namespace workspace_store_introduction_tests

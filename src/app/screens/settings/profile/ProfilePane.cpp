@@ -58,7 +58,7 @@ Task<std::string> saveProfile(AuthSessionStore& auth, PeopleStore& people, std::
 
 }  // namespace
 
-ProfilePane::ProfilePane(ProfilePaneStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
+ProfilePane::ProfilePane(const ProfilePaneStores& stores, QWidget* parent) : QWidget(parent), stores_(stores) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new ShellCard(20, this);
@@ -114,12 +114,8 @@ ProfilePane::ProfilePane(ProfilePaneStores stores, QWidget* parent) : QWidget(pa
     connect(name_, &QLineEdit::returnPressed, this, &ProfilePane::saveName);
     connect(save_, &QPushButton::clicked, this, &ProfilePane::saveName);
 
-    // The viewer's person follows the project, its people, the shared members and the
-    // loaded account.
-    subscription_ = stores_.notifications.subscribe(
-        {WorkspaceStoreField::snapshot, WorkspaceStoreField::activeProjectID, WorkspaceStoreField::projects,
-         WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::loadedAccountEmail},
-        [this](const WorkspaceStoreFieldSet&) { storeChanged(); });
+    subscription_ = stores_.notifications.subscribe(ProfilePaneStores::fields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { storeChanged(); });
     sessionSubscription_ = stores_.auth.subscribe([this] { sessionChanged(); });
 
     viewerPersonID_ = stores_.access.viewerPersonID();

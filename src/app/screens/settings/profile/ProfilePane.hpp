@@ -25,7 +25,7 @@ class ProfilePane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProfilePane(ProfilePaneStores stores, QWidget* parent = nullptr);
+    explicit ProfilePane(const ProfilePaneStores& stores, QWidget* parent = nullptr);
     ~ProfilePane() override;
 
     QLabel* emailLabel() const { return email_; }

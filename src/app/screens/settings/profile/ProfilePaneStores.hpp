@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 
 namespace dovede {
@@ -30,6 +31,13 @@ struct ProfilePaneStores {
     std::function<const WorkspaceSnapshot&()> snapshot;
     TaskScope& tasks;
     ScopeHold holdScope;
+
+    // The viewer's person follows the project, its people, the shared members and the
+    // loaded account.
+    static WorkspaceStoreFieldSet fields() {
+        using F = WorkspaceStoreField;
+        return {F::snapshot, F::activeProjectID, F::projects, F::sharedWorkspaces, F::loadedAccountEmail};
+    }
 };
 
 }  // namespace dovede::app

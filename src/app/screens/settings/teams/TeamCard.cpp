@@ -49,8 +49,8 @@ const QString& cardStyle() {
 
 }  // namespace
 
-TeamCard::TeamCard(TeamsPaneStores stores, SharedTeam team, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)), team_(std::move(team)) {
+TeamCard::TeamCard(const TeamsPaneStores& stores, SharedTeam team, QWidget* parent)
+    : QWidget(parent), stores_(stores), team_(std::move(team)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new ShellCard(20, this);

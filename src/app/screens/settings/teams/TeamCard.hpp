@@ -30,7 +30,7 @@ class TeamCard : public QWidget {
     Q_OBJECT
 
 public:
-    TeamCard(TeamsPaneStores stores, SharedTeam team, QWidget* parent = nullptr);
+    TeamCard(const TeamsPaneStores& stores, SharedTeam team, QWidget* parent = nullptr);
 
     const SharedTeam& team() const { return team_; }
     // Shows the team as reloaded; nothing is redrawn when it did not change.

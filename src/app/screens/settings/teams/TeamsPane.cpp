@@ -49,7 +49,7 @@ void styleConfirm(QPushButton* confirm) {
 
 }  // namespace
 
-TeamsPane::TeamsPane(TeamsPaneStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
+TeamsPane::TeamsPane(const TeamsPaneStores& stores, QWidget* parent) : QWidget(parent), stores_(stores) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(16);
@@ -85,10 +85,8 @@ TeamsPane::TeamsPane(TeamsPaneStores stores, QWidget* parent) : QWidget(parent),
     layout_->addWidget(messageCard_);
     layout_->addStretch(1);
 
-    subscription_ = stores_.notifications.subscribe(
-        {WorkspaceStoreField::teamsState, WorkspaceStoreField::isSharedWorkspaceWorking,
-         WorkspaceStoreField::snapshot},
-        [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    subscription_ = stores_.notifications.subscribe(TeamsPaneStores::fields(),
+                                                    [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 

@@ -27,7 +27,7 @@ class TeamsPane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TeamsPane(TeamsPaneStores stores, QWidget* parent = nullptr);
+    explicit TeamsPane(const TeamsPaneStores& stores, QWidget* parent = nullptr);
     ~TeamsPane() override;
 
     // Re-reads the store: the body for the teams' state, each card's team and flags.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 
 namespace dovede {
@@ -24,6 +25,12 @@ struct TeamsPaneStores {
     const AccessStore& access;
     TaskScope& tasks;
     std::function<std::string()> locale;
+
+    // The teams, the working flag, and the board (the viewer's person).
+    static WorkspaceStoreFieldSet fields() {
+        return {WorkspaceStoreField::teamsState, WorkspaceStoreField::isSharedWorkspaceWorking,
+                WorkspaceStoreField::snapshot};
+    }
 };
 
 }  // namespace dovede::app

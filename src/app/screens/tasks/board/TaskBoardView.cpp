@@ -24,6 +24,7 @@
 
 #include "app/platform/StoreBridge.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/kit/BoardLanePanel.hpp"
@@ -128,7 +129,7 @@ constexpr std::size_t poolSize = 48;
 
 // Whether, of what the board shows, a notification changed only which task is selected.
 bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
-    const WorkspaceStoreFieldSet shown = WorkspaceViewFields::board();
+    const WorkspaceStoreFieldSet shown = TaskBoardStores::fields();
     for (const auto field : fields.fields()) {
         if (field != WorkspaceStoreField::selectedItemID && shown.contains(field)) return false;
     }
@@ -137,8 +138,8 @@ bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
 
 }  // namespace
 
-TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
-    : QWidget(parent), stores_(std::move(stores)), bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
+TaskBoardView::TaskBoardView(const TaskBoardStores& stores, QWidget* parent)
+    : QWidget(parent), stores_(stores), bridge_(new StoreBridge(stores_.notifications, TaskBoardStores::fields(), this)), scroll_(transparentScrollArea(this)) {
     setObjectName("taskBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
@@ -163,6 +164,28 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
     scroll_->viewport()->installEventFilter(this);
     outer->addWidget(scroll_);
 
+    addLanes();
+    addClearing();
+
+    connect(bridge_, &StoreBridge::changed, this, [this](const WorkspaceStoreFieldSet& fields) {
+        // The tour's story changes the counts and nothing else.
+        if (fields.contains(WorkspaceStoreField::introductionCoachStory)) showCounts();
+        const auto rest = fields.without({WorkspaceStoreField::introductionCoachStory});
+        if (!rest.intersects(TaskBoardStores::fields())) return;
+        // A click on a card changes the selection alone: two cards change their look, and
+        // the lanes are not projected again.
+        if (changesOnlySelection(rest)) {
+            showSelection();
+        } else {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+// The row of lane panels in the sideways scroll, each a header over its scrolling cards,
+// and what follows their scrolling.
+void TaskBoardView::addLanes() {
     auto* row = new QWidget();
     row->setAutoFillBackground(false);
     auto* rowLayout = new QHBoxLayout(row);
@@ -205,10 +228,6 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
     setScrolledWidget(scroll_, row);
     // Behind the tour's opening story the board is a backdrop whose story tasks are not
     // on it yet: its counts would read as a score of nothing.
-    const auto showCounts = [this] {
-        for (auto& lane : lanes_) lane.header->setCountShown(!CoachTargetRegistry::shared().tellsStory());
-    };
-    connect(&CoachTargetRegistry::shared(), &CoachTargetRegistry::tellsStoryChanged, this, showCounts);
     showCounts();
     // The lanes are all in place: their references hold from here on.
     for (auto& lane : lanes_) {
@@ -216,7 +235,10 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
         connect(lane.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, entry] { followScroll(*entry); });
         lane.scroll->viewport()->installEventFilter(this);
     }
+}
 
+// The clear's confetti and bubble over the lanes, and the sequence that runs a clear.
+void TaskBoardView::addClearing() {
     // The confetti lies over the lanes, in the board's own coordinates, and lets every
     // click through.
     overlay_ = new DoneClearConfettiOverlay(stores_.scheduler, this);
@@ -238,17 +260,11 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
             reportDoneFrames();
         }
     });
+}
 
-    connect(bridge_, &StoreBridge::changed, this, [this](const WorkspaceStoreFieldSet& fields) {
-        // A click on a card changes the selection alone: two cards change their look, and
-        // the lanes are not projected again.
-        if (changesOnlySelection(fields)) {
-            showSelection();
-        } else {
-            refresh();
-        }
-    });
-    refresh();
+void TaskBoardView::showCounts() {
+    const bool shown = !stores_.introduction.coachTellsStory();
+    for (auto& lane : lanes_) lane.header->setCountShown(shown);
 }
 
 void TaskBoardView::showSelection() {

@@ -19,6 +19,7 @@
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/board/WorkLane.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "app/screens/tasks/board/TaskBoardStores.hpp"
 
 class QKeyEvent;
 class QKeySequence;
@@ -26,15 +27,7 @@ class QMenu;
 class QScrollArea;
 
 namespace dovede {
-class AccessStore;
-class AccountStore;
-class BoardStore;
 class ClearSequenceRunner;
-class DeletionStore;
-class Scheduler;
-class SelectionStore;
-class SharedSyncStore;
-class TaskEditingStore;
 }
 
 namespace dovede::app {
@@ -56,23 +49,7 @@ class TaskBoardView : public QWidget {
     Q_OBJECT
 
 public:
-    // What the board reads, changes and listens to: the lanes and cards, the selection,
-    // the collective actions, deletion and clearing, the access rules (and the workspace
-    // and account they read), the staged shared edits, the working flag, the scheduler its
-    // sequences keep time on, and the notifications of the fields it shows.
-    struct Stores {
-        WorkspaceStoreNotifications notifications;
-        const BoardStore& board;
-        SelectionStore& selection;
-        TaskEditingStore& editing;
-        DeletionStore& deletion;
-        const AccessStore& access;
-        const AccountStore& account;
-        const SharedSyncStore& sync;
-        Scheduler& scheduler;
-    };
-
-    explicit TaskBoardView(Stores stores, QWidget* parent = nullptr);
+    explicit TaskBoardView(const TaskBoardStores& stores, QWidget* parent = nullptr);
     ~TaskBoardView() override;
 
     // The user's celebration preference, read when a clear starts, so that a change in
@@ -161,7 +138,12 @@ private:
     void layoutLanes();
     void fitLaneWidths();
     // Moves the selected look to the store's selected card, touching no other card.
+    // The board's parts, built once.
+    void addLanes();
+    void addClearing();
     void showSelection();
+    // The lanes' counts, left out while the tour's opening story stands over the board.
+    void showCounts();
     // The card widget of `item`, made, taken from the pool or already shown, brought up to
     // date with the context.
     TaskCardView* cardFor(const WorkItemCardProjection& item);
@@ -209,7 +191,7 @@ private:
     void setClearTooltipLane(std::optional<WorkLane> lane);
     void placeClearTooltip();
 
-    Stores stores_;
+    TaskBoardStores stores_;
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     std::vector<Lane> lanes_;

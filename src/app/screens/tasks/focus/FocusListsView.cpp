@@ -38,10 +38,10 @@ ShellCard* quietCard(QWidget* parent) {
 
 }  // namespace
 
-FocusListsView::FocusListsView(Stores stores, QWidget* parent)
+FocusListsView::FocusListsView(const FocusListsStores& stores, QWidget* parent)
     : QWidget(parent),
       stores_(stores),
-      bridge_(new StoreBridge(stores.notifications, WorkspaceViewFields::focusLists(), this)),
+      bridge_(new StoreBridge(stores.notifications, FocusListsStores::fields(), this)),
       scroll_(nullptr),
       stack_(nullptr),
       emptyCard_(nullptr),

@@ -9,16 +9,11 @@
 #include "core/models/board/FocusListGroupProjection.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "app/screens/tasks/focus/FocusListsStores.hpp"
 
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-
-namespace dovede {
-class BoardStore;
-class SelectionStore;
-class TaskEditingStore;
-}
 
 namespace dovede::app {
 
@@ -36,16 +31,7 @@ class FocusListsView : public QWidget {
     Q_OBJECT
 
 public:
-    // What the lists read, change and listen to: the focus groups, the selection, the
-    // completion of a task, and the notifications of the fields the lists show.
-    struct Stores {
-        WorkspaceStoreNotifications notifications;
-        const BoardStore& board;
-        SelectionStore& selection;
-        TaskEditingStore& editing;
-    };
-
-    explicit FocusListsView(Stores stores, QWidget* parent = nullptr);
+    explicit FocusListsView(const FocusListsStores& stores, QWidget* parent = nullptr);
 
     void refresh();
     TaskCardView* card(const WorkItemID& itemID) const;
@@ -71,7 +57,7 @@ private:
     Group& groupFor(const FocusListGroupProjection& projection, int position);
     TaskCardView* cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection);
 
-    Stores stores_;
+    FocusListsStores stores_;
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     QVBoxLayout* stack_;

@@ -135,18 +135,6 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     CoachTargetRegistry::mark(title_, IntroductionCoachTarget::taskCreatorTitleField());
     CoachTargetRegistry::mark(relationships, IntroductionCoachTarget::taskCreatorRelationships());
     CoachTargetRegistry::mark(create_, IntroductionCoachTarget::taskCreatorSubmitControl());
-    // When the tour points at "Create task", the composer brings it into view.
-    connect(&CoachTargetRegistry::shared(), &CoachTargetRegistry::currentTargetChanged, this, [this] {
-        if (!creating_ || !CoachTargetRegistry::shared().currentTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl)) {
-            return;
-        }
-        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-                scroll->ensureWidgetVisible(create_, 0, 24);
-                return;
-            }
-        }
-    });
 
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
     title_->installEventFilter(new TitleCaretOnFocus(title_));
@@ -210,6 +198,16 @@ void TaskForm::setCreateError(const std::optional<QString>& error) {
     // title's Return creates without the footer in sight): once laid out, the column
     // scrolls it into view.
     if (appears && creating_) QMetaObject::invokeMethod(this, &TaskForm::revealCreateError, Qt::QueuedConnection);
+}
+
+void TaskForm::revealCreateControl() {
+    if (!creating_) return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(create_, 0, 24);
+            return;
+        }
+    }
 }
 
 void TaskForm::revealCreateError() {

@@ -45,6 +45,9 @@ public:
     void setCreateEnabled(bool enabled);
     // Shown under the footer in the composer only; a new sentence is scrolled into view.
     void setCreateError(const std::optional<QString>& error);
+    // The tour points at "Create task": the composer brings it into view; a saved task's
+    // form does nothing.
+    void revealCreateControl();
 
     DovedeField* titleField() const { return title_; }
     ScrollableDovedeTextEditor* summaryEditor() const { return summary_; }

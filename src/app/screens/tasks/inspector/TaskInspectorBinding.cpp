@@ -1,6 +1,5 @@
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 
-#include "app/kit/CoachTargetRegistry.hpp"
 
 #include <QApplication>
 #include <QLayout>
@@ -38,6 +37,7 @@
 #include "core/projections/inspector/TaskInspectorPresentation.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -93,7 +93,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       // controller (which may render at once), then the bridge; so a render knows what the
       // store changed since the last one.
       storeWatch_(stores_.inspector.notifications.subscribe(
-          WorkspaceViewFields::taskInspector(), [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
+          TaskInspectorStores::fields(), [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
       inspectorStore_(stores_.inspector, services.scheduler,
                       [attachments = &stores_.attachments, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(attachments, types, std::move(path), std::move(itemID));
@@ -105,7 +105,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       attachments_(new InspectorAttachments(stores_.attachments, *chooser_, *contentTypes_, host, this)),
       imageReads_(std::make_unique<QtBackgroundExecutor>()),
       images_(new AttachmentImageCache(*imageReads_, services.mainQueue, this)),
-      bridge_(new StoreBridge(stores_.inspector.notifications, WorkspaceViewFields::taskInspector(), this)) {
+      bridge_(new StoreBridge(stores_.inspector.notifications, TaskInspectorStores::fields(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
@@ -121,7 +121,18 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
         if (renderedStoreChange_ != storeChanges_) render();
     });
     subscription_ = controller_->subscribe([this] { render(); });
+    coachPointsAtCreate_ = stores_.introduction.coachTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl);
+    coachWatch_ = stores_.introduction.subscribe([this](const WorkspaceStoreFieldSet&) { followCoach(); });
     render();
+}
+
+void TaskInspectorBinding::followCoach() {
+    const bool pointsAtCreate = stores_.introduction.coachTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl);
+    if (pointsAtCreate && !coachPointsAtCreate_) {
+        if (column_) column_->content()->form()->revealCreateControl();
+        if (sheet_) sheet_->content()->form()->revealCreateControl();
+    }
+    coachPointsAtCreate_ = pointsAtCreate;
 }
 
 TaskInspectorBinding::~TaskInspectorBinding() {
@@ -140,19 +151,19 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
         controller.setTitle(title.toStdString());
         // The tour's task-creation steps follow whether the draft has a title.
         if (stores_.inspector.selection.isCreatingTask()) {
-            CoachTargetRegistry::shared().setDraftHasTitle(!title.trimmed().isEmpty());
+            stores_.introduction.setCoachDraftHasTitle(!title.trimmed().isEmpty());
         }
     });
     connect(form, &TaskForm::summaryEdited, this, [&controller](const QString& summary) {
         controller.setSummary(summary.toStdString());
     });
-    connect(form, &TaskForm::titleSubmitted, this, [&controller, form] {
+    connect(form, &TaskForm::titleSubmitted, this, [&controller, form, this] {
         // While the tour is on the title or the relationships, Return moves the tour on
         // (once there is a title) instead of creating the task.
-        auto& coach = CoachTargetRegistry::shared();
+        auto& coach = stores_.introduction;
         using Kind = IntroductionCoachTarget::Kind;
-        if (coach.currentTargetIs(Kind::taskCreatorTitleField) || coach.currentTargetIs(Kind::taskCreatorRelationships)) {
-            if (!form->titleField()->text().trimmed().isEmpty()) coach.advanceTaskCreation();
+        if (coach.coachTargetIs(Kind::taskCreatorTitleField) || coach.coachTargetIs(Kind::taskCreatorRelationships)) {
+            if (!form->titleField()->text().trimmed().isEmpty()) coach.advanceCoach(IntroductionCoachRun::taskCreation);
             return;
         }
         controller.submitTitle();

@@ -13,6 +13,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorStores.hpp"
 
 class QWidget;
 
@@ -45,21 +46,8 @@ class TaskInspectorContent;
 class TaskInspectorBinding : public QObject {
     Q_OBJECT
 public:
-    // What the inspector reads, changes and listens to: the controller's adapter's stores
-    // (the selection, edits, board, access rules and the workspace they read, and the
-    // store's notifications), the projects a task is taken off the board through, the
-    // attached files, the working flag, and the last error a file that cannot be opened
-    // leaves.
-    struct Stores {
-        TaskInspectorWorkspaceStore::Stores inspector;
-        ProjectsStore& projects;
-        AttachmentsStore& attachments;
-        const SharedSyncStore& sync;
-        StoreLastError lastError;
-    };
-
     struct Services {
-        Stores stores;
+        TaskInspectorStores stores;
         MainQueue& mainQueue;
         // Runs the inspector's debounces and notify windows.
         Scheduler& scheduler;
@@ -85,6 +73,8 @@ public:
 private:
     void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);
     void noteStoreChange(const WorkspaceStoreFieldSet& fields);
+    // When the tour comes to point at "Create task", the composer brings it into view.
+    void followCoach();
     const std::vector<ExistingAssumptionRowContent>& linkedAssumptionRows();
     void render();
     void renderContent(TaskInspectorContent* content, bool inColumn);
@@ -99,7 +89,7 @@ private:
     void addFiles(const std::vector<std::string>& paths);
     void presentFileChooser();
 
-    Stores stores_;
+    TaskInspectorStores stores_;
     std::shared_ptr<FileChooser> chooser_;
     std::shared_ptr<const AttachmentContentTypeResolving> contentTypes_;
     // Store notifications heard, and the count the last render showed.
@@ -141,6 +131,8 @@ private:
     // The rows' fetches, syncs and removals; cancelled when the inspector goes.
     TaskScope tasks_;
     TaskInspectorController::Subscription subscription_;
+    WorkspaceStoreSubscription coachWatch_;
+    bool coachPointsAtCreate_ = false;
 };
 
 }  // namespace dovede::app

@@ -40,7 +40,7 @@ struct SampleFocusLists {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
         store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
-        view = std::make_unique<app::FocusListsView>(app::FocusListsView::Stores{
+        view = std::make_unique<app::FocusListsView>(app::FocusListsStores{
             WorkspaceStoreNotifications(*store), store->board(), store->selection(), store->editing()});
         view->resize(800, 700);
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/platform/StoreLastError.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
+
+namespace dovede {
+class AttachmentsStore;
+class IntroductionStore;
+class ProjectsStore;
+class SharedSyncStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+// What the task inspector reads, changes and listens to: the controller's adapter's stores
+// (the selection, edits, board, access rules and the workspace they read, and the store's
+// notifications), the projects a task is taken off the board through, the attached files,
+// the working flag, the last error a file that cannot be opened leaves, and the tour, whose
+// step the composer follows and which its draft title and Return move on.
+struct TaskInspectorStores {
+    TaskInspectorWorkspaceStore::Stores inspector;
+    ProjectsStore& projects;
+    AttachmentsStore& attachments;
+    const SharedSyncStore& sync;
+    StoreLastError lastError;
+    IntroductionStore& introduction;
+
+    static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::taskInspector(); }
+};
+
+}  // namespace dovede::app
