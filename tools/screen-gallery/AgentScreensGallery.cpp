@@ -30,7 +30,9 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -262,7 +264,7 @@ public:
                                                   std::move(configuration));
         client_ = std::make_shared<Answerable>(queue_);
         if (script) script(*client_);
-        store_->account().setSharedAPIClient(client_);
+        store_->signedInAccount().setSharedAPIClient(client_);
         std::unordered_map<WorkItemID, UUID> owners;
         TaskResponsibilityState state;
         for (const auto& [id, item] : store_->snapshot().workItems) {
@@ -271,8 +273,8 @@ public:
                                                                                     item.status));
         }
         state.didLoadWorkspace = true;
-        store_->account().setSharedTaskResponsibilityState(std::move(state));
-        store_->account().setSharedTaskOwners(std::move(owners));
+        store_->sharedBoard().setSharedTaskResponsibilityState(std::move(state));
+        store_->sharedBoard().setSharedTaskOwners(std::move(owners));
         if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
         window_->resize(gallery::windowSize());

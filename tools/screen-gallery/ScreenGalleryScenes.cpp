@@ -137,7 +137,9 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
@@ -1235,7 +1237,7 @@ Screen collectiveBoard() {
             ++index;
         }
         state.didLoadWorkspace = true;
-        store.account().setSharedTaskResponsibilityState(std::move(state));
+        store.sharedBoard().setSharedTaskResponsibilityState(std::move(state));
     });
 }
 
@@ -1828,8 +1830,8 @@ bool drawScreens(const QDir& folder) {
                                                                       "Board", SharedWorkspaceRole::owner, 0,
                                                                       ProjectBoardMode::personal)});
         const WorkItemID edited = store.snapshot().workItems.begin()->first;
-        store.account().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
-        (void)store.account().sharedEditSession().sendSharedEditDraft();
+        store.sharedBoard().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
+        (void)store.sharedBoard().sharedEditSession().sendSharedEditDraft();
         sample.rest();
         written = save(folder, "main-window-hand-back", sample.window()) && written;
     }

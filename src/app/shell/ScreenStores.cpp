@@ -10,7 +10,9 @@
 #include "core/stores/teams/TeamsStore.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
@@ -119,7 +121,7 @@ ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) 
 TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
             store.editing(),                    store.deletion(), store.access(),
-            store.account(),                    store.sync(),   store.scheduler()};
+            store.sharedBoard(),                store.sync(),   store.scheduler()};
 }
 
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
@@ -139,7 +141,7 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             store.tasks(),
             store.runtime().scheduler,
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.account().loadedSession();
+                const auto& session = store.signedInAccount().loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&store] { return store.projectionNow(); },
@@ -167,7 +169,7 @@ AwayTabStores away(WorkspaceStore& store) {
             fields,
             store.tasks(),
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.account().loadedSession();
+                const auto& session = store.signedInAccount().loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&timeAway] { return timeAway.availabilityLoadState(); },
@@ -179,7 +181,7 @@ AwayTabStores away(WorkspaceStore& store) {
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {
-    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account(), lastError(store)};
+    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.sharedBoard(), lastError(store)};
 }
 
 VizaduzeStores vizaduze(WorkspaceStore& store) {

@@ -9,7 +9,7 @@
 
 namespace dovede {
 class AccessStore;
-class AccountStore;
+class SharedBoardStore;
 class MainQueue;
 class UserDefaultsStoring;
 }
@@ -37,7 +37,7 @@ public:
         TaskBoardView::Stores board;
         TaskInspectorBinding::Stores inspector;
         MainQueue& mainQueue;
-        AccountStore& account;
+        SharedBoardStore& account;
         // Where the store's refusals of the board's and the inspector's actions are said.
         StoreLastError lastError;
     };
@@ -61,7 +61,7 @@ public:
 private:
     void preferCelebrations();
 
-    AccountStore& account_;
+    SharedBoardStore& account_;
     // The workspace the hand-backs' tasks are named from.
     const AccessStore& access_;
     TaskBoardView* board_ = nullptr;

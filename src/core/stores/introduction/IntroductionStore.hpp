@@ -13,6 +13,9 @@
 
 namespace dovede {
 
+class AccountDataFolder;
+class WorkspaceClock;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -25,7 +28,7 @@ class WorkspaceStore;
 // told through the store's notifications.
 class IntroductionStore final : public FeatureStore {
 public:
-    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), folder_(folder), clock_(clock) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
 
@@ -53,6 +56,8 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AccountDataFolder& folder_;
+    const WorkspaceClock& clock_;
 };
 
 }  // namespace dovede

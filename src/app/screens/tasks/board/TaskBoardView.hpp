@@ -27,7 +27,7 @@ class QScrollArea;
 
 namespace dovede {
 class AccessStore;
-class AccountStore;
+class SharedBoardStore;
 class BoardStore;
 class ClearSequenceRunner;
 class DeletionStore;
@@ -67,7 +67,7 @@ public:
         TaskEditingStore& editing;
         DeletionStore& deletion;
         const AccessStore& access;
-        const AccountStore& account;
+        const SharedBoardStore& account;
         const SharedSyncStore& sync;
         Scheduler& scheduler;
     };
