@@ -16,12 +16,15 @@
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::bench {
 
@@ -76,8 +79,8 @@ struct BoundSharedSyncStore {
         configuration.loadedSession = testing::sessionOf(testing::viewerUser, "vee@example.com");
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
-        attached = store->account().attachSyncSession(paths, "https://workspace.example.com").has_value();
-        store->account().setSharedAPIClient(server);
+        attached = syncSessionPorts(*store).account.attachSyncSession(paths, "https://workspace.example.com").has_value();
+        store->signedInAccount().setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

@@ -16,7 +16,9 @@
 #include "core/support/concurrency/TaskRunning.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
@@ -111,7 +113,7 @@ void BM_ReportingRefresh(benchmark::State& state) {
     }
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
     auto client = std::make_shared<SlowEnablementClient>(scheduler, queue);
-    store.account().setSharedAPIClient(client);
+    store.signedInAccount().setSharedAPIClient(client);
 
     double virtualSeconds = 0;
     for (auto _ : state) {

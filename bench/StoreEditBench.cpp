@@ -33,7 +33,9 @@
 
 #include "CountingIDs.hpp"
 #include "ScaledLogs.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "SmokeRun.hpp"
 
@@ -117,7 +119,7 @@ void BM_StoreDispatch(benchmark::State& state) {
     }
     state.counters["events"] = static_cast<double>(opened.store->snapshot().eventHistory.size());
     state.counters["file_bytes"] = static_cast<double>(fs::file_size(
-        std::static_pointer_cast<JSONWorkspaceEventLog>(opened.store->account().dispatcher().eventLog)->url()));
+        std::static_pointer_cast<JSONWorkspaceEventLog>(opened.store->dataFolder().dispatcher().eventLog)->url()));
 }
 BENCHMARK(BM_StoreDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -126,7 +128,7 @@ BENCHMARK(BM_StoreDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchma
 void BM_DispatcherApply(benchmark::State& state) {
     OpenedStore opened(scaledLogs().copy(state.range(0)));
     WorkspaceSnapshot snapshot = opened.store->snapshot();
-    const WorkspaceDispatcher& dispatcher = opened.store->account().dispatcher();
+    const WorkspaceDispatcher& dispatcher = opened.store->dataFolder().dispatcher();
     for (auto _ : state) {
         auto events = dispatcher.apply(WorkspaceCommand::UpdateWorkItemText{opened.ids->commandID(), opened.task,
                                                                              "Renamed " + std::to_string(++nextTitle), ""},

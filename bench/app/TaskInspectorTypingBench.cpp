@@ -37,7 +37,9 @@
 
 #include "../TaskInspectorBenchProject.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 // Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
@@ -105,7 +107,7 @@ struct Inspector {
         responsibility.lifecycles.emplace(edited, TaskResponsibilityState::Lifecycle::active(
                                                       TaskResponsibility::claimed(userNumber(0)), WorkStatus::backlog));
         responsibility.didLoadWorkspace = true;
-        store->account().setSharedTaskResponsibilityState(responsibility);
+        store->sharedBoard().setSharedTaskResponsibilityState(responsibility);
         binding = new app::TaskInspectorBinding(
             {app::ScreenStores::taskInspector(*store), queue, scheduler, std::make_shared<NoFiles>(),
              std::make_shared<NoContentTypes>()},

@@ -12,7 +12,9 @@
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
@@ -79,7 +81,7 @@ struct AccountStoreHarness : StoreHarness {
 
     // The events on disk of a project of the account.
     static std::vector<WorkspaceEvent> eventsOnDisk(const WorkspaceStore& store, const ProjectID& projectID) {
-        auto url = store.account().projectRepository()->eventLogURL(projectID);
+        auto url = store.dataFolder().projectRepository()->eventLogURL(projectID);
         if (!url) return {};
         auto events = JSONWorkspaceEventLog(*url).loadEvents();
         return events ? *events : std::vector<WorkspaceEvent>{};

@@ -12,7 +12,9 @@
 
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "support/InProcessDevServer.hpp"
@@ -51,7 +53,7 @@ struct DevServerAccounts : SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), sharedSync, account.tokens.accessToken, account.user.id};
     }

@@ -20,7 +20,9 @@
 #include "support/AccountStoreHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/TaskRunning.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
@@ -45,9 +47,9 @@ inline std::ostream& operator<<(std::ostream& out, const BoardTask& task) {
 inline Board boardOf(const WorkspaceStore& store) {
     Board board;
     for (const auto& [id, item] : store.snapshot().workItems) {
-        const auto holder = store.account().sharedTaskOwners().find(id);
+        const auto holder = store.sharedBoard().sharedTaskOwners().find(id);
         board.emplace(id.rawValue, BoardTask{item.title, item.status,
-                                             holder == store.account().sharedTaskOwners().end() ? std::nullopt
+                                             holder == store.sharedBoard().sharedTaskOwners().end() ? std::nullopt
                                                                                       : std::optional(holder->second)});
     }
     return board;

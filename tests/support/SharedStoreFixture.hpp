@@ -8,7 +8,9 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {
 
@@ -82,7 +84,7 @@ struct SharedStore {
                                     WorkStatus::backlog));
         }
         state.didLoadWorkspace = true;
-        store->account().setSharedTaskResponsibilityState(state);
+        store->sharedBoard().setSharedTaskResponsibilityState(state);
     }
 
     // The server's effect of the landed writes, as the sync client applies it: deletions

@@ -10,7 +10,9 @@
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {
@@ -44,7 +46,7 @@ struct SharedSyncClientFixture {
         configuration.sharedSync = client;
         if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
     }
 

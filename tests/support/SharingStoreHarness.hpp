@@ -9,7 +9,9 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/TaskRunning.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::testing {
@@ -27,7 +29,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     void open(WorkspaceStore& target) {
         target.loadWorkspace(session("ann@example.com"), "https://api.example.com", provider());
         queue.runUntilIdle();
-        target.account().setSharedAPIClient(client);
+        target.signedInAccount().setSharedAPIClient(client);
     }
 
     // Drops the store and makes a new one over the same data folder, as a restart does.
@@ -43,8 +45,8 @@ struct SharingStoreHarness : AccountStoreHarness {
 
     // No session to be had: no provider and no loaded session.
     void signOut() {
-        store->account().setSessionProvider({});
-        store->account().setLoadedSession(std::nullopt);
+        store->signedInAccount().setSessionProvider({});
+        store->signedInAccount().setLoadedSession(std::nullopt);
     }
 
     // While the server is asked, another account signs in: the answer comes too late.
@@ -52,7 +54,7 @@ struct SharingStoreHarness : AccountStoreHarness {
         client->onCall = [this](const std::string&) {
             auto other = session("cy@example.com");
             other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-            store->account().setLoadedSession(other);
+            store->signedInAccount().setLoadedSession(other);
         };
     }
 
@@ -72,7 +74,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     }
 
     bool catalogLists(const ProjectID& id) const {
-        const auto& projects = store->account().projectCatalog().projects;
+        const auto& projects = store->dataFolder().projectCatalog().projects;
         return std::any_of(projects.begin(), projects.end(), [&](const WorkspaceProject& project) { return project.id == id; });
     }
 

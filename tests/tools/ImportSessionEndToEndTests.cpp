@@ -233,7 +233,7 @@ TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecover
             Device laptop = h.open(ann, h.folder / "laptop");
             h.preview(laptop, {launchExport}, {"Launch"});
             ASSERT_TRUE(laptop->imports().startWorkspaceImport(h.plan(laptop)));
-            const auto receipts = laptop->account().pendingWorkspaceImportStore();
+            const auto receipts = laptop->dataFolder().pendingWorkspaceImportStore();
             const auto submitting = [&] {
                 const auto loaded = receipts->load();
                 return loaded && *loaded && (*loaded)->requestStatus == PendingWorkspaceImportRequestStatus::submitting;
@@ -269,7 +269,7 @@ TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecover
         ASSERT_NE(finished, nullptr);
         EXPECT_EQ(finished->summary.importedProjects, 1);
         EXPECT_EQ(h.workspacesOf(ann), 1u);
-        EXPECT_EQ(*again->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+        EXPECT_EQ(*again->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
     }
 }
 
@@ -329,7 +329,7 @@ TEST(ImportSessionEndToEnd, ACancelDuringADelayedSubmissionNeverGivesTwoProjects
         ASSERT_NE(finished, nullptr);
         EXPECT_EQ(finished->summary.importedProjects, serverGetsIt ? 1 : 0);
         EXPECT_EQ(finished->summary.cancelledProjects, serverGetsIt ? 0 : 1);
-        EXPECT_EQ(*laptop->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+        EXPECT_EQ(*laptop->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
 
         // Nothing is sent again later: the one request stays the only one.
         h.scheduler.advance(600, h.queue);
@@ -404,7 +404,7 @@ TEST(ImportSessionEndToEnd, ScriptedRefusalsReachTheirDispositions) {
         EXPECT_EQ(shown.progressRows[0].actions, row.actions);
 
         // The receipt still guards the request; the server created nothing.
-        const auto receipts = laptop->account().pendingWorkspaceImportStore();
+        const auto receipts = laptop->dataFolder().pendingWorkspaceImportStore();
         const auto kept = receipts->load();
         ASSERT_TRUE(kept && *kept);
         EXPECT_EQ(UUID::parse(importID), (*kept)->clientImportID);
@@ -481,7 +481,7 @@ TEST(ImportSessionEndToEnd, AServerKilledDuringSubmissionReconcilesToOneProjectA
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->summary.importedProjects, 1);
     EXPECT_EQ(ImportServer::workspacesOf(ann, caller), 1u);
-    EXPECT_EQ(*laptop->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+    EXPECT_EQ(*laptop->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
 
     ASSERT_EQ(recording->imports.size(), 1u);
     const auto again = caller.raw("POST", recording->imports[0].url, recording->imports[0].body.value_or(""),

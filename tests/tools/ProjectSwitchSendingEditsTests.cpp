@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -56,7 +58,7 @@ struct Switching : testing::SharedDeviceHarness {
         const auto binding = dee->activeSharedProjectBinding();
         EXPECT_TRUE(binding);
         EXPECT_EQ(run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-        const auto pending = run(bo->account().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+        const auto pending = run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
         EXPECT_TRUE(pending && pending->size() == 1u);
         EXPECT_EQ(run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
         return dee->activeProjectID();
@@ -119,14 +121,14 @@ TEST(ProjectSwitchSendingEdits, TheTypedEditReachesTheOtherAccountBeforeTheOther
     Switching wire;
     LaunchAndNotes scene(wire);
     ASSERT_EQ(wire.titleOnBoard(scene.bo, scene.brief), "Write the brief");
-    scene.dee->account().sharedEditSession().stageSharedText(scene.brief, "Write the brief by Friday", "");
-    ASSERT_TRUE(scene.dee->account().sharedEditSession().hasUnsentSharedEdits());
+    scene.dee->sharedBoard().sharedEditSession().stageSharedText(scene.brief, "Write the brief by Friday", "");
+    ASSERT_TRUE(scene.dee->sharedBoard().sharedEditSession().hasUnsentSharedEdits());
 
-    ASSERT_TRUE(testing::runToEnd(scene.dee->account().sharedEditSession().switchProjectSendingEdits(
+    ASSERT_TRUE(testing::runToEnd(scene.dee->sharedBoard().sharedEditSession().switchProjectSendingEdits(
                                       scene.notes, SharedEditSession::leaveWaitLimit),
                                   wire.queue));
     EXPECT_EQ(scene.dee->activeProjectID(), scene.notes);
-    EXPECT_TRUE(scene.dee->account().sharedEdits().empty());
+    EXPECT_TRUE(scene.dee->sharedBoard().sharedEdits().empty());
 
     wire.catchUp(scene.bo);
     EXPECT_EQ(wire.titleOnBoard(scene.bo, scene.brief), "Write the brief by Friday");
@@ -135,12 +137,12 @@ TEST(ProjectSwitchSendingEdits, TheTypedEditReachesTheOtherAccountBeforeTheOther
 TEST(ProjectSwitchSendingEdits, WithTheServerNotAnsweringTheSwitchWaitsForTheLimitAndKeepsTheText) {
     Switching wire;
     LaunchAndNotes scene(wire);
-    scene.dee->account().sharedEditSession().stageSharedText(scene.brief, "Typed while offline", "");
+    scene.dee->sharedBoard().sharedEditSession().stageSharedText(scene.brief, "Typed while offline", "");
     scene.transfers.holding = true;
 
     bool finished = false;
     auto request =
-        scene.dee->account().sharedEditSession().switchProjectSendingEdits(scene.notes, SharedEditSession::leaveWaitLimit);
+        scene.dee->sharedBoard().sharedEditSession().switchProjectSendingEdits(scene.notes, SharedEditSession::leaveWaitLimit);
     request.start([&] { finished = true; });
     wire.queue.runUntilIdle();
     ASSERT_FALSE(scene.transfers.held.empty());
@@ -153,8 +155,8 @@ TEST(ProjectSwitchSendingEdits, WithTheServerNotAnsweringTheSwitchWaitsForTheLim
     EXPECT_EQ(scene.dee->activeProjectID(), scene.notes);
 
     // The typing is kept, and reaches Bo once the server answers.
-    const auto kept = scene.dee->account().sharedEdits().find(scene.brief);
-    ASSERT_NE(kept, scene.dee->account().sharedEdits().end());
+    const auto kept = scene.dee->sharedBoard().sharedEdits().find(scene.brief);
+    ASSERT_NE(kept, scene.dee->sharedBoard().sharedEdits().end());
     ASSERT_TRUE(kept->second.text);
     EXPECT_EQ(kept->second.text->title, "Typed while offline");
     scene.transfers.release();
@@ -166,16 +168,16 @@ TEST(ProjectSwitchSendingEdits, WithTheServerNotAnsweringTheSwitchWaitsForTheLim
 TEST(ProjectSwitchSendingEdits, WithTheServerGoneTheSwitchGoesAheadAndTheTextIsKept) {
     Switching wire;
     LaunchAndNotes scene(wire);
-    scene.dee->account().sharedEditSession().stageSharedText(scene.brief, "Typed while offline", "");
+    scene.dee->sharedBoard().sharedEditSession().stageSharedText(scene.brief, "Typed while offline", "");
     wire.server.server.reset();
 
     // A refused connection ends the write at once: nothing is left to wait for.
-    ASSERT_TRUE(testing::runToEnd(scene.dee->account().sharedEditSession().switchProjectSendingEdits(
+    ASSERT_TRUE(testing::runToEnd(scene.dee->sharedBoard().sharedEditSession().switchProjectSendingEdits(
                                       scene.notes, SharedEditSession::leaveWaitLimit),
                                   wire.queue));
     EXPECT_EQ(scene.dee->activeProjectID(), scene.notes);
-    const auto kept = scene.dee->account().sharedEdits().find(scene.brief);
-    ASSERT_NE(kept, scene.dee->account().sharedEdits().end());
+    const auto kept = scene.dee->sharedBoard().sharedEdits().find(scene.brief);
+    ASSERT_NE(kept, scene.dee->sharedBoard().sharedEdits().end());
     ASSERT_TRUE(kept->second.text);
     EXPECT_EQ(kept->second.text->title, "Typed while offline");
 }
@@ -196,10 +198,10 @@ TEST(ProjectSwitchSendingEdits, ASwitchWaitingWhenTheAccountChangesNeverRunsInTh
     wire.settle();
     bo.store.reset();
 
-    dee->account().sharedEditSession().stageSharedText(brief, "Typed by Dee", "");
+    dee->sharedBoard().sharedEditSession().stageSharedText(brief, "Typed by Dee", "");
     transfers.holding = true;
     bool finished = false;
-    auto request = dee->account().sharedEditSession().switchProjectSendingEdits(roadmap, SharedEditSession::leaveWaitLimit);
+    auto request = dee->sharedBoard().sharedEditSession().switchProjectSendingEdits(roadmap, SharedEditSession::leaveWaitLimit);
     request.start([&] { finished = true; });
     wire.queue.runUntilIdle();
     ASSERT_FALSE(finished);
@@ -207,7 +209,7 @@ TEST(ProjectSwitchSendingEdits, ASwitchWaitingWhenTheAccountChangesNeverRunsInTh
     // Dee signs out and Bo signs in on the same store while the switch waits.
     dee->loadWorkspace(wire.boAccount, wire.server.server->baseURL(), {});
     wire.queue.runUntilIdle();
-    ASSERT_EQ(dee->account().loadedSession()->user.id, wire.boAccount.user.id);
+    ASSERT_EQ(dee->signedInAccount().loadedSession()->user.id, wire.boAccount.user.id);
     ASSERT_EQ(dee->activeProjectID(), launch);
 
     wire.scheduler.advance(SharedEditSession::leaveWaitLimit + 1, wire.queue);

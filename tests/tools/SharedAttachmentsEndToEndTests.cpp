@@ -66,7 +66,7 @@ struct TwoDevices : testing::SharedDeviceHarness {
         binding = dee->activeSharedProjectBinding();
         ASSERT_TRUE(binding);
         ASSERT_EQ(run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-        const auto pending = run(bo->account().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+        const auto pending = run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_EQ(run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
         ASSERT_EQ(bo->activeProjectID(), dee->activeProjectID());
@@ -125,9 +125,9 @@ TEST(SharedAttachmentsEndToEnd, AFileAttachedOnOneComputerOpensOnAnotherAndItsRe
     EXPECT_TRUE(wire.attachmentsOf(wire.dee, *itemID).empty());
     wire.catchUp(wire.bo);
     EXPECT_TRUE(wire.attachmentsOf(wire.bo, *itemID).empty());
-    ASSERT_TRUE(wire.run(wire.dee->account().sharedAPIClient()->deleteAttachment(
+    ASSERT_TRUE(wire.run(wire.dee->signedInAccount().sharedAPIClient()->deleteAttachment(
         wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.deeAccount.tokens.accessToken)));
-    const auto gone = wire.run(wire.bo->account().sharedAPIClient()->downloadAttachment(
+    const auto gone = wire.run(wire.bo->signedInAccount().sharedAPIClient()->downloadAttachment(
         wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.boAccount.tokens.accessToken));
     ASSERT_FALSE(gone);
     EXPECT_EQ(statusOf(gone.error()), 404);
@@ -146,7 +146,7 @@ TEST(SharedAttachmentsEndToEnd, SomeoneOutsideTheWorkspaceGetsNothingOfItsFiles)
 
     const auto eveAccount = wire.signUp("eve@example.com");
     auto eve = wire.open(eveAccount, wire.folder / "eve-laptop");
-    const auto client = eve->account().sharedAPIClient();
+    const auto client = eve->signedInAccount().sharedAPIClient();
     ASSERT_TRUE(client);
     const std::string token = eveAccount.tokens.accessToken;
     const UUID W = wire.binding->workspaceID;

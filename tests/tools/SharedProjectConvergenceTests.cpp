@@ -11,7 +11,9 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 // Two accounts edit one collective project through their own stores, each with the real
 // sync client over HTTP against the development server in this process; whatever order
@@ -71,7 +73,7 @@ void interleaveEdits(const ServerFault& fault) {
     const auto binding = dee->activeSharedProjectBinding();
     ASSERT_TRUE(binding);
     ASSERT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-    const auto pending = wire.run(bo->account().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+    const auto pending = wire.run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     ASSERT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

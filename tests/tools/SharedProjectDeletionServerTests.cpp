@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/support/time/WorkspaceClock.hpp"
 #include "core/projections/sync/SyncCopy.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -27,7 +28,7 @@ struct Deletion : testing::SharedDeviceHarness {
         return caraLaptop->activeProjectID();
     }
     std::optional<std::string> chip() const {
-        return SyncCopy::freshnessChip(caraLaptop->sync().syncFreshnessPhase(), caraLaptop->account().clockNow());
+        return SyncCopy::freshnessChip(caraLaptop->sync().syncFreshnessPhase(), caraLaptop->clock().now());
     }
 };
 
@@ -79,7 +80,7 @@ TEST(SharedProjectDeletionServer, AProjectDeletedByItsOwnerIsLeftByTheMembersWin
     Device bobLaptop = wire.open(bob, wire.folder / "bob-laptop");
     const ProjectID bobsFirst = bobLaptop->activeProjectID();
     ASSERT_EQ(wire.run(wire.caraLaptop->sharing().inviteToWorkspace(binding.workspaceID, bob.user.email)), std::nullopt);
-    const auto pending = wire.run(bobLaptop->account().sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
+    const auto pending = wire.run(bobLaptop->signedInAccount().sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
     ASSERT_TRUE(pending && pending->size() == 1u);
     ASSERT_EQ(wire.run(bobLaptop->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     ASSERT_EQ(bobLaptop->activeProjectID(), launch);
@@ -87,11 +88,11 @@ TEST(SharedProjectDeletionServer, AProjectDeletedByItsOwnerIsLeftByTheMembersWin
     EXPECT_TRUE(wire.run(wire.caraLaptop->projects().deleteSharedProject(launch)));
     wire.run(bobLaptop->sync().refreshSharedWorkspaceStateWithRecovery());
     EXPECT_EQ(bobLaptop->activeProjectID(), bobsFirst);
-    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->account().clockNow()),
+    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->clock().now()),
               std::string(SyncCopy::offlineRetryingLabel));
     wire.run(bobLaptop->sync().pollActiveSharedProjectDelta());
     EXPECT_EQ(bobLaptop->activeProjectID(), bobsFirst);
-    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->account().clockNow()),
+    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->clock().now()),
               std::string(SyncCopy::offlineRetryingLabel));
 }
 

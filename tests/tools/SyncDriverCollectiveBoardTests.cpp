@@ -19,7 +19,9 @@
 #include "support/TestedPrograms.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 // Two accounts on one collective board over real HTTP: the owner through a store in this
 // process (its own data folder, the real sync client), a member through the built
@@ -207,7 +209,7 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     // Dee catches up: the room is Bo's, so she may not finish it. She takes the brief and
     // finishes that.
     wire.deeCatchesUp();
-    EXPECT_EQ(wire.deeLaptop->account().sharedTaskOwners().at(*room), wire.bo.user.id);
+    EXPECT_EQ(wire.deeLaptop->sharedBoard().sharedTaskOwners().at(*room), wire.bo.user.id);
     wire.deeLaptop->editing().moveItem(*room, WorkLane::done);
     wire.settle();
     EXPECT_EQ(wire.deeLaptop->lastError(), std::string(assignedToAnother));

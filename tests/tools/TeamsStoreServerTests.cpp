@@ -8,7 +8,9 @@
 #include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
@@ -48,7 +50,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), account.tokens.accessToken, account.user.id};
     }
@@ -74,7 +76,7 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
     EXPECT_EQ(created.name, "Design");
     EXPECT_EQ(created.role, SharedWorkspaceRole::owner);
     EXPECT_EQ(wire.run(ann.teams().inviteToTeam(created.id, " Bea@Example.com ")), done);
-    auto client = bea.store->account().sharedAPIClient();
+    auto client = bea.store->signedInAccount().sharedAPIClient();
     const auto invites = wire.run(client->listPendingTeamInvites(bea.accessToken));
     ASSERT_TRUE(invites);
     ASSERT_EQ(invites->size(), 1u);
@@ -127,7 +129,7 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
     ASSERT_TRUE(repeat);
     EXPECT_TRUE(repeat->replayed);
     // Only the invited address may accept.
-    const auto stranger = wire.run(ann.store->account().sharedAPIClient()->acceptCompanyInvitation(
+    const auto stranger = wire.run(ann.store->signedInAccount().sharedAPIClient()->acceptCompanyInvitation(
         companyID, invitation.id, ann.accessToken));
     EXPECT_FALSE(stranger);
 

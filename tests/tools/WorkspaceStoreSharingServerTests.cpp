@@ -10,7 +10,9 @@
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 // The store's creating, inviting and joining over real HTTP against the development
@@ -37,7 +39,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return made;
     }
@@ -60,13 +62,13 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
     EXPECT_EQ(binding->boardMode, ProjectBoardMode::collective);
     EXPECT_EQ(binding->role, SharedWorkspaceRole::owner);
-    const auto listed = wire.run(dee->account().sharedAPIClient()->listWorkspaces(dee->account().loadedSession()->tokens.accessToken));
+    const auto listed = wire.run(dee->signedInAccount().sharedAPIClient()->listWorkspaces(dee->signedInAccount().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), 1u);
 
     EXPECT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
 
-    const auto pending = wire.run(bo->account().sharedAPIClient()->listPendingInvites(bo->account().loadedSession()->tokens.accessToken));
+    const auto pending = wire.run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(bo->signedInAccount().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

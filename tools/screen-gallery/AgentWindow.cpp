@@ -8,7 +8,8 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede::gallery {
@@ -100,7 +101,7 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
     store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
     client_ = std::make_shared<Answerable>(runtime_.queue);
     if (script) script(*client_);
-    store_->account().setSharedAPIClient(client_);
+    store_->signedInAccount().setSharedAPIClient(client_);
     std::unordered_map<WorkItemID, UUID> owners;
     TaskResponsibilityState state;
     for (const auto& [id, item] : store_->snapshot().workItems) {
@@ -109,8 +110,8 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
                                                                                 item.status));
     }
     state.didLoadWorkspace = true;
-    store_->account().setSharedTaskResponsibilityState(std::move(state));
-    store_->account().setSharedTaskOwners(std::move(owners));
+    store_->sharedBoard().setSharedTaskResponsibilityState(std::move(state));
+    store_->sharedBoard().setSharedTaskOwners(std::move(owners));
     if (shared && acquired) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
     window_ = std::make_unique<app::MainWindow>(
         app::MainWindow::Services{*store_, runtime_.updates, runtime_.quitDeferral, [] {}});

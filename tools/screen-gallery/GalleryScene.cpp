@@ -7,7 +7,8 @@
 #include "GalleryPictures.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::gallery {
 
@@ -95,7 +96,7 @@ Screen collectiveBoard() {
             ++index;
         }
         state.didLoadWorkspace = true;
-        store.account().setSharedTaskResponsibilityState(std::move(state));
+        store.sharedBoard().setSharedTaskResponsibilityState(std::move(state));
     });
 }
 

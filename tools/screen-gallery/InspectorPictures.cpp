@@ -21,7 +21,8 @@
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
 
@@ -136,8 +137,8 @@ bool saveHandBackWindow(const QDir& folder) {
                                                                   "Board", SharedWorkspaceRole::owner, 0,
                                                                   ProjectBoardMode::personal)});
     const WorkItemID edited = store.snapshot().workItems.begin()->first;
-    store.account().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
-    (void)store.account().sharedEditSession().sendSharedEditDraft();
+    store.sharedBoard().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
+    (void)store.sharedBoard().sharedEditSession().sendSharedEditDraft();
     sample.rest();
     return takePicture(folder, "main-window-hand-back", sample.window());
 }

@@ -20,7 +20,9 @@
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/concurrency/TaskRunning.hpp"
 #include "syncdriver/SyncDriverClearReport.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 
@@ -84,7 +86,7 @@ Members boardTasks(const WorkspaceStore& store) {
         task["title"] = item.title;
         task["status"] = std::string(rawValue(item.status));
         task["lane"] = std::string(rawValue(lane(item.status)));
-        if (const auto holder = store.account().sharedTaskOwners().find(id); holder != store.account().sharedTaskOwners().end()) {
+        if (const auto holder = store.sharedBoard().sharedTaskOwners().find(id); holder != store.sharedBoard().sharedTaskOwners().end()) {
             task["holder"] = holder->second.lowercaseString();
         }
         ordered.emplace(id.rawValue, std::move(task));
@@ -294,7 +296,7 @@ SyncDriverReply SyncDriverSession::focus(const std::string& projectID) {
 
 SyncDriverReply SyncDriverSession::reload() {
     if (auto refusal = notAttached()) return std::unexpected(*refusal);
-    if (!store_->account().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
+    if (!store_->signedInAccount().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
     const auto done = inWindow<bool>(*session_, authorization_, queue_, [](SyncSession& session) {
         return reloaded(session);
     });
@@ -316,7 +318,7 @@ SyncDriverReply SyncDriverSession::read() {
 
 SyncDriverReply SyncDriverSession::submit(const std::string& workspaceCommand) {
     if (auto refusal = notAttached()) return std::unexpected(*refusal);
-    if (!store_->account().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
+    if (!store_->signedInAccount().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
     if (!JsonNesting::isWithinLimit(workspaceCommand)) {
         return std::unexpected(std::string("The workspace command could not be read."));
     }

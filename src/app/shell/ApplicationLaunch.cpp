@@ -32,7 +32,9 @@
 #include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 
 namespace dovede::app {
@@ -105,7 +107,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     quitDeferral_ = std::make_unique<QuitDeferral>(*scheduler_);
     // Quitting sends the unsent shared edits and the world-model export, waits for them at
     // most the leave limit, and keeps whatever edits are left for the next start.
-    quitSending_ = std::make_unique<SharedEditQuitSending>(store_->account().sharedEditSession());
+    quitSending_ = std::make_unique<SharedEditQuitSending>(store_->sharedBoard().sharedEditSession());
     quitWaits_ = std::make_unique<QuitSendingWithWorldModelExport>(*quitSending_, store_->worldModelExport());
     quitDeferral_->setSender(quitWaits_.get());
 

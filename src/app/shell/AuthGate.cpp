@@ -12,7 +12,9 @@
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede::app {
@@ -86,7 +88,7 @@ QWidget* AuthGate::makeScreen(AuthGateScreen screen) {
             return new CheckingSessionScreen(dependencies_.scheduler, this);
         case AuthGateScreen::signIn: {
             // Whatever the previous account left in the workspace store goes now.
-            dependencies_.workspaceStore.account().forgetPreviousAccountState();
+            dependencies_.workspaceStore.signedInAccount().forgetPreviousAccountState();
             const auto kind = AuthGatePresentation::signInScreen(
                 dependencies_.defaults.boolean(AuthGatePresentation::clerkSignInEnabledDefaultsKey),
                 static_cast<bool>(dependencies_.makeCodeProvider));

@@ -40,7 +40,9 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -318,7 +320,7 @@ void MainWindow::logOut() {
     // Unsent shared edits are sent first; the store declines to sign out when one of them is
     // handed back meanwhile, so that the user stays to see it.
     AuthSessionStore& authStore = services_.signIn->authStore;
-    tasks_.start(services_.store.account().sharedEditSession().signOutSendingEdits(
+    tasks_.start(services_.store.sharedBoard().sharedEditSession().signOutSendingEdits(
                      SharedEditSession::leaveWaitLimit, [&authStore] { return authStore.logout(); }),
                  [this](bool) { loggingOut_ = false; });
 }
@@ -326,7 +328,7 @@ void MainWindow::logOut() {
 void MainWindow::chooseProject(const ProjectID& projectID) {
     showingProjectSwitcher_ = false;
     // The store's task scope runs the wait: the switch outlives whatever screen chose it.
-    services_.store.tasks().start(services_.store.account().sharedEditSession().switchProjectSendingEdits(
+    services_.store.tasks().start(services_.store.sharedBoard().sharedEditSession().switchProjectSendingEdits(
         projectID, SharedEditSession::leaveWaitLimit));
     refresh();
 }
@@ -358,7 +360,7 @@ QDialog* MainWindow::consentSheet() const { return consentSheet_; }
 
 void MainWindow::presentConsent() {
     WorkspaceStore& store = services_.store;
-    const auto& session = store.account().loadedSession();
+    const auto& session = store.signedInAccount().loadedSession();
     if (!pendingConsent_ || consentSheet_ || !signedIn() || !session) return;
     auto openURL = services_.openURL;
     if (!openURL) {
@@ -407,7 +409,7 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     const auto reaction = ScenePhasePolicy::reaction(scenePhase_, *next);
     if (ScenePhasePolicy::resignsActive(scenePhase_, *next)) {
         // Sent now, not awaited: the write goes on whatever the user does next.
-        (void)services_.store.account().sharedEditSession().sendSharedEditDraft();
+        (void)services_.store.sharedBoard().sharedEditSession().sendSharedEditDraft();
     }
     const bool leaving = ScenePhasePolicy::resignsActive(scenePhase_, *next) ||
                          reaction == ScenePhaseReaction::exportWorldModelEvents;

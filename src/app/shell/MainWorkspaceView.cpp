@@ -14,7 +14,10 @@
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/shell/ShellPickerPresentation.hpp"
 #include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
@@ -87,7 +90,7 @@ void MainWorkspaceView::refresh() {
     header_->refresh();
     // The clock that stamps the freshness, not the minute-stepped projection clock, which
     // may still stand before the poll it would age.
-    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.account().clockNow());
+    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.clock().now());
     const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :

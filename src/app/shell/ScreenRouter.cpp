@@ -35,7 +35,9 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -83,7 +85,7 @@ Task<void> settingsEntryRefresh(WorkspaceStore& store) {
     TaskScope alongside;
     auto connectionsRead = std::make_shared<OneShotValue<bool>>();
     alongside.start(connections.refreshAgentConnections(), [connectionsRead] { connectionsRead->give(true); });
-    if (SharedWorkspaceSyncing* sync = store.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    if (SharedWorkspaceSyncing* sync = store.signedInAccount().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     co_await connections.refreshAgentReportingStates(4);
     co_await awaitValue(connectionsRead, store.runtime().mainQueue);
 }
@@ -105,14 +107,14 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
         return configured.value_or(AuthSessionStore::productionAPIBaseURLString());
     };
     ExportDataGroup::Source source{
-        .isSignedIn = [&store] { return store.account().loadedSession().has_value(); },
+        .isSignedIn = [&store] { return store.signedInAccount().loadedSession().has_value(); },
         .openProjectIsShared = [&store] { return store.isActiveProjectShared(); },
         .isEnabled = [&exports] { return exports.isEnabled(); },
         .status = [&exports] { return exports.status(); },
         .setEnabled = [&store, &exports, baseURL](bool on) {
-            exports.setEnabled(on, store.account().loadedSession(), baseURL());
+            exports.setEnabled(on, store.signedInAccount().loadedSession(), baseURL());
         },
-        .exportNow = [&store, &exports] { store.tasks().start(exports.exportIfEnabled(store.account().loadedSession())); },
+        .exportNow = [&store, &exports] { store.tasks().start(exports.exportIfEnabled(store.signedInAccount().loadedSession())); },
     };
     auto* group = new ExportDataGroup(std::move(source), parent);
     group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
@@ -152,7 +154,7 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
         {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
-             const auto& session = store.account().loadedSession();
+             const auto& session = store.signedInAccount().loadedSession();
              auto* panel = new SyncStatusPanel(ScreenStores::syncStatus(store),
                                                session ? std::optional(session->user.email) : std::nullopt,
                                                std::string(settingsDeviceNoun(SettingsDevice::computer)), holder);

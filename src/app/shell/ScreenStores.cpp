@@ -11,7 +11,9 @@
 #include "core/stores/teams/TeamsStore.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
@@ -121,7 +123,7 @@ ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) 
 TaskBoardStores taskBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
             store.editing(),                    store.deletion(), store.access(),
-            store.account(),                    store.sync(),   store.scheduler(),
+            store.sharedBoard(),                    store.sync(),   store.scheduler(),
             store.introduction()};
 }
 
@@ -142,7 +144,7 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             store.tasks(),
             store.runtime().scheduler,
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.account().loadedSession();
+                const auto& session = store.signedInAccount().loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&store] { return store.projectionNow(); },
@@ -168,7 +170,7 @@ AwayTabStores away(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store),
             store.tasks(),
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.account().loadedSession();
+                const auto& session = store.signedInAccount().loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&timeAway] { return timeAway.availabilityLoadState(); },
@@ -180,7 +182,7 @@ AwayTabStores away(WorkspaceStore& store) {
 }
 
 TasksScreenStores tasks(WorkspaceStore& store) {
-    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account(), lastError(store)};
+    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.sharedBoard(), lastError(store)};
 }
 
 VizaduzeStores vizaduze(WorkspaceStore& store) {

@@ -41,7 +41,7 @@ void makeListed(std::vector<FeatureStore*>& list, std::unique_ptr<Store>& slot, 
 
 // The account's client of the moment, narrowed to the area a feature store uses.
 template <typename Port>
-AreaClientSource<Port> areaClient(const AccountStore& account) {
+AreaClientSource<Port> areaClient(const SignedInAccount& account) {
     return [&account]() -> std::shared_ptr<Port> { return account.sharedAPIClient(); };
 }
 
@@ -58,37 +58,44 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     State& state = *state_;
     std::vector<FeatureStore*>& list = state.features;
     WorkspaceKernelPort& port = *state.port;
-    // The account is made first, since the access rules read its session and claim state;
-    // it is listed in its place above them.
-    auto account = std::make_unique<AccountStore>(*this, port, configuration);
-    const AccountStore& signedIn = *account;
+    // The kernel's services first: the store's clock, the signed-in account and its data
+    // folder; each feature store is handed those it uses.
+    state.storeClock = std::make_shared<WorkspaceStoreClock>(state.clock);
+    state.signedIn = std::make_unique<SignedInAccount>(*this, port, configuration);
+    state.dataFolder = std::make_unique<AccountDataFolder>(*this, state.storeClock, configuration);
+    SignedInAccount& account = *state.signedIn;
+    AccountDataFolder& folder = *state.dataFolder;
+    const WorkspaceClock& clock = *state.storeClock;
+    // The shared board's store is made before the access rules, which read its claim
+    // state; it is listed in its place above them.
+    auto sharedBoard = std::make_unique<SharedBoardStore>(*this, port, account);
     makeListed(list, state.access, *this,
                AccessStore::Fields{.projects = state.projects,
-                                   .session = account->loadedSession(),
-                                   .responsibility = account->sharedTaskResponsibilityState(),
+                                   .session = account.loadedSession(),
+                                   .responsibility = sharedBoard->sharedTaskResponsibilityState(),
                                    .separatesAgentTasks = state.separatesAgentTasks});
-    state.account = std::move(account);
-    list.push_back(state.account.get());
+    state.sharedBoard = std::move(sharedBoard);
+    list.push_back(state.sharedBoard.get());
     makeListed(list, state.people, *this);
-    makeListed(list, state.attachments, *this, port);
-    makeListed(list, state.board, *this);
-    makeListed(list, state.sync, *this, port);
-    makeListed(list, state.teams, *this, port);
-    makeListed(list, state.momentum, *this, port, areaClient<MomentumClienting>(signedIn));
-    makeListed(list, state.timeAway, *this, port, areaClient<TimeAwayClienting>(signedIn));
+    makeListed(list, state.attachments, *this, port, account, folder, clock);
+    makeListed(list, state.board, *this, state.separatesAgentTasks);
+    makeListed(list, state.sync, *this, port, account, folder, clock);
+    makeListed(list, state.teams, *this, port, account);
+    makeListed(list, state.momentum, *this, port, account, areaClient<MomentumClienting>(account));
+    makeListed(list, state.timeAway, *this, port, areaClient<TimeAwayClienting>(account));
     makeListed(list, state.headsUp, *this);
-    makeListed(list, state.selection, *this, port);
-    makeListed(list, state.agents, *this, port, areaClient<AgentTasksClienting>(signedIn),
+    makeListed(list, state.selection, *this, port, state.separatesAgentTasks);
+    makeListed(list, state.agents, *this, port, account, areaClient<AgentTasksClienting>(account),
                std::move(configuration.agentDoneWindowStore));
     makeListed(list, state.assumptions, *this);
     makeListed(list, state.deletion, *this, port, configuration.undoDeleteWindow);
-    makeListed(list, state.editing, *this, port);
-    makeListed(list, state.introduction, *this, port);
-    makeListed(list, state.projectsStore, *this, port);
-    makeListed(list, state.sharing, *this, port);
-    makeListed(list, state.imports, *this, port);
-    makeListed(list, state.connections, *this, port);
-    makeListed(list, state.worldModelExport, *this, port, configuration.worldModelIngestionClientFactory);
+    makeListed(list, state.editing, *this, port, account);
+    makeListed(list, state.introduction, *this, port, folder, clock);
+    makeListed(list, state.projectsStore, *this, port, account, folder, clock);
+    makeListed(list, state.sharing, *this, port, account, folder);
+    makeListed(list, state.imports, *this, port, account, folder);
+    makeListed(list, state.connections, *this, port, account);
+    makeListed(list, state.worldModelExport, *this, port, account, folder, configuration.worldModelIngestionClientFactory);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
     // Claims are counted against the listing and the accounts the sync store has seen
@@ -103,8 +110,13 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
 
 // --- The feature stores, reached by name
 
-AccountStore& WorkspaceStore::account() { return *state_->account; }
-const AccountStore& WorkspaceStore::account() const { return *state_->account; }
+SignedInAccount& WorkspaceStore::signedInAccount() { return *state_->signedIn; }
+const SignedInAccount& WorkspaceStore::signedInAccount() const { return *state_->signedIn; }
+AccountDataFolder& WorkspaceStore::dataFolder() { return *state_->dataFolder; }
+const AccountDataFolder& WorkspaceStore::dataFolder() const { return *state_->dataFolder; }
+const WorkspaceClock& WorkspaceStore::clock() const { return *state_->storeClock; }
+SharedBoardStore& WorkspaceStore::sharedBoard() { return *state_->sharedBoard; }
+const SharedBoardStore& WorkspaceStore::sharedBoard() const { return *state_->sharedBoard; }
 SharedSyncStore& WorkspaceStore::sync() { return *state_->sync; }
 const SharedSyncStore& WorkspaceStore::sync() const { return *state_->sync; }
 SharingStore& WorkspaceStore::sharing() { return *state_->sharing; }

@@ -48,6 +48,10 @@ void WorkspaceKernelPort::runAfterSnapshotChange() { store_.runFeatureStores(&Fe
 
 void WorkspaceKernelPort::runBoardInstalled() { store_.runFeatureStores(&FeatureStore::onBoardInstalled); }
 
-void WorkspaceKernelPort::runAccountReset() { store_.runFeatureStores(&FeatureStore::onAccountReset); }
+void WorkspaceKernelPort::runAccountReset() {
+    store_.runFeatureStores(&FeatureStore::onAccountReset);
+    // Last, as the bottom of the order: the account's own listing and answers in flight.
+    store_.state().signedIn->forgetAccount();
+}
 
 }  // namespace dovede

@@ -8,7 +8,9 @@
 #include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
@@ -150,10 +152,11 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.projectionNow = state.clock();
 
     state.snapshot = std::move(configuration.snapshot);
-    AccountStore& account = *state.account;
-    account.installConfiguration(configuration);
-    state.projects = account.projectCatalog().recentsFirstProjects();
-    state.activeProjectID = account.projectCatalog().activeProjectID;
+    AccountDataFolder& folder = *state.dataFolder;
+    folder.installConfiguration(configuration);
+    state.sharedBoard->installConfiguration(std::move(configuration.sharedTaskOwners));
+    state.projects = folder.projectCatalog().recentsFirstProjects();
+    state.activeProjectID = folder.projectCatalog().activeProjectID;
 
     // The presentation starts as configured, before anyone listens.
     SelectionStore& selection = *state.selection;
@@ -170,7 +173,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.projectionLocale = std::move(configuration.systemPlace.localeIdentifier);
 
     selection.sanitizeSelection();
-    account.makeSharedEditSession(state.ports->sharedEdit());
+    state.sharedBoard->makeSharedEditSession(state.ports->sharedEdit());
     startProjectionClock();
 }
 

@@ -40,7 +40,10 @@ struct WorkspaceStoreConfiguration;
 
 class AccessStore;
 class FeatureStore;
-class AccountStore;
+class AccountDataFolder;
+class SharedBoardStore;
+class SignedInAccount;
+class WorkspaceClock;
 class AgentsStore;
 class AssumptionsStore;
 class AttachmentsStore;
@@ -118,12 +121,23 @@ public:
     // tasks in that order, then every other task of the store.
     ~WorkspaceStore();
 
+    // --- The kernel's services, which the feature stores are handed when they are made
+
+    // The signed-in account: its session, scope, listing, and server and sync clients.
+    SignedInAccount& signedInAccount();
+    const SignedInAccount& signedInAccount() const;
+    // The account's data folder: repository, catalog, caches and the active project's
+    // session.
+    AccountDataFolder& dataFolder();
+    const AccountDataFolder& dataFolder() const;
+    // The store's clock, which stamps what the sync status records.
+    const WorkspaceClock& clock() const;
+
     // --- The feature stores
 
-    // The signed-in account: its session, data folder, server and sync clients, claim
-    // state and shared edits.
-    AccountStore& account();
-    const AccountStore& account() const;
+    // What the signed-in user holds on the shared board: claim owners and shared edits.
+    SharedBoardStore& sharedBoard();
+    const SharedBoardStore& sharedBoard() const;
     // Shared sync and refresh: the sync status, the polls and the resynchronisation.
     SharedSyncStore& sync();
     const SharedSyncStore& sync() const;
@@ -215,8 +229,8 @@ public:
         return static_cast<Change&&>(change)();
     }
 
-    // --- Observed fields: readers (the account's claim owners and shared edits are
-    // `account()`'s)
+    // --- Observed fields: readers (the claim owners and shared edits are
+    // `sharedBoard()`'s)
 
     const WorkspaceSnapshot& snapshot() const;
     const ProjectID& activeProjectID() const;

@@ -8,7 +8,9 @@
 #include "core/stores/account/LocalDataRead.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -21,19 +23,20 @@ namespace {
 // store would hold it had it been made over the folder; nothing changes when an account
 // load began meanwhile. Inside the caller's transaction.
 void finishLocalDataLoad(WorkspaceStore& store, std::expected<LocalDataRead, std::string> read) {
-    AccountStore& account = store.account();
-    if (account.loadedSession() || account.loadedWorkspaceAccountEmail()) return;
+    AccountDataFolder& folder = store.dataFolder();
+    if (store.signedInAccount().loadedSession() || folder.loadedWorkspaceAccountEmail()) return;
     if (!read) {
-        const std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + read.error();
+        const std::string sentence = std::string(AccountDataFolder::localDataUnavailablePrefix) + read.error();
         store.setLastError(sentence);
-        account.setLocalDataUnavailableMessage(sentence);
+        folder.setLocalDataUnavailableMessage(sentence);
         return;
     }
-    account.installLocalDataFolder(*read);
+    folder.installLocal(*read);
     store.setSnapshot(std::move(read->snapshot));
     const WorkspaceSnapshot& snapshot = store.snapshot();
-    account.setSharedTaskResponsibilityState(
-        TaskResponsibilityState::seeded(snapshot.workItems, account.sharedTaskOwners(), {}));
+    SharedBoardStore& sharedBoard = store.sharedBoard();
+    sharedBoard.setSharedTaskResponsibilityState(
+        TaskResponsibilityState::seeded(snapshot.workItems, sharedBoard.sharedTaskOwners(), {}));
     // The first task in board order and the newest assumption are selected, as when the
     // store is made over the folder.
     SelectionStore& selection = store.selection();
@@ -94,10 +97,10 @@ std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Ru
     } else {
         configuration.snapshot = WorkspaceSnapshot::empty();
         configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
-        configuration.lastError = std::string(AccountStore::localDataUnavailablePrefix) + loaded.error();
+        configuration.lastError = std::string(AccountDataFolder::localDataUnavailablePrefix) + loaded.error();
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
-    if (!loaded) store->account().setLocalDataUnavailableMessage(store->lastError());
+    if (!loaded) store->dataFolder().setLocalDataUnavailableMessage(store->lastError());
     return store;
 }
 

@@ -47,8 +47,8 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
         }
         return true;
     }
-    if (state_->account->localDataUnavailableMessage()) {
-        setLastError(*state_->account->localDataUnavailableMessage());
+    if (state_->dataFolder->localDataUnavailableMessage()) {
+        setLastError(*state_->dataFolder->localDataUnavailableMessage());
         return true;
     }
     auto orphaned = state_->attachments->localAttachmentBlobIDsToDelete(command);
@@ -59,12 +59,12 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
     // These are kept on this machine only, so they are local writes like any other.
-    if (state_->account->localDataUnavailableMessage()) {
-        setLastError(*state_->account->localDataUnavailableMessage());
+    if (state_->dataFolder->localDataUnavailableMessage()) {
+        setLastError(*state_->dataFolder->localDataUnavailableMessage());
         return;
     }
     state_->attachments->ensureLocalAttachmentInfrastructure();
-    if (!state_->account->projectSession().attachmentBlobStore()) {
+    if (!state_->dataFolder->projectSession().attachmentBlobStore()) {
         setLastError(std::string(AttachmentsStore::localAttachmentUnavailableMessage));
         return;
     }
@@ -76,7 +76,7 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
 bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
     // The snapshot is changed in place, and only once the log holds the change: a refusal
     // or a failed append leaves it as it was.
-    auto events = state_->account->projectSession().dispatcher().apply(command, state_->snapshot);
+    auto events = state_->dataFolder->projectSession().dispatcher().apply(command, state_->snapshot);
     if (!events) {
         setLastError(events.error().errorDescription());
         return false;
@@ -85,7 +85,7 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
         setLastError(std::nullopt);
         return false;
     }
-    state_->account->projectSession().noteAppended(*events);
+    state_->dataFolder->projectSession().noteAppended(*events);
     return true;
 }
 
@@ -98,7 +98,7 @@ void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vec
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
     if (state_->deletion->isHoldingOrphanedBlobs() && deletesTasks) {
         // The files stay while the deletion can be undone.
-        state_->deletion->holdOrphanedBlobs(state_->account->projectSession().attachmentBlobStore(), std::move(orphanedBlobIDs));
+        state_->deletion->holdOrphanedBlobs(state_->dataFolder->projectSession().attachmentBlobStore(), std::move(orphanedBlobIDs));
         setLastError(std::nullopt);
         return;
     }
@@ -119,8 +119,8 @@ void WorkspaceStore::enqueueSharedCommand(WorkspaceCommand command, SharedWriteK
 }
 
 Task<bool> WorkspaceStore::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
-    if (!state_->account->sharedSync()) co_return false;
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = state_->account->sharedSync();
+    if (!state_->signedIn->sharedSync()) co_return false;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = state_->signedIn->sharedSync();
     const bool landed = co_await sync->submitSharedCommand(std::move(command), kind);
     co_return landed;
 }

@@ -1,6 +1,7 @@
 // The account load: its entry points, and the installs that bind the store to what was
-// read (or to its failure) and start every feature over on it. Reading, the session and the
-// data folder's sources are the account store's.
+// read (or to its failure) and start every feature over on it. The session is the signed-in
+// account's (SignedInAccount); reading and the folder's sources are the data folder's
+// (AccountDataFolder).
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -34,13 +35,14 @@ void startOverOnBoard(WorkspaceStore& store) {
 }
 
 void installAccountData(WorkspaceStore& store, const AuthSession& session, AccountDataRead read) {
-    AccountStore& account = store.account();
-    const std::string key = AccountStore::accountKey(session.user.email);
+    SignedInAccount& account = store.signedInAccount();
+    const std::string key = SignedInAccount::accountKey(session.user.email);
     const bool activeIsShared = read.activeIsShared;
 
-    account.installDataFolder(key, read);
+    store.dataFolder().install(key, read);
+    store.sharedBoard().restoreKeptSharedEdits();
     store.setSnapshot(std::move(read.snapshot));
-    account.resetPerProjectState();
+    store.sharedBoard().resetPerProjectState();
     store.setSharedProjectBindings(std::move(read.bindings));
     startOverOnBoard(store);
     store.setLoadedAccountEmail(key);
@@ -64,12 +66,12 @@ void installAccountData(WorkspaceStore& store, const AuthSession& session, Accou
 }
 
 void enterLoadFailure(WorkspaceStore& store, const std::string& description, const std::string& key) {
-    AccountStore& account = store.account();
-    std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + description;
-    account.enterDataFolderFailure(sentence);
-    account.applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    AccountDataFolder& folder = store.dataFolder();
+    std::string sentence = std::string(AccountDataFolder::localDataUnavailablePrefix) + description;
+    folder.enterFailure(sentence);
+    folder.applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     store.setSnapshot(WorkspaceSnapshot::empty());
-    account.resetPerProjectState();
+    store.sharedBoard().resetPerProjectState();
     store.setSharedProjectBindings({});
     startOverOnBoard(store);
 
@@ -82,31 +84,56 @@ void enterLoadFailure(WorkspaceStore& store, const std::string& description, con
 
 void finishAccountLoad(WorkspaceStore& store, const AuthSession& session,
                        std::expected<AccountDataRead, std::string> read) {
-    if (!read) return enterLoadFailure(store, read.error(), AccountStore::accountKey(session.user.email));
+    if (!read) return enterLoadFailure(store, read.error(), SignedInAccount::accountKey(session.user.email));
     installAccountData(store, session, std::move(*read));
+}
+
+// The main thread's part of a load before the account's files are read: the session, the
+// server client, the previous account forgotten. The data folder's paths when its files
+// are to be read; none when the load is over already (the same account again); the
+// description of why the folder could not be found.
+std::expected<std::optional<WorkspaceRuntimePaths>, std::string> beginAccountLoad(
+    WorkspaceStore& store, const AuthSession& session, const std::string& apiBaseURLString,
+    WorkspaceStore::SessionProvider provider) {
+    const std::string key = SignedInAccount::accountKey(session.user.email);
+    SignedInAccount& account = store.signedInAccount();
+    AccountDataFolder& folder = store.dataFolder();
+    account.signIn(session, apiBaseURLString, std::move(provider));
+
+    if (folder.isBoundTo(key)) {
+        // The same account signed in again: its local projects stay as they are.
+        store.sharedBoard().restoreKeptSharedEdits();
+        account.startSharedRefresh();
+        return std::optional<WorkspaceRuntimePaths>();
+    }
+
+    account.forgetPreviousAccountState();
+    auto paths = folder.unbindForAccount(key);
+    if (!paths) return std::unexpected(std::move(paths.error()));
+    return std::optional<WorkspaceRuntimePaths>(std::move(*paths));
 }
 
 }  // namespace
 
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {
-    AccountStore& account = *state_->account;
+    AccountDataFolder& folder = *state_->dataFolder;
     Transaction transaction(*this);
-    auto paths = account.beginAccountLoad(session, apiBaseURLString, std::move(provider));
-    if (!paths) return enterLoadFailure(*this, paths.error(), AccountStore::accountKey(session.user.email));
+    auto paths = beginAccountLoad(*this, session, apiBaseURLString, std::move(provider));
+    if (!paths) return enterLoadFailure(*this, paths.error(), SignedInAccount::accountKey(session.user.email));
     if (!*paths) return;
-    finishAccountLoad(*this, session, readAccountData(**paths, account.dataClockSource(), account.dataIDSource()));
+    finishAccountLoad(*this, session, readAccountData(**paths, folder.dataClockSource(), folder.dataIDSource()));
 }
 
 Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString,
                                                      SessionProvider provider) {
-    AccountStore& account = *state_->account;
+    AccountDataFolder& folder = *state_->dataFolder;
     std::optional<WorkspaceRuntimePaths> paths;
     {
         Transaction transaction(*this);
-        auto begun = account.beginAccountLoad(session, apiBaseURLString, std::move(provider));
+        auto begun = beginAccountLoad(*this, session, apiBaseURLString, std::move(provider));
         if (!begun) {
-            enterLoadFailure(*this, begun.error(), AccountStore::accountKey(session.user.email));
+            enterLoadFailure(*this, begun.error(), SignedInAccount::accountKey(session.user.email));
             co_return;
         }
         paths = std::move(*begun);
@@ -114,7 +141,7 @@ Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::s
     if (!paths) co_return;
     // The files are read and the history replayed on a worker; the store itself changes
     // only here on the main thread, in one transaction, once everything is read.
-    auto read = [paths = *paths, clock = account.dataClockSource(), ids = account.dataIDSource()] {
+    auto read = [paths = *paths, clock = folder.dataClockSource(), ids = folder.dataIDSource()] {
         return readAccountData(paths, clock, ids);
     };
     auto result = co_await runInBackground(state_->runtime.backgroundExecutor, state_->runtime.mainQueue, read);

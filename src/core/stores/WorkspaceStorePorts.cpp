@@ -1,5 +1,8 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
+#include "core/projections/teams/AssignedMemberResolution.hpp"
+#include "core/services/http/HTTPURL.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -41,10 +44,10 @@ const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
     if (!sharedSync_) {
         sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), store_.sync(), *this,
                                             store_.access(),
-                                            store_.account().sharedEditSession(), sharedRefresh(),
+                                            store_.sharedBoard().sharedEditSession(), sharedRefresh(),
                                             // Shares the store's own handle, so that it expires exactly when the
                                             // store's does.
-                                            store_.account().lifetimeHandle()});
+                                            store_.signedInAccount().lifetimeHandle()});
     }
     return *sharedSync_;
 }
@@ -52,11 +55,11 @@ const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
 // --- The shared refresh
 
 std::shared_ptr<SharedWorkspaceAPIClienting> WorkspaceStorePorts::sharedAPIClient() const {
-    return store_.account().sharedAPIClient();
+    return store_.signedInAccount().sharedAPIClient();
 }
 SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_); }
-Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.account().currentSessionOrThrow(); }
-Instant WorkspaceStorePorts::clockNow() const { return store_.account().clockNow(); }
+Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.signedInAccount().currentSessionOrThrow(); }
+Instant WorkspaceStorePorts::clockNow() const { return store_.state().storeClock->now(); }
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
     store_.setSharedWorkspaces(std::move(listing));
@@ -64,8 +67,8 @@ void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listi
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStorePorts::sharedProjectBindings() const {
     return store_.sharedProjectBindings();
 }
-const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return store_.account().projectCatalog(); }
-bool WorkspaceStorePorts::hasProjectRepository() const { return store_.account().projectRepository() != nullptr; }
+const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return store_.dataFolder().projectCatalog(); }
+bool WorkspaceStorePorts::hasProjectRepository() const { return store_.dataFolder().projectRepository() != nullptr; }
 std::expected<void, std::string> WorkspaceStorePorts::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     return store_.projects().commitSharedBindings(std::move(bindings), std::move(catalog));
@@ -84,22 +87,21 @@ void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { sto
 MainQueue& WorkspaceStorePorts::mainQueue() const { return store_.runtime().mainQueue; }
 Scheduler& WorkspaceStorePorts::scheduler() const { return store_.scheduler(); }
 const std::unordered_map<WorkItemID, SharedEditDraft>& WorkspaceStorePorts::sharedEdits() const {
-    return store_.account().sharedEdits();
+    return store_.sharedBoard().sharedEdits();
 }
 void WorkspaceStorePorts::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> drafts) {
-    store_.account().setSharedEdits(std::move(drafts));
+    store_.sharedBoard().setSharedEdits(std::move(drafts));
 }
 bool WorkspaceStorePorts::isActiveProjectBound() const { return store_.activeSharedProjectBinding().has_value(); }
 const WorkspaceSnapshot& WorkspaceStorePorts::snapshot() const { return store_.snapshot(); }
 const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects().list(); }
 std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
-    const auto& session = store_.account().loadedSession();
-    if (!session) return std::nullopt;
-    return session->user.id;
+    return store_.signedInAccount().userID();
 }
-const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return store_.account().runtimePaths(); }
+const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return store_.dataFolder().runtimePaths(); }
 std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::string_view name) const {
-    return store_.account().resolveAssignedMemberPersonID(name);
+    return AssignedMemberResolution::resolveAssignedMemberPersonID(name, store_.access().activeSharedMembers(),
+                                                                   store_.snapshot().people);
 }
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);
@@ -108,9 +110,9 @@ bool WorkspaceStorePorts::refuseNonOwnerMutation(const WorkItemID& itemID) { ret
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
 WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.nextCommandID(); }
 Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    return store_.account().submitSharedWrite(std::move(command), kind);
+    return store_.signedInAccount().submitSharedWrite(std::move(command), kind);
 }
-SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.account().sharedSyncClient(); }
+SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.signedInAccount().sharedSyncClient(); }
 
 // --- The shared sync client
 
@@ -132,8 +134,8 @@ Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTe
 std::unique_ptr<SharedSyncBoardStoring::Transaction> WorkspaceStorePorts::transaction() {
     return std::make_unique<StoreTransaction>(store_);
 }
-std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.account().accountScopeGeneration(); }
-const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.account().loadedSession(); }
+std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.signedInAccount().accountScopeGeneration(); }
+const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.signedInAccount().loadedSession(); }
 std::optional<UUID> WorkspaceStorePorts::activeAuthUserID() const { return store_.activeAuthUserID(); }
 Task<std::optional<AuthSession>> WorkspaceStorePorts::currentSession(std::optional<std::string> requiredMessage) {
     return store_.currentSession(std::move(requiredMessage));
@@ -143,24 +145,24 @@ std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::activeSharedPr
 }
 void WorkspaceStorePorts::setSnapshot(WorkspaceSnapshot snapshot) { store_.setSnapshot(std::move(snapshot)); }
 const TaskResponsibilityState& WorkspaceStorePorts::sharedTaskResponsibilityState() const {
-    return store_.account().sharedTaskResponsibilityState();
+    return store_.sharedBoard().sharedTaskResponsibilityState();
 }
 void WorkspaceStorePorts::setSharedTaskResponsibilityState(TaskResponsibilityState state) {
-    store_.account().setSharedTaskResponsibilityState(std::move(state));
+    store_.sharedBoard().setSharedTaskResponsibilityState(std::move(state));
 }
 void WorkspaceStorePorts::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> owners) {
-    store_.account().setSharedTaskOwners(std::move(owners));
+    store_.sharedBoard().setSharedTaskOwners(std::move(owners));
 }
 void WorkspaceStorePorts::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                                    const std::function<void(TaskResponsibilityState&)>& responsibility) {
-    store_.account().changeSharedBoardInPlace(board, responsibility);
+    store_.sharedBoard().changeSharedBoardInPlace(board, responsibility);
 }
-bool WorkspaceStorePorts::hasProjectLog() const { return store_.account().hasProjectLog(); }
+bool WorkspaceStorePorts::hasProjectLog() const { return store_.dataFolder().hasProjectLog(); }
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> WorkspaceStorePorts::projectLogEvents() const {
-    return store_.account().dispatcher().eventLog->loadEvents();
+    return store_.dataFolder().projectLogEvents();
 }
-bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.account().sharedCacheStore() != nullptr; }
-SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.account().sharedEventCacheWriter(); }
+bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.dataFolder().sharedCacheStore() != nullptr; }
+SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.dataFolder().sharedEventCacheWriter(); }
 std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceStorePorts::localAttachmentEvents() const {
     return store_.attachments().localAttachmentEvents();
 }
@@ -170,7 +172,7 @@ void WorkspaceStorePorts::garbageCollectLocalAttachmentBlobs(bool reportFailures
 void WorkspaceStorePorts::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> bindings) {
     store_.setSharedProjectBindings(std::move(bindings));
 }
-std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.account().saveSharedCache(); }
+std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.dataFolder().saveSharedCache(); }
 bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
@@ -191,27 +193,39 @@ void WorkspaceStorePorts::setSharedWorkspaceWorking(bool working) { store_.setSh
 
 std::expected<void, SyncSessionAttachFailure> WorkspaceStorePorts::attachSyncSession(const WorkspaceRuntimePaths& paths,
                                                                                      const std::string& apiBaseURLString) {
-    return store_.account().attachSyncSession(paths, apiBaseURLString);
+    // The session's token goes to this address on every request, so an address that would
+    // carry it in the clear to another computer is as unusable as one that does not parse.
+    const auto url = HTTPURL::parse(apiBaseURLString);
+    if (!url || !url->mayCarryCredentials()) {
+        return std::unexpected(SyncSessionAttachFailure{SyncSessionAttachError{apiBaseURLString}});
+    }
+    auto cacheStore = std::make_shared<SharedWorkspaceCacheStore>(paths.sharedWorkspaceCacheURL());
+    auto envelope = cacheStore->load();
+    if (!envelope) return std::unexpected(SyncSessionAttachFailure{envelope.error()});
+
+    // The active project, snapshot, session and sync state stay; a project creation still
+    // pending in the file belongs to the application's flow.
+    WorkspaceStore::Transaction transaction(store_);
+    store_.signedInAccount().attachServer(apiBaseURLString);
+    store_.dataFolder().attachSharedCache(paths, std::move(cacheStore));
+    store_.setSharedProjectBindings(std::move(envelope->bindings));
+    return {};
 }
-const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.account().syncAuthorizationUserID(); }
-void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.account().requireWorkspaceListing(userID); }
-void WorkspaceStorePorts::forgetWorkspaceListing() { store_.account().forgetWorkspaceListing(); }
-void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.account().dropAvailabilityAnswers(); }
+const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.signedInAccount().syncAuthorizationUserID(); }
+void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.signedInAccount().requireWorkspaceListing(userID); }
+void WorkspaceStorePorts::forgetWorkspaceListing() { store_.signedInAccount().forgetWorkspaceListing(); }
+void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.signedInAccount().dropAvailabilityAnswers(); }
 void WorkspaceStorePorts::setLoadedSession(std::optional<AuthSession> session) {
-    store_.account().setLoadedSession(std::move(session));
+    store_.signedInAccount().setLoadedSession(std::move(session));
 }
-void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.account().setSessionProvider(std::move(provider)); }
+void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.signedInAccount().setSessionProvider(std::move(provider)); }
 void WorkspaceStorePorts::setActiveProjectID(ProjectID projectID) { store_.setActiveProjectID(std::move(projectID)); }
 std::optional<std::string> WorkspaceStorePorts::projectEventLogPath(const ProjectID& projectID) const {
-    const auto& repository = store_.account().projectRepository();
-    if (!repository) return std::nullopt;
-    auto location = repository->paths().eventLogURLFor(projectID);
-    if (!location) return std::nullopt;
-    return location->string();
+    return store_.dataFolder().projectEventLogPath(projectID);
 }
 const std::vector<SharedWorkspace>& WorkspaceStorePorts::sharedWorkspaces() const { return store_.sharedWorkspaces(); }
-bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.account().hasAcceptedWorkspaceListing(); }
-void WorkspaceStorePorts::acceptWorkspaceListing() { store_.account().acceptWorkspaceListing(); }
+bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.signedInAccount().hasAcceptedWorkspaceListing(); }
+void WorkspaceStorePorts::acceptWorkspaceListing() { store_.signedInAccount().acceptWorkspaceListing(); }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
     return store_.sharedProjectBinding(projectID);
 }

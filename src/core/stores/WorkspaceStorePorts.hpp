@@ -13,9 +13,10 @@ namespace dovede {
 
 class WorkspaceStore;
 
-// The store seen through the narrow ports whose answers are spread over the kernel and
-// several feature stores: every call goes straight to the store (or to the feature store
-// that owns the answer). A port that is one feature store's own (the sync status, the
+// The store seen through the narrow ports whose answers are spread over the kernel, its
+// services (the signed-in account, the data folder, the clock) and several feature stores:
+// every call goes straight to the store (or to the service or feature store that owns the
+// answer). A port that is one feature store's own (the sync status, the
 // access rules, the shared-edit handoff, the inbox) is answered by that store and never passes here.
 // The store owns one and makes it first.
 class WorkspaceStorePorts final : public SharedRefreshStoring,

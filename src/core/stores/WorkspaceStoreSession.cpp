@@ -5,7 +5,7 @@
 namespace dovede {
 
 Task<std::optional<AuthSession>> WorkspaceStore::currentSession(std::optional<std::string> requiredMessage) {
-    SessionLookup lookup = co_await state_->account->currentSessionOrThrow();
+    SessionLookup lookup = co_await state_->signedIn->currentSessionOrThrow();
     if (lookup) {
         if (*lookup) co_return *lookup;
         if (requiredMessage) setLastError(*requiredMessage);
@@ -16,6 +16,6 @@ Task<std::optional<AuthSession>> WorkspaceStore::currentSession(std::optional<st
     co_return std::nullopt;
 }
 
-WorkspaceCommandID WorkspaceStore::nextCommandID() const { return state_->account->dispatcher().commandID(); }
+WorkspaceCommandID WorkspaceStore::nextCommandID() const { return state_->dataFolder->dispatcher().commandID(); }
 
 }  // namespace dovede

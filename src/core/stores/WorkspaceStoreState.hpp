@@ -112,7 +112,10 @@
 #include "core/stores/WorkspaceStoreField.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/WorkspaceStoreClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/concurrency/BackgroundExecutor.hpp"
 #include "core/support/time/Instant.hpp"
@@ -178,10 +181,14 @@ struct WorkspaceStore::State {
     std::optional<std::string> loadedAccountEmail;
 
     // What the feature stores reach the kernel by, the narrow ports the shared
-    // collaborators are written against, and the account's own store; made first.
+    // collaborators are written against, the kernel's services (the store's clock, the
+    // signed-in account and its data folder) and the shared board's store; made first.
     std::unique_ptr<WorkspaceKernelPort> port;
     std::unique_ptr<WorkspaceStorePorts> ports;
-    std::unique_ptr<AccountStore> account;
+    std::shared_ptr<const WorkspaceStoreClock> storeClock;
+    std::unique_ptr<SignedInAccount> signedIn;
+    std::unique_ptr<AccountDataFolder> dataFolder;
+    std::unique_ptr<SharedBoardStore> sharedBoard;
     // Raised whenever the account's scope is reset: shared work started under an older
     // generation no longer applies (see SharedAccountScope).
     std::uint64_t accountScopeGeneration = 0;

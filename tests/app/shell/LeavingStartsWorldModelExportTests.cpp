@@ -9,7 +9,9 @@
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/services/worldmodel/WorldModelIngestionClienting.hpp"
 #include "core/stores/QuitDeferral.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -66,7 +68,7 @@ struct Harness : testing::AuthStoresHarness {
             session.user.profileDisplayName = "Ann Lee";
             return session;
         };
-        edits = std::make_unique<SharedEditQuitSending>(store->account().sharedEditSession());
+        edits = std::make_unique<SharedEditQuitSending>(store->sharedBoard().sharedEditSession());
         quitWaits = std::make_unique<QuitSendingWithWorldModelExport>(*edits, store->worldModelExport());
         quitDeferral.setSender(quitWaits.get());
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{

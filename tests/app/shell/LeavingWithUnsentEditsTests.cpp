@@ -19,7 +19,9 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/AuthStoresHarness.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 using namespace dovede;
 
@@ -62,13 +64,13 @@ struct Harness : testing::AuthStoresHarness {
         WorkspaceSnapshot board;
         board.workItems.emplace(task, mine);
         store->setSnapshot(board);
-        store->account().setSharedTaskOwners({{task, testing::annSession().user.id}});
+        store->sharedBoard().setSharedTaskOwners({{task, testing::annSession().user.id}});
     }
     bool signedIn() const { return window->gate()->screen() == AuthGateScreen::workspace; }
     // Types into a task of the open project; the edit waits in its window.
     void type(const std::string& title) {
-        store->account().sharedEditSession().stageSharedText(task, title, "");
-        QVERIFY(store->account().sharedEditSession().hasPendingSharedEdit(task));
+        store->sharedBoard().sharedEditSession().stageSharedText(task, title, "");
+        QVERIFY(store->sharedBoard().sharedEditSession().hasPendingSharedEdit(task));
         queue.runUntilIdle();
         QCOMPARE(sync->writes.size(), std::size_t(0));
     }
@@ -116,7 +118,7 @@ private Q_SLOTS:
         logOut->trigger();
         harness.waitForTheWrite();
         QCOMPARE(harness.sync->writes.size(), std::size_t(1));
-        QCOMPARE(harness.store->account().sharedEditHandBacks().size(), std::size_t(1));
+        QCOMPARE(harness.store->sharedBoard().sharedEditHandBacks().size(), std::size_t(1));
         QCOMPARE(harness.server->count("logout"), std::size_t(0));
         QVERIFY(harness.signedIn());
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
         harness.queue.runUntilIdle();
         QCOMPARE(harness.sync->writes.size(), std::size_t(1));
         harness.waitForTheWrite();
-        QVERIFY(!harness.store->account().sharedEditSession().hasUnsentSharedEdits());
+        QVERIFY(!harness.store->sharedBoard().sharedEditSession().hasUnsentSharedEdits());
     }
 };
 

@@ -41,7 +41,9 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
@@ -135,10 +137,10 @@ private Q_SLOTS:
             harness.store->activeProjectID(), UUID{}, UUID{}, "Team", "Board", SharedWorkspaceRole::owner, 0,
             ProjectBoardMode::personal)});
         const WorkItemID itemID = harness.store->snapshot().workItems.begin()->first;
-        harness.store->account().sharedEditSession().stageSharedText(itemID, "Typed by hand", "");
-        (void)harness.store->account().sharedEditSession().sendSharedEditDraft();
+        harness.store->sharedBoard().sharedEditSession().stageSharedText(itemID, "Typed by hand", "");
+        (void)harness.store->sharedBoard().sharedEditSession().sendSharedEditDraft();
         harness.queue.runUntilIdle();
-        QCOMPARE(harness.store->account().sharedEditHandBacks().size(), std::size_t(1));
+        QCOMPARE(harness.store->sharedBoard().sharedEditHandBacks().size(), std::size_t(1));
 
         auto* banner = harness.pane()->handBackBanner();
         QVERIFY(banner != nullptr);
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Typed by hand"));
 
         QTest::mouseClick(notice->findChild<QPushButton*>("handBackDismissButton"), Qt::LeftButton);
-        QVERIFY(harness.store->account().sharedEditHandBacks().empty());
+        QVERIFY(harness.store->sharedBoard().sharedEditHandBacks().empty());
         QVERIFY(banner->noticeViews().empty());
     }
 

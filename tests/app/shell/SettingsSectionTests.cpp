@@ -17,7 +17,9 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/AuthStoresHarness.hpp"
@@ -86,7 +88,7 @@ private Q_SLOTS:
         Harness h;
         auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
         agents->holdAnswers = true;
-        h.store->account().setSharedAPIClient(agents);
+        h.store->signedInAccount().setSharedAPIClient(agents);
         SharedWorkspace listed;
         listed.id = testing::numberedUUID(1);
         listed.name = "Launch";
@@ -161,7 +163,7 @@ private Q_SLOTS:
         using testing::numberedUUID;
         Harness h;
         auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
-        h.store->account().setSharedAPIClient(agents);
+        h.store->signedInAccount().setSharedAPIClient(agents);
         SharedWorkspace listed;
         listed.id = numberedUUID(1);
         listed.name = "Launch";

@@ -2,7 +2,9 @@
 
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace agent_task_owner_refusal_tests {
@@ -64,7 +66,7 @@ struct EnrolledProject {
                                                          TaskResponsibility::claimed(owner), WorkStatus::backlog));
         }
         state.didLoadWorkspace = true;
-        store->account().setSharedTaskResponsibilityState(state);
+        store->sharedBoard().setSharedTaskResponsibilityState(state);
     }
 };
 

@@ -9,7 +9,9 @@
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -57,7 +59,7 @@ TEST(FeatureStoreAssemblyTest, ListsEveryFeatureStoreOnceAndNoFieldTwice) {
     auto store = harness.make();
     const std::vector<FeatureStore*>& listed = store->featureStores();
     const std::set<const FeatureStore*> expected = {
-        &store->access(),      &store->account(),     &store->people(),      &store->attachments(),
+        &store->access(),      &store->sharedBoard(), &store->people(),      &store->attachments(),
         &store->board(),       &store->sync(),        &store->teams(),       &store->headsUp(),
         &store->selection(),   &store->agents(),      &store->assumptions(), &store->deletion(),
         &store->editing(),     &store->introduction(), &store->projects(),   &store->sharing(),
@@ -118,7 +120,7 @@ TEST(FeatureStoreAssemblyTest, EachMomentRunsOncePerOperationOnEitherRoad) {
          },
          {.snapshotChanges = 1}},
         {"account reset", Road::local,
-         [](WorkspaceStore& store, SharedSyncClientFixture*) { store.account().forgetPreviousAccountState(); },
+         [](WorkspaceStore& store, SharedSyncClientFixture*) { store.signedInAccount().forgetPreviousAccountState(); },
          {.accountResets = 1}},
         {"switch of the active project", Road::local,
          [](WorkspaceStore& store, SharedSyncClientFixture*) { store.setActiveProjectID(ProjectID("project.other")); },

@@ -17,6 +17,7 @@
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogJournal.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -25,7 +26,9 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace shared_project_cache_hydration_tests {
@@ -78,8 +81,8 @@ public:
         configuration.loadedSession = testing::sessionOf(testing::viewerUser, "vee@example.com");
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
-        ASSERT_TRUE(store->account().attachSyncSession(paths, "https://workspace.example.com"));
-        store->account().setSharedAPIClient(server);
+        ASSERT_TRUE(syncSessionPorts(*store).account.attachSyncSession(paths, "https://workspace.example.com"));
+        store->signedInAccount().setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

@@ -3,7 +3,9 @@
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_access_tests {
@@ -72,7 +74,7 @@ struct SharedProject {
             state.lifecycles.emplace(WorkItemID("work.lapsed"), claimedBy(departedUser));
             state.lifecycles.emplace(WorkItemID("work.done"), claimedBy(teammateUser));
             state.didLoadWorkspace = true;
-            store->account().setSharedTaskResponsibilityState(state);
+            store->sharedBoard().setSharedTaskResponsibilityState(state);
         }
     }
 };

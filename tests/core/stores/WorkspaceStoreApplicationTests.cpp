@@ -11,7 +11,9 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
@@ -49,10 +51,10 @@ struct ApplicationHarness : StoreHarness {
         const auto before = store.lastError();
         EXPECT_TRUE(store.lastError()->starts_with(unavailable)) << *store.lastError();
         EXPECT_GT(store.lastError()->size(), unavailable.size());
-        EXPECT_FALSE(store.account().hasProjectLog());
-        EXPECT_FALSE(store.account().projectRepository());
+        EXPECT_FALSE(store.dataFolder().hasProjectLog());
+        EXPECT_FALSE(store.dataFolder().projectRepository());
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
-        EXPECT_EQ(store.account().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+        EXPECT_EQ(store.dataFolder().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
         EXPECT_FALSE(store.editing().createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
@@ -65,14 +67,14 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     auto store = harness.open();
 
     EXPECT_FALSE(store->lastError());
-    ASSERT_TRUE(store->account().hasProjectLog());
+    ASSERT_TRUE(store->dataFolder().hasProjectLog());
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_EQ(store->projects().list().front().introductionVersion, 1);
     EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->account().separatesAgentTasks());
+    EXPECT_TRUE(store->board().separatesAgentTasks());
     EXPECT_EQ(store->deletion().undoDeleteWindow(), 30);
     EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command."));
     EXPECT_FALSE(store->nextCommandID().rawValue.starts_with("command.local."));
@@ -88,7 +90,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) 
 TEST(WorkspaceStoreApplication, AnUnreadableEventLogFallsBackToAnEmptyWorkspace) {
     ApplicationHarness harness;
     auto first = harness.open();
-    const auto logURL = first->account().dispatcher().eventLog;
+    const auto logURL = first->dataFolder().dispatcher().eventLog;
     const auto path = std::static_pointer_cast<JSONWorkspaceEventLog>(logURL)->url();
     first.reset();
     testing::writeFile(path, "[1, 2");
@@ -105,18 +107,18 @@ TEST(WorkspaceStoreApplication, AnUnusableDataFolderFallsBackWithThePlatformsSen
     };
     auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable. Permission denied.");
-    EXPECT_FALSE(store->account().hasProjectLog());
+    EXPECT_FALSE(store->dataFolder().hasProjectLog());
 }
 
 TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk) {
     ApplicationHarness harness;
     auto store = harness.open();
     // Leave the introduction for a project of our own.
-    auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
+    auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     store.reset();
     store = harness.open();
-    ASSERT_EQ(store->account().projectCatalog().activeProject()->name, "Launch");
+    ASSERT_EQ(store->dataFolder().projectCatalog().activeProject()->name, "Launch");
 
     store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Write the brief", "For the launch",
                                                      WorkStatus::backlog, ""});
@@ -134,7 +136,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
     EXPECT_TRUE(store->selection().selectedItemID());
 
-    auto logURL = store->account().projectRepository()->eventLogURL(store->activeProjectID());
+    auto logURL = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
     auto stored = JSONWorkspaceEventLog(*logURL).loadEvents();
     ASSERT_TRUE(stored);
@@ -157,7 +159,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     auto first = harness.open();
     ASSERT_FALSE(first->lastError()) << *first->lastError();
     ASSERT_TRUE(first->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->account().dispatcher().eventLog)->url();
+    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dataFolder().dispatcher().eventLog)->url();
     const std::string logBefore = testing::readFile(logPath);
     const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
 
@@ -190,7 +192,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     {
         auto store = harness.open();
         ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->account().dispatcher().eventLog)->url();
+        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dataFolder().dispatcher().eventLog)->url();
         projectFolder = logPath.parent_path().string();
         logBefore = testing::readFile(logPath);
     }
@@ -240,7 +242,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
 TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ApplicationHarness harness;
     auto store = harness.open();
-    auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
+    auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     const ProjectID launch = catalog->activeProjectID;
     const ProjectID introduction = store->activeProjectID();
@@ -250,7 +252,7 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     store.reset();
 
     auto logOf = [](const WorkspaceStore& opened) {
-        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.account().dispatcher().eventLog);
+        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.dataFolder().dispatcher().eventLog);
     };
     store = harness.open();
     ASSERT_EQ(store->activeProjectID(), launch);
@@ -272,8 +274,8 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     ApplicationHarness harness;
     {
         auto store = harness.open();
-        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                           store->account().projectCatalog());
+        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                           store->dataFolder().projectCatalog());
         ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     }
     {
@@ -286,13 +288,13 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     auto atOnce = harness.open();
     const WorkspaceSnapshot snapshot = atOnce->snapshot();
     const auto selectedItem = atOnce->selection().selectedItemID();
-    const auto catalog = atOnce->account().projectCatalog();
+    const auto catalog = atOnce->dataFolder().projectCatalog();
     atOnce.reset();
 
     auto store = harness.openInBackground();
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_FALSE(store->account().hasProjectLog());
-    EXPECT_FALSE(store->account().projectRepository());
+    EXPECT_FALSE(store->dataFolder().hasProjectLog());
+    EXPECT_FALSE(store->dataFolder().projectRepository());
     int changes = 0;
     auto subscription = store->subscribe([&](const WorkspaceStoreFieldSet&) { ++changes; });
 
@@ -300,16 +302,16 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->snapshot(), snapshot);
-    EXPECT_EQ(store->account().projectCatalog(), catalog);
+    EXPECT_EQ(store->dataFolder().projectCatalog(), catalog);
     EXPECT_EQ(store->activeProjectID(), catalog.activeProjectID);
     ASSERT_TRUE(selectedItem);
     EXPECT_EQ(store->selection().selectedItemID(), selectedItem);
-    ASSERT_TRUE(store->account().hasProjectLog());
-    ASSERT_TRUE(store->account().projectRepository());
+    ASSERT_TRUE(store->dataFolder().hasProjectLog());
+    ASSERT_TRUE(store->dataFolder().projectRepository());
 
     // The first edit is appended by the log that read the project.
     ASSERT_TRUE(store->editing().createWorkItem("Order the banners", "", WorkStatus::backlog, ""));
-    const auto log = std::static_pointer_cast<JSONWorkspaceEventLog>(store->account().dispatcher().eventLog);
+    const auto log = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dataFolder().dispatcher().eventLog);
     EXPECT_EQ(testing::readFile(log->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
 }
 
@@ -320,7 +322,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableFolderReadInTheBackgroundFallsBackTo
     EXPECT_FALSE(store->lastError());
     harness.queue.runUntilIdle();
     harness.expectFallback(*store);
-    EXPECT_EQ(store->account().localDataUnavailableMessage(), store->lastError());
+    EXPECT_EQ(store->dataFolder().localDataUnavailableMessage(), store->lastError());
 }
 
 // A sign-in that begins while the application's own folder is still being read re-binds
@@ -341,13 +343,13 @@ TEST(WorkspaceStoreApplication, AnAccountLoadBegunWhileTheFolderIsReadWins) {
         session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         session.user.email = "ann@example.com";
         store->loadWorkspace(session, "http://127.0.0.1:8787", {});
-        ASSERT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
-        const auto accountRepository = store->account().projectRepository();
+        ASSERT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+        const auto accountRepository = store->dataFolder().projectRepository();
         const WorkspaceSnapshot accountSnapshot = store->snapshot();
 
         harness.queue.runUntilIdle();
-        EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
-        EXPECT_EQ(store->account().projectRepository(), accountRepository);
+        EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+        EXPECT_EQ(store->dataFolder().projectRepository(), accountRepository);
         EXPECT_EQ(store->snapshot(), accountSnapshot);
         for (const auto& [id, item] : store->snapshot().workItems) EXPECT_NE(item.title, "Local only");
     }
@@ -376,20 +378,20 @@ TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointe
         return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
     };
     auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
-    EXPECT_FALSE(store->account().sharedAPIClient());
+    EXPECT_FALSE(store->signedInAccount().sharedAPIClient());
 
     AuthSession session;
     session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
     session.user.email = "ann@example.com";
     store->loadWorkspace(session, "http://127.0.0.1:8787", {});
-    const auto first = store->account().sharedAPIClient();
+    const auto first = store->signedInAccount().sharedAPIClient();
     session.user.email = "bo@example.com";
     store->loadWorkspace(session, "https://workspace.example.com", {});
     harness.queue.runUntilIdle();
 
     EXPECT_EQ(made, std::vector<std::string>{"http://127.0.0.1:8787"});
     ASSERT_TRUE(first);
-    EXPECT_EQ(store->account().sharedAPIClient(), first);
+    EXPECT_EQ(store->signedInAccount().sharedAPIClient(), first);
     EXPECT_EQ(first->baseURL(), "https://workspace.example.com");
 
     store.reset();

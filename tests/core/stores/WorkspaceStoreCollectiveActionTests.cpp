@@ -9,7 +9,9 @@
 #include "core/models/board/CollectiveTaskCardAction.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_collective_action_tests {
@@ -76,7 +78,7 @@ TEST(WorkspaceStoreCollectiveAction, ASharedProjectChecksLocallyBeforeAnythingIs
                                                           : TaskResponsibility::unclaimed(),
                                                *row.status));
         }
-        store.account().setSharedTaskResponsibilityState(state);
+        store.sharedBoard().setSharedTaskResponsibilityState(state);
         f.server->appendScript.push_back(SharedCommandAppendResponse{{}, 0});
         // The identifier counter is shared by every kind: one drawn before and after the
         // action shows whether the action drew any in between.

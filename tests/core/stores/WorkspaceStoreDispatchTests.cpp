@@ -11,7 +11,9 @@
 #include "support/TemporaryFolder.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_dispatch_tests {
@@ -294,7 +296,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
             local = harness.make(snapshot);
         }
         auto& store = c.shared ? *shared->store : *local;
-        store.account().setLocalDataUnavailableMessage(unavailable);
+        store.dataFolder().setLocalDataUnavailableMessage(unavailable);
         store.dispatch(c.command);
         EXPECT_EQ(store.lastError(), unavailable);
         EXPECT_EQ(store.snapshot(), snapshot);
@@ -307,7 +309,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
     StoreHarness harness;
     SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal);
     shared.holders({{"work.a", testing::viewerUser}});
-    shared.store->account().setLocalDataUnavailableMessage(unavailable);
+    shared.store->dataFolder().setLocalDataUnavailableMessage(unavailable);
     shared.store->dispatch(retitle("work.a"));
     EXPECT_EQ(shared.sync->writes.size(), 1u);
 }
@@ -409,7 +411,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
 
     // Unavailable local data is refused before the disk is touched.
     std::filesystem::remove_all(logPath);
-    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->dispatch(retitle(created->rawValue, "Changed"));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_FALSE(std::filesystem::exists(logPath));

@@ -9,7 +9,9 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_heads_up_tests {
@@ -22,7 +24,7 @@ std::unique_ptr<WorkspaceStore> seededIntroduction(StoreHarness& harness) {
     configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), 1);
     auto store = harness.make(std::move(configuration));
     const auto session = testing::AccountStoreHarness::session("ann@example.com");
-    store->account().setLoadedSession(session);
+    store->signedInAccount().setLoadedSession(session);
     store->setLoadedAccountEmail("ann@example.com");
     store->introduction().seedIntroductionIfNeeded(session.user);
     return store;
@@ -82,7 +84,7 @@ TEST(WorkspaceStoreHeadsUp, AssumptionCardsMeetingRowsAndRowsFollowTheSnapshotAn
     EXPECT_EQ(rows.items, store->headsUp().headsUpItems());
 
     // The same viewer without its account answers nothing, though it still has a name.
-    store->account().setLoadedSession(std::nullopt);
+    store->signedInAccount().setLoadedSession(std::nullopt);
     const auto signedOut = store->headsUp().replyViewer();
     EXPECT_EQ(signedOut.agent, AgentViewer{AgentViewer::SignedOut{}});
     ASSERT_TRUE(signedOut.identity);

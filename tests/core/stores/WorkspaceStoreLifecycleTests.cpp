@@ -5,7 +5,9 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
@@ -36,7 +38,7 @@ struct LifecycleHarness : AccountStoreHarness {
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspaceID, UUID{}, "Team", "Board",
                                                                        SharedWorkspaceRole::owner, 0,
                                                                        ProjectBoardMode::personal)});
-        store->account().setSharedAPIClient(client);
+        store->signedInAccount().setSharedAPIClient(client);
         SharedWorkspace listed;
         listed.id = workspaceID;
         store->setSharedWorkspaces({listed});
@@ -55,7 +57,7 @@ struct LifecycleHarness : AccountStoreHarness {
     }
 
     bool listed(const ProjectID& id) const {
-        return std::any_of(store->account().projectCatalog().projects.begin(), store->account().projectCatalog().projects.end(),
+        return std::any_of(store->dataFolder().projectCatalog().projects.begin(), store->dataFolder().projectCatalog().projects.end(),
                            [&](const WorkspaceProject& project) { return project.id == id; });
     }
 };
@@ -161,12 +163,12 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
     const std::vector<Case> cases = {
         {"not shared", [](auto&) {}, [](auto& h) { return h.store->projects().leaveSharedProject(h.local); },
          "That project is not a shared project.", false},
-        {"no server client", [](auto& h) { h.store->account().setSharedAPIClient(nullptr); },
+        {"no server client", [](auto& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
         {"no session",
          [](auto& h) {
-             h.store->account().setLoadedSession(std::nullopt);
-             h.store->account().setSessionProvider({});
+             h.store->signedInAccount().setLoadedSession(std::nullopt);
+             h.store->signedInAccount().setSessionProvider({});
          },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
         {"server failure",
@@ -219,7 +221,7 @@ TEST(WorkspaceStoreLifecycle, AnAnswerAfterAnAccountSwitchAppliesNothingToTheAcc
         harness.client->onCall = [&](const std::string& operation) {
             if (operation != test.operation) return;
             harness.load(store, "bea@example.com");
-            store.account().setSharedAPIClient(harness.client);
+            store.signedInAccount().setSharedAPIClient(harness.client);
             store.setSharedProjectBindings(binding);
             store.setSharedWorkspaces({});
             store.setLastError(std::string("Bea's own sentence."));
@@ -239,9 +241,9 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     LifecycleHarness harness;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
-    const auto catalog = harness.store->account().projectCatalog();
+    const auto catalog = harness.store->dataFolder().projectCatalog();
     harness.store->projects().applyTeardown(WorkspaceTeardownPlan::none());
-    EXPECT_EQ(harness.store->account().projectCatalog(), catalog);
+    EXPECT_EQ(harness.store->dataFolder().projectCatalog(), catalog);
     EXPECT_EQ(testing::readFile(catalogURL), before);
 }
 
@@ -250,7 +252,7 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
     store.editing().createWorkItem("Here", "", WorkStatus::backlog, "");
-    const auto log = *store.account().projectRepository()->eventLogURL(harness.local);
+    const auto log = *store.dataFolder().projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
     store.projects().applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
     harness.queue.runUntilIdle();
@@ -287,7 +289,7 @@ TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
-    WorkspaceProjectCatalog catalog = store.account().projectCatalog();
+    WorkspaceProjectCatalog catalog = store.dataFolder().projectCatalog();
     for (auto& project : catalog.projects) {
         if (project.id == harness.shared || project.id == harness.introduction) project.deletedAt = testing::at(0);
     }
@@ -303,9 +305,9 @@ TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
-    store.account().requireWorkspaceListing(UUID{});
+    store.signedInAccount().requireWorkspaceListing(UUID{});
     EXPECT_FALSE(store.projects().canDecideWorkspaceDeletion());
-    store.account().acceptWorkspaceListing();
+    store.signedInAccount().acceptWorkspaceListing();
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
 
     EXPECT_EQ(ProjectCatalogProjection::localProjectID(store.sharedProjectBindings(), workspaceID), harness.shared);

@@ -10,7 +10,9 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
@@ -40,14 +42,14 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
 
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
-    EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
-    ASSERT_TRUE(store->account().hasProjectLog());
-    ASSERT_TRUE(store->account().projectRepository());
-    EXPECT_TRUE(store->account().sharedCacheStore());
-    EXPECT_TRUE(store->account().pendingWorkspaceImportStore());
+    ASSERT_TRUE(store->dataFolder().hasProjectLog());
+    ASSERT_TRUE(store->dataFolder().projectRepository());
+    EXPECT_TRUE(store->dataFolder().sharedCacheStore());
+    EXPECT_TRUE(store->dataFolder().pendingWorkspaceImportStore());
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
     EXPECT_FALSE(store->snapshot().workItems.empty());
     // The seed is on disk, in the account's own folder.
@@ -84,14 +86,14 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
                 [&] { ended = true; });
 
     EXPECT_EQ(worker.pendingCount(), 1u);
-    EXPECT_FALSE(store->account().loadedWorkspaceAccountEmail());
-    EXPECT_FALSE(store->account().projectRepository());
+    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(store->dataFolder().projectRepository());
     harness.queue.runUntilIdle();
     EXPECT_FALSE(ended);
     const int beforeRead = notifications;
 
     worker.runAll();
-    EXPECT_FALSE(store->account().loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
     EXPECT_EQ(notifications, beforeRead);
     harness.queue.runUntilIdle();
 
@@ -99,7 +101,7 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
     EXPECT_EQ(notifications, beforeRead + 1);
     EXPECT_TRUE(changed.contains(WorkspaceStoreField::snapshot));
     EXPECT_FALSE(store->lastError());
-    EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
     EXPECT_EQ(store->projects().list().size(), inPlace->projects().list().size());
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
@@ -121,11 +123,11 @@ TEST(WorkspaceStoreLoad, ACancelledBackgroundLoadInstallsNothing) {
     }
     worker.runAll();
     harness.queue.runUntilIdle();
-    EXPECT_FALSE(store->account().loadedWorkspaceAccountEmail());
-    EXPECT_FALSE(store->account().projectRepository());
+    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(store->dataFolder().projectRepository());
 
     harness.load(*store, "ann@example.com");
-    EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
 }
 
@@ -142,21 +144,21 @@ TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerCli
     harness.load(*store, "ann@example.com", "https://one.example.com");
     store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     const WorkspaceSnapshot before = store->snapshot();
-    const WorkspaceProjectCatalog catalog = store->account().projectCatalog();
+    const WorkspaceProjectCatalog catalog = store->dataFolder().projectCatalog();
 
     harness.load(*store, "  ANN@example.COM ", "https://two.example.com");
 
     EXPECT_EQ(store->snapshot(), before);
-    EXPECT_EQ(store->account().projectCatalog(), catalog);
+    EXPECT_EQ(store->dataFolder().projectCatalog(), catalog);
     EXPECT_EQ(clientsMade, std::vector<std::string>{"https://one.example.com"});
-    EXPECT_EQ(store->account().sharedAPIClient()->baseURL(), "https://two.example.com");
+    EXPECT_EQ(store->signedInAccount().sharedAPIClient()->baseURL(), "https://two.example.com");
     EXPECT_EQ(harness.sync->refreshCount, 2);
     EXPECT_EQ(harness.sync->forgetEditsCount, 1);
     EXPECT_EQ(harness.sync->restoreKeptEditsCount, 2);
 
     // An address that is not a URL leaves the client as it was.
     harness.load(*store, "ann@example.com", "not a url");
-    EXPECT_EQ(store->account().sharedAPIClient()->baseURL(), "https://two.example.com");
+    EXPECT_EQ(store->signedInAccount().sharedAPIClient()->baseURL(), "https://two.example.com");
 }
 
 TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirst) {
@@ -164,18 +166,18 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     store->projects().createProject("Ann's", false);
-    const auto generation = store->account().accountScopeGeneration();
-    const auto availability = store->account().availabilityRequestRevision();
-    store->account().acceptWorkspaceListing();
+    const auto generation = store->signedInAccount().accountScopeGeneration();
+    const auto availability = store->signedInAccount().availabilityRequestRevision();
+    store->signedInAccount().acceptWorkspaceListing();
 
     harness.load(*store, "bo@example.com");
 
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
-    EXPECT_GT(store->account().accountScopeGeneration(), generation);
-    EXPECT_EQ(store->account().availabilityRequestRevision(), availability + 1);
-    EXPECT_FALSE(store->account().hasAcceptedWorkspaceListing());
+    EXPECT_GT(store->signedInAccount().accountScopeGeneration(), generation);
+    EXPECT_EQ(store->signedInAccount().availabilityRequestRevision(), availability + 1);
+    EXPECT_FALSE(store->signedInAccount().hasAcceptedWorkspaceListing());
     EXPECT_EQ(harness.sync->forgetEditsCount, 2);
     EXPECT_TRUE(std::filesystem::exists(harness.accountFolder("bo@example.com") / "projects.json"));
 }
@@ -189,7 +191,7 @@ TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFil
         first->projects().createProject("Team", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
-        ASSERT_TRUE(first->account().sharedCacheStore()->save(envelope));
+        ASSERT_TRUE(first->dataFolder().sharedCacheStore()->save(envelope));
     }
     const auto cacheURL = harness.accountFolder("ann@example.com") / "shared-workspaces.json";
 
@@ -217,9 +219,9 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
         shared = *first->projects().createProject("Shared", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(shared.rawValue)};
-        ASSERT_TRUE(first->account().sharedCacheStore()->save(envelope));
+        ASSERT_TRUE(first->dataFolder().sharedCacheStore()->save(envelope));
         // Its local log is never read while the project is shared.
-        testing::writeFile(*first->account().projectRepository()->eventLogURL(shared), "{ damaged");
+        testing::writeFile(*first->dataFolder().projectRepository()->eventLogURL(shared), "{ damaged");
     }
     harness.sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
     auto store = harness.makeStore();
@@ -228,7 +230,7 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), shared);
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->account().hasProjectLog());
+    EXPECT_TRUE(store->dataFolder().hasProjectLog());
     EXPECT_EQ(harness.sync->hydrateCount, 1);
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -243,9 +245,9 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     const std::string sentence = *store->lastError();
     EXPECT_TRUE(sentence.starts_with(unavailable)) << sentence;
     EXPECT_GT(sentence.size(), unavailable.size());
-    EXPECT_FALSE(store->account().hasProjectLog());
-    EXPECT_FALSE(store->account().projectRepository());
-    EXPECT_EQ(store->account().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    EXPECT_FALSE(store->dataFolder().hasProjectLog());
+    EXPECT_FALSE(store->dataFolder().projectRepository());
+    EXPECT_EQ(store->dataFolder().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_EQ(harness.sync->refreshCount, 0);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
@@ -261,7 +263,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     std::filesystem::remove(harness.accountFolder("ann@example.com") / "projects.json");
     harness.load(*store, "ann@example.com");
     EXPECT_FALSE(store->lastError());
-    EXPECT_TRUE(store->account().hasProjectLog());
+    EXPECT_TRUE(store->dataFolder().hasProjectLog());
     ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -292,7 +294,7 @@ TEST(WorkspaceStoreLoad, AFailureOfEachReadLeadsToTheFallback) {
         harness.load(*store, "ann@example.com");
         ASSERT_TRUE(store->lastError());
         EXPECT_TRUE(store->lastError()->starts_with(unavailable)) << *store->lastError();
-        EXPECT_FALSE(store->account().hasProjectLog());
+        EXPECT_FALSE(store->dataFolder().hasProjectLog());
         EXPECT_EQ(store->sharedProjectBindings().size(), 0u);
     }
 }
@@ -359,16 +361,16 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     const auto snapshot = store->snapshot();
-    store->account().requireWorkspaceListing(UUID{});
-    store->account().acceptWorkspaceListing();
+    store->signedInAccount().requireWorkspaceListing(UUID{});
+    store->signedInAccount().acceptWorkspaceListing();
 
-    store->account().forgetPreviousAccountState();
+    store->signedInAccount().forgetPreviousAccountState();
 
-    EXPECT_FALSE(store->account().syncAuthorizationUserID());
-    EXPECT_FALSE(store->account().hasAcceptedWorkspaceListing());
+    EXPECT_FALSE(store->signedInAccount().syncAuthorizationUserID());
+    EXPECT_FALSE(store->signedInAccount().hasAcceptedWorkspaceListing());
     EXPECT_TRUE(store->sharedWorkspaces().empty());
     EXPECT_EQ(store->snapshot(), snapshot);
-    EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
 }  // namespace workspace_store_load_tests

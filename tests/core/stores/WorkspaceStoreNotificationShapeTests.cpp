@@ -15,7 +15,9 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
@@ -38,10 +40,10 @@ struct ShapeRecorder {
 
     void heard(const FieldSet& fields) {
         notifications.push_back(fields);
-        if (store.account().sharedTaskOwners() != store.account().sharedTaskResponsibilityState().owners()) {
+        if (store.sharedBoard().sharedTaskOwners() != store.sharedBoard().sharedTaskResponsibilityState().owners()) {
             inconsistencies.push_back("owners differ from the responsibility state");
         }
-        for (const auto& [itemID, owner] : store.account().sharedTaskOwners()) {
+        for (const auto& [itemID, owner] : store.sharedBoard().sharedTaskOwners()) {
             if (!store.snapshot().workItems.contains(itemID)) inconsistencies.push_back("owner of " + itemID.rawValue + " off the board");
         }
     }
@@ -139,7 +141,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              }
              record(*f.store);
              ASSERT_TRUE(f.run(f.client->applyEvents(batch, f.server->latestSequence(), f.binding())));
-             EXPECT_EQ(f.store->account().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
+             EXPECT_EQ(f.store->sharedBoard().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
          },
          // The first task on an empty board becomes the selection.
          1, FieldSet{Field::snapshot, Field::selectedItemID, Field::sharedTaskOwners, Field::sharedProjectBindings}, 1},
@@ -164,7 +166,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              record(*f.store);
              EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());
              EXPECT_EQ(f.cursor(), f.server->latestSequence());
-             EXPECT_EQ(f.store->account().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
+             EXPECT_EQ(f.store->sharedBoard().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
          },
          // The poll's sync fields are told with the board it changed.
          1,

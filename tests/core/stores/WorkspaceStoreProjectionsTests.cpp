@@ -9,7 +9,9 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projections_tests {
@@ -80,7 +82,7 @@ TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
         }
         return made;
     };
-    store->account().setSharedEdits({{WorkItemID("work.a"), draft("work.a", "project.test", true)},
+    store->sharedBoard().setSharedEdits({{WorkItemID("work.a"), draft("work.a", "project.test", true)},
                            {WorkItemID("work.b"), draft("work.b", "project.other", true)},
                            {WorkItemID("work.c"), draft("work.c", "project.test", false)}});
 

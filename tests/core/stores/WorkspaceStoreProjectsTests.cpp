@@ -7,7 +7,9 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
@@ -107,8 +109,8 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
     const auto demo = *store.projects().createProject("", true);
     store.projects().switchProject(harness.alpha);
     // Empty the demo's log, then come back to it signed out.
-    std::filesystem::remove(*store.account().projectRepository()->eventLogURL(demo));
-    store.account().setLoadedSession(std::nullopt);
+    std::filesystem::remove(*store.dataFolder().projectRepository()->eventLogURL(demo));
+    store.signedInAccount().setLoadedSession(std::nullopt);
     store.projects().switchProject(demo);
     EXPECT_EQ(store.activeProjectID(), demo);
     EXPECT_EQ(store.lastError(), "Start Here could not be prepared without a signed-in account.");
@@ -118,27 +120,27 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
 TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto catalog = store.account().projectCatalog();
+    const auto catalog = store.dataFolder().projectCatalog();
     int notifications = 0;
     auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet&) { ++notifications; });
     store.projects().switchProject(harness.alpha);
     EXPECT_EQ(notifications, 0);
-    EXPECT_EQ(store.account().projectCatalog(), catalog);
+    EXPECT_EQ(store.dataFolder().projectCatalog(), catalog);
 }
 
 TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    testing::writeFile(*store.account().projectRepository()->eventLogURL(harness.introduction), "{ damaged");
+    testing::writeFile(*store.dataFolder().projectRepository()->eventLogURL(harness.introduction), "{ damaged");
     store.editing().createWorkItem("Stays here", "", WorkStatus::backlog, "");
 
     store.projects().switchProject(harness.introduction);
 
     ASSERT_TRUE(store.lastError());
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
-    EXPECT_EQ(store.account().projectCatalog().activeProjectID, harness.alpha);
+    EXPECT_EQ(store.dataFolder().projectCatalog().activeProjectID, harness.alpha);
     // The saved catalog still opens the same project next time.
-    auto saved = store.account().projectRepository()->loadCatalog();
+    auto saved = store.dataFolder().projectRepository()->loadCatalog();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
@@ -180,7 +182,7 @@ TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
          "Shared workspace project renaming is not available yet."},
         {"demo while signed out",
          [](ProjectsHarness& h) {
-             h.store->account().setLoadedSession(std::nullopt);
+             h.store->signedInAccount().setLoadedSession(std::nullopt);
              h.store->projects().createProject("Demo", true);
          },
          "A signed-in account is required to create a demo project."},

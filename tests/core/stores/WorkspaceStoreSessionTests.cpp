@@ -3,7 +3,9 @@
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
@@ -65,19 +67,19 @@ TEST(WorkspaceStoreSession, WithoutAProviderTheLoadedSessionIsReturnedUnchecked)
     run(harness, *store, std::nullopt);
     EXPECT_EQ(store->lastError(), "Earlier");
 
-    store->account().setLoadedSession(sessionOf(userA, " Ann@Example.com "));
+    store->signedInAccount().setLoadedSession(sessionOf(userA, " Ann@Example.com "));
     auto loaded = run(harness, *store, "Sign in to share.");
-    EXPECT_EQ(loaded.session, store->account().loadedSession());
+    EXPECT_EQ(loaded.session, store->signedInAccount().loadedSession());
     EXPECT_FALSE(store->loadedAccountEmail());
 }
 
 TEST(WorkspaceStoreSession, AnAcceptedSessionIsKeptWithItsAddressNormalised) {
     StoreHarness harness;
     auto store = harness.make();
-    store->account().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
+    store->signedInAccount().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
     auto lookup = run(harness, *store, "Sign in.");
     ASSERT_TRUE(lookup.session);
-    EXPECT_EQ(store->account().loadedSession(), lookup.session);
+    EXPECT_EQ(store->signedInAccount().loadedSession(), lookup.session);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_FALSE(store->lastError());
 }
@@ -100,7 +102,7 @@ TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->account().setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
+        store->signedInAccount().setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
         auto lookup = run(harness, *store, c.required);
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -115,16 +117,16 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     };
     const std::vector<Case> cases{
         {"the active project changed", [](WorkspaceStore& s) { s.setActiveProjectID(ProjectID("project.other")); }},
-        {"another user signed in", [](WorkspaceStore& s) { s.account().setLoadedSession(sessionOf(userB, "b@example.com")); }},
-        {"signed out", [](WorkspaceStore& s) { s.account().setLoadedSession(std::nullopt); }},
+        {"another user signed in", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(sessionOf(userB, "b@example.com")); }},
+        {"signed out", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->account().setLoadedSession(sessionOf(userA, "a@example.com"));
-        store->account().setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
-        const auto before = store->account().loadedSession();
+        store->signedInAccount().setLoadedSession(sessionOf(userA, "a@example.com"));
+        store->signedInAccount().setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
+        const auto before = store->signedInAccount().loadedSession();
         auto lookup = run(harness, *store, "Sign in.", [&] { c.change(*store); });
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -135,8 +137,8 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     // No session before the wait and one loaded during it: absent against present.
     StoreHarness harness;
     auto store = harness.make();
-    store->account().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
-    auto lookup = run(harness, *store, "Sign in.", [&] { store->account().setLoadedSession(sessionOf(userA, "a@example.com")); });
+    store->signedInAccount().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
+    auto lookup = run(harness, *store, "Sign in.", [&] { store->signedInAccount().setLoadedSession(sessionOf(userA, "a@example.com")); });
     EXPECT_FALSE(lookup.session);
     EXPECT_FALSE(store->loadedAccountEmail());
 }

@@ -7,7 +7,9 @@
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::testing {
@@ -39,12 +41,12 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
     snapshot.workItems.emplace(WorkItemID("task"), item("task", c.from));
     auto shared = std::make_unique<SharedStore>(harness, snapshot, ProjectBoardMode::collective,
                                                 c.actor != Actor::signedOut);
-    if (c.actor == Actor::projectOwner) shared->store->account().setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
+    if (c.actor == Actor::projectOwner) shared->store->signedInAccount().setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
     // The store's own state covers every task it was given; an unknown task has no record.
     TaskResponsibilityState state;
     state.didLoadWorkspace = true;
     if (c.holder == Holder::unknown) {
-        shared->store->account().setSharedTaskResponsibilityState(state);
+        shared->store->sharedBoard().setSharedTaskResponsibilityState(state);
         return shared;
     }
     const auto responsibility = c.holder == Holder::viewer     ? TaskResponsibility::claimed(viewerUser)
@@ -53,7 +55,7 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
                                                                : TaskResponsibility::unclaimed();
     state.lifecycles.emplace(WorkItemID("task"), TaskResponsibilityState::Lifecycle::active(responsibility, c.from));
     if (c.creator) state.creators.emplace(WorkItemID("task"), *c.creator);
-    shared->store->account().setSharedTaskResponsibilityState(state);
+    shared->store->sharedBoard().setSharedTaskResponsibilityState(state);
     return shared;
 }
 

@@ -3,7 +3,9 @@
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_task_operations_tests {
@@ -100,7 +102,7 @@ TEST(WorkspaceStoreLaneMoves, RefusalsEndTheMoveWithTheirSentence) {
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.account().setSharedTaskResponsibilityState(state);
+    store.sharedBoard().setSharedTaskResponsibilityState(state);
     const auto selected = store.selection().selectedItemID();
 
     store.editing().moveItem(WorkItemID("work.own"), WorkLane::done);
@@ -346,7 +348,7 @@ TEST(WorkspaceStoreTaskEdits, ACollectiveBoardRefusesADetailsSaveThatMovesWithou
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.account().setSharedTaskResponsibilityState(state);
+    store.sharedBoard().setSharedTaskResponsibilityState(state);
     store.selection().selectItem(WorkItemID("work.own"));
 
     store.editing().updateSelectedItem("Finished", "", WorkStatus::complete, "", BlockerKind::dependency, "");

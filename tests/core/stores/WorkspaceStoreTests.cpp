@@ -10,7 +10,9 @@
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -121,13 +123,13 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
-    EXPECT_EQ(store->account().accountScopeGeneration(), 0u);
+    EXPECT_EQ(store->signedInAccount().accountScopeGeneration(), 0u);
     EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
-    EXPECT_EQ(store->account().accountScopeGeneration(), 1u);
+    EXPECT_EQ(store->signedInAccount().accountScopeGeneration(), 1u);
     EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(store->agents().agentProviderFilter());
     EXPECT_FALSE(store->agents().selectedAgentTaskID());
@@ -174,7 +176,7 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
     EXPECT_EQ(DeletionStore::pendingCompletedDeletionExpiry, 20);
     EXPECT_EQ(store->deletion().completedDeletionTracker(), CompletedDeletionTracker{});
-    EXPECT_TRUE(store->account().sharedTaskResponsibilityState().isSeeded);
+    EXPECT_TRUE(store->sharedBoard().sharedTaskResponsibilityState().isSeeded);
     EXPECT_EQ(store->activeProjectID(), ProjectID("project.test"));
     EXPECT_FALSE(store->loadedAccountEmail());
 }

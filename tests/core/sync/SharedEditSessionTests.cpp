@@ -12,7 +12,9 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace shared_edit_session_tests {
@@ -55,7 +57,7 @@ struct Edits {
         store = harness.make(std::move(configuration));
     }
 
-    SharedEditSession& edits() { return store->account().sharedEditSession(); }
+    SharedEditSession& edits() { return store->sharedBoard().sharedEditSession(); }
     void advance(double seconds) { harness.scheduler.advance(seconds, harness.queue); }
     // Somebody's change of a task, as the board shows it.
     void boardChange(const std::string& id, std::string title, std::string summary) {
@@ -80,8 +82,8 @@ struct Edits {
         return titles;
     }
     const SharedEditDraft* draft(const std::string& id) const {
-        const auto found = store->account().sharedEdits().find(WorkItemID(id));
-        return found == store->account().sharedEdits().end() ? nullptr : &found->second;
+        const auto found = store->sharedBoard().sharedEdits().find(WorkItemID(id));
+        return found == store->sharedBoard().sharedEdits().end() ? nullptr : &found->second;
     }
 };
 
@@ -171,7 +173,7 @@ TEST(SharedEditStaging, OwedDraftsGoByTaskIdentifierThenThePendingOneAndTheFlush
         draft.text->type(title, "");
         return draft;
     };
-    fixture.store->account().setSharedEdits({{WorkItemID("c"), owed("c", "Gamma")}, {WorkItemID("b"), owed("b", "Beta")}});
+    fixture.store->sharedBoard().setSharedEdits({{WorkItemID("c"), owed("c", "Gamma")}, {WorkItemID("b"), owed("b", "Beta")}});
     fixture.edits().stageSharedText(WorkItemID("a"), "Alpha", "");
     fixture.sync->results = {SharedWriteResult::landed(), SharedWriteResult::refused("No."),
                              SharedWriteResult::notLanded("Offline.")};
@@ -232,9 +234,9 @@ TEST(SharedEditSettlement, EachAnswerLeavesTheDraftAndHandBackItCalls) {
         ASSERT_EQ(fixture.sync->writes.size(), 1u);
         EXPECT_EQ(fixture.draft("a") != nullptr, c.draftStays);
         if (c.handBack) {
-            EXPECT_EQ(fixture.store->account().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
+            EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
         } else {
-            EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
+            EXPECT_TRUE(fixture.store->sharedBoard().sharedEditHandBacks().empty());
         }
         EXPECT_EQ(fixture.edits().sharedEditorText(WorkItemID("a")), c.shown);
     }
@@ -254,7 +256,7 @@ TEST(SharedEditSettlement, AMissRemembersWhatWasSentSoItsLateEchoIsNoConflict) {
     fixture.sync->lands = true;
     (void)fixture.edits().sendSharedEditDraft();
     fixture.harness.queue.runUntilIdle();
-    EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
+    EXPECT_TRUE(fixture.store->sharedBoard().sharedEditHandBacks().empty());
     EXPECT_EQ(fixture.draft("a"), nullptr);
 }
 
@@ -304,9 +306,9 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
         fixture.harness.queue.runUntilIdle();
         ASSERT_EQ(fixture.sync->writes.size(), c.answers.size());
         if (c.handBack) {
-            EXPECT_EQ(fixture.store->account().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
+            EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
         } else {
-            EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
+            EXPECT_TRUE(fixture.store->sharedBoard().sharedEditHandBacks().empty());
         }
         EXPECT_EQ(fixture.edits().hasPendingSharedBlocker(a), c.blockerStays);
     }
@@ -330,7 +332,7 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
         testing::SharedStore board(harness, testing::SnapshotBuilder{}.with(item("a")).build(),
                                    ProjectBoardMode::collective);
         board.holders({{"a", testing::viewerUser}});
-        SharedEditSession& edits = board.store->account().sharedEditSession();
+        SharedEditSession& edits = board.store->sharedBoard().sharedEditSession();
         if (c.typedText) edits.stageSharedText(a, "T2", "S2");
         (void)edits.stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal review"});
         // A teammate took the task before the draft's turn came.
@@ -344,10 +346,10 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
         const std::string refusal = *board.store->lastError();
         EXPECT_FALSE(refusal.empty());
         EXPECT_EQ((*flush)->value(), SharedWriteResult::refused(refusal));
-        EXPECT_EQ(board.store->account().sharedEditHandBacks(),
+        EXPECT_EQ(board.store->sharedBoard().sharedEditHandBacks(),
                   (std::vector<SharedEditHandBack>{
                       {1, a, c.handedBackTitle, c.handedBackSummary, "Legal review", refusal}}));
-        EXPECT_FALSE(board.store->account().sharedEdits().contains(a));
+        EXPECT_FALSE(board.store->sharedBoard().sharedEdits().contains(a));
     }
 }
 
@@ -362,12 +364,12 @@ TEST(SharedEditSettlement, AWriteEndingAfterAnotherAccountSignedInLeavesThatAcco
     fixture.harness.queue.runUntilIdle();
     ASSERT_EQ(fixture.sync->writes.size(), 1u);
 
-    fixture.store->account().forgetPreviousAccountState();
-    fixture.store->account().setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
+    fixture.store->signedInAccount().forgetPreviousAccountState();
+    fixture.store->signedInAccount().setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
     fixture.edits().stageSharedText(a, "Theirs", "");
     fixture.advance(2);
 
-    EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
+    EXPECT_TRUE(fixture.store->sharedBoard().sharedEditHandBacks().empty());
     ASSERT_NE(fixture.draft("a"), nullptr);
     ASSERT_TRUE(fixture.draft("a")->text);
     EXPECT_EQ(fixture.draft("a")->text->title, "Theirs");
@@ -420,10 +422,10 @@ TEST(SharedEditSettlement, DismissingAHandBackRemovesOnlyThatOne) {
     fixture.edits().stageSharedText(WorkItemID("a"), "A2", "");
     fixture.edits().stageSharedText(WorkItemID("b"), "B2", "");
     fixture.advance(5);
-    ASSERT_EQ(fixture.store->account().sharedEditHandBacks().size(), 2u);
-    fixture.store->account().dismissSharedEditHandBack(1);
-    ASSERT_EQ(fixture.store->account().sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(fixture.store->account().sharedEditHandBacks().front().copyableText(), "B2");
+    ASSERT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().size(), 2u);
+    fixture.store->sharedBoard().dismissSharedEditHandBack(1);
+    ASSERT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().front().copyableText(), "B2");
 }
 
 // --- Leaving
@@ -471,7 +473,7 @@ TEST(SharedEditLeaving, AHandBackDuringTheWaitCancelsTheSignOutUntilTheNextTry) 
     };
     EXPECT_EQ(testing::runToEnd(fixture.edits().signOutSendingEdits(5, signOut), fixture.harness.queue), false);
     EXPECT_EQ(signedOut, 0);
-    EXPECT_EQ(fixture.store->account().sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().size(), 1u);
 
     EXPECT_EQ(testing::runToEnd(fixture.edits().signOutSendingEdits(5, signOut), fixture.harness.queue), true);
     EXPECT_EQ(signedOut, 1);
@@ -495,7 +497,7 @@ TEST(SharedEditLeaving, QuittingWithOnlyAMoveInFlightWaitsForItWithinTheLimit) {
         fixture.moveTaking("a", c.moveTakes);
         ASSERT_EQ(fixture.sync->writes.size(), 1u);
         EXPECT_EQ(fixture.sync->writes.front().kind, SharedWriteKind::gesture);
-        ASSERT_TRUE(fixture.store->account().sharedEdits().empty());
+        ASSERT_TRUE(fixture.store->sharedBoard().sharedEdits().empty());
         EXPECT_TRUE(fixture.edits().hasUnsentSharedEdits());
 
         SharedEditQuitSending sender(fixture.edits());
@@ -527,7 +529,7 @@ TEST(SharedEditLeaving, SigningOutWaitsForATakeInFlight) {
         co_return;
     };
     std::optional<bool> answer;
-    auto leaving = board.store->account().sharedEditSession().signOutSendingEdits(SharedEditSession::leaveWaitLimit, signOut);
+    auto leaving = board.store->sharedBoard().sharedEditSession().signOutSendingEdits(SharedEditSession::leaveWaitLimit, signOut);
     leaving.start([&answer](bool signedOutNow) { answer = signedOutNow; });
     harness.scheduler.advance(2.99, harness.queue);
     EXPECT_EQ(signedOut, 0);
@@ -576,7 +578,7 @@ TEST(SharedEditLeaving, WithTheRealQueueAGestureWaitingForAnEditIsWaitedForWitho
     f.server->appends.clear();
     f.server->latency = 1;
 
-    SharedEditSession& edits = f.store->account().sharedEditSession();
+    SharedEditSession& edits = f.store->sharedBoard().sharedEditSession();
     edits.stageSharedText(task, "Typed first", "");
     const auto gesture = f.client->enqueueSharedCommand(f.move(task.rawValue, WorkStatus::inMotion),
                                                         SharedWriteKind::gesture);
@@ -644,10 +646,10 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     store->projects().switchProject(first);
     ASSERT_EQ(store->activeProjectID(), first);
     account.harness.sync->writeDelay = 2;
-    store->account().sharedEditSession().stageSharedText(task, "Before switching", "");
+    store->sharedBoard().sharedEditSession().stageSharedText(task, "Before switching", "");
 
     bool finished = false;
-    auto request = store->account().sharedEditSession().switchProjectSendingEdits(two, 5);
+    auto request = store->sharedBoard().sharedEditSession().switchProjectSendingEdits(two, 5);
     request.start([&] { finished = true; });
     store->projects().switchProject(three);
     account.harness.scheduler.advance(5, account.harness.queue);
@@ -656,9 +658,9 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
 
     // Without an intervening switch it goes ahead; a switch to the open project does nothing.
     auto& queue = account.harness.queue;
-    EXPECT_TRUE(testing::runToEnd(store->account().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
+    EXPECT_TRUE(testing::runToEnd(store->sharedBoard().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
     EXPECT_EQ(store->activeProjectID(), two);
-    EXPECT_TRUE(testing::runToEnd(store->account().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
+    EXPECT_TRUE(testing::runToEnd(store->sharedBoard().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
     EXPECT_EQ(store->activeProjectID(), two);
 }
 
@@ -672,9 +674,9 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
         typedInto = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
         AccountEdits::share(*store);
         account.harness.sync->writeDelay = 600;
-        store->account().sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
+        store->sharedBoard().sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
 
-        SharedEditQuitSending sender(store->account().sharedEditSession());
+        SharedEditQuitSending sender(store->sharedBoard().sharedEditSession());
         QuitDeferral deferral(account.harness.scheduler);
         deferral.setSender(&sender);
         bool quit = false;
@@ -688,9 +690,9 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
     auto restarted = account.harness.makeStore();
     account.harness.load(*restarted, "ann@example.com");
     AccountEdits::share(*restarted);
-    ASSERT_TRUE(restarted->account().sharedEdits().contains(typedInto));
-    EXPECT_TRUE(restarted->account().sharedEdits().at(typedInto).isOwed);
-    EXPECT_EQ(restarted->account().sharedEditSession().sharedEditorText(typedInto)->title, "Typed before quitting");
+    ASSERT_TRUE(restarted->sharedBoard().sharedEdits().contains(typedInto));
+    EXPECT_TRUE(restarted->sharedBoard().sharedEdits().at(typedInto).isOwed);
+    EXPECT_EQ(restarted->sharedBoard().sharedEditSession().sharedEditorText(typedInto)->title, "Typed before quitting");
 }
 
 TEST(SharedEditKeeping, DraftsOfEveryProjectAndHandBacksAreKeptOnQuitWithoutWaitingForThem) {
@@ -701,8 +703,8 @@ TEST(SharedEditKeeping, DraftsOfEveryProjectAndHandBacksAreKeptOnQuitWithoutWait
     SharedEditDraft elsewhere{task, ProjectID("project.elsewhere"), SharedEditDraft::Text::board(
                                   store->snapshot().workItems.at(task)), std::nullopt, true};
     elsewhere.text->type("Elsewhere", "");
-    store->account().setSharedEdits({{task, elsewhere}});
-    SharedEditQuitSending sender(store->account().sharedEditSession());
+    store->sharedBoard().setSharedEdits({{task, elsewhere}});
+    SharedEditQuitSending sender(store->sharedBoard().sharedEditSession());
     QuitDeferral deferral(account.harness.scheduler);
     deferral.setSender(&sender);
     EXPECT_EQ(deferral.requestTermination([] {}), QuitDeferral::Reply::terminateNow);
@@ -728,17 +730,17 @@ TEST(SharedEditKeeping, RestoreKeepsOnlyKnownProjectsAndNumbersHandBacksAfresh) 
 
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    EXPECT_EQ(store->account().sharedEdits().size(), 1u);
-    EXPECT_TRUE(store->account().sharedEdits().contains(WorkItemID("w1")));
-    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 2u);
-    EXPECT_EQ(store->account().sharedEditHandBacks()[0].id, 1);
-    EXPECT_EQ(store->account().sharedEditHandBacks()[1].id, 2);
+    EXPECT_EQ(store->sharedBoard().sharedEdits().size(), 1u);
+    EXPECT_TRUE(store->sharedBoard().sharedEdits().contains(WorkItemID("w1")));
+    ASSERT_EQ(store->sharedBoard().sharedEditHandBacks().size(), 2u);
+    EXPECT_EQ(store->sharedBoard().sharedEditHandBacks()[0].id, 1);
+    EXPECT_EQ(store->sharedBoard().sharedEditHandBacks()[1].id, 2);
     auto rewritten = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->records.size(), 1u);
 
     // Dismissing a mirrored hand-back takes it out of the file too.
-    store->account().dismissSharedEditHandBack(1);
+    store->sharedBoard().dismissSharedEditHandBack(1);
     rewritten = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->handBacks.size(), 1u);
@@ -755,7 +757,7 @@ TEST(SharedEditKeeping, ARestoreThatTakesNothingDeletesTheKeptFile) {
 
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    EXPECT_TRUE(store->account().sharedEdits().empty());
+    EXPECT_TRUE(store->sharedBoard().sharedEdits().empty());
     EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
 }
 
@@ -769,7 +771,7 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     ASSERT_TRUE(KeptSharedEditsStore(account.keptFile()).save(KeptSharedEdits::keeping({}, {kept})));
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 1u);
+    ASSERT_EQ(store->sharedBoard().sharedEditHandBacks().size(), 1u);
     ASSERT_TRUE(store->projects().createProject("Work", false));
     const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     AccountEdits::share(*store);
@@ -777,22 +779,22 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     // A hand-back of this run's typing is not mirrored in the file.
     account.harness.sync->lands = false;
     account.harness.sync->results = {SharedWriteResult::refused("No.")};
-    store->account().sharedEditSession().stageSharedText(task, "Typed now", "");
-    (void)store->account().sharedEditSession().sendSharedEditDraft();
+    store->sharedBoard().sharedEditSession().stageSharedText(task, "Typed now", "");
+    (void)store->sharedBoard().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
-    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 2u);
-    EXPECT_EQ(store->account().sharedEditHandBacks().back().message, "No.");
+    ASSERT_EQ(store->sharedBoard().sharedEditHandBacks().size(), 2u);
+    EXPECT_EQ(store->sharedBoard().sharedEditHandBacks().back().message, "No.");
     EXPECT_EQ(account.harness.sync->writes.size(), 1u);
-    const std::int64_t typedNow = store->account().sharedEditHandBacks().back().id;
-    const std::int64_t restored = store->account().sharedEditHandBacks().front().id;
+    const std::int64_t typedNow = store->sharedBoard().sharedEditHandBacks().back().id;
+    const std::int64_t restored = store->sharedBoard().sharedEditHandBacks().front().id;
 
-    store->account().dismissSharedEditHandBack(typedNow);
+    store->sharedBoard().dismissSharedEditHandBack(typedNow);
     const auto stillKept = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(stillKept);
     ASSERT_EQ(stillKept->handBacks.size(), 1u);
     EXPECT_EQ(stillKept->handBacks.front().title, "Kept text");
 
-    store->account().dismissSharedEditHandBack(restored);
+    store->sharedBoard().dismissSharedEditHandBack(restored);
     EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
 }
 
@@ -808,27 +810,27 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     owed.text->type("Typed in the first project", "");
     ASSERT_TRUE(store->projects().createProject("Second", false));
     ASSERT_NE(store->activeProjectID(), first);
-    store->account().setSharedEdits({{task, owed}});
-    (void)store->account().sharedEditSession().sendSharedEditDraft();
+    store->sharedBoard().setSharedEdits({{task, owed}});
+    (void)store->sharedBoard().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
     EXPECT_TRUE(account.harness.sync->writes.empty());
 
-    store->account().forgetPreviousAccountState();
-    EXPECT_TRUE(store->account().sharedEdits().empty());
+    store->signedInAccount().forgetPreviousAccountState();
+    EXPECT_TRUE(store->sharedBoard().sharedEdits().empty());
     account.harness.load(*store, "ann@example.com");
-    ASSERT_TRUE(store->account().sharedEdits().contains(task));
-    EXPECT_TRUE(store->account().sharedEdits().at(task).isOwed);
+    ASSERT_TRUE(store->sharedBoard().sharedEdits().contains(task));
+    EXPECT_TRUE(store->sharedBoard().sharedEdits().at(task).isOwed);
 
     store->projects().switchProject(first);
     AccountEdits::share(*store);
     EXPECT_TRUE(account.harness.sync->writes.empty());
-    (void)store->account().sharedEditSession().sendSharedEditDraft();
+    (void)store->sharedBoard().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
     ASSERT_EQ(account.harness.sync->writes.size(), 1u);
     const auto* text = account.harness.sync->writes.front().command.getIf<WorkspaceCommand::UpdateWorkItemText>();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->title, "Typed in the first project");
-    EXPECT_FALSE(store->account().sharedEdits().contains(task));
+    EXPECT_FALSE(store->sharedBoard().sharedEdits().contains(task));
 }
 
 }  // namespace shared_edit_session_tests

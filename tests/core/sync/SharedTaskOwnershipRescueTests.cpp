@@ -5,7 +5,9 @@
 #include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {
 namespace shared_task_ownership_rescue_tests {
@@ -234,22 +236,22 @@ TEST(SharedTaskOwnershipTest, RebuildingTakesTheGivenModeElseTheActiveBindingsAn
         SharedStore shared(harness, WorkspaceSnapshot::empty(), row.bindingMode.value_or(ProjectBoardMode::personal));
         if (!row.bindingMode) shared.store->setSharedProjectBindings({});
         shared.holders({{"work.earlier", teammateUser}});
-        const TaskResponsibilityState before = shared.store->account().sharedTaskResponsibilityState();
-        const Owners ownersBefore = shared.store->account().sharedTaskOwners();
+        const TaskResponsibilityState before = shared.store->sharedBoard().sharedTaskResponsibilityState();
+        const Owners ownersBefore = shared.store->sharedBoard().sharedTaskOwners();
 
-        const auto rebuilt = shared.store->account().rebuildSharedTaskOwnership(row.envelopes, row.given);
+        const auto rebuilt = shared.store->sharedBoard().rebuildSharedTaskOwnership(row.envelopes, row.given);
 
         if (!row.expected) {
             ASSERT_FALSE(rebuilt);
             EXPECT_EQ(rebuilt.error(), row.expected.error());
-            EXPECT_EQ(shared.store->account().sharedTaskResponsibilityState(), before);
-            EXPECT_EQ(shared.store->account().sharedTaskOwners(), ownersBefore);
+            EXPECT_EQ(shared.store->sharedBoard().sharedTaskResponsibilityState(), before);
+            EXPECT_EQ(shared.store->sharedBoard().sharedTaskOwners(), ownersBefore);
             continue;
         }
         ASSERT_TRUE(rebuilt) << rebuilt.error().errorDescription();
-        EXPECT_EQ(shared.store->account().sharedTaskOwners(), *row.expected);
-        EXPECT_EQ(shared.store->account().sharedTaskResponsibilityState().owners(), *row.expected);
-        EXPECT_FALSE(shared.store->account().sharedTaskResponsibilityState().lifecycles.contains(WorkItemID("work.earlier")))
+        EXPECT_EQ(shared.store->sharedBoard().sharedTaskOwners(), *row.expected);
+        EXPECT_EQ(shared.store->sharedBoard().sharedTaskResponsibilityState().owners(), *row.expected);
+        EXPECT_FALSE(shared.store->sharedBoard().sharedTaskResponsibilityState().lifecycles.contains(WorkItemID("work.earlier")))
             << "a rebuild starts from nothing";
     }
 }
@@ -257,20 +259,20 @@ TEST(SharedTaskOwnershipTest, RebuildingTakesTheGivenModeElseTheActiveBindingsAn
 TEST(SharedTaskOwnershipTest, ApplyingFoldsStrictlyOnTopOfTheStoresState) {
     StoreHarness harness;
     SharedStore shared(harness, WorkspaceSnapshot::empty(), ProjectBoardMode::collective);
-    ASSERT_TRUE(shared.store->account().rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)}, {}));
+    ASSERT_TRUE(shared.store->sharedBoard().rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)}, {}));
 
-    ASSERT_TRUE(shared.store->account().applySharedTaskOwnership({claimed(2, "work.t", teammateUser)}, {}));
-    EXPECT_EQ(shared.store->account().sharedTaskOwners(), (Owners{{WorkItemID("work.t"), teammateUser}}));
+    ASSERT_TRUE(shared.store->sharedBoard().applySharedTaskOwnership({claimed(2, "work.t", teammateUser)}, {}));
+    EXPECT_EQ(shared.store->sharedBoard().sharedTaskOwners(), (Owners{{WorkItemID("work.t"), teammateUser}}));
 
     // A restore of a task that is still active passes only the lenient fold of cached
     // history; applied envelopes are held to the strict rules.
-    ASSERT_TRUE(shared.store->account().rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)},
+    ASSERT_TRUE(shared.store->sharedBoard().rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)},
                                                          ProjectBoardMode::personal));
-    const auto personal = shared.store->account().sharedTaskResponsibilityState();
-    const auto refused = shared.store->account().applySharedTaskOwnership({restored(2, "work.t")}, ProjectBoardMode::personal);
+    const auto personal = shared.store->sharedBoard().sharedTaskResponsibilityState();
+    const auto refused = shared.store->sharedBoard().applySharedTaskOwnership({restored(2, "work.t")}, ProjectBoardMode::personal);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), Violation::restoreWithoutPriorDelete(WorkItemID("work.t")));
-    EXPECT_EQ(shared.store->account().sharedTaskResponsibilityState(), personal);
+    EXPECT_EQ(shared.store->sharedBoard().sharedTaskResponsibilityState(), personal);
 }
 
 }  // namespace shared_task_ownership_rescue_tests

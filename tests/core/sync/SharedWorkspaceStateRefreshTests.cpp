@@ -10,7 +10,9 @@
 #include "support/AccountStoreHarness.hpp"
 #include "support/FileReplacementCounter.hpp"
 #include "support/SharedListingFixtures.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
@@ -110,7 +112,7 @@ struct RefreshHarness {
         auto envelope = SharedWorkspaceCacheStore(cacheFile()).load();
         return envelope ? envelope->bindings : std::vector<SharedWorkspaceProjectBinding>{};
     }
-    const WorkspaceProject* catalogEntry(const ProjectID& id) const { return store->account().projectCatalog().project(id); }
+    const WorkspaceProject* catalogEntry(const ProjectID& id) const { return store->dataFolder().projectCatalog().project(id); }
 };
 
 TEST(SharedWorkspaceStateRefresh, AsksTheServerOneCallAfterAnotherAndKeepsWhatItAnswers) {
@@ -145,7 +147,7 @@ TEST(SharedWorkspaceStateRefresh, SkipsWithoutAClientOrASessionAndSendsNothing) 
     }
     {
         RefreshHarness h;
-        h.store->account().setLoadedSession(std::nullopt);
+        h.store->signedInAccount().setLoadedSession(std::nullopt);
         EXPECT_EQ(h.run(), SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken));
         EXPECT_EQ(h.events, std::vector<std::string>{"skip 1"});
     }
@@ -189,7 +191,7 @@ TEST(SharedWorkspaceStateRefresh, AFailingStepStopsTheRefreshAndKeepsWhatEarlier
 
 TEST(SharedWorkspaceStateRefresh, AnExpiredSessionFailsWithTheSignInSentence) {
     RefreshHarness h;
-    h.store->account().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
+    h.store->signedInAccount().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
         co_return std::unexpected(AuthError::server(401, "Unauthorized"));
     });
     EXPECT_EQ(h.run(), SharedRefreshOutcome::failed());
@@ -255,7 +257,7 @@ TEST(SharedWorkspaceStateRefresh, BindingsFollowTheListingAsWorkspacesComeChange
 TEST(SharedWorkspaceStateRefresh, ACursorAboveTheServersLatestIsHealedOnceAndLogged) {
     RefreshHarness h;
     h.run({workspace(1, ProjectShape{.latestSequence = 120})});
-    ASSERT_TRUE(h.store->projects().commitSharedBindings({binding(1, 120)}, h.store->account().projectCatalog()));
+    ASSERT_TRUE(h.store->projects().commitSharedBindings({binding(1, 120)}, h.store->dataFolder().projectCatalog()));
 
     h.run({workspace(1, ProjectShape{.latestSequence = 100})});
 
@@ -330,8 +332,8 @@ TEST(SharedWorkspaceStateRefresh, AChangeOfScopeWhileARequestIsOnItsWayDropsEver
         {"another account signs in", "listWorkspaces",
          [](RefreshHarness& h) { h.harness.load(*h.store, "bo@example.com"); }},
         {"the server address changes", "listNotifications",
-         [](RefreshHarness& h) { h.store->account().sharedAPIClient()->setBaseURL("https://elsewhere.example.com"); }},
-        {"the account signs out", "listPendingInvites", [](RefreshHarness& h) { h.store->account().setLoadedSession(std::nullopt); }},
+         [](RefreshHarness& h) { h.store->signedInAccount().sharedAPIClient()->setBaseURL("https://elsewhere.example.com"); }},
+        {"the account signs out", "listPendingInvites", [](RefreshHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,7 +380,7 @@ TEST(SharedWorkspaceStateRefresh, TheBindingsSurviveARestartOfTheStore) {
     EXPECT_FALSE(restarted->lastError()) << *restarted->lastError();
 
     EXPECT_EQ(restarted->sharedProjectBindings(), bindings);
-    EXPECT_TRUE(restarted->account().projectCatalog().project(binding(2).localProjectID));
+    EXPECT_TRUE(restarted->dataFolder().projectCatalog().project(binding(2).localProjectID));
 }
 
 }  // namespace shared_workspace_state_refresh_tests

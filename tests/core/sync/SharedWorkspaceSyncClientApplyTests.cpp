@@ -10,7 +10,9 @@
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -202,7 +204,7 @@ TEST(SharedWorkspaceSyncClientApplyTest, AnAccountSwitchDuringTheFetchAppliesNot
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const ApplyResult applied = f.apply({}, 3);
     ASSERT_FALSE(applied);
@@ -236,7 +238,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsThe
 
 TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefresh) {
     ApplyFixture f;
-    f.store->account().setSharedAPIClient(nullptr);
+    f.store->signedInAccount().setSharedAPIClient(nullptr);
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient));
     EXPECT_EQ(f.store->lastError(), "Shared workspace projects require network access.");
@@ -247,7 +249,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesT
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));

@@ -10,7 +10,9 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {
 namespace shared_workspace_sync_client_writes_tests {
@@ -96,7 +98,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AnAccountSwitchWhileTheCommandIsOnItsW
     WritesFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     EXPECT_EQ(f.submit(f.create("One")), SharedWriteResult::notLanded(std::string(Client::closedProjectMessage)));
     EXPECT_TRUE(f.store->snapshot().workItems.empty());
@@ -163,7 +165,7 @@ struct EditThenGestureFixture : WritesFixture {
         server->appends.clear();
         server->latency = 1;
     }
-    SharedEditSession& edits() { return store->account().sharedEditSession(); }
+    SharedEditSession& edits() { return store->sharedBoard().sharedEditSession(); }
     // One foreground tick, run to its end: whether it ended.
     bool poll() {
         bool ended = false;
@@ -262,7 +264,7 @@ TEST(SharedWorkspaceSyncClientGestureTest, AnEditThatEndsInAHandBackStillLetsThe
         const auto write = f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture);
         f.settle();
         ASSERT_TRUE(write->isGiven());
-        EXPECT_EQ(f.store->account().sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(f.store->sharedBoard().sharedEditHandBacks().size(), 1u);
         EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
         if (row.gestureSent) {
             EXPECT_TRUE(write->value()->didLand());
@@ -336,8 +338,8 @@ TEST(SharedWorkspaceSyncClientGestureTest, AnEditQueuedOfflineIsSentByTheFirstPo
     ASSERT_TRUE((*write)->isGiven());
     EXPECT_TRUE((*write)->value()->isServerUnreached());
     EXPECT_EQ(f.sent(), std::vector<std::string>{"text Typed offline"});
-    ASSERT_TRUE(f.store->account().sharedEdits().contains(f.task));
-    EXPECT_TRUE(f.store->account().sharedEdits().at(f.task).isOwed);
+    ASSERT_TRUE(f.store->sharedBoard().sharedEdits().contains(f.task));
+    EXPECT_TRUE(f.store->sharedBoard().sharedEdits().at(f.task).isOwed);
 
     // Still away: the poll fails and nothing is sent again.
     f.server->listScript.push_back(std::unexpected(offline));
@@ -351,7 +353,7 @@ TEST(SharedWorkspaceSyncClientGestureTest, AnEditQueuedOfflineIsSentByTheFirstPo
     EXPECT_FALSE(f.store->sync().syncStatus().lastError.has_value());
     EXPECT_EQ(f.sent(), (std::vector<std::string>{"text Typed offline", "text Typed offline"}));
     EXPECT_EQ(f.store->snapshot().workItems.at(f.task).title, "Typed offline");
-    EXPECT_FALSE(f.store->account().sharedEdits().contains(f.task));
+    EXPECT_FALSE(f.store->sharedBoard().sharedEdits().contains(f.task));
     EXPECT_FALSE(f.edits().hasUnsentSharedEdits());
 }
 
@@ -555,7 +557,7 @@ TEST(SharedWorkspaceSyncClientClaimsTest, LocalRefusalsSendNothing) {
                                      row.holder ? TaskResponsibility::claimed(*row.holder) : TaskResponsibility::unclaimed(),
                                      row.status));
         state.didLoadWorkspace = true;
-        f.store->account().setSharedTaskResponsibilityState(state);
+        f.store->sharedBoard().setSharedTaskResponsibilityState(state);
         const auto result = row.claim ? f.run(f.client->claimWorkItemWrite(WorkItemID("work.a"), std::nullopt))
                                       : f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), std::nullopt));
         EXPECT_EQ(result, SharedWriteResult::refused(row.expected));
@@ -573,7 +575,7 @@ TEST(SharedWorkspaceSyncClientClaimsTest, TheProjectOwnerMayReleaseAnotherMember
     state.lifecycles.emplace(WorkItemID("work.a"), TaskResponsibilityState::Lifecycle::active(
                                                        TaskResponsibility::claimed(teammateUser), WorkStatus::backlog));
     state.didLoadWorkspace = true;
-    f.store->account().setSharedTaskResponsibilityState(state);
+    f.store->sharedBoard().setSharedTaskResponsibilityState(state);
     f.server->appendScript.push_back(SharedCommandAppendResponse{{}, 0});
     f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), WorkspaceCommandID("command.release")));
     ASSERT_EQ(f.server->appends.size(), 1u);

@@ -21,7 +21,9 @@
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "support/TaskRunning.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 // The headless sync session over a real store: attaching to an account folder, the
 // authorisation windows, focus, binding, reconciling and board commands, with a recording
@@ -171,17 +173,17 @@ TEST(SyncSessionAttach, TakesTheCachedBindingsAndLeavesNoLocalProjectBehind) {
     Attached attached({binding});
     EXPECT_EQ(attached.store->sharedProjectBindings(), std::vector{binding});
     EXPECT_EQ(attached.client->baseURL(), serverAddress);
-    EXPECT_EQ(attached.store->account().projectRepository(), nullptr);
-    EXPECT_FALSE(attached.store->account().hasProjectLog());
+    EXPECT_EQ(attached.store->dataFolder().projectRepository(), nullptr);
+    EXPECT_FALSE(attached.store->dataFolder().hasProjectLog());
     EXPECT_EQ(attached.store->attachments().attachmentBlobStore(), nullptr);
-    EXPECT_FALSE(attached.store->account().hasAcceptedWorkspaceListing());
-    EXPECT_FALSE(attached.store->account().syncAuthorizationUserID());
+    EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
+    EXPECT_FALSE(attached.store->signedInAccount().syncAuthorizationUserID());
     EXPECT_FALSE(attached.session->syncSessionProjection().localEventLogPath);
 }
 
 TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     Attached attached;
-    attached.store->account().setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
+    attached.store->signedInAccount().setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
     const auto seen = attached.window<std::optional<AuthSession>>(ann, [](SyncSession& s) {
         return s.store().account.currentSession(std::nullopt);
     });
@@ -191,8 +193,8 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     EXPECT_EQ(seen->user.email, "");
     EXPECT_EQ(seen->tokens.refreshToken, "");
     EXPECT_EQ(seen->user.createdAt, Instant::fromUnixSeconds(std::int64_t{0}));
-    EXPECT_FALSE(attached.store->account().loadedSession()) << "the session before the window is not restored";
-    EXPECT_EQ(attached.store->account().syncAuthorizationUserID(), ann);
+    EXPECT_FALSE(attached.store->signedInAccount().loadedSession()) << "the session before the window is not restored";
+    EXPECT_EQ(attached.store->signedInAccount().syncAuthorizationUserID(), ann);
 }
 
 Task<bool> waitForever(WorkspaceStore::Runtime runtime) {
@@ -207,9 +209,9 @@ TEST(SyncSessionWindow, ACancelledBodyStillRemovesTheSession) {
             SyncSessionAuthorization{"t", ann}, [&](SyncSession&) { return waitForever(attached.store->runtime()); });
         window.start();
         attached.harness.queue.runUntilIdle();
-        ASSERT_TRUE(attached.store->account().loadedSession()) << "the session stays while the body waits";
+        ASSERT_TRUE(attached.store->signedInAccount().loadedSession()) << "the session stays while the body waits";
     }
-    EXPECT_FALSE(attached.store->account().loadedSession());
+    EXPECT_FALSE(attached.store->signedInAccount().loadedSession());
 }
 
 TEST(SyncSessionWindow, AnotherUserForgetsTheListingStatusAndFocusedBoard) {
@@ -222,19 +224,19 @@ TEST(SyncSessionWindow, AnotherUserForgetsTheListingStatusAndFocusedBoard) {
         return Attached::answerTrue();
     });
     attached.store->setLastError("Something earlier");
-    const auto revision = attached.store->account().availabilityRequestRevision();
+    const auto revision = attached.store->signedInAccount().availabilityRequestRevision();
 
     attached.touch(ann);
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID) << "the same user keeps the focus";
-    EXPECT_TRUE(attached.store->account().hasAcceptedWorkspaceListing());
+    EXPECT_TRUE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
     EXPECT_EQ(attached.store->lastError(), "Something earlier");
 
     attached.touch(bob);
     EXPECT_EQ(attached.store->activeProjectID(), ProjectID("project.momentum"));
     EXPECT_FALSE(attached.session->sharedBoardLoadedFor());
     EXPECT_TRUE(attached.store->sharedWorkspaces().empty());
-    EXPECT_FALSE(attached.store->account().hasAcceptedWorkspaceListing());
-    EXPECT_EQ(attached.store->account().availabilityRequestRevision(), revision + 1);
+    EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
+    EXPECT_EQ(attached.store->signedInAccount().availabilityRequestRevision(), revision + 1);
     EXPECT_EQ(attached.session->syncStatus(), WorkspaceSyncStatus{});
     EXPECT_FALSE(attached.store->lastError());
 }
@@ -259,7 +261,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("t"), item("t"));
         return snapshot;
     }());
-    const auto generation = attached.store->account().accountScopeGeneration();
+    const auto generation = attached.store->signedInAccount().accountScopeGeneration();
 
     attached.window<bool>(ann, [&](SyncSession& s) {
         s.focusSharedProject(binding);
@@ -267,7 +269,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
     });
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID);
     EXPECT_TRUE(attached.store->snapshot().workItems.empty());
-    EXPECT_GT(attached.store->account().accountScopeGeneration(), generation);
+    EXPECT_GT(attached.store->signedInAccount().accountScopeGeneration(), generation);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann);
     EXPECT_TRUE(attached.session->sharedBoardBelongs(ann));
     EXPECT_FALSE(attached.session->sharedBoardBelongs(bob));
@@ -278,10 +280,10 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("kept"), item("kept"));
         return snapshot;
     }());
-    const auto focusedGeneration = attached.store->account().accountScopeGeneration();
+    const auto focusedGeneration = attached.store->signedInAccount().accountScopeGeneration();
     attached.session->focusSharedProject(binding);
     EXPECT_TRUE(attached.store->snapshot().workItems.contains(WorkItemID("kept")));
-    EXPECT_EQ(attached.store->account().accountScopeGeneration(), focusedGeneration);
+    EXPECT_EQ(attached.store->signedInAccount().accountScopeGeneration(), focusedGeneration);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann) << "the last authorised user stays after the window";
 }
 
@@ -381,7 +383,7 @@ TEST(SyncSessionReconcile, SkipsFailsOrAcceptsTheListing) {
         ASSERT_TRUE(attached.session->syncStatus().lastError);
         EXPECT_EQ(attached.session->syncStatus().lastError->kind, SyncRefreshErrorKind::authorizationRejected);
         EXPECT_EQ(attached.store->lastError(), attached.session->syncStatus().lastError->message);
-        EXPECT_FALSE(attached.store->account().hasAcceptedWorkspaceListing());
+        EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
         ASSERT_EQ(attached.client->calls.size(), 1u);
         EXPECT_EQ(attached.client->calls[0].accessToken, "token-" + ann.lowercaseString());
     }
@@ -523,7 +525,7 @@ struct FocusedBoard : Attached {
         state.lifecycles.emplace(WorkItemID("open"), TaskResponsibilityState::Lifecycle::active(
                                                          TaskResponsibility::unclaimed(), WorkStatus::backlog));
         state.didLoadWorkspace = true;
-        store->account().setSharedTaskResponsibilityState(state);
+        store->sharedBoard().setSharedTaskResponsibilityState(state);
     }
 
     SharedBoardCommandOutcome submit(WorkspaceCommand command) {

@@ -10,7 +10,7 @@
 
 namespace dovede {
 class AccessStore;
-class AccountStore;
+class SharedBoardStore;
 class MainQueue;
 class UserDefaultsStoring;
 }
@@ -50,7 +50,7 @@ public:
 private:
     void preferCelebrations();
 
-    AccountStore& account_;
+    SharedBoardStore& account_;
     // The workspace the hand-backs' tasks are named from.
     const AccessStore& access_;
     TaskBoardView* board_ = nullptr;

@@ -6,7 +6,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorStores.hpp"
 
 namespace dovede {
-class AccountStore;
+class SharedBoardStore;
 class MainQueue;
 }  // namespace dovede
 
@@ -21,7 +21,7 @@ struct TasksScreenStores {
     TaskBoardStores board;
     TaskInspectorStores inspector;
     MainQueue& mainQueue;
-    AccountStore& account;
+    SharedBoardStore& account;
     // Where the store's refusals of the board's and the inspector's actions are said.
     StoreLastError lastError;
 

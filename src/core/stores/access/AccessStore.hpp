@@ -37,8 +37,9 @@ class WorkspaceStore;
 class AccessStore final : public FeatureStore, public SharedAccessReading {
 public:
     // What the rules read beyond the store's public face, given by the assembly: the
-    // published project list and the signed-in account's session and claim state (the
-    // account store's, which lives as long as this one).
+    // published project list, the signed-in account's session (the kernel's
+    // SignedInAccount) and the claim state (the shared board's store); both live as long
+    // as this one.
     struct Fields {
         const std::vector<WorkspaceProject>& projects;
         const std::optional<AuthSession>& session;

@@ -11,7 +11,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -24,17 +26,12 @@ namespace {
 
 using Field = WorkspaceStoreField;
 
-std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
-    const auto& session = store.account().loadedSession();
-    return session ? std::optional(session->user.id) : std::nullopt;
-}
-
 }  // namespace
 
-AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port,
+AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account,
                          AreaClientSource<AgentTasksClienting> client,
                          std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
-    : kernel_(kernel), port_(port), client_(std::move(client)), doneWindowStore_(std::move(doneWindowStore)) {
+    : kernel_(kernel), port_(port), account_(account), client_(std::move(client)), doneWindowStore_(std::move(doneWindowStore)) {
     if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     kernel_.selection().routeAgentTaskSelection([this](WorkItemID taskID) {
         // Resolved against the filtered board the viewer will see, with the filter cleared.
@@ -96,11 +93,11 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
     if (!binding) return AgentBoardAvailability::noSharedProject();
     if (binding->eventContractVersion < 4) return AgentBoardAvailability::unavailable("Agents is not enabled for this project.");
     if (binding->eventContractVersion > 5) return AgentBoardAvailability::updateRequired();
-    const auto user = sessionUserID(kernel_);
+    const auto user = account_.userID();
     if (!user) return AgentBoardAvailability::accessRevoked();
     const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) {
-        return kernel_.account().hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
+        return account_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
                                                      : AgentBoardAvailability::loading();
     }
     if (workspace->deletedAt) return AgentBoardAvailability::accessRevoked();
@@ -122,18 +119,18 @@ AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
     AgentOwnershipBasis basis;
     if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
     basis.contextOnlyIDs = kernel_.access().contextOnlyWorkItemIDs();
-    basis.recordedOwners = kernel_.account().sharedTaskOwners();
+    basis.recordedOwners = kernel_.sharedBoard().sharedTaskOwners();
     basis.collective = kernel_.access().ownershipBasis();
     basis.blockerOwnerNames = kernel_.access().blockerOwnerNames();
-    const auto& folded = kernel_.account().sharedTaskResponsibilityState();
+    const auto& folded = kernel_.sharedBoard().sharedTaskResponsibilityState();
     if (!folded.isSeeded) basis.folded = folded;
     return basis;
 }
 
-AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.access().viewer()); }
+AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(account_.userID(), kernel_.access().viewer()); }
 
 bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
-    return AgentOwnership::owns(taskID, sessionUserID(kernel_), kernel_.snapshot(), agentOwnershipBasis());
+    return AgentOwnership::owns(taskID, account_.userID(), kernel_.snapshot(), agentOwnershipBasis());
 }
 
 std::unordered_map<std::string, AgentAttentionAction> AgentsStore::agentSupportedAttentionActions() const {
@@ -220,7 +217,7 @@ std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& 
     if (!snapshot.agentWorkByItemID.contains(taskID)) return {};
     if (kernel_.access().contextOnlyWorkItemIDs().contains(taskID)) return {};
     if (const auto collective = kernel_.access().ownershipBasis()) {
-        if (collective->mayEdit(taskID, sessionUserID(kernel_)) == std::optional(false)) return {};
+        if (collective->mayEdit(taskID, account_.userID()) == std::optional(false)) return {};
     }
     const auto found = snapshot.attachmentsByWorkItem.find(taskID);
     return found == snapshot.attachmentsByWorkItem.end() ? std::vector<TaskAttachment>{} : found->second;

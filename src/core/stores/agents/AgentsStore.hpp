@@ -39,6 +39,8 @@
 
 namespace dovede {
 
+class SignedInAccount;
+
 class AgentTasksClienting;
 class WorkspaceKernelPort;
 class WorkspaceStore;
@@ -53,7 +55,7 @@ class WorkspaceStore;
 // fields.
 class AgentsStore final : public FeatureStore {
 public:
-    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<AgentTasksClienting> client,
+    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AreaClientSource<AgentTasksClienting> client,
                 std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
@@ -189,6 +191,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
     AreaClientSource<AgentTasksClienting> client_;
     std::shared_ptr<AgentDoneWindowStoring> doneWindowStore_;
     AgentsState state_;

@@ -17,7 +17,10 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
@@ -57,7 +60,7 @@ TaskAttachment storedLocally(TaskAttachment identity, const StoredAttachmentBlob
 
 }  // namespace
 
-AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
 
 WorkspaceStoreFieldSet AttachmentsStore::fields() {
     return {WorkspaceStoreField::remoteAttachmentDownloadFailures, WorkspaceStoreField::attachmentUploadProgressByWorkItem};
@@ -120,24 +123,24 @@ void AttachmentsStore::logFailure(std::string_view eventKey, const std::string& 
 // --- The project's files on this machine
 
 const std::shared_ptr<AttachmentBlobStoring>& AttachmentsStore::attachmentBlobStore() const {
-    return kernel_.account().projectSession().attachmentBlobStore();
+    return folder_.projectSession().attachmentBlobStore();
 }
 
 std::expected<std::vector<WorkspaceEvent>, std::string> AttachmentsStore::localAttachmentEvents() const {
-    return kernel_.account().projectSession().localAttachmentEvents();
+    return folder_.projectSession().localAttachmentEvents();
 }
 
 void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
-    const auto& repository = kernel_.account().projectRepository();
+    const auto& repository = folder_.projectRepository();
     if (!repository) return;
-    auto& project = kernel_.account().projectSession();
+    auto& project = folder_.projectSession();
     if (!project.hasProjectLog()) {
-        if (auto opened = kernel_.account().openProjectSession(*repository, kernel_.activeProjectID())) {
+        if (auto opened = folder_.openProjectSession(*repository, kernel_.activeProjectID())) {
             opened->setAttachmentBlobStore(project.attachmentBlobStore());
             project = std::move(*opened);
         }
     }
-    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(kernel_.account().makeAttachmentBlobStore(kernel_.activeProjectID()));
+    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(folder_.makeAttachmentBlobStore(kernel_.activeProjectID()));
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
@@ -174,7 +177,7 @@ void AttachmentsStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldA
 // --- Attaching files
 
 std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::attachmentBlobStoreForNewFile() {
-    if (const auto& unavailable = kernel_.account().localDataUnavailableMessage()) {
+    if (const auto& unavailable = folder_.localDataUnavailableMessage()) {
         kernel_.setLastError(*unavailable);
         return nullptr;
     }
@@ -198,12 +201,12 @@ std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::file
     }
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
-    const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();
+    const AttachmentBlobID blobID = folder_.dispatcher().attachmentBlobID();
     auto staged = blobs->stageImport(file, blobID, file.filename().string());
     if (!staged) return failed(staged.error().errorDescription());
-    const TaskAttachment attachment = storedLocally({.id = kernel_.account().dispatcher().attachmentID(),
+    const TaskAttachment attachment = storedLocally({.id = folder_.dispatcher().attachmentID(),
                                                      .workItemID = itemID,
-                                                     .createdAt = kernel_.account().clockNow(),
+                                                     .createdAt = clock_.now(),
                                                      .createdBy = kernel_.access().viewerPersonID()},
                                                     *staged, types);
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), itemID, attachment}});
@@ -225,7 +228,7 @@ std::optional<TaskAttachment> AttachmentsStore::replaceAttachmentFile(const Task
     }
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
-    const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();
+    const AttachmentBlobID blobID = folder_.dispatcher().attachmentBlobID();
     const std::string picked = file.filename().string();
     auto staged = blobs->stageImport(file, blobID, picked.empty() ? current->filename : picked);
     if (!staged) {

@@ -31,6 +31,10 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+class WorkspaceClock;
+
 class AttachmentBlobStoring;
 class AttachmentContentTypeResolving;
 class SharedWorkspaceAPIClienting;
@@ -49,7 +53,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class AttachmentsStore final : public FeatureStore {
 public:
-    AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
 
@@ -236,6 +240,9 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
+    const WorkspaceClock& clock_;
     AttachmentsState state_;
     LogSink log_;
 };

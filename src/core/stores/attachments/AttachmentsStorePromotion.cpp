@@ -13,7 +13,9 @@
 #include "core/storage/eventlog/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
@@ -171,7 +173,7 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
 }
 
 std::expected<void, std::string> AttachmentsStore::appendLocalAttachmentPromotion(const TaskAttachment& promoted) {
-    auto& project = kernel_.account().projectSession();
+    auto& project = folder_.projectSession();
     if (!project.hasProjectLog()) return std::unexpected(std::string(missingLocalStoreMessage));
     const auto& dispatcher = project.dispatcher();
     const WorkspaceEvent event{WorkspaceEvent::AttachmentStoragePromoted{
@@ -199,12 +201,12 @@ Task<bool> AttachmentsStore::promoteLocalAttachmentForCurrentContext(TaskAttachm
         co_return false;
     }
     const auto binding = kernel_.activeSharedProjectBinding();
-    if (!binding || !kernel_.account().sharedAPIClient() || !kernel_.account().sharedSync()) {
+    if (!binding || !account_.sharedAPIClient() || !account_.sharedSync()) {
         kernel_.setLastError(std::string(remoteSessionMessage));
         co_return false;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     const SharedAccountScope account = SharedAccountScope::capture(kernel_);
     const SharedWorkspaceProjectBinding bound = *binding;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(remoteSessionMessage));

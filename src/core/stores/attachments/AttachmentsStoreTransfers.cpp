@@ -23,7 +23,9 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
@@ -84,7 +86,7 @@ std::vector<TaskAttachment> AttachmentsStore::attachments(const WorkItemID& item
 }
 
 bool AttachmentsStore::canCreateLocalAttachments() const {
-    return attachmentBlobStore() != nullptr || kernel_.account().projectRepository() != nullptr;
+    return attachmentBlobStore() != nullptr || folder_.projectRepository() != nullptr;
 }
 
 bool AttachmentsStore::canCreateRemoteAttachments() const { return kernel_.isActiveProjectShared(); }
@@ -172,7 +174,7 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
         kernel_.setLastError(std::string(remoteUnavailableMessage));
         co_return std::nullopt;
     }
-    if (!kernel_.account().sharedAPIClient() || !kernel_.account().sharedSync()) {
+    if (!account_.sharedAPIClient() || !account_.sharedSync()) {
         kernel_.setLastError(std::string(remoteSessionMessage));
         co_return std::nullopt;
     }
@@ -184,8 +186,8 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     }
     std::error_code sizeError;
     const auto byteSize = static_cast<std::int64_t>(std::filesystem::file_size(file, sizeError));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     const Waiting waiting{SharedAccountScope::capture(kernel_), *binding};
 
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(remoteSessionMessage));
@@ -217,8 +219,8 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
 
     showProgress(itemID, Policy::progress(Policy::UploadStep::creating, filename));
     AttachmentUploadCreateRequest request{itemID, filename, contentType, byteSize,
-                                          kernel_.account().dispatcher().attachmentID(),
-                                          kernel_.account().dispatcher().attachmentBlobID()};
+                                          folder_.dispatcher().attachmentID(),
+                                          folder_.dispatcher().attachmentBlobID()};
     auto created = co_await client->createAttachmentUpload(waiting.binding.workspaceID,
                                                            waiting.binding.serverProjectID, std::move(request),
                                                            accessToken);
@@ -320,11 +322,11 @@ Task<std::optional<std::filesystem::path>> AttachmentsStore::resolveAttachmentUR
         co_return std::nullopt;
     }
     const auto binding = kernel_.activeSharedProjectBinding();
-    if (!binding || !kernel_.account().sharedAPIClient()) {
+    if (!binding || !account_.sharedAPIClient()) {
         kernel_.setLastError(std::string(remoteDownloadSessionMessage));
         co_return std::nullopt;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     const Waiting waiting{SharedAccountScope::capture(kernel_), *binding};
     const std::optional<AuthSession> session =
         co_await kernel_.currentSession(std::string(remoteDownloadSessionMessage));

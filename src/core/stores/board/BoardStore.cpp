@@ -6,7 +6,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
@@ -29,7 +31,7 @@ TaskSurfaceMembership BoardStore::taskSurfaceMembership(const WorkItemID& itemID
 }
 
 std::unordered_set<WorkItemID> BoardStore::youBoardExcludedItemIDs() const {
-    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), kernel_.account().separatesAgentTasks());
+    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), separatesAgentTasks_);
 }
 
 std::unordered_map<WorkItemID, WorkItem> BoardStore::taskBoardWorkItems() const {
@@ -56,12 +58,12 @@ std::int64_t BoardStore::availableCollectiveTaskCount() const { return taskSurfa
 
 std::vector<BoardColumnProjection> BoardStore::boardColumns() const {
     return BoardQueries::columns(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).boardItemIDs,
-                                 kernel_.account().sharedEdits(), kernel_.activeProjectID());
+                                 kernel_.sharedBoard().sharedEdits(), kernel_.activeProjectID());
 }
 
 std::vector<FocusListGroupProjection> BoardStore::focusGroups() const {
     return BoardQueries::focusGroups(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).personalItemIDs,
-                                     kernel_.account().sharedEdits(), kernel_.activeProjectID());
+                                     kernel_.sharedBoard().sharedEdits(), kernel_.activeProjectID());
 }
 
 std::optional<CollectiveTaskCardPresentation> BoardStore::taskCardPresentation(const WorkItemID& itemID) const {

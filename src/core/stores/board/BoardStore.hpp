@@ -29,7 +29,9 @@ class WorkspaceStore;
 // `store.board()`; it keeps no state and notifies nobody.
 class BoardStore final : public FeatureStore {
 public:
-    explicit BoardStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    // `separatesAgentTasks`: agent-reported tasks are shown on their own agents surface.
+    BoardStore(const WorkspaceStore& kernel, bool separatesAgentTasks)
+        : kernel_(kernel), separatesAgentTasks_(separatesAgentTasks) {}
     // Where the pending deletion set is read from (the deletion store's, which outlives
     // this one); none reads as empty. Given by the assembly once both stores are made.
     void readPendingDeletionFrom(const std::unordered_set<WorkItemID>& pendingDeletion) {
@@ -37,6 +39,9 @@ public:
     }
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
+
+    // Agent-reported tasks are shown on their own agents surface.
+    bool separatesAgentTasks() const { return separatesAgentTasks_; }
 
     // --- Its part of the kernel's moments (FeatureStore)
     WorkspaceStoreFieldSet ownFields() const override { return {}; }
@@ -69,6 +74,7 @@ private:
     const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;
 
     const WorkspaceStore& kernel_;
+    const bool separatesAgentTasks_;
     // The tasks a completed deletion holds back while its undo runs; read, never written.
     const std::unordered_set<WorkItemID>* pendingDeletion_ = nullptr;
 };

@@ -14,7 +14,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
@@ -38,7 +40,7 @@ double watchSeconds(double seconds, double longest) {
 
 }  // namespace
 
-ConnectionsStore::ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+ConnectionsStore::ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
 
 ConnectionsStore::~ConnectionsStore() = default;
 
@@ -71,7 +73,7 @@ void ConnectionsStore::setReportingStates(std::unordered_map<UUID, AgentReportin
 }
 
 std::optional<UUID> ConnectionsStore::signedInUserID() const {
-    if (const auto& session = kernel_.account().loadedSession()) return session->user.id;
+    if (const auto& session = account_.loadedSession()) return session->user.id;
     return std::nullopt;
 }
 
@@ -106,7 +108,7 @@ void ConnectionsStore::clearAgentReportingStates(bool keepingRevision) {
 }
 
 Task<AgentReportingState> ConnectionsStore::agentReportingState(AgentProjectRef project, std::string accessToken) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return AgentReportingState::unknown();
     const auto read = co_await client->agentEnablement(project.workspaceID, project.projectID, accessToken);
     if (!read) co_return AgentReportingPolicy::stateAfter(read.error());
@@ -125,7 +127,7 @@ Task<void> ConnectionsStore::refreshAgentReportingStates(int maxConcurrent) {
         for (const AgentProjectRef& target : targets) unknown.emplace(target.projectID, AgentReportingState::unknown());
         setReportingStates(AgentReportingPolicy::merged(std::move(unknown), state_.confirmedOn));
     };
-    if (!kernel_.account().sharedAPIClient()) {
+    if (!account_.sharedAPIClient()) {
         allUnknown();
         co_return;
     }
@@ -170,7 +172,7 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting() {
 
 Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentProjectRef project) {
     const std::optional<UUID> user = signedInUserID();
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return line(Copy::signInLine);
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return line(Copy::signInLine);
@@ -204,7 +206,7 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentPro
     auto states = state_.reportingStates;
     states.insert_or_assign(project.projectID, AgentReportingState::on());
     setReportingStates(std::move(states));
-    if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     co_return std::nullopt;
 }
 
@@ -238,7 +240,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
         clearAgentConnections(true);
         setConnectionsLoadState(AvailabilityLoadState::unavailable(line(Copy::signInLine)));
     };
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) {
         signedOut();
         co_return;
@@ -297,7 +299,7 @@ Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup()
 
 Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup(SharedWorkspaceProjectBinding binding) {
     const AgentProjectRef project = AgentProjectRef::of(binding);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConnectionsProblem{line(Copy::signInLine), std::nullopt});
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return std::unexpected(AgentConnectionsProblem{line(Copy::signInLine), std::nullopt});
@@ -329,7 +331,7 @@ Task<AgentProjectCreation> ConnectionsStore::createProjectForAgents(std::string 
 }
 
 Task<std::optional<std::string>> ConnectionsStore::disconnectAgentConnection(UUID connectionID) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return line(Copy::signInLine);
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return line(Copy::signInLine);
@@ -387,15 +389,15 @@ Task<bool> ConnectionsStore::schedulerSleep(double seconds) {
 // --- Consent
 
 bool ConnectionsStore::consentStillCurrent(const UUID& accountID, std::uint64_t generation) const {
-    return signedInUserID() == accountID && kernel_.account().accountScopeGeneration() == generation;
+    return signedInUserID() == accountID && account_.accountScopeGeneration() == generation;
 }
 
 Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentAccess(UUID accountID,
                                                                                      std::uint64_t generation) {
-    if (signedInUserID() != accountID || !kernel_.account().sharedAPIClient()) {
+    if (signedInUserID() != accountID || !account_.sharedAPIClient()) {
         co_return std::unexpected(AgentConsentFailure::interruption());
     }
-    const SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
+    const SessionLookup lookup = co_await account_.currentSessionOrThrow();
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) {
             co_return std::unexpected(AgentConsentFailure::interruption());
@@ -411,10 +413,10 @@ Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentA
 
 Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAgentConsent(UUID authorizationID,
                                                                                          UUID accountID) {
-    const std::uint64_t generation = kernel_.account().accountScopeGeneration();
+    const std::uint64_t generation = account_.accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConsentFailure::interruption());
     auto answer = co_await client->readAgentConsent(authorizationID, *token);
     if (!consentStillCurrent(accountID, generation)) co_return std::unexpected(AgentConsentFailure::interruption());
@@ -426,10 +428,10 @@ Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAge
 
 Task<std::expected<AgentConsentCallback, AgentConsentFailure>> ConnectionsStore::decideAgentConsent(
     UUID authorizationID, UUID accountID, AgentConsentDecision decision) {
-    const std::uint64_t generation = kernel_.account().accountScopeGeneration();
+    const std::uint64_t generation = account_.accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConsentFailure::interruption());
     auto answer = co_await client->decideAgentConsent(authorizationID, decision, *token);
     if (!consentStillCurrent(accountID, generation)) co_return std::unexpected(AgentConsentFailure::interruption());

@@ -35,6 +35,8 @@
 
 namespace dovede {
 
+class SignedInAccount;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -51,7 +53,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class ConnectionsStore final : public FeatureStore {
 public:
-    ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account);
     ~ConnectionsStore();
     ConnectionsStore(const ConnectionsStore&) = delete;
     ConnectionsStore& operator=(const ConnectionsStore&) = delete;
@@ -156,6 +158,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
     ConnectionsState state_;
 };
 

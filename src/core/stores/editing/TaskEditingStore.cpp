@@ -7,7 +7,9 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -42,7 +44,7 @@ Task<void> sendCollectiveAction(std::shared_ptr<SharedWorkspaceSyncing> sync, Wo
 
 }  // namespace
 
-TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
 
 Task<std::optional<WorkItemID>> TaskEditingStore::createWorkItemAndWait(std::string title, std::string summary,
                                                                       WorkStatus status,
@@ -84,7 +86,7 @@ Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(Workspace
         co_return std::nullopt;
     }
     WorkspaceCommand sent = command;
-    const SharedWriteResult result = co_await kernel_.account().submitSharedWrite(std::move(sent), SharedWriteKind::gesture);
+    const SharedWriteResult result = co_await account_.submitSharedWrite(std::move(sent), SharedWriteKind::gesture);
     if (!result.didLand()) {
         if (result.isServerUnreached()) kernel_.setLastError(std::string(serverUnreachedCreateMessage));
         co_return std::nullopt;
@@ -159,10 +161,10 @@ void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
 }
 
 void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
-    if (kernel_.isActiveProjectShared() && kernel_.account().sharedSync()) {
+    if (kernel_.isActiveProjectShared() && account_.sharedSync()) {
         // The sync client checks the board and the task before it names or queues a
         // command, so a refusal costs neither an identifier nor a round trip.
-        kernel_.tasks().start(sendCollectiveAction(kernel_.account().sharedSync(), itemID, action));
+        kernel_.tasks().start(sendCollectiveAction(account_.sharedSync(), itemID, action));
         return;
     }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),

@@ -16,6 +16,8 @@
 
 namespace dovede {
 
+class SignedInAccount;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -38,7 +40,7 @@ public:
     static constexpr std::string_view serverUnreachedCreateMessage =
         "The workspace server could not be reached, so the task was not created. Try again once you are back online.";
 
-    TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;
 
@@ -83,6 +85,7 @@ public:
 private:
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
 };
 
 }  // namespace dovede

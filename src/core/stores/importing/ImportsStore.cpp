@@ -9,7 +9,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/importing/ImportsEffectContext.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 
@@ -19,8 +21,8 @@ using State = ImportSessionState;
 using Event = ImportEvent;
 using Effect = ImportEffect;
 
-ImportsStore::ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port)
-    : kernel_(kernel), port_(port), uuid_([] { return UUID::random(); }) {}
+ImportsStore::ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder)
+    : kernel_(kernel), port_(port), account_(account), folder_(folder), uuid_([] { return UUID::random(); }) {}
 
 ImportsStore::~ImportsStore() {
     for (auto& [id, running] : tasks_) running->context->cancelled->store(true);
@@ -63,8 +65,8 @@ void ImportsStore::interpret(const ImportEffect& effect) {
     const auto attemptID = effect.attemptID();
     const auto generation = effect.generation();
     auto context = std::make_shared<EffectContext>(EffectContext{
-        SharedAccountScope::capture(kernel_), kernel_.account().pendingWorkspaceImportStore(),
-        kernel_.account().sharedAPIClient(), std::make_shared<std::atomic<bool>>(false)});
+        SharedAccountScope::capture(kernel_), folder_.pendingWorkspaceImportStore(),
+        account_.sharedAPIClient(), std::make_shared<std::atomic<bool>>(false)});
     auto running = std::make_unique<Running>();
     running->context = context;
     running->task = perform(effect, context);
@@ -271,7 +273,7 @@ void ImportsStore::discardCorruptPendingWorkspaceImport() {
     const auto* required = state_.as<State::RecoveryRequired>();
     if (!required || !std::holds_alternative<ImportRecoveryRequirement::CorruptReceipt>(required->requirement.value))
         return;
-    const auto receipts = kernel_.account().pendingWorkspaceImportStore();
+    const auto receipts = folder_.pendingWorkspaceImportStore();
     if (receipts) {
         const auto removed = receipts->removeDamaged();
         if (!removed) {

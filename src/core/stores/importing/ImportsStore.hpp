@@ -24,6 +24,9 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 struct SharedAccountScope;
@@ -47,7 +50,7 @@ public:
     // A refusal of the recovery, or of building the request again.
     using ResumeResult = std::expected<void, std::variant<WorkspaceImportRecoveryError, ImportRequestBuildFailure>>;
 
-    ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder);
     ImportsStore(const ImportsStore&) = delete;
     ImportsStore& operator=(const ImportsStore&) = delete;
     ~ImportsStore() override;
@@ -138,6 +141,8 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
     ImportSessionState state_{ImportSessionState::Selecting{}};
     std::int64_t generation_ = 0;
     UUIDSource uuid_;

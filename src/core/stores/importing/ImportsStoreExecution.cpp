@@ -9,7 +9,9 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/importing/ImportsEffectContext.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/importing/WorkspaceImportFailureMapping.hpp"
@@ -296,7 +298,7 @@ void ImportsStore::loadReceipt(const EffectContext& context) {
 
 Task<void> ImportsStore::refresh(std::optional<ImportedWorkspaceResult> activate, std::shared_ptr<EffectContext> context) {
     if (!stillFor(*context)) co_return;
-    if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     if (!activate || !stillFor(*context)) co_return;
     for (const auto& binding : kernel_.sharedProjectBindings()) {
         if (binding.workspaceID == activate->workspaceID && binding.serverProjectID == activate->projectID) {

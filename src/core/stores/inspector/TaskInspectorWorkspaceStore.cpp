@@ -8,7 +8,9 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 
@@ -20,7 +22,7 @@ TaskInspectorWorkspaceStore::Stores TaskInspectorWorkspaceStore::storesOf(Worksp
             store.board(),
             store.people(),
             store.assumptions(),
-            store.account(),
+            store.sharedBoard(),
             [&store] { return store.lastError(); }};
 }
 
@@ -83,33 +85,33 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(con
 // --- Shared-edit staging (the store's shared-edit session does the work)
 
 std::optional<SentText> TaskInspectorWorkspaceStore::openSharedEditorText(const WorkItemID& itemID) const {
-    if (!stores_.account.sharedEditSession().hasPendingSharedEdit(itemID)) return std::nullopt;
-    return stores_.account.sharedEditSession().openSharedEditorText(itemID);
+    if (!stores_.sharedBoard.sharedEditSession().hasPendingSharedEdit(itemID)) return std::nullopt;
+    return stores_.sharedBoard.sharedEditSession().openSharedEditorText(itemID);
 }
 
 std::optional<BlockerAutosaveDraft> TaskInspectorWorkspaceStore::sharedEditorBlocker(const WorkItemID& itemID) const {
-    return stores_.account.sharedEditSession().sharedEditorBlocker(itemID);
+    return stores_.sharedBoard.sharedEditSession().sharedEditorBlocker(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::isSharedEditUnsent(const WorkItemID& itemID) const {
-    return stores_.account.sharedEditSession().hasPendingSharedEdit(itemID);
+    return stores_.sharedBoard.sharedEditSession().hasPendingSharedEdit(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::sharedEditAssignsOwner(const WorkItemID& itemID) const {
-    return stores_.account.sharedEditSession().sharedEditAssignsOwner(itemID);
+    return stores_.sharedBoard.sharedEditSession().sharedEditAssignsOwner(itemID);
 }
 
 void TaskInspectorWorkspaceStore::stageSharedText(const WorkItemID& itemID, const std::string& title,
                                                   const std::string& summary) {
-    stores_.account.sharedEditSession().stageSharedText(itemID, title, summary);
+    stores_.sharedBoard.sharedEditSession().stageSharedText(itemID, title, summary);
 }
 
 std::optional<SharedEditDraft::BlockerEcho> TaskInspectorWorkspaceStore::stageSharedBlocker(
     const WorkItemID& itemID, const BlockerAutosaveDraft& blocker) {
-    return stores_.account.sharedEditSession().stageSharedBlocker(itemID, blocker);
+    return stores_.sharedBoard.sharedEditSession().stageSharedBlocker(itemID, blocker);
 }
 
-void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)stores_.account.sharedEditSession().sendSharedEditDraft(); }
+void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)stores_.sharedBoard.sharedEditSession().sendSharedEditDraft(); }
 
 // --- Writes
 

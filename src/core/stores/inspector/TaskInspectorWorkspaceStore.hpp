@@ -15,7 +15,7 @@
 
 namespace dovede {
 
-class AccountStore;
+class SharedBoardStore;
 class AssumptionsStore;
 class BoardStore;
 class PeopleStore;
@@ -48,7 +48,7 @@ public:
         PeopleStore& people;
         AssumptionsStore& assumptions;
         // Its shared-edit session stages and sends the shared project's edits.
-        AccountStore& account;
+        SharedBoardStore& sharedBoard;
         std::function<std::optional<std::string>()> lastError;
     };
     // The workspace store's own, as the adapter takes them; the store must outlive them.

@@ -13,7 +13,10 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -97,14 +100,14 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    auto result = kernel_.account().projectSession().dispatcher().seedIntroduction(seed, kernel_.snapshot());
+    auto result = folder_.projectSession().dispatcher().seedIntroduction(seed, kernel_.snapshot());
     if (!result) {
         kernel_.setLastError(result.error().errorDescription());
         return;
     }
     if (!result->isChanged()) return;
     kernel_.setSnapshot(result->snapshot());
-    kernel_.account().projectSession().noteAppended(result->changedResult()->events);
+    folder_.projectSession().noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
@@ -132,13 +135,13 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
     }
-    if (kernel_.account().localDataUnavailableMessage()) {
-        kernel_.setLastError(*kernel_.account().localDataUnavailableMessage());
+    if (folder_.localDataUnavailableMessage()) {
+        kernel_.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;
-    if (kernel_.account().projectRepository()) {
-        auto planned = kernel_.account().projectRepository()->graduateIntroductionProject(introductionID, name, kernel_.account().projectCatalog());
+    if (folder_.projectRepository()) {
+        auto planned = folder_.projectRepository()->graduateIntroductionProject(introductionID, name, folder_.projectCatalog());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -146,7 +149,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(introductionID, name, kernel_.account().projectCatalog(), newID, kernel_.account().clockNow());
+        auto planned = IntroductionGraduationProjection::plan(introductionID, name, folder_.projectCatalog(), newID, clock_.now());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -155,10 +158,10 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     }
 
     const ProjectID createdID = plan->createdProject.id;
-    kernel_.account().applyProjectCatalog(std::move(plan->catalog));
+    folder_.applyProjectCatalog(std::move(plan->catalog));
     kernel_.setSnapshot(WorkspaceSnapshot::empty());
-    kernel_.account().installProject(createdID);
-    kernel_.account().resetPerProjectState();
+    folder_.installProject(createdID);
+    kernel_.sharedBoard().resetPerProjectState();
     kernel_.people().ensureCurrentAccountPersonIfNeeded();
     kernel_.selection().setIsCreatingTask(false);
     kernel_.deletion().clearUndoableDelete();

@@ -18,6 +18,9 @@
 
 namespace dovede {
 
+class AccountDataFolder;
+class WorkspaceClock;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -35,7 +38,7 @@ class WorkspaceStore;
 // writes and the tour follows. Each write notifies only when the value changes.
 class IntroductionStore final : public FeatureStore {
 public:
-    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), folder_(folder), clock_(clock) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
 
@@ -86,6 +89,8 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AccountDataFolder& folder_;
+    const WorkspaceClock& clock_;
     IntroductionCoachOrdinals coachOrdinals_;
     std::optional<IntroductionCoachTarget> coachTarget_;
     bool coachTellsStory_ = false;

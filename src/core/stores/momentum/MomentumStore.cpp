@@ -11,7 +11,9 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 
 namespace dovede {
@@ -63,7 +65,7 @@ MomentumLocalProjection MomentumStore::displayedMomentum() const {
 std::optional<MomentumWorldModelRequestKey> MomentumStore::currentRequestKey() const {
     const auto binding = kernel_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
-    const auto& session = kernel_.account().loadedSession();
+    const auto& session = account_.loadedSession();
     return MomentumWorldModelRequestKey{session ? std::optional<UUID>(session->user.id) : std::nullopt,
                                         binding->workspaceID, binding->serverProjectID};
 }

@@ -20,6 +20,8 @@
 
 namespace dovede {
 
+class SignedInAccount;
+
 class MomentumClienting;
 class WorkspaceKernelPort;
 class WorkspaceStore;
@@ -31,8 +33,8 @@ class WorkspaceStore;
 // refresh, a clear, or a change of account, scope, server or open project is dropped.
 class MomentumStore final : public FeatureStore {
 public:
-    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<MomentumClienting> client)
-        : kernel_(kernel), port_(port), client_(std::move(client)) {}
+    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AreaClientSource<MomentumClienting> client)
+        : kernel_(kernel), port_(port), account_(account), client_(std::move(client)) {}
     MomentumStore(const MomentumStore&) = delete;
     MomentumStore& operator=(const MomentumStore&) = delete;
 
@@ -89,6 +91,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
     AreaClientSource<MomentumClienting> client_;
     MomentumWorldModelState state_;
     // Raised by every refresh and every clear; only the newest refresh writes its answer.

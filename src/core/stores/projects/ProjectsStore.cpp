@@ -16,7 +16,10 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -85,12 +88,12 @@ void ProjectsStore::switchProject(ProjectID projectID) {
             return;
         }
     }
-    if (!k.account().projectRepository()) {
+    if (!folder_.projectRepository()) {
         k.setLastError(projectNotFound(projectID));
         return;
     }
     const bool shared = k.sharedProjectBinding(projectID).has_value();
-    auto opened = k.account().openProjectSession(*k.account().projectRepository(), projectID);
+    auto opened = folder_.openProjectSession(*folder_.projectRepository(), projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
@@ -103,25 +106,25 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         }
         next = std::move(*replayed);
     }
-    auto marked = k.account().projectRepository()->markOpened(projectID, k.account().projectCatalog());
+    auto marked = folder_.projectRepository()->markOpened(projectID, folder_.projectCatalog());
     if (!marked) {
         k.setLastError(marked.error().errorDescription());
         return;
     }
 
-    kernel_.account().applyProjectCatalog(std::move(*marked));
-    k.account().installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
+    folder_.applyProjectCatalog(std::move(*marked));
+    folder_.installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
     k.setSnapshot(std::move(next));
-    k.account().resetPerProjectState();
+    k.sharedBoard().resetPerProjectState();
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     k.setLastError(std::nullopt);
     if (shared) {
-        if (k.account().sharedSync()) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.account().sharedSync();
+        if (account_.sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             k.tasks().start(sync->reloadActiveSharedProject());
         }
     } else {
-        k.introduction().seedIntroductionIfNeeded(k.account().loadedSession() ? std::optional<AuthUser>(k.account().loadedSession()->user)
+        k.introduction().seedIntroductionIfNeeded(account_.loadedSession() ? std::optional<AuthUser>(account_.loadedSession()->user)
                                                                    : std::nullopt);
     }
     k.selection().setIsCreatingTask(false);
@@ -137,7 +140,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
     if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
     // Stamped with the store's clock: the project is real to the user for as long as
     // the store lives.
-    const Instant now = kernel_.account().clockNow();
+    const Instant now = clock_.now();
     WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
     WorkspaceProject project;
     project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
@@ -154,33 +157,33 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
 std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
     WorkspaceStore& k = kernel_;
     WorkspaceStore::Transaction transaction(k);
-    if (includeDemo && !k.account().loadedSession()) {
+    if (includeDemo && !account_.loadedSession()) {
         k.setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
     }
-    if (k.account().localDataUnavailableMessage()) {
-        k.setLastError(*k.account().localDataUnavailableMessage());
+    if (folder_.localDataUnavailableMessage()) {
+        k.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
-    auto created = k.account().projectRepository()
-                       ? k.account().projectRepository()->createProject(name, includeDemo, std::nullopt, true, k.account().projectCatalog())
-                       : createLocalProject(name, includeDemo, k.account().projectCatalog());
+    auto created = folder_.projectRepository()
+                       ? folder_.projectRepository()->createProject(name, includeDemo, std::nullopt, true, folder_.projectCatalog())
+                       : createLocalProject(name, includeDemo, folder_.projectCatalog());
     if (!created) {
         k.setLastError(created.error().errorDescription());
         return std::nullopt;
     }
     if (!created->activeProject()) {
-        kernel_.account().applyProjectCatalog(k.account().projectCatalog());
+        folder_.applyProjectCatalog(folder_.projectCatalog());
         return std::nullopt;
     }
     const ProjectID newID = created->activeProjectID;
-    kernel_.account().applyProjectCatalog(std::move(*created));
+    folder_.applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
-    k.account().installProject(newID);
+    folder_.installProject(newID);
     k.attachments().forgetCleanupDebt();
     k.setLastError(std::nullopt);
     if (includeDemo) {
-        k.introduction().seedIntroductionIfNeeded(k.account().loadedSession()->user);
+        k.introduction().seedIntroductionIfNeeded(account_.loadedSession()->user);
     } else {
         k.people().ensureCurrentAccountPersonIfNeeded();
     }
@@ -204,13 +207,13 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         return;
     }
     if (const auto active = activeProject(); active && active->name == trimmed) return;
-    if (k.account().localDataUnavailableMessage()) {
-        k.setLastError(*k.account().localDataUnavailableMessage());
+    if (folder_.localDataUnavailableMessage()) {
+        k.setLastError(*folder_.localDataUnavailableMessage());
         return;
     }
-    WorkspaceProjectCatalog next = k.account().projectCatalog();
-    if (k.account().projectRepository()) {
-        auto renamed = k.account().projectRepository()->renameProject(k.activeProjectID(), trimmed, k.account().projectCatalog());
+    WorkspaceProjectCatalog next = folder_.projectCatalog();
+    if (folder_.projectRepository()) {
+        auto renamed = folder_.projectRepository()->renameProject(k.activeProjectID(), trimmed, folder_.projectCatalog());
         if (!renamed) {
             k.setLastError(renamed.error().errorDescription());
             return;
@@ -224,9 +227,9 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
             return;
         }
         found->name = std::move(trimmed);
-        found->updatedAt = k.account().clockNow();
+        found->updatedAt = clock_.now();
     }
-    kernel_.account().applyProjectCatalog(std::move(next));
+    folder_.applyProjectCatalog(std::move(next));
     k.setLastError(std::nullopt);
 }
 
@@ -234,9 +237,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     WorkspaceStore& k = kernel_;
     if (!k.access().canTrackContextWorkItem(itemID)) return;
     if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
-    WorkspaceProjectCatalog next = k.account().projectCatalog();
-    if (k.account().projectRepository()) {
-        auto changed = k.account().projectRepository()->setContextItem(itemID, tracked, k.activeProjectID(), k.account().projectCatalog());
+    WorkspaceProjectCatalog next = folder_.projectCatalog();
+    if (folder_.projectRepository()) {
+        auto changed = folder_.projectRepository()->setContextItem(itemID, tracked, k.activeProjectID(), folder_.projectCatalog());
         if (!changed) {
             k.setLastError(changed.error().errorDescription());
             return;
@@ -257,9 +260,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
             items.erase(itemID);
         }
         found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
-        found->updatedAt = k.account().clockNow();
+        found->updatedAt = clock_.now();
     }
-    kernel_.account().applyProjectCatalog(std::move(next));
+    folder_.applyProjectCatalog(std::move(next));
 
     if (!tracked && k.selection().selectedItemID() == itemID &&
         k.selection().selectedNavigation() == NavigationSection::work) {

@@ -29,6 +29,10 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+class WorkspaceClock;
+
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
 class WorkspaceKernelPort;
@@ -50,7 +54,7 @@ class WorkspaceStore;
 // `subscribe` hears only notifications that carry one of this store's fields.
 class ProjectsStore final : public FeatureStore {
 public:
-    ProjectsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    ProjectsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
     ProjectsStore(const ProjectsStore&) = delete;
     ProjectsStore& operator=(const ProjectsStore&) = delete;
 
@@ -159,6 +163,9 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
+    const WorkspaceClock& clock_;
     // The bindings' index as of the store's revision it was made at: a list of many
     // projects asks it once a row within one refresh.
     struct LocalProjectsIndex {

@@ -10,15 +10,18 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
-Instant ProjectsStore::dataFolderTime() const { return kernel_.account().dataClockSource()->now(); }
+Instant ProjectsStore::dataFolderTime() const { return folder_.dataClockSource()->now(); }
 
 ProjectID ProjectsStore::sharedLocalProjectID(const SharedWorkspaceProject& project) const {
-    return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings(), kernel_.account().projectCatalog());
+    return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings(), folder_.projectCatalog());
 }
 
 std::optional<ProjectID> ProjectsStore::localProjectID(const UUID& workspaceID) const {
@@ -33,8 +36,8 @@ std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const Shar
                                                                        ProjectID localProjectID, bool makeActive) {
     if (workspace.projects.empty()) return std::unexpected(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
     auto bindings = SharedProjectBindingPolicy::upserting(kernel_.sharedProjectBindings(), workspace, localProjectID);
-    WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
-    if (kernel_.account().projectRepository()) {
+    WorkspaceProjectCatalog catalog = folder_.projectCatalog();
+    if (folder_.projectRepository()) {
         catalog = SharedProjectBindingPolicy::ensuringProject(std::move(catalog), localProjectID,
                                                               workspace.projects.front(), makeActive, dataFolderTime());
     }
@@ -44,36 +47,36 @@ std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const Shar
 std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID localProjectID,
                                                                      const SharedWorkspaceProject& project,
                                                                      bool makeActive) {
-    if (!kernel_.account().projectRepository()) return {};
-    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(kernel_.account().projectCatalog(), localProjectID,
+    if (!folder_.projectRepository()) return {};
+    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(folder_.projectCatalog(), localProjectID,
                                                                                   project, makeActive, dataFolderTime());
-    if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
+    if (auto saved = folder_.projectRepository()->save(catalog); !saved) {
         return std::unexpected(saved.error().errorDescription());
     }
-    kernel_.account().applyProjectCatalog(std::move(catalog));
+    folder_.applyProjectCatalog(std::move(catalog));
     return {};
 }
 
 std::expected<void, std::string> ProjectsStore::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const WorkspaceProjectCatalog previousCatalog = kernel_.account().projectCatalog();
+    const WorkspaceProjectCatalog previousCatalog = folder_.projectCatalog();
     std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.sharedProjectBindings();
-    const bool catalogChanges = kernel_.account().projectRepository() && catalog != kernel_.account().projectCatalog();
+    const bool catalogChanges = folder_.projectRepository() && catalog != folder_.projectCatalog();
     if (catalogChanges) {
-        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
+        if (auto saved = folder_.projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
-        kernel_.account().applyProjectCatalog(std::move(catalog));
+        folder_.applyProjectCatalog(std::move(catalog));
     }
     kernel_.setSharedProjectBindings(std::move(bindings));
-    if (auto saved = kernel_.account().saveSharedCache(); !saved) {
+    if (auto saved = folder_.saveSharedCache(); !saved) {
         kernel_.setSharedProjectBindings(std::move(previousBindings));
         if (catalogChanges) {
             // Best effort: the file is put back too, so that it names no project the
             // bindings lost; a failure here leaves the newer catalog on disk only.
-            (void)kernel_.account().projectRepository()->save(previousCatalog);
-            kernel_.account().applyProjectCatalog(previousCatalog);
+            (void)folder_.projectRepository()->save(previousCatalog);
+            folder_.applyProjectCatalog(previousCatalog);
         }
         return std::unexpected(saved.error());
     }
@@ -82,17 +85,17 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
 
 std::expected<void, std::string> ProjectsStore::retireLocalOrigins(const std::vector<ProjectID>& projectIDs) {
     if (projectIDs.empty()) return {};
-    WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
-    const Instant now = kernel_.account().clockNow();
+    WorkspaceProjectCatalog catalog = folder_.projectCatalog();
+    const Instant now = clock_.now();
     for (auto& project : catalog.projects) {
         if (std::find(projectIDs.begin(), projectIDs.end(), project.id) != projectIDs.end()) project.deletedAt = now;
     }
-    if (kernel_.account().projectRepository()) {
-        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
+    if (folder_.projectRepository()) {
+        if (auto saved = folder_.projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }
-    kernel_.account().applyProjectCatalog(std::move(catalog));
+    folder_.applyProjectCatalog(std::move(catalog));
     return {};
 }
 

@@ -17,7 +17,10 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/files/PlatformFiles.hpp"
@@ -99,7 +102,7 @@ Task<std::expected<void, SharedWorkspaceAPIError>> ProjectsStore::discardingResu
 
 Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) {
         kernel_.setLastError("Not signed in to the workspace server.");
         co_return false;
@@ -108,7 +111,7 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
     // after the account, its scope or the server changed would act on the copy of the
     // account shown now: it applies nothing.
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const auto stillAsked = [&] { return scope.holds(kernel_) && kernel_.account().sharedAPIClient() == client; };
+    const auto stillAsked = [&] { return scope.holds(kernel_) && account_.sharedAPIClient() == client; };
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!stillAsked()) co_return false;
     if (!session) {
@@ -127,11 +130,11 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
         kernel_.setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
             std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.account().projectCatalog(), kernel_.activeProjectID()));
+            applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), kernel_.activeProjectID()));
         }
         if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID);
-        if (kernel_.account().sharedSync()) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+        if (account_.sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             co_await sync->refreshSharedWorkspaceState();
         }
         kernel_.setSharedWorkspaceWorking(false);
@@ -171,7 +174,7 @@ void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
         if (deleted && binding.localProjectID != projectID) passedOver.push_back(binding.localProjectID);
     }
     WorkspaceTeardownPlan plan =
-        WorkspaceTeardownProjection::plan(passedOver, kernel_.account().projectCatalog(), projectID);
+        WorkspaceTeardownProjection::plan(passedOver, folder_.projectCatalog(), projectID);
     // Nothing is released: the deleted projects stay here until their restore window ends.
     plan.projectsToRelease.clear();
     openAfterRemoval(plan);
@@ -189,7 +192,7 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
             return released.contains(binding.localProjectID);
         });
         kernel_.setSharedProjectBindings(std::move(bindings));
-        WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
+        WorkspaceProjectCatalog catalog = folder_.projectCatalog();
         std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
         (void)persistCatalogAndSharedCache(std::move(catalog));
     }
@@ -197,30 +200,30 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
 }
 
 void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
-    if (kernel_.account().runtimePaths()) {
-        if (auto url = kernel_.account().runtimePaths()->sharedEventCacheURL(projectID)) {
+    if (folder_.runtimePaths()) {
+        if (auto url = folder_.runtimePaths()->sharedEventCacheURL(projectID)) {
             const SharedProjectEventCacheStore cache(*url);
             // On the cache writer's queue, so that it cannot interleave with an append.
-            kernel_.account().sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
+            folder_.sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
         kernel_.sync().noteSharedCachedEventCount(std::nullopt, projectID);
     }
-    if (kernel_.account().projectRepository()) {
-        if (auto log = kernel_.account().projectRepository()->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
-        if (auto folder = kernel_.account().projectRepository()->paths().attachmentsDirectory(projectID)) {
+    if (folder_.projectRepository()) {
+        if (auto log = folder_.projectRepository()->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = folder_.projectRepository()->paths().attachmentsDirectory(projectID)) {
             (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
         }
     }
 }
 
 std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
-    if (kernel_.account().projectRepository()) {
-        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
+    if (folder_.projectRepository()) {
+        if (auto saved = folder_.projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }
-    kernel_.account().applyProjectCatalog(std::move(catalog));
-    return kernel_.account().saveSharedCache();
+    folder_.applyProjectCatalog(std::move(catalog));
+    return folder_.saveSharedCache();
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
@@ -237,13 +240,13 @@ void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
         }
     }
     std::vector<ProjectID> released{projectID};
-    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.account().projectCatalog(), kernel_.activeProjectID()));
+    applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), kernel_.activeProjectID()));
     kernel_.setLastError(std::nullopt);
 }
 
 bool ProjectsStore::canDecideWorkspaceDeletion() const {
-    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.account().syncAuthorizationUserID(),
-                                                                kernel_.account().hasAcceptedWorkspaceListing());
+    return ProjectCatalogProjection::canDecideWorkspaceDeletion(account_.syncAuthorizationUserID(),
+                                                                account_.hasAcceptedWorkspaceListing());
 }
 
 // --- Local deletion and restore
@@ -253,13 +256,13 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
         kernel_.setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }
-    auto found = std::find_if(kernel_.account().projectCatalog().projects.begin(), kernel_.account().projectCatalog().projects.end(),
+    auto found = std::find_if(folder_.projectCatalog().projects.begin(), folder_.projectCatalog().projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.account().projectCatalog().projects.end() || found->isDeleted()) return false;
-    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.account().projectCatalog(), kernel_.activeProjectID());
-    WorkspaceProjectCatalog next = kernel_.account().projectCatalog();
+    if (found == folder_.projectCatalog().projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, folder_.projectCatalog(), kernel_.activeProjectID());
+    WorkspaceProjectCatalog next = folder_.projectCatalog();
     for (auto& project : next.projects) {
-        if (project.id == projectID) project.deletedAt = kernel_.account().clockNow();
+        if (project.id == projectID) project.deletedAt = clock_.now();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
         kernel_.setLastError(saved.error());
@@ -271,11 +274,11 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
 }
 
 bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
-    auto found = std::find_if(kernel_.account().projectCatalog().projects.begin(), kernel_.account().projectCatalog().projects.end(),
+    auto found = std::find_if(folder_.projectCatalog().projects.begin(), folder_.projectCatalog().projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.account().projectCatalog().projects.end() || !found->deletedAt) return false;
-    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.account().clockNow())) return false;
-    WorkspaceProjectCatalog next = kernel_.account().projectCatalog();
+    if (found == folder_.projectCatalog().projects.end() || !found->deletedAt) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > clock_.now())) return false;
+    WorkspaceProjectCatalog next = folder_.projectCatalog();
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt.reset();
     }
@@ -288,16 +291,16 @@ bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
 }
 
 std::vector<WorkspaceProject> ProjectsStore::recentlyDeletedProjects() const {
-    return kernel_.account().projectCatalog().deletedProjects(kernel_.account().clockNow());
+    return folder_.projectCatalog().deletedProjects(clock_.now());
 }
 
 void ProjectsStore::purgeExpiredDeletedProjects() {
-    if (!kernel_.account().projectRepository()) return;
+    if (!folder_.projectRepository()) return;
     std::unordered_set<ProjectID> protectedIDs;
     for (const auto& binding : kernel_.sharedProjectBindings()) protectedIDs.insert(binding.localProjectID);
-    auto purge = kernel_.account().projectRepository()->purgeExpiredDeletedProjects(kernel_.account().projectCatalog(), protectedIDs, kernel_.account().clockNow(),
+    auto purge = folder_.projectRepository()->purgeExpiredDeletedProjects(folder_.projectCatalog(), protectedIDs, clock_.now(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
-    if (purge && !purge->purged.empty()) kernel_.account().applyProjectCatalog(std::move(purge->catalog));
+    if (purge && !purge->purged.empty()) folder_.applyProjectCatalog(std::move(purge->catalog));
 }
 
 }  // namespace dovede

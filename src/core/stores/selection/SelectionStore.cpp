@@ -9,7 +9,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/support/text/Text.hpp"
@@ -17,7 +19,8 @@
 
 namespace dovede {
 
-SelectionStore::SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+SelectionStore::SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, bool separatesAgentTasks)
+    : kernel_(kernel), port_(port), separatesAgentTasks_(separatesAgentTasks) {}
 
 WorkspaceStoreFieldSet SelectionStore::fields() {
     return {WorkspaceStoreField::selectedNavigation,
@@ -122,7 +125,7 @@ void SelectionStore::dismissSheet(SheetKind kind) {
 
 void SelectionStore::selectItem(std::optional<WorkItemID> itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (agentTaskSelector_ && kernel_.account().separatesAgentTasks() && itemID &&
+    if (agentTaskSelector_ && separatesAgentTasks_ && itemID &&
         kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         state_.pendingUnblockingSourceItemID.reset();

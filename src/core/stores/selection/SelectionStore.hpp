@@ -40,7 +40,8 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class SelectionStore final : public FeatureStore {
 public:
-    SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    // `separatesAgentTasks`: agent-reported tasks are shown on their own agents surface.
+    SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, bool separatesAgentTasks);
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
 
@@ -155,6 +156,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const bool separatesAgentTasks_;
     AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;

@@ -28,6 +28,9 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
 class WorkspaceKernelPort;
@@ -44,7 +47,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class SharingStore final : public FeatureStore, public SharedInboxStoring {
 public:
-    SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder);
     SharingStore(const SharingStore&) = delete;
     SharingStore& operator=(const SharingStore&) = delete;
 
@@ -130,6 +133,8 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
     SharingState state_;
 };
 

@@ -13,7 +13,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -21,7 +23,7 @@
 
 namespace dovede {
 
-SharingStore::SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+SharingStore::SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder) : kernel_(kernel), port_(port), account_(account), folder_(folder) {}
 
 WorkspaceStoreFieldSet SharingStore::fields() {
     return {WorkspaceStoreField::pendingInvitations, WorkspaceStoreField::sharedNotifications};
@@ -60,8 +62,9 @@ std::vector<InboundInvitation> withoutInvitation(std::vector<InboundInvitation> 
 
 // The session an acceptance acts with; none, with the sentence in `lastError` (in place
 // of whatever the lookup wrote), without a server client or a session.
-Task<std::optional<AuthSession>> acceptingSession(WorkspaceStore& store, std::string sentence) {
-    if (!store.account().sharedAPIClient()) {
+Task<std::optional<AuthSession>> acceptingSession(WorkspaceStore& store, const SignedInAccount& account,
+                                                  std::string sentence) {
+    if (!account.sharedAPIClient()) {
         store.setLastError(sentence);
         co_return std::nullopt;
     }
@@ -108,8 +111,8 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
     if (workspace == kernel_.sharedWorkspaces().end() || workspace->role == SharedWorkspaceRole::member) {
         co_return std::string(ownerOnlyInviteMessage);
     }
-    if (!kernel_.account().sharedAPIClient()) co_return std::string(inviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
+    if (!account_.sharedAPIClient()) co_return std::string(inviteSessionMessage);
+    const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
@@ -129,8 +132,8 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
         co_return ProjectsStore::sharedMessage(created.error());
     }
     // The invitation reaches the screens through the refresh, not through the answer.
-    if (kernel_.account().sharedSync()) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    if (account_.sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
         co_await sync->refreshSharedWorkspaceState();
     }
     kernel_.setSharedWorkspaceWorking(false);
@@ -139,8 +142,8 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
 
 Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
-    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
+    const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
+    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, account_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -179,8 +182,8 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
 
 Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
-    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
+    const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
+    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, account_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -200,8 +203,8 @@ Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompan
 }
 
 Task<void> SharingStore::pollSharedNotifications() {
-    if (!kernel_.account().sharedAPIClient()) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
+    if (!account_.sharedAPIClient()) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -215,8 +218,8 @@ Task<void> SharingStore::pollSharedNotifications() {
 }
 
 Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
-    if (!kernel_.account().sharedAPIClient()) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
+    if (!account_.sharedAPIClient()) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);

@@ -16,7 +16,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -76,11 +78,11 @@ bool isAttachmentEvent(const WorkspaceEvent& event) {
 
 std::expected<void, std::string> SharingStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    return writeSharedCache(kernel_.account().sharedCacheStore().get(), kernel_.sharedProjectBindings(), creation);
+    return writeSharedCache(folder_.sharedCacheStore().get(), kernel_.sharedProjectBindings(), creation);
 }
 
 std::expected<void, std::string> SharingStore::clearPendingProjectCreation() {
-    return writeSharedCache(kernel_.account().sharedCacheStore().get(), kernel_.sharedProjectBindings(), std::nullopt);
+    return writeSharedCache(folder_.sharedCacheStore().get(), kernel_.sharedProjectBindings(), std::nullopt);
 }
 
 bool SharingStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
@@ -128,10 +130,10 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
     };
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
-    if (!kernel_.account().sharedCacheStore()) co_return refuse(std::string(creationStorageMessage));
-    if (!kernel_.account().sharedAPIClient()) co_return refuse(std::string(actionsSessionMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
-    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.account().sharedCacheStore();
+    if (!folder_.sharedCacheStore()) co_return refuse(std::string(creationStorageMessage));
+    if (!account_.sharedAPIClient()) co_return refuse(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = folder_.sharedCacheStore();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) co_return refuse(std::string(actionsSessionMessage));
     const std::string accessToken = session->tokens.accessToken;
@@ -158,7 +160,7 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
                                    pending.ownerTeamID};
     SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (!scope.holds(kernel_) || kernel_.account().sharedCacheStore() != cacheStore) {
+    if (!scope.holds(kernel_) || folder_.sharedCacheStore() != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
@@ -188,7 +190,7 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
     // The workspace exists on the server: the listing may hold a form of it that binds.
     scope = SharedAccountScope::capture(kernel_);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (!scope.holds(kernel_) || kernel_.account().sharedCacheStore() != cacheStore) {
+    if (!scope.holds(kernel_) || folder_.sharedCacheStore() != cacheStore) {
         kernel_.setSharedWorkspaceWorking(false);
         co_return SharedProjectCreation(std::unexpect, std::string(createdForEarlierAccountMessage));
     }
@@ -236,11 +238,11 @@ Task<void> SharingStore::shareActiveProject() {
             co_return;
         }
     }
-    if (!kernel_.account().sharedAPIClient()) {
+    if (!account_.sharedAPIClient()) {
         kernel_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) {
         kernel_.setLastError(std::string(actionsSessionMessage));
@@ -295,8 +297,8 @@ Task<void> SharingStore::shareActiveProject() {
         }
         promotionFailure = std::move(promoted);
     }
-    if (kernel_.account().sharedSync()) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    if (account_.sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
         co_await sync->reloadActiveSharedProject();
     }
     // A promotion that stopped part-way keeps the rest of the files local (their rows offer
@@ -317,8 +319,8 @@ Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vec
     AttachmentPromotionOutcome outcome = co_await kernel_.attachments().promoteLocalAttachmentsToRemote(
         std::move(attachments), bound, initialSequence, std::move(client), std::move(accessToken));
     if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
-    if (!outcome.events.empty() && kernel_.account().sharedSync()) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    if (!outcome.events.empty() && account_.sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
         Closure nothingMore;
         auto applied = co_await sync->applySharedEvents(std::move(outcome.events), outcome.latestSequence, bound,
                                                         std::move(nothingMore));

@@ -12,13 +12,16 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {
 
-SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
 
 WorkspaceStoreFieldSet SharedSyncStore::fields() {
     return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts,
@@ -48,20 +51,20 @@ void SharedSyncStore::writeStatus(WorkspaceSyncStatus next) {
 // Each recorder stamps the store's clock.
 void SharedSyncStore::recordSyncSuccess() {
     WorkspaceSyncStatus next = state_.status;
-    next.recordSuccess(kernel_.account().clockNow());
+    next.recordSuccess(clock_.now());
     writeStatus(std::move(next));
 }
 
 void SharedSyncStore::recordSyncSkip(SyncRefreshSkipReason reason) {
     WorkspaceSyncStatus next = state_.status;
-    next.recordSkip(reason, kernel_.account().clockNow());
+    next.recordSkip(reason, clock_.now());
     writeStatus(std::move(next));
 }
 
 void SharedSyncStore::recordDeltaPollAttempt() {
     // Told with how the poll ends (`finishDeltaPoll`), so that a poll that brings nothing
     // is one notification.
-    state_.status.recordDeltaPollAttempt(kernel_.account().clockNow());
+    state_.status.recordDeltaPollAttempt(clock_.now());
 }
 
 void SharedSyncStore::disarmPendingSharedRefresh() {
@@ -85,7 +88,7 @@ void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorK
     WorkspaceStore::Transaction transaction(kernel_);
     kernel_.setLastError(message);
     WorkspaceSyncStatus next = state_.status;
-    next.recordError(std::move(message), kernel_.account().clockNow(), kind);
+    next.recordError(std::move(message), clock_.now(), kind);
     writeStatus(std::move(next));
     ++state_.networkFailureCount;
 }
@@ -99,7 +102,7 @@ SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
 // --- Diagnostics
 
 std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() const {
-    const auto& repository = kernel_.account().projectRepository();
+    const auto& repository = folder_.projectRepository();
     if (!repository) return std::nullopt;
     auto url = repository->eventLogURL(kernel_.activeProjectID());
     if (!url) return std::nullopt;
@@ -107,7 +110,7 @@ std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() c
 }
 
 std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
-    const auto& log = kernel_.account().dispatcher().eventLog;
+    const auto& log = folder_.dispatcher().eventLog;
     if (!log) return std::nullopt;
     auto events = log->loadEvents();
     if (!events) return std::nullopt;

@@ -30,6 +30,10 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+class WorkspaceClock;
+
 struct AuthError;
 class SharedWorkspaceSyncing;
 struct SharedWorkspaceAPIError;
@@ -50,7 +54,7 @@ class SharedSyncStore final : public FeatureStore,
                               public SyncStatusReading,
                               public UnlistedMembersNoting {
 public:
-    SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
+    SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
     SharedSyncStore(const SharedSyncStore&) = delete;
     SharedSyncStore& operator=(const SharedSyncStore&) = delete;
 
@@ -174,6 +178,9 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
+    const WorkspaceClock& clock_;
     SharedSyncState state_;
     LogSink log_;
     std::function<Task<void>()> notificationPoll_;

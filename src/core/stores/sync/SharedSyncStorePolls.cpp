@@ -20,7 +20,10 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/support/types/Overloaded.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
@@ -47,7 +50,7 @@ struct CacheRemoval {
 
 // Sets the project's cursor to 0 and saves the bindings; when the save fails the cursor is
 // put back and the failure recorded, and false is answered.
-bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
+bool restartCursor(WorkspaceStore& store, AccountDataFolder& folder, const ProjectID& projectID) {
     auto bindings = store.sharedProjectBindings();
     std::size_t index = 0;
     while (index < bindings.size() && bindings[index].localProjectID != projectID) ++index;
@@ -55,7 +58,7 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
     const std::int64_t previousCursor = bindings[index].lastServerSequence;
     bindings[index].lastServerSequence = 0;
     store.setSharedProjectBindings(bindings);
-    auto saved = store.account().saveSharedCache();
+    auto saved = folder.saveSharedCache();
     if (saved) return true;
     bindings[index].lastServerSequence = previousCursor;
     store.setSharedProjectBindings(std::move(bindings));
@@ -84,22 +87,22 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, kernel_.account().clockNow())) {
+    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now())) {
         const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
         reached = reached || polled.isRefreshed();
     }
     // Edits whose send failed (the server away) are owed until the next flush: the poll
     // that finds the server again sends them, rather than the next click in the editor.
-    if (reached) (void)kernel_.account().sharedEditSession().sendOwedSharedEdits();
+    if (reached) (void)kernel_.sharedBoard().sharedEditSession().sendOwedSharedEdits();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
-    if (!kernel_.account().sharedSync()) {
+    if (!account_.sharedSync()) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
         if (outcome.isRefreshed()) co_await refreshUnlistedMembers();
@@ -117,14 +120,14 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
     }
-    if (!kernel_.account().sharedAPIClient()) {
+    if (!account_.sharedAPIClient()) {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
-    SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
+    SessionLookup lookup = co_await account_.currentSessionOrThrow();
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
         if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
@@ -144,7 +147,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const WorkspaceSyncStatus before = state_.status;
     recordDeltaPollAttempt();
 
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
     if (state_.acquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
@@ -152,7 +155,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         co_return co_await reloadActiveSharedProject(*sync);
     }
 
-    const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = account_.sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
     if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
@@ -216,12 +219,12 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
     do {
         memberReadAgain_ = false;
         if (state_.unlistedMembers.empty()) co_return;
-        const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
+        const std::shared_ptr<SharedWorkspacesClienting> client = account_.sharedAPIClient();
         if (!client) co_return;
         // Only what was noted before the read began is settled by its answer.
         const UnlistedWorkspaceMembers asked = state_.unlistedMembers;
         const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-        SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
+        SessionLookup lookup = co_await account_.currentSessionOrThrow();
         if (!scope.holds(kernel_) || !lookup || !*lookup) co_return;
         auto listing = co_await client->listWorkspaces((*lookup)->tokens.accessToken);
         if (!scope.holds(kernel_) || !listing) co_return;
@@ -232,7 +235,7 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
 }
 
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
-    setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.account().clockNow()});
+    setAgentReportsSyncedAt(AgentReportsSync{projectID, clock_.now()});
     recordSyncSuccess();
     kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
@@ -266,23 +269,23 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
     port_.resetAccountScope();
     const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
 
-    if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
+    if (!syncpolls_detail::restartCursor(kernel_, folder_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
-    if (const auto& paths = kernel_.account().runtimePaths()) {
+    if (const auto& paths = folder_.runtimePaths()) {
         if (auto cacheURL = paths->sharedEventCacheURL(binding->localProjectID)) {
             const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
-            co_await runInBackground(kernel_.account().sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
+            co_await runInBackground(folder_.sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
         }
     }
     if (!scope.holds(sharedSyncPorts(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
-    if (!kernel_.account().sharedSync()) {
+    if (!account_.sharedSync()) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     co_return co_await reloadActiveSharedProject(*sync);
 }
 

@@ -6,7 +6,9 @@
 #include "core/projections/settings/CreateProjectOwnerProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -33,9 +35,9 @@ Task<Sent> sentOutcome(SharedWorkspaceAPIResult<T> pending) {
     co_return std::move(answer.error());
 }
 
-bool stillAsked(const WorkspaceStore& store, const SharedAccountScope& scope,
+bool stillAsked(const WorkspaceStore& store, const SignedInAccount& account, const SharedAccountScope& scope,
                 const std::shared_ptr<SharedTeamsClienting>& client) {
-    return scope.holds(store) && store.account().sharedAPIClient() == client;
+    return scope.holds(store) && account.sharedAPIClient() == client;
 }
 
 }  // namespace
@@ -53,19 +55,19 @@ void TeamsStore::setTeamsState(TeamsLoadState value) {
 }
 
 Task<bool> TeamsStore::refreshTeams() {
-    const std::shared_ptr<SharedTeamsClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedTeamsClienting> client = account_.sharedAPIClient();
     // A load that cannot be made or fails keeps what was known, marked as not current.
     std::optional<std::vector<SharedTeam>> answer;
     if (client) {
         // The answer belongs to the account, scope and server it was asked for: one
         // arriving after any of them changed must not show another account's teams.
         const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-        const SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
-        if (!stillAsked(kernel_, scope, client)) co_return false;
+        const SessionLookup lookup = co_await account_.currentSessionOrThrow();
+        if (!stillAsked(kernel_, account_, scope, client)) co_return false;
         if (!lookup && std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return false;
         if (lookup && *lookup) {
             auto listed = co_await client->listTeams((*lookup)->tokens.accessToken);
-            if (!stillAsked(kernel_, scope, client)) co_return false;
+            if (!stillAsked(kernel_, account_, scope, client)) co_return false;
             if (listed) answer = std::move(*listed);
         }
     }
@@ -122,13 +124,13 @@ Task<std::optional<std::string>> TeamsStore::change(Change steps) {
         const auto listed = team(*steps.ownedTeamID);
         if (!listed || !listed->viewerIsOwner()) co_return steps.ownerSentence;
     }
-    const std::shared_ptr<SharedTeamsClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedTeamsClienting> client = account_.sharedAPIClient();
     if (!client) co_return std::string(onlineSessionMessage);
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(onlineSessionMessage));
     if (!session) co_return std::string(onlineSessionMessage);
     // A session found for another account or server than the change was asked in sends nothing.
-    if (!stillAsked(kernel_, scope, client)) co_return std::string(onlineSessionMessage);
+    if (!stillAsked(kernel_, account_, scope, client)) co_return std::string(onlineSessionMessage);
     if (steps.laterRefusal) {
         if (auto refused = steps.laterRefusal()) co_return refused;
     }
@@ -137,11 +139,11 @@ Task<std::optional<std::string>> TeamsStore::change(Change steps) {
     const Sent failure = co_await steps.send(*client, session->tokens.accessToken);
     // The change was made for the account, scope and server it started in; one that now
     // shows another writes nothing of it into the store.
-    const bool current = stillAsked(kernel_, scope, client);
+    const bool current = stillAsked(kernel_, account_, scope, client);
     if (!failure && current) {
         co_await refreshTeams();
-        if (steps.refreshesSharedState && stillAsked(kernel_, scope, client)) {
-            if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) {
+        if (steps.refreshesSharedState && stillAsked(kernel_, account_, scope, client)) {
+            if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) {
                 co_await sync->refreshSharedWorkspaceState();
             }
         }
@@ -241,13 +243,13 @@ Task<std::optional<std::string>> TeamsStore::unlinkTeamFromCompany(UUID teamID) 
 
 Task<WorkspaceOwnerMoveOutcome> TeamsStore::moveWorkspaceOwner(UUID workspaceID, std::optional<UUID> ownerTeamID,
                                                                bool confirmAttachmentDeletion) {
-    const std::shared_ptr<SharedTeamsClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedTeamsClienting> client = account_.sharedAPIClient();
     if (!client) co_return WorkspaceOwnerMoveOutcome::failed(onlineSessionMessage);
     // The flag goes up before the session is looked up.
     kernel_.setSharedWorkspaceWorking(true);
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(onlineSessionMessage));
-    if (!session || !stillAsked(kernel_, scope, client)) {
+    if (!session || !stillAsked(kernel_, account_, scope, client)) {
         kernel_.setSharedWorkspaceWorking(false);
         co_return WorkspaceOwnerMoveOutcome::failed(onlineSessionMessage);
     }
@@ -261,10 +263,10 @@ Task<WorkspaceOwnerMoveOutcome> TeamsStore::moveWorkspaceOwner(UUID workspaceID,
         co_return WorkspaceOwnerMoveOutcome::failed(sharedWorkspaceFailureText(moved.error()));
     }
     // Moved for the account it started in; the reloads belong to that account only.
-    if (stillAsked(kernel_, scope, client)) {
+    if (stillAsked(kernel_, account_, scope, client)) {
         co_await refreshTeams();
-        if (stillAsked(kernel_, scope, client)) {
-            if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) {
+        if (stillAsked(kernel_, account_, scope, client)) {
+            if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) {
                 co_await sync->refreshSharedWorkspaceState();
             }
         }

@@ -16,6 +16,8 @@
 
 namespace dovede {
 
+class SignedInAccount;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -25,7 +27,7 @@ class WorkspaceStore;
 // account.
 class TeamsStore final : public FeatureStore {
 public:
-    TeamsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    TeamsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
     TeamsStore(const TeamsStore&) = delete;
     TeamsStore& operator=(const TeamsStore&) = delete;
 
@@ -87,6 +89,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
     TeamsLoadState state_;
 };
 

@@ -13,7 +13,9 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/text/DovedeText.hpp"
@@ -31,9 +33,9 @@ std::string tenantOf(const AuthSession& session) {
 
 }  // namespace
 
-WorldModelExportStore::WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port,
+WorldModelExportStore::WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder,
                                              ClientFactory clientFactory)
-    : kernel_(kernel), port_(port), clientFactory_(std::move(clientFactory)) {}
+    : kernel_(kernel), port_(port), account_(account), folder_(folder), clientFactory_(std::move(clientFactory)) {}
 
 WorldModelExportStore::~WorldModelExportStore() {
     *alive_ = false;
@@ -88,7 +90,7 @@ void WorldModelExportStore::configure(const WorkspaceRuntimePaths& paths, const 
 void WorldModelExportStore::setEnabled(bool enabled, std::optional<AuthSession> session,
                                        const std::string& apiBaseURLString) {
     if (!coordinator_) {
-        const auto& paths = kernel_.account().runtimePaths();
+        const auto& paths = folder_.runtimePaths();
         if (!paths) return setStatus(std::string(worldModelNoSignedInAccountSentence));
         configure(*paths, apiBaseURLString);
     }
@@ -187,8 +189,8 @@ void WorldModelExportStore::onAccountReset() {
 }
 
 void WorldModelExportStore::onBoardInstalled() {
-    const auto& paths = kernel_.account().runtimePaths();
-    const auto& client = kernel_.account().sharedAPIClient();
+    const auto& paths = folder_.runtimePaths();
+    const auto& client = account_.sharedAPIClient();
     if (!paths || !client) return;
     const auto url = paths->applicationSupportDirectory / WorldModelExportStateStore::fileName;
     if (coordinator_ && coordinator_->stateStore().url == url) return;

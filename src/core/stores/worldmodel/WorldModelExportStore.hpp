@@ -17,6 +17,9 @@
 
 namespace dovede {
 
+class SignedInAccount;
+class AccountDataFolder;
+
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -35,7 +38,7 @@ public:
     static constexpr const char* lastExportedPrefix = "Last exported ";
 
     // Without a client factory the export cannot be set up (a store without a server).
-    WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, ClientFactory clientFactory);
+    WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, ClientFactory clientFactory);
     ~WorldModelExportStore() override;
     WorldModelExportStore(const WorldModelExportStore&) = delete;
     WorldModelExportStore& operator=(const WorldModelExportStore&) = delete;
@@ -90,6 +93,8 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
+    AccountDataFolder& folder_;
     ClientFactory clientFactory_;
     // Shared with a run in flight, so a new configuration never frees it under the run.
     std::shared_ptr<WorldModelExportCoordinator> coordinator_;

@@ -30,7 +30,9 @@
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
@@ -134,10 +136,10 @@ struct Board {
             holders.emplace_back(id.rawValue, viewerUser);
         }
         shared.holders(std::move(holders));
-        store.account().setSharedTaskOwners(std::move(owners));
+        store.sharedBoard().setSharedTaskOwners(std::move(owners));
         client->scheduler = &harness.scheduler;
         client->queue = &harness.queue;
-        store.account().setSharedAPIClient(client);
+        store.signedInAccount().setSharedAPIClient(client);
         if (acquired) store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         if (stale) makeRunningStale();
         view = std::make_unique<app::AgentTaskBoardView>(

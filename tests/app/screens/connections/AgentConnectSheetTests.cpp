@@ -14,7 +14,9 @@
 #include "core/models/board/SignalTone.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/projections/connections/AgentConnectionSetupPresentation.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
@@ -46,7 +48,7 @@ struct SheetHarness : SharingStoreHarness {
 
     SheetHarness() {
         client = agents;
-        store->account().setSharedAPIClient(agents);
+        store->signedInAccount().setSharedAPIClient(agents);
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(store->activeProjectID(), sheetWorkspace,
                                                                        sheetProject, "Team", "Launch",
                                                                        SharedWorkspaceRole::owner, 0,

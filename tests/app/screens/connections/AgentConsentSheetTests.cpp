@@ -16,7 +16,9 @@
 #include "core/projections/connections/AgentConsentReview.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "support/AgentConnectionFixtures.hpp"
@@ -54,12 +56,12 @@ struct ConsentHarness : SharingStoreHarness {
 
     ConsentHarness() {
         client = agents;
-        store->account().setSharedAPIClient(agents);
+        store->signedInAccount().setSharedAPIClient(agents);
         agents->consent = [](UUID id) { return Read(consentFor(id)); };
         agents->decision = [](UUID) { return Decided(AgentConsentCallback{"http://127.0.0.1:8765/cb?code=x", at(600)}); };
     }
 
-    UUID account() const { return store->account().loadedSession()->user.id; }
+    UUID account() const { return store->signedInAccount().loadedSession()->user.id; }
 
     std::unique_ptr<app::AgentConsentSheet> open() {
         auto sheet = std::make_unique<app::AgentConsentSheet>(

@@ -12,7 +12,9 @@
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/connections/AgentConnectionSetupPresentation.hpp"
@@ -39,7 +41,7 @@ struct PaneHarness : SharingStoreHarness {
 
     PaneHarness(bool shared = true) {
         client = agents;
-        store->account().setSharedAPIClient(agents);
+        store->signedInAccount().setSharedAPIClient(agents);
         if (shared) {
             store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
                 store->activeProjectID(), paneWorkspace, paneProject, "Team", "Launch", SharedWorkspaceRole::owner, 0,

@@ -14,7 +14,9 @@
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
@@ -81,9 +83,9 @@ struct SharedFiles {
         session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         session.user.email = "ann@example.com";
         session.tokens.accessToken = "access";
-        store->account().setLoadedSession(session);
+        store->signedInAccount().setLoadedSession(session);
         server->queue = &queue;
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
 
         team.id = AttachmentID("attachment.team");
         team.workItemID = WorkItemID("work.1");

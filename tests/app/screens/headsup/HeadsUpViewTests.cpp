@@ -47,7 +47,9 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
@@ -86,8 +88,8 @@ struct SampleFolder {
             return makeApplicationWorkspaceStore(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
         };
         store = make();
-        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->account().projectCatalog());
+        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 store->dataFolder().projectCatalog());
         if (!catalog) return false;
         store.reset();
         store = make();
@@ -116,7 +118,7 @@ struct SampleFolder {
     }
 
     std::string log() const {
-        const auto path = store->account().projectRepository()->eventLogURL(store->activeProjectID());
+        const auto path = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
         return path ? fileText(*path) : std::string();
     }
 };
@@ -228,7 +230,7 @@ private Q_SLOTS:
         QTest::keyClicks(decision->editor()->editor(), "Not until legal agrees");
         const auto before = sample.log();
 
-        sample.store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+        sample.store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
         press(decision->secondaryButton());
 
         QCOMPARE(sample.store->lastError(), std::optional<std::string>("Local workspace data is unavailable. The disk is gone."));

@@ -579,7 +579,7 @@ private Q_SLOTS:
         using C = ImportRecoveryView::Control;
         using APIKind = WorkspaceImportAPIError::Kind;
         Fixture f;
-        auto receipts = f.store->account().pendingWorkspaceImportStore();
+        auto receipts = f.store->dataFolder().pendingWorkspaceImportStore();
         PendingWorkspaceImportV1 receipt;
         receipt.attemptID = ImportAttemptID{*UUID::parse("00000000-0000-4000-8000-000000000077")};
         receipt.clientImportID = *UUID::parse("00000000-0000-4000-8000-000000000078");
@@ -679,7 +679,7 @@ private Q_SLOTS:
 
     void aReceiptFromANewerVersionOnlyShowsTheNotice() {
         Fixture f;
-        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->account().pendingWorkspaceImportStore());
+        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->dataFolder().pendingWorkspaceImportStore());
         QVERIFY(receipts);
         std::filesystem::create_directories(receipts->url().parent_path());
         std::ofstream(receipts->url()) << R"({"contract_version": "dovede.pending-workspace-import.v2"})";
@@ -697,7 +697,7 @@ private Q_SLOTS:
 
     void anUnreadableReceiptIsDiscardedOnlyAfterTheQuestion() {
         Fixture f;
-        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->account().pendingWorkspaceImportStore());
+        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->dataFolder().pendingWorkspaceImportStore());
         QVERIFY(receipts);
         std::filesystem::create_directories(receipts->url().parent_path());
         std::ofstream(receipts->url()) << "{ not a receipt";

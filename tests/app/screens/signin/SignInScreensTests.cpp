@@ -27,7 +27,9 @@
 #include "app/screens/signin/SessionNoticeBar.hpp"
 #include "support/AuthStoresHarness.hpp"
 #include "support/FakeKeychainBackend.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 using namespace dovede;
 
@@ -181,14 +183,14 @@ private Q_SLOTS:
         QVERIFY(spinner != nullptr);
         QVERIFY(!spinner->isHidden());
         QVERIFY(host->content()->isHidden());
-        QVERIFY(!harness.store->account().loadedWorkspaceAccountEmail());
+        QVERIFY(!harness.store->dataFolder().loadedWorkspaceAccountEmail());
 
         QVERIFY(worker.runAll() > 0);
         harness.queue.runUntilIdle();
         QVERIFY(!host->isLoading());
         QVERIFY(spinner->isHidden());
         QVERIFY(!host->content()->isHidden());
-        QCOMPARE(harness.store->account().loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
+        QCOMPARE(harness.store->dataFolder().loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
     }
 
     void modeSwitchChangesTheTextsAndKeepsWhatWasTyped() {

@@ -22,7 +22,9 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
@@ -168,7 +170,7 @@ private Q_SLOTS:
         shared.scheduler.advance(2, shared.queue);
         QCOMPARE(shared.sync->refreshCount, 2);  // retried after the backoff's first wait
 
-        shared.store->account().setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
+        shared.store->signedInAccount().setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
         QTest::mouseClick(resync, Qt::LeftButton);
         shared.queue.runUntilIdle();
         QCOMPARE(shared.sync->reloadCount, 1);

@@ -12,7 +12,9 @@
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
 #include "app/shell/ScreenStores.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "support/FakeTimeAwayClient.hpp"
 #include "support/SharingStoreHarness.hpp"
@@ -41,7 +43,7 @@ struct TabHarness : SharingStoreHarness {
 
     TabHarness() {
         client = server;
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
     }
 

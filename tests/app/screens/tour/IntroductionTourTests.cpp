@@ -352,7 +352,7 @@ private Q_SLOTS:
 
         // What was saved: the new project active, Start Here deleted within its window.
         Session again(harness);
-        const auto& catalog = again.store->account().projectCatalog();
+        const auto& catalog = again.store->dataFolder().projectCatalog();
         QCOMPARE(catalog.activeProjectID, *created);
         QCOMPARE(catalog.project(*created)->name, std::string("Launch plan"));
         const auto* retired = catalog.project(introduction);

@@ -10,7 +10,9 @@
 #include "app/screens/vizaduze/AwaySelfBanner.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "support/FakeTimeAwayClient.hpp"
 #include "support/SharingStoreHarness.hpp"
@@ -37,7 +39,7 @@ struct ScreenHarness : SharingStoreHarness {
 
     ScreenHarness() {
         client = server;
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
         share();
     }

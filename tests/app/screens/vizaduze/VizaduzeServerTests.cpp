@@ -14,7 +14,9 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
@@ -44,7 +46,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), account.tokens.accessToken};
     }

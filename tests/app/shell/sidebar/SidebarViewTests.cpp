@@ -21,7 +21,9 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
@@ -46,7 +48,7 @@ struct Harness {
 
 // The active project's name as the store lists it.
 std::string activeProjectName(const WorkspaceStore& store) {
-    for (const auto& project : store.account().projectCatalog().projects) {
+    for (const auto& project : store.dataFolder().projectCatalog().projects) {
         if (project.id == store.activeProjectID()) return project.name;
     }
     return {};
@@ -120,7 +122,7 @@ private Q_SLOTS:
         };
         auto store = open();
         auto catalog =
-            store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
+            store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();

@@ -17,7 +17,9 @@
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -117,8 +119,8 @@ struct AgentsFixture {
             holders.emplace_back(id.rawValue, viewerUser);
         }
         shared.holders(std::move(holders));
-        store.account().setSharedTaskOwners(std::move(owners));
-        store.account().setSharedAPIClient(client);
+        store.sharedBoard().setSharedTaskOwners(std::move(owners));
+        store.signedInAccount().setSharedAPIClient(client);
         store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     }
 
@@ -203,8 +205,8 @@ TEST(AgentsStoreCommands, NothingIsAskedWithoutBindingClientOrSession) {
     };
     const std::vector<Case> cases = {
         {"local project", [](AgentsFixture& f) { f.store.setSharedProjectBindings({}); }, AgentOperationFailure::noAccess},
-        {"no client", [](AgentsFixture& f) { f.store.account().setSharedAPIClient(nullptr); }, AgentOperationFailure::signedOut},
-        {"no session", [](AgentsFixture& f) { f.store.account().setLoadedSession(std::nullopt); }, AgentOperationFailure::signedOut},
+        {"no client", [](AgentsFixture& f) { f.store.signedInAccount().setSharedAPIClient(nullptr); }, AgentOperationFailure::signedOut},
+        {"no session", [](AgentsFixture& f) { f.store.signedInAccount().setLoadedSession(std::nullopt); }, AgentOperationFailure::signedOut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +251,7 @@ TEST(AgentsStoreGate, AvailabilityTable) {
         {"contract 3 signed out",
          [&](AgentsFixture& f) {
              withBinding([](auto& b) { b.eventContractVersion = 3; })(f);
-             f.store.account().setLoadedSession(std::nullopt);
+             f.store.signedInAccount().setLoadedSession(std::nullopt);
          },
          AgentBoardAvailability::unavailable("Agents is not enabled for this project.")},
         {"contract 6 without workspace",
@@ -258,13 +260,13 @@ TEST(AgentsStoreGate, AvailabilityTable) {
              f.store.setSharedWorkspaces({});
          },
          AgentBoardAvailability::updateRequired()},
-        {"signed out", [](AgentsFixture& f) { f.store.account().setLoadedSession(std::nullopt); },
+        {"signed out", [](AgentsFixture& f) { f.store.signedInAccount().setLoadedSession(std::nullopt); },
          AgentBoardAvailability::accessRevoked()},
         {"not listed yet", [](AgentsFixture& f) { f.store.setSharedWorkspaces({}); }, AgentBoardAvailability::loading()},
         {"no longer listed",
          [](AgentsFixture& f) {
              f.store.setSharedWorkspaces({});
-             f.store.account().acceptWorkspaceListing();
+             f.store.signedInAccount().acceptWorkspaceListing();
          },
          AgentBoardAvailability::accessRevoked()},
         {"deleted", withWorkspace([](auto& w) { w.deletedAt = at(5); }), AgentBoardAvailability::accessRevoked()},
@@ -295,13 +297,13 @@ TEST(AgentsStoreGate, BasisCarriesTheFoldOnlyWhenNotSeeded) {
     EXPECT_TRUE(f.store.agents().ownsAgentTask(WorkItemID("work.agent")));
     TaskResponsibilityState folded;
     folded.didLoadWorkspace = true;
-    f.store.account().setSharedTaskResponsibilityState(folded);
+    f.store.sharedBoard().setSharedTaskResponsibilityState(folded);
     EXPECT_EQ(f.store.agents().agentOwnershipBasis().folded, folded);
     EXPECT_EQ(f.store.agents().agentOwnershipBasis().boardMode, ProjectBoardMode::personal);
     folded.isSeeded = true;
-    f.store.account().setSharedTaskResponsibilityState(folded);
+    f.store.sharedBoard().setSharedTaskResponsibilityState(folded);
     EXPECT_FALSE(f.store.agents().agentOwnershipBasis().folded);
-    f.store.account().setLoadedSession(std::nullopt);
+    f.store.signedInAccount().setLoadedSession(std::nullopt);
     EXPECT_EQ(f.store.agents().agentViewer(), AgentViewer{});
     EXPECT_FALSE(f.store.agents().ownsAgentTask(WorkItemID("work.agent")));
     // The offered answers of rows are the store's own when the rows are the store's.
@@ -382,7 +384,7 @@ TEST(AgentsStoreMemo, HitsAndMisses) {
          }},
         {"provider filter", [](WorkspaceStore& s) { s.agents().setAgentProviderFilter(AgentProvider::claude); }},
         {"done window", [](WorkspaceStore& s) { s.agents().setAgentDoneWindow(AgentDoneWindow::week); }},
-        {"session", [](WorkspaceStore& s) { s.account().setLoadedSession(std::nullopt); }},
+        {"session", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }},
     };
     std::int64_t builds = agents.agentBoardBuildCount();
     for (const auto& change : changes) {
@@ -411,7 +413,7 @@ TEST(AgentsStoreMemo, TheBoardAfterEachChangeIsTheBoardMadeFromNothing) {
     AgentsFixture f(std::move(board));
     auto& agents = f.store.agents();
     const auto reduced = [&f](std::vector<WorkspaceEvent> events) {
-        f.store.account().changeSharedBoardInPlace(
+        f.store.sharedBoard().changeSharedBoardInPlace(
             [&](WorkspaceSnapshot& board) {
                 for (const auto& event : events) WorkspaceReducer::reduce(board, event);
             },
@@ -518,7 +520,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     std::vector<WorkspaceStoreFieldSet> heard;
     auto subscription = f.store.subscribe([&](const WorkspaceStoreFieldSet& fields) { heard.push_back(fields); });
     agents.resetAgentPresentation();
-    EXPECT_EQ(f.store.account().accountScopeGeneration(), 1u);
+    EXPECT_EQ(f.store.signedInAccount().accountScopeGeneration(), 1u);
     EXPECT_FALSE(agents.agentBoardAcquiredProjectID());
     EXPECT_FALSE(agents.agentReportsSyncedAt());
     EXPECT_EQ(f.store.selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
@@ -531,7 +533,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     // From the start state a reset still raises the generation and writes the reports time.
     heard.clear();
     agents.resetAgentPresentation();
-    EXPECT_EQ(f.store.account().accountScopeGeneration(), 2u);
+    EXPECT_EQ(f.store.signedInAccount().accountScopeGeneration(), 2u);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentBoardScopeGeneration));
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentReportsSyncedAt));

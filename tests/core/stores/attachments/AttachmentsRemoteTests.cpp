@@ -161,7 +161,7 @@ struct RemoteHarness : SharingStoreHarness {
     WorkItemID task{"work.none"};
 
     RemoteHarness() {
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
         local = *store->projects().createProject("Files", false);
         task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     }
@@ -209,7 +209,7 @@ struct RemoteHarness : SharingStoreHarness {
     void otherAccountSignsIn() {
         auto other = session("cy@example.com");
         other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store->account().setLoadedSession(other);
+        store->signedInAccount().setLoadedSession(other);
     }
 };
 

@@ -9,7 +9,9 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede {
@@ -194,21 +196,21 @@ TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     // A store of the shared project that has opened neither its log nor its files yet.
     auto reopened = [&](std::shared_ptr<WorkspaceProjectRepository> repository) {
         auto configuration = harness.configuration(loaded.snapshot());
-        configuration.projectCatalog = loaded.account().projectCatalog();
+        configuration.projectCatalog = loaded.dataFolder().projectCatalog();
         configuration.projectRepository = std::move(repository);
         configuration.sharedProjectBindings = {binding};
         configuration.sharedSync = harness.sync;
         return harness.make(std::move(configuration));
     };
 
-    auto store = reopened(loaded.account().projectRepository());
+    auto store = reopened(loaded.dataFolder().projectRepository());
     ASSERT_FALSE(store->attachments().attachmentBlobStore());
-    ASSERT_FALSE(store->account().hasProjectLog());
+    ASSERT_FALSE(store->dataFolder().hasProjectLog());
     store->dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store->nextCommandID(), harness.task, harness.attachment.id}});
     // The store opened what it needs from the account's folder and applied it here.
     EXPECT_TRUE(store->attachments().attachmentBlobStore());
-    EXPECT_TRUE(store->account().hasProjectLog());
+    EXPECT_TRUE(store->dataFolder().hasProjectLog());
     EXPECT_FALSE(store->lastError());
     EXPECT_FALSE(store->snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_FALSE(harness.fileKept(harness.attachment));

@@ -5,7 +5,9 @@
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 #include "support/SharingStoreHarness.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -32,7 +34,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
 
     ConnectionsHarness() {
         client = agents;
-        store->account().setSharedAPIClient(agents);
+        store->signedInAccount().setSharedAPIClient(agents);
         bindOpenProject();
     }
 
@@ -48,7 +50,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
     void signInAsSomeoneElse() {
         auto other = session("cy@example.com");
         other.user.id = numberedUUID(99);
-        store->account().setLoadedSession(other);
+        store->signedInAccount().setLoadedSession(other);
     }
 
     // Starts the task and runs the queue; the task keeps running while answers are held.
@@ -513,7 +515,7 @@ TEST(ConnectionsStoreReporting, StaleRefreshesWriteNothing) {
         SCOPED_TRACE("no client: every target unknown, confirmed ones on");
         ConnectionsHarness harness;
         harness.run(harness.connections().enableAgentReporting());
-        harness.store->account().setSharedAPIClient(nullptr);
+        harness.store->signedInAccount().setSharedAPIClient(nullptr);
         harness.store->setSharedWorkspaces({reportingWorkspace(1, {700})});
         harness.run(harness.connections().refreshAgentReportingStates(4));
         EXPECT_EQ(harness.connections().agentReportingStates(),

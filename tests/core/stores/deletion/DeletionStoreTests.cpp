@@ -5,7 +5,9 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
@@ -256,13 +258,13 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
     store->deletion().deleteCompletedItem(WorkItemID("work.one"));
-    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->deletion().undoLastDelete();
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_TRUE(store->deletion().canUndoLastDelete());
     EXPECT_EQ(store->deletion().undoDeleteRevision(), 0);
 
-    store->account().setLocalDataUnavailableMessage(std::nullopt);
+    store->dataFolder().setLocalDataUnavailableMessage(std::nullopt);
     store->deletion().undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.one")));
     EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
@@ -271,7 +273,7 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
 TEST(WorkspaceStoreLocalDeletion, ARefusedLocalDeletionOffersNoUndo) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->deletion().clearCompletedItems();
     store->deletion().deleteCompletedItem(WorkItemID("work.one"));
     store->deletion().deleteWorkItem(WorkItemID("work.open"));

@@ -85,7 +85,7 @@ struct ImportsHarness {
     ImportsStore& imports() { return store->imports(); }
     const State& state() { return imports().importSessionState(); }
     void run() { harness.queue.runUntilIdle(); }
-    std::shared_ptr<PendingWorkspaceImportStoring> receipts() { return store->account().pendingWorkspaceImportStore(); }
+    std::shared_ptr<PendingWorkspaceImportStoring> receipts() { return store->dataFolder().pendingWorkspaceImportStore(); }
     std::optional<PendingWorkspaceImportV1> receiptOnDisk() {
         auto loaded = receipts()->load();
         return loaded ? *loaded : std::nullopt;
@@ -262,7 +262,7 @@ TEST(ImportsStore, AFreshStoreOnAFolderWithASubmittingReceiptRecoversIt) {
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->summary.importedTasks, 5);
     EXPECT_EQ(finished->summary.destinations.at(0).destinationName, "Left behind");
-    EXPECT_EQ(*store->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+    EXPECT_EQ(*store->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
 }
 
 TEST(ImportsStore, AnAnswerAfterAnAccountSwitchWritesNothingIntoTheNewAccount) {

@@ -15,7 +15,9 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
@@ -364,7 +366,7 @@ TEST_F(LocalInspector, RowsTheStoreRefusesKeepTheirText) {
     open();
     select(launch);
     fillRow(0, "Budget holds", "");
-    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
     inspector->commitDraftAssumptions();
 
     EXPECT_TRUE(store->snapshot().assumptions.empty());
@@ -444,7 +446,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->itemID, WorkItemID("work.a"));
     EXPECT_EQ(sent->title, "Task A, renamed");
-    EXPECT_TRUE(store.account().sharedEdits().empty());
+    EXPECT_TRUE(store.sharedBoard().sharedEdits().empty());
 
     inspector.setSummary("Notes");
     harness.scheduler.advance(4.9, harness.queue);

@@ -7,7 +7,9 @@
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -137,7 +139,7 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_FALSE(store->account().hasProjectLog());
+    EXPECT_FALSE(store->dataFolder().hasProjectLog());
 }
 
 // The tour writes the coach's state on every refresh and refreshes on what it hears: each

@@ -6,7 +6,9 @@
 #include <list>
 
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -90,7 +92,7 @@ TEST(MomentumStore, EachRefreshLeavesTheStateItsAnswerOrItsAbsenceCallsFor) {
          .loadState = L{L::Unavailable{"Workspace momentum signals require a signed-in online session."}},
          .requests = 0},
         {.name = "without a session nothing is asked",
-         .arrange = [](MomentumHarness& h) { h.store->account().setLoadedSession(std::nullopt); },
+         .arrange = [](MomentumHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
          .loadState = L{L::Unavailable{"Workspace momentum signals require a signed-in online session."}},
          .requests = 0},
         {.name = "the project's answer is loaded",

@@ -4,7 +4,9 @@
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
@@ -82,7 +84,7 @@ TEST(WorkspaceStoreInvitations, InvitingChecksOwnershipThenConnectivityThenTheAd
         auto& store = *harness.store;
         store.setSharedWorkspaces({Harness::workspace(ownedWorkspace, joinedProject),
                                    Harness::workspace(memberWorkspace, joinedProject, SharedWorkspaceRole::member)});
-        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
+        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         store.setLastError(std::nullopt);
         harness.client->inviteResults.push_back(invite(inviteID));
@@ -157,7 +159,7 @@ TEST(WorkspaceStoreInvitations, AnAcceptedProjectThatCannotOpenKeepsTheOpenProje
 
     EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_EQ(store.activeProjectID(), before);
-    EXPECT_EQ(store.account().projectCatalog().activeProjectID, before);
+    EXPECT_EQ(store.dataFolder().projectCatalog().activeProjectID, before);
     EXPECT_EQ(store.lastError(), "That project has been deleted. Restore it from Settings to open it again.");
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
 }
@@ -185,7 +187,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         auto& store = *harness.store;
         const ProjectID before = store.activeProjectID();
         store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))}, {});
-        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
+        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         if (test.answer) harness.client->acceptInviteResults.push_back(*test.answer);
 
@@ -240,7 +242,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
                                           InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(30)))},
                                          {});
         store.setLastError("earlier");
-        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
+        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
         if (test.failure) {
             harness.client->companyAcceptanceResults.push_back(std::unexpected(*test.failure));
         } else {
@@ -307,7 +309,7 @@ TEST(WorkspaceStoreInvitations, TheNotificationPollAndMarkingRead) {
     harness.signOut();
     harness.run(store.sharing().pollSharedNotifications());
     harness.run(store.sharing().markSharedNotificationRead(first));
-    store.account().setSharedAPIClient(nullptr);
+    store.signedInAccount().setSharedAPIClient(nullptr);
     harness.run(store.sharing().pollSharedNotifications());
     EXPECT_EQ(harness.client->calls.size(), calls);
     EXPECT_FALSE(store.lastError());
@@ -405,7 +407,7 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     // E-mails equal but for case fall back to the member id.
     EXPECT_EQ(store.access().activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
     EXPECT_EQ(store.access().activeSharedMemberForCurrentAccount(), annUpper);
-    store.account().setLoadedSession(std::nullopt);
+    store.signedInAccount().setLoadedSession(std::nullopt);
     EXPECT_FALSE(store.access().activeSharedMemberForCurrentAccount());
 }
 

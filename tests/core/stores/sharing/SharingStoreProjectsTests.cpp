@@ -9,7 +9,9 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_sharing_tests {
@@ -81,13 +83,13 @@ TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
     };
     const std::vector<Case> cases = {
         {"blank name", " \n\t", [](Harness&) {}, "Project name cannot be empty."},
-        {"no client", "Launch", [](Harness& h) { h.store->account().setSharedAPIClient(nullptr); }, actionsSession},
+        {"no client", "Launch", [](Harness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); }, actionsSession},
         {"signed out", "Launch", [](Harness& h) { h.signOut(); }, actionsSession},
         {"no local storage", "Launch",
          [](Harness& h) {
              // A store never bound to an account's folder has no shared cache.
              h.store = h.makeStore();
-             h.store->account().setSharedAPIClient(h.client);
+             h.store->signedInAccount().setSharedAPIClient(h.client);
          },
          "Shared project creation requires local workspace storage."},
     };
@@ -147,7 +149,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
             if (operation != test.changedDuring) return;
             auto other = Harness::session("cy@example.com");
             other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-            harness.store->account().setLoadedSession(other);
+            harness.store->signedInAccount().setLoadedSession(other);
         };
 
         EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
@@ -389,7 +391,7 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
              h.store->projects().switchProject(intro->id);
          },
          "Start Here is a demo project. Create your project before sharing.", 0},
-        {"no client", [](Harness& h, const ProjectID&) { h.store->account().setSharedAPIClient(nullptr); }, actionsSession, 0},
+        {"no client", [](Harness& h, const ProjectID&) { h.store->signedInAccount().setSharedAPIClient(nullptr); }, actionsSession, 0},
         {"signed out", [](Harness& h, const ProjectID&) { h.signOut(); }, actionsSession, 0},
         {"server refuses",
          [](Harness& h, const ProjectID&) {
@@ -498,7 +500,7 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
         const auto url = folder / "shared-workspaces.json";
         test.write(url);
         const std::string before = testing::readFile(url);
-        const auto catalogBefore = store.account().projectCatalog();
+        const auto catalogBefore = store.dataFolder().projectCatalog();
 
         const auto bound = store.projects().upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
                                                        false);
@@ -508,7 +510,7 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
         EXPECT_EQ(testing::readFile(url), before);
         EXPECT_FALSE(std::filesystem::exists(folder / "shared-workspaces.unreadable.json"));
         EXPECT_TRUE(store.sharedProjectBindings().empty());
-        EXPECT_EQ(store.account().projectCatalog(), catalogBefore);
+        EXPECT_EQ(store.dataFolder().projectCatalog(), catalogBefore);
     }
 }
 

@@ -13,7 +13,9 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -42,7 +44,7 @@ struct PollingStore {
     std::vector<LogRecord> logged;
 
     PollingStore() {
-        store.account().setSharedAPIClient(client);
+        store.signedInAccount().setSharedAPIClient(client);
         store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         store.sync().setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
     }
@@ -261,8 +263,8 @@ TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
         };
     };
     const std::vector<Case> cases{
-        {"signed out", [](WorkspaceStore& s, auto&) { s.account().setLoadedSession(std::nullopt); }, true},
-        {"another account", [](WorkspaceStore& s, auto&) { s.account().setLoadedSession(sessionOf(teammateUser, "m@x.com")); },
+        {"signed out", [](WorkspaceStore& s, auto&) { s.signedInAccount().setLoadedSession(std::nullopt); }, true},
+        {"another account", [](WorkspaceStore& s, auto&) { s.signedInAccount().setLoadedSession(sessionOf(teammateUser, "m@x.com")); },
          true},
         {"another server", [](auto&, FakeSharedWorkspaceAPIClient& c) { c.setBaseURL("https://other.example.test"); },
          true},
@@ -302,8 +304,8 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
     };
     const std::vector<Case> cases{
         {"local project", [](WorkspaceStore& s) { s.setSharedProjectBindings({}); }, Reason::notShared, false},
-        {"no server client", [](WorkspaceStore& s) { s.account().setSharedAPIClient(nullptr); }, Reason::noClient, true},
-        {"no session", [](WorkspaceStore& s) { s.account().setLoadedSession(std::nullopt); }, Reason::noToken, true},
+        {"no server client", [](WorkspaceStore& s) { s.signedInAccount().setSharedAPIClient(nullptr); }, Reason::noClient, true},
+        {"no session", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }, Reason::noToken, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +320,7 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
 }
 
 TEST_F(SyncPollsTest, AFailedSessionLookupStampsThePollAndRecordsTheFailure) {
-    store.account().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
+    store.signedInAccount().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
         co_return std::unexpected(AuthError::server(401, "expired"));
     });
     EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::failed());
@@ -333,14 +335,14 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
     bindings[0].lastServerSequence = 42;
     store.setSharedProjectBindings(bindings);
     store.sync().noteSharedCachedEventCount(42, ProjectID("project.test"));
-    const auto generation = store.account().accountScopeGeneration();
+    const auto generation = store.signedInAccount().accountScopeGeneration();
     std::optional<std::int64_t> cursorAtReload;
     sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
 
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::refreshed());
     EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
     EXPECT_EQ(sync.reloadCount, 1);
-    EXPECT_GT(store.account().accountScopeGeneration(), generation) << "older work in flight drops its result";
+    EXPECT_GT(store.signedInAccount().accountScopeGeneration(), generation) << "older work in flight drops its result";
     EXPECT_FALSE(store.agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
     ASSERT_EQ(logged.size(), 1u);
@@ -351,10 +353,10 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
 
 TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
     store.setSharedProjectBindings({});
-    const auto generation = store.account().accountScopeGeneration();
+    const auto generation = store.signedInAccount().accountScopeGeneration();
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
     EXPECT_EQ(store.sync().syncStatus().lastSkip->reason, Reason::notShared);
-    EXPECT_EQ(store.account().accountScopeGeneration(), generation);
+    EXPECT_EQ(store.signedInAccount().accountScopeGeneration(), generation);
     EXPECT_EQ(sync.reloadCount, 0);
     EXPECT_TRUE(logged.empty());
 }

@@ -7,7 +7,9 @@
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedListingFixtures.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
@@ -91,7 +93,7 @@ TEST(TeamsStore, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
          .requests = 0},
         {.name = "without a session nothing is asked",
          .before = TeamsLoadState::loaded(earlier),
-         .arrange = [](TeamsHarness& h) { h.store->account().setLoadedSession(std::nullopt); },
+         .arrange = [](TeamsHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
          .expected = TeamsLoadState::unavailable(earlier),
          .requests = 0},
         {.name = "another account loaded while the request was out sees none of its answer",
@@ -102,7 +104,7 @@ TEST(TeamsStore, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
         {.name = "a sign-out while the request was out drops its failure too",
          .before = TeamsLoadState::loaded(earlier),
          .answer = failure,
-         .meanwhile = [](TeamsHarness& h) { h.store->account().setLoadedSession(std::nullopt); },
+         .meanwhile = [](TeamsHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
          .expected = TeamsLoadState::loaded(earlier)},
         {.name = "a new server address while the request was out drops the answer",
          .answer = answered,

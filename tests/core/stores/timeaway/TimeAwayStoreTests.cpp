@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "support/FakeTimeAwayClient.hpp"
 #include "support/SharingStoreHarness.hpp"
@@ -46,7 +48,7 @@ struct TimeAwayHarness : testing::SharingStoreHarness {
 
     TimeAwayHarness() {
         client = server;
-        store->account().setSharedAPIClient(server);
+        store->signedInAccount().setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
     }
 
@@ -77,7 +79,7 @@ struct TimeAwayHarness : testing::SharingStoreHarness {
     void signInAsSomeoneElse() {
         auto other = session("cy@example.com");
         other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store->account().setLoadedSession(other);
+        store->signedInAccount().setLoadedSession(other);
     }
 };
 
@@ -113,7 +115,7 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
          .lists = after,
          .calls = {"listMyAvailability"}},
         {.name = "without a client nothing is asked and the lists empty",
-         .arrange = [](TimeAwayHarness& h) { h.store->account().setSharedAPIClient(nullptr); },
+         .arrange = [](TimeAwayHarness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
          .loadState = LS::unavailable("Sign in to tell colleagues when you're away."),
          .calls = {}},
         {.name = "without a session nothing is asked",
@@ -306,16 +308,16 @@ TEST(TimeAwayStore, SavesAreValidatedFirstAndAnsweredWithTheServersSentence) {
          .calls = {"declareAvailability"}},
         {.name = "without a client the user is asked to sign in",
          .draft = holiday,
-         .arrange = [](TimeAwayHarness& h) { h.store->account().setSharedAPIClient(nullptr); },
+         .arrange = [](TimeAwayHarness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
          .result = "Sign in to tell colleagues when you're away.",
          .calls = {}},
         {.name = "another account before sending sends nothing",
          .draft = holiday,
          .arrange =
              [](TimeAwayHarness& h) {
-                 h.store->account().setSessionProvider([&h]() -> Task<std::expected<AuthSession, AuthError>> {
+                 h.store->signedInAccount().setSessionProvider([&h]() -> Task<std::expected<AuthSession, AuthError>> {
                      h.signInAsSomeoneElse();
-                     co_return h.store->account().loadedSession().value();
+                     co_return h.store->signedInAccount().loadedSession().value();
                  });
              },
          .result = "Sign in to tell colleagues when you're away.",

@@ -5,7 +5,7 @@
 
 namespace dovede {
 class AccessStore;
-class AccountStore;
+class SharedBoardStore;
 class BoardStore;
 class DeletionStore;
 class IntroductionStore;
@@ -29,7 +29,7 @@ struct TaskBoardStores {
     TaskEditingStore& editing;
     DeletionStore& deletion;
     const AccessStore& access;
-    const AccountStore& account;
+    const SharedBoardStore& account;
     const SharedSyncStore& sync;
     Scheduler& scheduler;
     const IntroductionStore& introduction;

@@ -16,7 +16,9 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/DevServerAccounts.hpp"
@@ -114,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(ann.card()->cardNotice(), std::optional<std::string>("Invitation sent."));
 
         // Bea accepts through the client's team-invite call: no screen accepts them.
-        auto client = bea.store->account().sharedAPIClient();
+        auto client = bea.store->signedInAccount().sharedAPIClient();
         const auto invites = wire.run(client->listPendingTeamInvites(bea.accessToken));
         QVERIFY(invites && invites->size() == 1);
         QVERIFY(wire.run(client->acceptTeamInvite(invites->front().id, bea.accessToken)).has_value());

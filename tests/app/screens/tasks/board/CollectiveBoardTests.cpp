@@ -10,7 +10,9 @@
 #include "app/shell/ScreenStores.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
@@ -253,14 +255,14 @@ private Q_SLOTS:
 
         std::unordered_map<WorkItemID, SharedEditDraft> edits;
         edits[open] = SharedEditDraft{.itemID = open, .projectID = harness.store().activeProjectID()};
-        harness.store().account().setSharedEdits(edits);
+        harness.store().sharedBoard().setSharedEdits(edits);
         QVERIFY(card->unsharedMark() != nullptr && !card->unsharedMark()->isHidden());
         QCOMPARE(card->unsharedMark()->accessibleName(), QString("Not shared with your team yet"));
         QVERIFY(card->unsharedMark()->findChild<QLabel*>() != nullptr);
         QVERIFY(card->sizeHint().height() > unmarkedHeight);
         QVERIFY(harness.card(mine)->unsharedMark() == nullptr);
 
-        harness.store().account().setSharedEdits({});
+        harness.store().sharedBoard().setSharedEdits({});
         QVERIFY(card->unsharedMark()->isHidden());
         QCOMPARE(card->sizeHint().height(), unmarkedHeight);
     }

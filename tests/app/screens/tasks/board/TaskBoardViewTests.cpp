@@ -30,7 +30,9 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
@@ -256,8 +258,8 @@ private Q_SLOTS:
         };
         auto store = open();
         // A project of our own, in place of the introduction.
-        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->account().projectCatalog());
+        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 store->dataFolder().projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();
@@ -279,7 +281,7 @@ private Q_SLOTS:
             QVERIFY(!store->lastError());
             QCOMPARE(laneShowing(board, moved), std::optional(WorkLane::done));
         }
-        const auto logPath = store->account().projectRepository()->eventLogURL(store->activeProjectID());
+        const auto logPath = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
         QVERIFY(logPath.has_value());
         QVERIFY(fileText(*logPath).find(moved.rawValue) != std::string::npos);
 

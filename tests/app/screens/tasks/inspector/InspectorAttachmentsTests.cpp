@@ -14,7 +14,9 @@
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
+#include "core/stores/SignedInAccount.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
@@ -93,8 +95,8 @@ private Q_SLOTS:
             session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
             session.user.email = "ann@example.com";
             session.tokens.accessToken = "access";
-            store.account().setLoadedSession(session);
-            store.account().setSharedAPIClient(server);
+            store.signedInAccount().setLoadedSession(session);
+            store.signedInAccount().setSharedAPIClient(server);
             WorkItem item;
             item.id = WorkItemID("work.1");
             item.title = "Plan";

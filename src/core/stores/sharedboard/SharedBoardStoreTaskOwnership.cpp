@@ -1,7 +1,7 @@
 // The claim state of the active shared board set from given envelopes (rebuilt from
 // nothing, or extended from what the store holds), and the shared apply's changes of the
 // board and its responsibility state in place.
-#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core//reducers/TaskResponsibilityFold.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
@@ -9,19 +9,19 @@
 
 namespace dovede {
 
-ProjectBoardMode AccountStore::resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const {
+ProjectBoardMode SharedBoardStore::resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const {
     if (mode) return *mode;
     if (const auto binding = kernel_.activeSharedProjectBinding()) return binding->boardMode;
     return ProjectBoardMode::personal;
 }
 
-void AccountStore::adoptSharedTaskOwnership(TaskResponsibilityState state) {
+void SharedBoardStore::adoptSharedTaskOwnership(TaskResponsibilityState state) {
     setSharedTaskOwners(state.owners());
     state_.sharedTaskResponsibilityState = std::move(state);
     port_.countStateChange();
 }
 
-std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::rebuildSharedTaskOwnership(
+std::expected<void, TaskResponsibilityInvariantViolation> SharedBoardStore::rebuildSharedTaskOwnership(
     const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode) {
     auto folded = SharedTaskOwnershipRescue::sharedTaskOwnership(envelopes, resolvedOwnershipMode(mode), {});
     if (!folded) return std::unexpected(std::move(folded.error()));
@@ -29,7 +29,7 @@ std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::rebuildS
     return {};
 }
 
-std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::applySharedTaskOwnership(
+std::expected<void, TaskResponsibilityInvariantViolation> SharedBoardStore::applySharedTaskOwnership(
     const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode) {
     auto folded =
         TaskResponsibilityFold::fold(resolvedOwnershipMode(mode), envelopes, state_.sharedTaskResponsibilityState);
@@ -38,7 +38,7 @@ std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::applySha
     return {};
 }
 
-void AccountStore::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
+void SharedBoardStore::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                             const std::function<void(TaskResponsibilityState&)>& responsibility) {
     WorkspaceStore::Transaction transaction(kernel_);
     // Every event reduced into the board is recorded in its history, so a history of the

@@ -1,0 +1,156 @@
+// The signed-in account: the session and its lookup, the account's scope and listing, and
+// the workspace server and sync clients.
+#include "core/stores/SignedInAccount.hpp"
+
+#include <regex>
+
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/text/EmailAddress.hpp"
+
+namespace dovede {
+
+namespace {
+
+// A base address the server client can use: a scheme, "://" and a host.
+bool isUsableBaseURL(const std::string& text) {
+    static const std::regex pattern(R"(^[A-Za-z][A-Za-z0-9+.\-]*://[^\s/?#]+[^\s]*$)");
+    return std::regex_match(text, pattern);
+}
+
+// Said of a write that did not land when nothing more precise is known.
+constexpr const char* unconfirmedWriteMessage = "Shared workspace edits require network access.";
+
+}  // namespace
+
+SignedInAccount::SignedInAccount(WorkspaceStore& kernel, WorkspaceKernelPort& port,
+                                 WorkspaceStoreConfiguration& configuration)
+    : kernel_(kernel),
+      port_(port),
+      clientFactory_(std::move(configuration.sharedAPIClientFactory)),
+      sharedSync_(std::move(configuration.sharedSync)),
+      loadedSession_(std::move(configuration.loadedSession)) {}
+
+SignedInAccount::~SignedInAccount() = default;
+
+std::string SignedInAccount::accountKey(std::string_view email) { return EmailAddress::normalized(email); }
+
+// --- The session
+
+const std::optional<AuthSession>& SignedInAccount::loadedSession() const { return loadedSession_; }
+void SignedInAccount::setLoadedSession(std::optional<AuthSession> session) {
+    loadedSession_ = std::move(session);
+    port_.countStateChange();
+}
+void SignedInAccount::setSessionProvider(SessionProvider provider) { sessionProvider_ = std::move(provider); }
+
+std::optional<UUID> SignedInAccount::userID() const {
+    return loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
+}
+
+Task<SessionLookup> SignedInAccount::currentSessionOrThrow() {
+    if (!sessionProvider_) co_return SessionLookup(loadedSession_);
+
+    const std::uint64_t generation = port_.accountScopeGeneration();
+    const std::optional<UUID> asked = userID();
+
+    std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
+
+    // The store may have been re-pointed at another project or account while it waited:
+    // a late answer must not overwrite the new scope's session.
+    if (port_.accountScopeGeneration() != generation || userID() != asked) {
+        co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
+    }
+    if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
+
+    loadedSession_ = *provided;
+    port_.countStateChange();
+    kernel_.setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
+    co_return SessionLookup(std::optional<AuthSession>(*provided));
+}
+
+void SignedInAccount::signIn(const AuthSession& session, const std::string& apiBaseURLString,
+                             SessionProvider provider) {
+    loadedSession_ = session;
+    port_.countStateChange();
+    sessionProvider_ = std::move(provider);
+    if (!isUsableBaseURL(apiBaseURLString)) return;
+    if (sharedAPIClient_) {
+        sharedAPIClient_->setBaseURL(apiBaseURLString);
+    } else if (clientFactory_) {
+        sharedAPIClient_ = clientFactory_(apiBaseURLString);
+    }
+}
+
+// --- The account's scope
+
+std::weak_ptr<WorkspaceStore> SignedInAccount::lifetimeHandle() { return port_.lifetimeHandle(); }
+std::uint64_t SignedInAccount::accountScopeGeneration() const { return port_.accountScopeGeneration(); }
+void SignedInAccount::forgetPreviousAccountState() { port_.runAccountReset(); }
+void SignedInAccount::forgetAccount() {
+    ++availabilityRequestRevision_;
+    forgetWorkspaceListing();
+    syncAuthorizationUserID_.reset();
+}
+std::uint64_t SignedInAccount::availabilityRequestRevision() const { return availabilityRequestRevision_; }
+void SignedInAccount::dropAvailabilityAnswers() { ++availabilityRequestRevision_; }
+
+// --- The listing
+
+const std::optional<UUID>& SignedInAccount::syncAuthorizationUserID() const { return syncAuthorizationUserID_; }
+bool SignedInAccount::hasAcceptedWorkspaceListing() const { return hasAcceptedWorkspaceListing_; }
+void SignedInAccount::requireWorkspaceListing(UUID userID) { syncAuthorizationUserID_ = userID; }
+void SignedInAccount::acceptWorkspaceListing() {
+    hasAcceptedWorkspaceListing_ = true;
+    port_.countStateChange();
+}
+void SignedInAccount::forgetWorkspaceListing() {
+    kernel_.setSharedWorkspaces({});
+    hasAcceptedWorkspaceListing_ = false;
+    port_.countStateChange();
+}
+
+// --- The workspace server and the sync clients
+
+const std::shared_ptr<SharedWorkspaceAPIClienting>& SignedInAccount::sharedAPIClient() const {
+    return sharedAPIClient_;
+}
+void SignedInAccount::setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client) {
+    sharedAPIClient_ = std::move(client);
+}
+void SignedInAccount::attachServer(const std::string& apiBaseURLString) {
+    hasAcceptedWorkspaceListing_ = false;
+    port_.countStateChange();
+    syncAuthorizationUserID_.reset();
+    kernel_.setSharedWorkspaces({});
+    sharedAPIClient_ = clientFactory_ ? clientFactory_(apiBaseURLString) : nullptr;
+}
+SharedWorkspaceSyncing* SignedInAccount::sharedSyncClient() const { return sharedSync_.get(); }
+const std::shared_ptr<SharedWorkspaceSyncing>& SignedInAccount::sharedSync() const { return sharedSync_; }
+
+void SignedInAccount::startSharedRefresh() {
+    if (!sharedSync_) return;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    kernel_.tasks().start(sync->refreshSharedWorkspaceState());
+}
+
+Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+    if (!sharedSync_) {
+        co_return SharedWriteResult::notLanded(kernel_.lastError().value_or(unconfirmedWriteMessage));
+    }
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
+    // A client that words no failure leaves the sentence of the store's last error.
+    if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
+        const auto& lastError = kernel_.lastError();
+        result = SharedWriteResult::notLanded(lastError && !lastError->empty() ? *lastError
+                                                                               : std::string(unconfirmedWriteMessage));
+    }
+    co_return result;
+}
+
+}  // namespace dovede
