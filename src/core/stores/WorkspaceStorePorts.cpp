@@ -3,6 +3,7 @@
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/services/http/HTTPURL.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/models/commands/WorkspaceCommandNamedItem.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -106,11 +107,22 @@ std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);
 }
-bool WorkspaceStorePorts::refuseNonOwnerMutation(const WorkItemID& itemID) { return store_.refuseNonOwnerMutation(itemID); }
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
 WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.nextCommandID(); }
 Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    return store_.signedInAccount().submitSharedWrite(std::move(command), kind);
+    // A shared edit's command (a follow-up) is judged here, once, against the board as it
+    // stands when the edit's turn comes: a context-only task, then a task the viewer is known
+    // not to own. A gesture was judged on the dispatch road before it was made.
+    if (kind == SharedWriteKind::followUp) {
+        if (const WorkItemID* itemID = namedItemID(command);
+            itemID && (store_.refuseContextWorkItemMutation(*itemID) || store_.refuseNonOwnerMutation(*itemID))) {
+            const auto& error = store_.lastError();
+            co_return SharedWriteResult::refused(error && !error->empty() ? *error
+                                                                          : std::string(SharedEditSession::readOnlyMessage));
+        }
+    }
+    SharedWriteResult result = co_await store_.signedInAccount().submitSharedWrite(std::move(command), kind);
+    co_return result;
 }
 SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.signedInAccount().sharedSyncClient(); }
 

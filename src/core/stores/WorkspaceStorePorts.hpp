@@ -72,8 +72,6 @@ public:
     std::optional<UUID> signedInUserID() const override;
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const override;
     std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const override;
-    bool refuseContextWorkItemMutation(const WorkItemID& itemID) override;
-    bool refuseNonOwnerMutation(const WorkItemID& itemID) override;
     const std::optional<std::string>& lastError() const override;
     WorkspaceCommandID nextCommandID() const override;
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
@@ -81,6 +79,7 @@ public:
 
     // --- The shared sync client
     TaskScope& tasks() override;
+    bool refuseContextWorkItemMutation(const WorkItemID& itemID) override;
     Task<bool> refreshTeams() override;
     std::unique_ptr<SharedSyncBoardStoring::Transaction> transaction() override;
     std::uint64_t accountScopeGeneration() const override;

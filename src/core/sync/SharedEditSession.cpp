@@ -319,15 +319,8 @@ Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
     if (item == store_.snapshot().workItems.end()) {
         co_return SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
     }
-    if (store_.refuseContextWorkItemMutation(itemID) || store_.refuseNonOwnerMutation(itemID)) {
-        const auto& error = errors_.lastError();
-        const std::string message = error && !error->empty() ? *error : std::string(readOnlyMessage);
-        Settlement refusal;
-        refusal.text = SharedWriteResult::refused(message);
-        refusal.blocker = SharedWriteResult::refused(message);
-        settle(itemID, draft, refusal, account);
-        co_return SharedWriteResult::refused(message);
-    }
+    // Each command is judged on the write road (a task the viewer may not change is refused
+    // there with its sentence, before anything is sent); the session only settles answers.
     Settlement answers;
     if (draft.text) answers.resolution = draft.text->resolved(item->second);
     const std::optional<PersonID> who = whoMember(draft);

@@ -353,6 +353,90 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
     }
 }
 
+// Whatever stands in the way of an edit is found once, when its turn comes, and answered
+// with one sentence: nothing is written, and what was typed either comes back or waits.
+TEST(SharedEditSettlement, AnEditIsJudgedOnceWhenItsTurnComes) {
+    const std::string readOnly =
+        "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.";
+    const std::string ownerOnly = "Only this task's owner can change it.";
+    const std::string waiting(SharedEditSession::boardNotOpenMessage);
+    enum class Answer { refused, notLanded, nothingSent, landed };
+    struct Case {
+        const char* name;
+        ProjectBoardMode mode;
+        // Who holds "a" when the edit's turn comes; none leaves it the viewer's.
+        std::optional<UUID> holderAtTurn;
+        // The task the user types in; "a" is on the board, "z" never was.
+        const char* typedIn;
+        bool deletedBeforeTurn;
+        Answer answer;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {"a teammate's task on a personal board is context only", ProjectBoardMode::personal, testing::teammateUser,
+         "a", false, Answer::refused, readOnly},
+        {"a task another member holds on a collective board", ProjectBoardMode::collective, testing::teammateUser, "a",
+         false, Answer::refused, ownerOnly},
+        {"a task deleted before its turn waits", ProjectBoardMode::collective, std::nullopt, "a", true,
+         Answer::notLanded, waiting},
+        {"a task the board never knew stages nothing", ProjectBoardMode::collective, std::nullopt, "z", false,
+         Answer::nothingSent, ""},
+        {"the viewer's own task is written", ProjectBoardMode::collective, std::nullopt, "a", false, Answer::landed,
+         ""},
+    };
+    const WorkItemID typedID("a");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::StoreHarness harness;
+        testing::SharedStore board(harness, testing::SnapshotBuilder{}.with(item("a")).build(), c.mode);
+        board.holders({{"a", testing::viewerUser}});
+        SharedEditSession& edits = board.store->sharedBoard().sharedEditSession();
+        const WorkItemID itemID(c.typedIn);
+        edits.stageSharedText(itemID, "T2", "S2");
+        (void)edits.stageSharedBlocker(itemID, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal review"});
+        // Sent now; the write's turn comes on a later turn of the main queue.
+        auto flush = edits.sendSharedEditDraft();
+        if (c.holderAtTurn) board.holders({{"a", *c.holderAtTurn}});
+        if (c.deletedBeforeTurn) {
+            WorkspaceSnapshot next = board.store->snapshot();
+            next.workItems.erase(typedID);
+            board.store->setSnapshot(std::move(next));
+        }
+        harness.queue.runUntilIdle();
+
+        switch (c.answer) {
+            case Answer::refused:
+                ASSERT_TRUE(flush);
+                EXPECT_EQ((*flush)->value(), SharedWriteResult::refused(c.sentence));
+                EXPECT_EQ(board.store->lastError(), c.sentence);
+                EXPECT_TRUE(board.sync->writes.empty());
+                EXPECT_EQ(board.store->sharedBoard().sharedEditHandBacks(),
+                          (std::vector<SharedEditHandBack>{{1, typedID, "T2", "S2", "Legal review", c.sentence}}));
+                EXPECT_FALSE(board.store->sharedBoard().sharedEdits().contains(typedID));
+                break;
+            case Answer::notLanded:
+                ASSERT_TRUE(flush);
+                EXPECT_EQ((*flush)->value(), SharedWriteResult::notLanded(c.sentence));
+                EXPECT_TRUE(board.sync->writes.empty());
+                EXPECT_TRUE(board.store->sharedBoard().sharedEditHandBacks().empty());
+                EXPECT_TRUE(board.store->sharedBoard().sharedEdits().contains(typedID));
+                break;
+            case Answer::nothingSent:
+                EXPECT_FALSE(flush);
+                EXPECT_TRUE(board.sync->writes.empty());
+                EXPECT_TRUE(board.store->sharedBoard().sharedEdits().empty());
+                break;
+            case Answer::landed:
+                ASSERT_TRUE(flush);
+                EXPECT_EQ((*flush)->value(), SharedWriteResult::landed());
+                EXPECT_EQ(board.writtenKinds(), (std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::updateWorkItemText,
+                                                                                   WorkspaceCommandKind::updateBlocker}));
+                EXPECT_TRUE(board.store->sharedBoard().sharedEditHandBacks().empty());
+                break;
+        }
+    }
+}
+
 TEST(SharedEditSettlement, AWriteEndingAfterAnotherAccountSignedInLeavesThatAccountsDraftAlone) {
     Edits fixture;
     fixture.sync->writeDelay = 2;

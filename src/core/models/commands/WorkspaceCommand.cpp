@@ -1,13 +1,10 @@
 #include "core/models/commands/WorkspaceCommand.hpp"
 
+#include "core/support/types/CaseUnionMembers.hpp"
+
 namespace dovede {
 
-WorkspaceCommand::WorkspaceCommand(const WorkspaceCommand&) = default;
-WorkspaceCommand::WorkspaceCommand(WorkspaceCommand&&) noexcept = default;
-WorkspaceCommand& WorkspaceCommand::operator=(const WorkspaceCommand&) = default;
-WorkspaceCommand& WorkspaceCommand::operator=(WorkspaceCommand&&) noexcept = default;
-WorkspaceCommand::~WorkspaceCommand() = default;
-bool operator==(const WorkspaceCommand&, const WorkspaceCommand&) = default;
+template struct CaseUnion<commands::WorkspaceCommandCases>;
 
 namespace commands {
 
@@ -99,7 +96,5 @@ const WorkspaceCommandID& WorkspaceCommand::id() const {
 WorkspaceCommandKind WorkspaceCommand::kind() const {
     return std::visit([](const auto& command) { return command.commandKind; }, value);
 }
-
-std::size_t WorkspaceCommand::hashValue() const { return Hasher{}.combine(value).finalize(); }
 
 }  // namespace dovede

@@ -46,12 +46,32 @@
 #include "core/models/commands/UpdateWorkItemText.hpp"
 #include "core/models/commands/UpsertMeeting.hpp"
 #include "core/models/commands/UpsertPerson.hpp"
-#include "core/support/types/AlternativeOf.hpp"
+#include "core/support/types/CaseUnion.hpp"
 #include "core/support/identity/Hashing.hpp"
 
 namespace dovede {
 
 struct WorkspaceSnapshot;
+
+namespace commands {
+
+// The cases in the order of the command union (the JSON reader and the hash follow it).
+// A new case also needs a CaseCodec in WorkspaceCommandJson.cpp.
+using WorkspaceCommandCases = std::variant<LoadSampleWorkspace, CreateWorkItem, CreateWorkItemInLane,
+                                           CreateWorkItemWithBlocker, CreateWorkItemInLaneWithBlocker,
+                                           DeleteCompletedWorkItem, DeleteWorkItems, ClearCompletedWorkItems,
+                                           RestoreWorkItems, ClaimWorkItem, ReleaseWorkItem, UpdateWorkItemText,
+                                           UpdateWorkItemDetails, UpdateWorkItemDependencies, MoveItem,
+                                           MoveItemToLane, UpdateBlocker, UpdateBlockerFields, ClearBlocker,
+                                           LinkUnblockingTask, MarkDecisionNeeded, UpsertPerson, RenamePerson,
+                                           AssignAffectedPeople, UpsertMeeting, LinkMeeting, UnlinkMeeting,
+                                           UpdateSuggestedRecovery, AddAttachment, RemoveAttachment, CreateAssumption,
+                                           ChallengeAssumption, CommentOnAssumption, EscalateAssumption,
+                                           ResolveAssumption, ExpireAssumption>;
+
+}  // namespace commands
+
+extern template struct CaseUnion<commands::WorkspaceCommandCases>;
 
 // A request for one change to a project. Every case is a record whose first field is
 // the command's identifier, which is also its idempotency key: every event the command
@@ -61,7 +81,7 @@ struct WorkspaceSnapshot;
 //
 //   WorkspaceCommand command = WorkspaceCommand::MoveItem{commandID, itemID, WorkStatus::inMotion};
 //   if (const auto* move = command.getIf<WorkspaceCommand::MoveItem>()) ...
-struct WorkspaceCommand {
+struct WorkspaceCommand : CaseUnion<commands::WorkspaceCommandCases> {
     using LoadSampleWorkspace = commands::LoadSampleWorkspace;
     using CreateWorkItem = commands::CreateWorkItem;
     using CreateWorkItemInLane = commands::CreateWorkItemInLane;
@@ -99,51 +119,11 @@ struct WorkspaceCommand {
     using ResolveAssumption = commands::ResolveAssumption;
     using ExpireAssumption = commands::ExpireAssumption;
 
-    // The cases in the order of the union (the JSON reader and the hash follow it). A new
-    // case also needs a CaseCodec in WorkspaceCommandJson.cpp.
-    using Value = std::variant<LoadSampleWorkspace, CreateWorkItem, CreateWorkItemInLane, CreateWorkItemWithBlocker,
-                               CreateWorkItemInLaneWithBlocker, DeleteCompletedWorkItem, DeleteWorkItems,
-                               ClearCompletedWorkItems, RestoreWorkItems, ClaimWorkItem, ReleaseWorkItem,
-                               UpdateWorkItemText, UpdateWorkItemDetails, UpdateWorkItemDependencies, MoveItem,
-                               MoveItemToLane, UpdateBlocker, UpdateBlockerFields, ClearBlocker, LinkUnblockingTask,
-                               MarkDecisionNeeded, UpsertPerson, RenamePerson, AssignAffectedPeople, UpsertMeeting,
-                               LinkMeeting, UnlinkMeeting, UpdateSuggestedRecovery, AddAttachment, RemoveAttachment,
-                               CreateAssumption, ChallengeAssumption, CommentOnAssumption, EscalateAssumption,
-                               ResolveAssumption, ExpireAssumption>;
-
-    static constexpr std::size_t caseCount = std::variant_size_v<Value>;
-
-    Value value;
-
-    // Copying, moving, destroying and comparing the union instantiate its visit tables over
-    // every case; they are compiled once, in the source file, instead of in every source
-    // that passes one along.
-    WorkspaceCommand(const WorkspaceCommand&);
-    WorkspaceCommand(WorkspaceCommand&&) noexcept;
-    WorkspaceCommand& operator=(const WorkspaceCommand&);
-    WorkspaceCommand& operator=(WorkspaceCommand&&) noexcept;
-    ~WorkspaceCommand();
-
-    template <typename Case>
-        requires AlternativeOf<std::remove_cvref_t<Case>, Value>
-    WorkspaceCommand(Case&& command) : value(std::forward<Case>(command)) {}
+    using CaseUnion::CaseUnion;
 
     // The identifier of whichever case this is.
     const WorkspaceCommandID& id() const;
     WorkspaceCommandKind kind() const;
-
-    template <typename Case>
-    const Case* getIf() const {
-        return std::get_if<Case>(&value);
-    }
-    template <typename Case>
-    bool is() const {
-        return std::holds_alternative<Case>(value);
-    }
-
-    friend bool operator==(const WorkspaceCommand&, const WorkspaceCommand&);
-    // The case's position in the union, then every field in order.
-    std::size_t hashValue() const;
 
     // --- Classification without a snapshot
 

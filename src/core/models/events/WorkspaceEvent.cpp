@@ -2,14 +2,11 @@
 
 #include <array>
 
+#include "core/support/types/CaseUnionMembers.hpp"
+
 namespace dovede {
 
-WorkspaceEvent::WorkspaceEvent(const WorkspaceEvent&) = default;
-WorkspaceEvent::WorkspaceEvent(WorkspaceEvent&&) noexcept = default;
-WorkspaceEvent& WorkspaceEvent::operator=(const WorkspaceEvent&) = default;
-WorkspaceEvent& WorkspaceEvent::operator=(WorkspaceEvent&&) noexcept = default;
-WorkspaceEvent::~WorkspaceEvent() = default;
-bool operator==(const WorkspaceEvent&, const WorkspaceEvent&) = default;
+template struct CaseUnion<events::WorkspaceEventKinds>;
 
 namespace {
 
@@ -139,7 +136,5 @@ const WorkspaceCommandID& WorkspaceEvent::commandID() const {
 Instant WorkspaceEvent::occurredAt() const {
     return std::visit([](const auto& event) { return event.at; }, value);
 }
-
-std::size_t WorkspaceEvent::hashValue() const { return Hasher{}.combine(value).finalize(); }
 
 }  // namespace dovede

@@ -38,18 +38,37 @@
 #include "core/models/events/WorkItemsDeleted.hpp"
 #include "core/models/events/WorkItemsRestored.hpp"
 #include "core/models/events/WorkspaceLoaded.hpp"
-#include "core/support/types/AlternativeOf.hpp"
+#include "core/support/types/CaseUnion.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
 
 namespace dovede {
+
+namespace events {
+
+// The kinds in the order of the event union (the JSON reader and the hash follow it). A
+// new kind also needs a CaseCodec in WorkspaceEventJson.cpp.
+using WorkspaceEventKinds = std::variant<AgentTaskUpdated, WorkspaceLoaded, WorkItemCreated,
+                                         CompletedWorkItemsDeleted, WorkItemsDeleted, WorkItemsRestored,
+                                         WorkItemClaimed, WorkItemReleased, WorkItemTextUpdated,
+                                         WorkItemDetailsUpdated, ItemMoved, BlockerUpdated, BlockerCleared,
+                                         UnblockingTaskLinked, DecisionRequested, PersonUpserted,
+                                         AffectedPeopleAssigned, MeetingUpserted, MeetingLinked, MeetingUnlinked,
+                                         SuggestedRecoveryUpdated, AttachmentAdded, AttachmentRemoved,
+                                         AttachmentStoragePromoted, AssumptionCreated, AssumptionChallenged,
+                                         AssumptionCommented, AssumptionEscalated, AssumptionResolved,
+                                         AssumptionExpired>;
+
+}  // namespace events
+
+extern template struct CaseUnion<events::WorkspaceEventKinds>;
 
 // One recorded change to a project. Every kind is a record that starts with the event's
 // own identifier, the identifier of the command that caused it and the time of the
 // change. Each kind is a plain struct in core/models/events/, named here by the union.
 //
 //   WorkspaceEvent event = WorkspaceEvent::ItemMoved{eventID, commandID, at, itemID, WorkStatus::complete};
-struct WorkspaceEvent {
+struct WorkspaceEvent : CaseUnion<events::WorkspaceEventKinds> {
     using AgentTaskUpdated = events::AgentTaskUpdated;
     using WorkspaceLoaded = events::WorkspaceLoaded;
     using WorkItemCreated = events::WorkItemCreated;
@@ -81,38 +100,7 @@ struct WorkspaceEvent {
     using AssumptionResolved = events::AssumptionResolved;
     using AssumptionExpired = events::AssumptionExpired;
 
-    // The kinds in the order of the union (the JSON reader and the hash follow it). A new
-    // kind also needs a CaseCodec in WorkspaceEventJson.cpp.
-    using Value = std::variant<AgentTaskUpdated, WorkspaceLoaded, WorkItemCreated, CompletedWorkItemsDeleted,
-                               WorkItemsDeleted, WorkItemsRestored, WorkItemClaimed, WorkItemReleased,
-                               WorkItemTextUpdated, WorkItemDetailsUpdated, ItemMoved, BlockerUpdated,
-                               BlockerCleared, UnblockingTaskLinked, DecisionRequested, PersonUpserted,
-                               AffectedPeopleAssigned, MeetingUpserted, MeetingLinked, MeetingUnlinked,
-                               SuggestedRecoveryUpdated, AttachmentAdded, AttachmentRemoved,
-                               AttachmentStoragePromoted, AssumptionCreated, AssumptionChallenged,
-                               AssumptionCommented, AssumptionEscalated, AssumptionResolved, AssumptionExpired>;
-
-    static constexpr std::size_t caseCount = std::variant_size_v<Value>;
-
-    Value value;
-
-    // Copying, moving, destroying and comparing the union instantiate its visit tables over
-    // every case; they are compiled once, in the source file, instead of in every source
-    // that passes one along.
-    WorkspaceEvent(const WorkspaceEvent&);
-    WorkspaceEvent(WorkspaceEvent&&) noexcept;
-    WorkspaceEvent& operator=(const WorkspaceEvent&);
-    WorkspaceEvent& operator=(WorkspaceEvent&&) noexcept;
-    ~WorkspaceEvent();
-
-    template <typename Case>
-        requires AlternativeOf<std::remove_cvref_t<Case>, Value>
-    WorkspaceEvent(Case&& event) : value(std::forward<Case>(event)) {}
-    // The kind built in place from `args`: a reader passes something that converts to the
-    // kind, so that the record it decodes is made where the event keeps it, not moved there.
-    template <typename Case, typename... Args>
-        requires AlternativeOf<Case, Value>
-    explicit WorkspaceEvent(std::in_place_type_t<Case> kind, Args&&... args) : value(kind, std::forward<Args>(args)...) {}
+    using CaseUnion::CaseUnion;
 
     const WorkspaceEventID& id() const;
     const WorkspaceCommandID& commandID() const;
@@ -120,19 +108,6 @@ struct WorkspaceEvent {
     // The event type name of the kind: its case name, which is also the single key of the
     // event's JSON object. Servers and uploads carry it as "event_type".
     std::string_view eventType() const;
-
-    template <typename Case>
-    const Case* getIf() const {
-        return std::get_if<Case>(&value);
-    }
-    template <typename Case>
-    bool is() const {
-        return std::holds_alternative<Case>(value);
-    }
-
-    friend bool operator==(const WorkspaceEvent&, const WorkspaceEvent&);
-    // The kind's position in the union, then every field in order.
-    std::size_t hashValue() const;
 };
 
 }  // namespace dovede

@@ -56,10 +56,6 @@ public:
     virtual std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const = 0;
     virtual void switchProject(ProjectID projectID) = 0;
 
-    // --- Refusals: each records its sentence as the last error and answers true
-    virtual bool refuseContextWorkItemMutation(const WorkItemID& itemID) = 0;
-    virtual bool refuseNonOwnerMutation(const WorkItemID& itemID) = 0;
-
     virtual WorkspaceCommandID nextCommandID() const = 0;
 };
 
