@@ -29,7 +29,7 @@
 namespace dovede::app {
 
 TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode mode, QWidget* parent)
-    : QWidget(parent), account_(stores.account), access_(stores.board.access), lastError_(stores.lastError) {
+    : QWidget(parent), sharedBoard_(stores.sharedBoard), access_(stores.board.access), lastError_(stores.lastError) {
     setObjectName("workSurface");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
@@ -85,7 +85,7 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
     handBacks_ = new SharedEditHandBackBanner(frame);
     handBacks_->setObjectName("sharedEditHandBackBanner");
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
-            [this](qint64 handBackID) { account_.dismissSharedEditHandBack(handBackID); });
+            [this](qint64 handBackID) { sharedBoard_.dismissSharedEditHandBack(handBackID); });
     frameColumn->addWidget(handBacks_);
     inspector_ = new TaskInspectorBinding({stores.inspector, stores.mainQueue, stores.board.scheduler,
                                            std::make_shared<QtFileChooser>(), std::make_shared<QtAttachmentContentTypes>()},
@@ -95,7 +95,7 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
 }
 
 void TasksScreen::refresh() {
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(account_.sharedEditHandBacks(), access_.context().snapshot));
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(sharedBoard_.sharedEditHandBacks(), access_.context().snapshot));
     const std::optional<std::string> sentence = lastError_.read ? lastError_.read() : std::nullopt;
     noticeText_->setText(sentence ? QString::fromStdString(*sentence) : QString());
     notice_->setAccessibleName(noticeText_->text());

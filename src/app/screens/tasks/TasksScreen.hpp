@@ -50,7 +50,7 @@ public:
 private:
     void preferCelebrations();
 
-    SharedBoardStore& account_;
+    SharedBoardStore& sharedBoard_;
     // The workspace the hand-backs' tasks are named from.
     const AccessStore& access_;
     TaskBoardView* board_ = nullptr;

@@ -29,7 +29,7 @@ struct TaskBoardStores {
     TaskEditingStore& editing;
     DeletionStore& deletion;
     const AccessStore& access;
-    const SharedBoardStore& account;
+    const SharedBoardStore& sharedBoard;
     const SharedSyncStore& sync;
     Scheduler& scheduler;
     const IntroductionStore& introduction;

@@ -429,7 +429,7 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
     const auto creatorName = [this](const UUID& userID) { return stores_.access.sharedMemberName(userID); };
     const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
     widget->setCollective(presentation, creatorLine, context_.actionEnabled);
-    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(stores_.account.sharedEdits(), stores_.access.context().activeProjectID, item.id));
+    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(stores_.sharedBoard.sharedEdits(), stores_.access.context().activeProjectID, item.id));
     return widget;
 }
 
