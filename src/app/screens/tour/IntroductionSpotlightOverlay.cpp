@@ -1,5 +1,6 @@
 #include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <algorithm>
 #include <QGraphicsOpacityEffect>
@@ -34,6 +35,12 @@ QRectF mixed(const QRectF& from, const QRectF& to, double amount) {
             from.width() + (to.width() - from.width()) * amount, from.height() + (to.height() - from.height()) * amount};
 }
 
+// Whether the keyboard focus is on the widget or inside it.
+bool holdsFocus(const QWidget* widget) {
+    const QWidget* focus = QApplication::focusWidget();
+    return widget != nullptr && focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
+}
+
 }  // namespace
 
 IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Scheduler* scheduler, Actions actions)
@@ -52,6 +59,9 @@ IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Schedu
         if (leaving_ && presence_->value() <= 0 && !gone_) {
             gone_ = true;
             if (card_) {
+                // Hiding the card that holds the keyboard would pass it down the window's
+                // tab chain, as if Tab had been pressed, and ring whatever comes next.
+                if (holdsFocus(card_) && host_) host_->setFocus(Qt::OtherFocusReason);
                 card_->hide();
                 card_->deleteLater();
             }
@@ -87,7 +97,10 @@ void IntroductionSpotlightOverlay::showStep(const IntroductionCoachStep& step, c
     if (step_ == step && card_) return;
     step_ = step;
     welcome_ = style.isWelcome();
+    // The card that follows takes the keyboard from the one it replaces (see above).
+    const bool cardHadFocus = holdsFocus(card_);
     if (card_) {
+        if (cardHadFocus) host_->setFocus(Qt::OtherFocusReason);
         card_->hide();
         card_->deleteLater();
     }
@@ -108,6 +121,7 @@ void IntroductionSpotlightOverlay::showStep(const IntroductionCoachStep& step, c
     card_ = card;
     card->show();
     card->raise();
+    if (cardHadFocus) card->setFocus(Qt::OtherFocusReason);
     place(true);
 }
 

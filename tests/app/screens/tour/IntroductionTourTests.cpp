@@ -568,6 +568,30 @@ private Q_SLOTS:
         QVERIFY(s.window->findChild<QWidget*>("importTitle") != nullptr);
     }
 
+    // A card clicked away hands the keyboard to the card that follows it, never to whatever
+    // control comes next in the window, which would then wear a keyboard focus ring.
+    void aClickedCardHandsTheFocusToTheNextCard() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        for (const char* heading : {"The business card print run", "See what Veze needs"}) {
+            s.press(s.primary());
+            QCOMPARE(s.heading(), QString(heading));
+            QWidget* card = s.overlay()->card();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus == nullptr || focus == card || card->isAncestorOf(focus),
+                     qPrintable(QString("%1: the focus is on %2").arg(heading, focus ? focus->objectName() : QString())));
+        }
+        // The guide hidden, its card leaves the keyboard with the window's content.
+        QTest::keyClick(s.window.get(), Qt::Key_Escape);
+        s.settle();
+        QVERIFY(s.tour()->guideHidden());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == nullptr || focus == s.window->content(),
+                 qPrintable(QString("the focus is on %1").arg(focus ? focus->objectName() : QString())));
+    }
+
     void escapeAndSkipFollowTheCard() {
         testing::AccountStoreHarness harness;
         Session s(harness);
