@@ -71,8 +71,15 @@ foreach(source IN LISTS sources)
     list(APPEND problems "${ROOT}/${source}: the folder '${layer}' is not a ${KIND}, so add it to the ${KIND} order")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"${prefix_pattern}/")
-  foreach(include IN LISTS includes)
+  # Every quoted include is read with its repeated slashes folded ("core//stores/…" names the
+  # same header as "core/stores/…", and the compiler takes it), so a doubled slash slips past
+  # nothing.
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(written IN LISTS includes)
+    string(REGEX REPLACE "/+" "/" include "${written}")
+    if(NOT include MATCHES "\"${prefix_pattern}/")
+      continue()
+    endif()
     string(REGEX MATCH "\"${prefix_pattern}/([^/\"]+)/" folder_part "${include}")
     if(folder_part STREQUAL "")
       # A header directly in ROOT: the kernel's, open to all but its private ones.
@@ -83,7 +90,7 @@ foreach(source IN LISTS sources)
         list(FIND ROOT_PRIVATE "${root_header}" private_at)
       endif()
       if(private_at GREATER -1)
-        dovede_include_problem(problems "${ROOT}" "${source}" "${include}"
+        dovede_include_problem(problems "${ROOT}" "${source}" "${written}"
           "'${root_header}' is the kernel's own, a ${KIND} reaches the kernel through its port")
       endif()
       continue()
@@ -101,7 +108,7 @@ foreach(source IN LISTS sources)
     else()
       continue()
     endif()
-    dovede_include_problem(problems "${ROOT}" "${source}" "${include}" "${problem}")
+    dovede_include_problem(problems "${ROOT}" "${source}" "${written}" "${problem}")
   endforeach()
 endforeach()
 

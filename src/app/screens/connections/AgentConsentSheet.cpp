@@ -222,7 +222,7 @@ void AgentConsentSheet::showReview() {
     nameColumn->setSpacing(6);
     nameColumn->addWidget(plainLabel(toQString(AgentConsentCopy::agentNameLabel), Theme::font(12, QFont::Medium), soft, nameBlock_));
     name_->setParent(nameBlock_);
-    name_->setText(toQString(AgentConsentReview::defaultAgentName(kind_, consent.project.name)));
+    name_->setText(toQString(AgentConsentReview::prefilledAgentName(consent)));
     name_->show();
     nameColumn->addWidget(name_);
     nameColumn->addWidget(plainLabel(toQString(AgentConsentCopy::separateAgent), Theme::font(12), soft, nameBlock_));

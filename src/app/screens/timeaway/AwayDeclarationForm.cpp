@@ -179,6 +179,11 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     column->addLayout(dates);
 
     notice_ = makeVisibilityNotice(this);
+    // The notice shows once a reason is chosen; its place is kept before that, so choosing a
+    // reason does not move the Save button from under the pointer.
+    QSizePolicy keepsItsPlace = notice_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    notice_->setSizePolicy(keepsItsPlace);
     column->addWidget(notice_);
     problem_ = formLabel(Theme::font(12.5), Theme::foreground(SignalTone::critical), this, true);
     problem_->setObjectName("away-problem");

@@ -1,5 +1,6 @@
 #include "core/models/projects/WorkspaceLifecycle.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dovede {
@@ -16,7 +17,11 @@ constexpr double hourPhraseLimit = 172'800;
 std::optional<std::string> WorkspaceLifecycle::restoreWindowPhrase(Instant now) const {
     const Deleted* deletedCase = deletion();
     if (!deletedCase) return std::nullopt;
-    double remaining = deletedCase->restorableUntil.secondsSince(now);
+    // The window's clock moves once a minute, so right after a deletion `now` may stand a little
+    // before the deletion itself: no more time is left than the whole window, or the countdown
+    // would promise an hour more than the deletion sheet just did.
+    const double window = deletedCase->restorableUntil.secondsSince(deletedCase->at);
+    double remaining = std::min(deletedCase->restorableUntil.secondsSince(now), window);
     if (!(remaining > 0)) return std::string("Deleted. The restore window has passed.");
     std::int64_t count = 0;
     std::string unit;

@@ -71,7 +71,13 @@ std::string rowDetail(const AttachmentRowState& state, std::string_view sizeText
     return sized;
 }
 
-bool detailIsCritical(const AttachmentRowState& state) { return !state.fileExists; }
+// A file the team holds but this computer has not downloaded yet is healthy: "Remote" and
+// "Downloading..." read as facts, not warnings. Only a failed download or a missing file is red.
+bool detailIsCritical(const AttachmentRowState& state) {
+    if (state.fileExists) return false;
+    if (state.hasDownloadFailure) return true;
+    return state.storageKind != AttachmentStorageKind::remoteAvailable && !state.isResolving;
+}
 
 bool iconIsCritical(const AttachmentRowState& state) {
     return !state.fileExists && state.storageKind != AttachmentStorageKind::remoteAvailable;

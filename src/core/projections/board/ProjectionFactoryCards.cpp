@@ -333,7 +333,10 @@ std::string shortWaitingAge(Instant from, Instant to) {
     constexpr __int128 microsecondsPerHour = 3600LL * Instant::microsecondsPerSecond;
     const __int128 hours = (static_cast<__int128>(to.microsecondsSinceEpoch) - from.microsecondsSinceEpoch) /
                            microsecondsPerHour;
-    const long long shown = hours < 1 ? 1 : static_cast<long long>(hours);
+    // Under an hour reads "<1h", as the heads-up list and the total wait say it: a card blocked
+    // a moment ago has not waited an hour.
+    if (hours < 1) return "<1h";
+    const long long shown = static_cast<long long>(hours);
     if (hours > 23) return std::to_string(shown / 24) + "d";
     return std::to_string(shown) + "h";
 }

@@ -21,6 +21,16 @@ std::string defaultAgentName(AgentConnectionClientKind kind, std::string_view pr
 
 std::string agentName(std::string_view typed) { return text::trimmed(typed); }
 
+std::string prefilledAgentName(const AgentConsent& consent) {
+    // "Other apps" names a group, not an app: when the request's kind is not one we know, the
+    // name the app registered under says better which agent this is.
+    const std::string clientName = text::trimmed(consent.client.name);
+    if (consent.client.kindHint == AgentConnectionClientKind::other && !clientName.empty()) {
+        return clientName + " on " + consent.project.name;
+    }
+    return defaultAgentName(consent.client.kindHint, consent.project.name);
+}
+
 std::string sentAgentName(std::string_view typed, AgentConnectionClientKind kind, const AgentConsent& consent) {
     if (consent.reconnect(kind)) return agentName(defaultAgentName(kind, consent.project.name));
     return agentName(typed);

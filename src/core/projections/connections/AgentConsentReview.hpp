@@ -27,6 +27,9 @@ inline bool isScopeLocked(std::string_view scope) { return scope == requiredScop
 // "<kind title> on <project name>", the name untrimmed.
 std::string defaultAgentName(AgentConnectionClientKind kind, std::string_view projectName);
 std::string agentName(std::string_view typed);
+// The name the review's field starts with: the default name of the request's kind, or, for an
+// app of a kind we do not know, the name it registered under followed by " on <project name>".
+std::string prefilledAgentName(const AgentConsent& consent);
 // With a reconnect for the kind the existing agent keeps its default name, whatever was
 // typed; otherwise the typed name, trimmed.
 std::string sentAgentName(std::string_view typed, AgentConnectionClientKind kind, const AgentConsent& consent);

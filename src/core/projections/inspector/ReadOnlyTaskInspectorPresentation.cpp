@@ -10,7 +10,10 @@ constexpr const char* ownersTask = "'s task · Read only";
 ReadOnlyTaskInspectorContent notYours(const WorkItem& item, const std::optional<std::string>& ownerName,
                                       std::optional<bool> isAvailable, const std::optional<Blocker>& blocker) {
     ReadOnlyTaskInspectorContent content;
-    content.chip = ownerName && !ownerName->empty() ? *ownerName + ownersTask : readOnly;
+    // A task nobody holds on a collective board is nobody's task, whoever recorded it: naming
+    // its recorded owner beside "Available · Take task" would say two things at once.
+    const bool heldByNobody = isAvailable.value_or(false);
+    content.chip = ownerName && !ownerName->empty() && !heldByNobody ? *ownerName + ownersTask : readOnly;
     content.title = item.title;
     content.summary = item.summary;
     // An empty reason still says the task is blocked.

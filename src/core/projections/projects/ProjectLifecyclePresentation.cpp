@@ -10,9 +10,10 @@ namespace dovede::ProjectLifecyclePresentation {
 std::string deleteTitle(std::string_view workspaceName) { return "Delete " + IsolatedText::isolated(workspaceName) + "?"; }
 
 std::string deleteConsequence(std::size_t memberCount) {
-    return "This removes the project for all " + std::to_string(memberCount) +
-           (memberCount == 1 ? " member" : " members") + " straight away. You can restore it for " +
-           WorkspaceLifecycle::retentionPhrase() + ".";
+    const std::string restore = " straight away. You can restore it for " + WorkspaceLifecycle::retentionPhrase() + ".";
+    // "for all 1 member" reads as a slip: a project of one member is simply removed.
+    if (memberCount == 1) return "This removes the project" + restore;
+    return "This removes the project for all " + std::to_string(memberCount) + " members" + restore;
 }
 
 std::string deleteConfirmLabel(std::string_view workspaceName) {

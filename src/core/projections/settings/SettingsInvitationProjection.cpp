@@ -35,7 +35,11 @@ std::string expiryPhrase(Instant until, Instant now) {
     const std::int64_t days = micros / (86'400LL * 1'000'000LL);
     if (days == 0) return "Expires today";
     if (days == 1) return "Expires tomorrow";
-    return "Expires in " + std::to_string(days) + " days";
+    // From two days on the count is the nearest whole day: dropping the fraction would read a
+    // 14-day invitation as "Expires in 13 days" minutes after it was sent.
+    const std::int64_t microsPerDay = 86'400LL * 1'000'000LL;
+    const std::int64_t nearest = (micros + microsPerDay / 2) / microsPerDay;
+    return "Expires in " + std::to_string(nearest) + " days";
 }
 
 std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitations, Instant now,

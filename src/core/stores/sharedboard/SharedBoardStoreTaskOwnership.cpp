@@ -2,7 +2,7 @@
 // nothing, or extended from what the store holds), and the shared apply's changes of the
 // board and its responsibility state in place.
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core//reducers/TaskResponsibilityFold.hpp"
+#include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"

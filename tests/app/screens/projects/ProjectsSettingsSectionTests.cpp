@@ -491,7 +491,7 @@ private Q_SLOTS:
             made.expiresAt = start.addingSeconds(expiresIn);
             return InboundInvitation::project(made);
         };
-        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600)}, {});
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 60 * 3600 + 30)}, {});
         app::ProjectsSettingsSection pane(h.stores());
         pane.show();
 
@@ -506,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(invitations->findChildren<QWidget*>(), widgets);
         QCOMPARE(invitations->acceptButtons(), accepts);
         // Another invitation changes the set: the rows are built for it.
-        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 72 * 3600), invite(2, 30 * 3600)},
+        h.store->sharing().applySharedInboxForTesting({invite(0, 24 * 3600), invite(1, 60 * 3600 + 30), invite(2, 30 * 3600)},
                                                       {});
         QCOMPARE(invitations->rowTexts().size(), 3);
         QCOMPARE(invitations->rowTexts()[1],

@@ -326,6 +326,21 @@ private Q_SLOTS:
         field->closePopup();
     }
 
+    // The visibility notice appears once a reason is chosen, in a place kept for it: the Save
+    // button stays where the pointer is.
+    void choosingAReasonLeavesTheSaveButtonWhereItWas() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        auto* form = tab->form();
+        QCoreApplication::processEvents();
+        const QPoint before = form->saveButton()->mapTo(tab.get(), QPoint(0, 0));
+        trigger(form->reasonMenu(), "holiday");
+        QVERIFY(form->visibilityNotice()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(form->saveButton()->mapTo(tab.get(), QPoint(0, 0)), before);
+    }
+
     // The menus' choices sit inside their boxes, as the days do, never on the outline.
     void theMenuFacesKeepTheirTextOffTheOutline() {
         TabHarness h;

@@ -41,6 +41,13 @@ TEST(WorkspaceLifecycle, RestoreWindowPhraseCountsHoursUpAndDaysDown) {
     EXPECT_EQ(WorkspaceLifecycle::live().restoreWindowPhrase(reference), std::nullopt);
 }
 
+TEST(WorkspaceLifecycle, AClockStandingBeforeTheDeletionPromisesNoMoreThanTheWindow) {
+    // The projection clock moves once a minute: read 40 s before the deletion it must still
+    // say the 36 hours the deletion sheet promised, not 37.
+    auto lifecycle = WorkspaceLifecycle::deleted(reference, deleter, reference.addingSeconds(WorkspaceLifecycle::retention));
+    EXPECT_EQ(lifecycle.restoreWindowPhrase(reference.addingSeconds(-40)), "Deleted. Restorable for 36 more hours.");
+}
+
 TEST(WorkspaceLifecycle, DaysRemainingCountsAnyPartOfADay) {
     struct Case {
         const char* name;

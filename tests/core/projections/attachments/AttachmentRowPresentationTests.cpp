@@ -195,3 +195,38 @@ TEST(AttachmentRowButtons, SyncWaitsForOtherSharedWorkAndReplaceNeedsLocalStorag
 }
 
 }  // namespace attachment_row_state_tests
+
+namespace attachment_row_detail_colour_tests {
+
+// Red is kept for what is wrong: a file not yet downloaded from the team is not.
+TEST(AttachmentRowPresentation, OnlyAMissingFileOrAFailedDownloadIsShownAsCritical) {
+    struct Case {
+        const char* name;
+        AttachmentStorageKind storage;
+        bool exists;
+        bool resolving;
+        bool failed;
+        bool critical;
+    };
+    const Case cases[] = {
+        {"local and present", AttachmentStorageKind::local, true, false, false, false},
+        {"remote, not downloaded yet", AttachmentStorageKind::remoteAvailable, false, false, false, false},
+        {"remote, downloading", AttachmentStorageKind::remoteAvailable, false, true, false, false},
+        {"remote, download failed", AttachmentStorageKind::remoteAvailable, false, false, true, true},
+        {"remote, downloaded", AttachmentStorageKind::remoteAvailable, true, false, false, false},
+        {"local file missing", AttachmentStorageKind::local, false, false, false, true},
+        {"remote upload pending elsewhere", AttachmentStorageKind::remotePending, false, false, false, true},
+        {"remote copy missing", AttachmentStorageKind::remoteMissing, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttachmentRowState state;
+        state.storageKind = c.storage;
+        state.fileExists = c.exists;
+        state.isResolving = c.resolving;
+        state.hasDownloadFailure = c.failed;
+        EXPECT_EQ(AttachmentRowPresentation::detailIsCritical(state), c.critical);
+    }
+}
+
+}  // namespace attachment_row_detail_colour_tests

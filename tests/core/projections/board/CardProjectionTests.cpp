@@ -112,7 +112,7 @@ TEST(CardProjection, BlockerSignalTable) {
         // The waiting age joins the label.
         {"waiting 30 minutes", WorkStatus::inMotion,
          blocker(BlockerKind::dependency, "API", std::nullopt, minutesBefore(30)), false,
-         expected("link", SignalTone::info, "1h", "API \u00b7 1h")},
+         expected("link", SignalTone::info, "<1h", "API \u00b7 <1h")},
         {"waiting 50 hours", WorkStatus::inMotion,
          blocker(BlockerKind::dependency, "API", std::nullopt, minutesBefore(50 * 60)), false,
          expected("link", SignalTone::info, "2d", "API \u00b7 2d")},
@@ -138,7 +138,8 @@ TEST(CardProjection, ShortWaitingAge) {
         const char* text;
     };
     const Case cases[] = {
-        {-3600, "1h"},      {0, "1h"},          {119 * 60, "1h"},      {2 * 3600, "2h"}, {23 * 3600 + 59 * 60, "23h"},
+        {-3600, "<1h"},     {0, "<1h"},         {59 * 60, "<1h"},      {3600, "1h"},     {119 * 60, "1h"},
+        {2 * 3600, "2h"},  {23 * 3600 + 59 * 60, "23h"},
         {24 * 3600, "1d"}, {47 * 3600, "1d"}, {48 * 3600, "2d"},     {1000 * 3600, "41d"},
     };
     for (const auto& c : cases) {

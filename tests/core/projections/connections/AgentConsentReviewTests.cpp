@@ -26,6 +26,13 @@ AgentConsent reviewedConsent() {
 TEST(AgentConsentReview, NamesAndApproval) {
     const AgentConsent consent = reviewedConsent();
     EXPECT_EQ(R::defaultAgentName(Kind::other, " Launch "), "Other apps on  Launch ");
+    // The field starts with the kind's name, or with the app's own for a kind we do not know.
+    EXPECT_EQ(R::prefilledAgentName(consent), "Codex on Launch");
+    AgentConsent unknownKind = consent;
+    unknownKind.client = AgentConsent::Client{"  Report bot ", Kind::other, "127.0.0.1"};
+    EXPECT_EQ(R::prefilledAgentName(unknownKind), "Report bot on Launch");
+    unknownKind.client.name = " ";
+    EXPECT_EQ(R::prefilledAgentName(unknownKind), "Other apps on Launch");
     // A reconnect keeps the existing agent's default name whatever was typed.
     EXPECT_EQ(R::sentAgentName("  Mine ", Kind::claude, consent), "Claude on Launch");
     EXPECT_EQ(R::sentAgentName("  Mine \n", Kind::codex, consent), "Mine");

@@ -38,6 +38,7 @@ TEST(ReadOnlyTaskInspectorPresentation, TheChipAndNoteFollowTheOwnerAndTheRespon
         {"an empty name is no name", std::string(), std::nullopt, "Read only", shortNote},
         {"held by somebody on a collective board", "Nora", false, "Nora's task · Read only", shortNote},
         {"nobody holds it on a collective board", std::nullopt, true, "Read only", takeNote},
+        {"nobody holds it, though someone recorded it", "Nora", true, "Read only", takeNote},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,7 +160,7 @@ TEST(ProjectLifecyclePresentation, DeleteAndTransferTexts) {
     EXPECT_EQ(ProjectLifecyclePresentation::deleteTitle("Roadmap"), "Delete \u2068Roadmap\u2069?");
     EXPECT_EQ(ProjectLifecyclePresentation::deleteTitle("\u202Epam"), "Delete \u2068[U+202E]pam\u2069?");
     EXPECT_EQ(ProjectLifecyclePresentation::deleteConsequence(1),
-              "This removes the project for all 1 member straight away. You can restore it for 36 hours.");
+              "This removes the project straight away. You can restore it for 36 hours.");
     EXPECT_EQ(ProjectLifecyclePresentation::deleteConsequence(0),
               "This removes the project for all 0 members straight away. You can restore it for 36 hours.");
     EXPECT_EQ(ProjectLifecyclePresentation::deleteConfirmLabel("Roadmap"), "Type Roadmap to confirm");

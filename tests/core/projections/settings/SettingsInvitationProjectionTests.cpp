@@ -25,11 +25,13 @@ InboundInvitation companyInvitation(const char* id, const UUID& company, double 
     return InboundInvitation::company(invitation);
 }
 
-TEST(SettingsInvitationProjection, ExpiryIsCountedInWhole24HourPeriods) {
+TEST(SettingsInvitationProjection, ExpiryIsCountedInWhole24HourPeriodsAndFromTwoDaysToTheNearest) {
     const std::vector<std::pair<double, std::string>> cases = {
         {-1, "Expired"},          {0, "Expired"},           {1.0 / 3600, "Expires today"},
         {23, "Expires today"},    {30, "Expires tomorrow"}, {47, "Expires tomorrow"},
         {48, "Expires in 2 days"}, {24 * 9 + 5, "Expires in 9 days"},
+        // Minutes after a 14-day invitation was sent it still reads 14 days.
+        {24 * 14 - 0.25, "Expires in 14 days"}, {59.9, "Expires in 2 days"}, {60, "Expires in 3 days"},
     };
     for (const auto& [hours, phrase] : cases) {
         SCOPED_TRACE(hours);
