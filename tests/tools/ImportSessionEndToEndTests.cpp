@@ -9,12 +9,16 @@
 #include <set>
 #include <thread>
 
+#include "core/importing/presentation/ImportMappingPresentation.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "support/TemporaryFolder.hpp"
 #include "support/TestedPrograms.hpp"
 
 namespace dovede {
@@ -494,6 +498,132 @@ TEST(ImportSessionEndToEnd, AServerKilledDuringSubmissionReconcilesToOneProjectA
     ASSERT_EQ(stored.status, 200) << stored.text;
     EXPECT_EQ(again.body, stored.body);
     EXPECT_EQ(again.body.at("imported_task_count"), 2);
+}
+
+
+// Each lane's cards as the board shows them, top to bottom, by title.
+std::map<WorkLane, std::vector<std::string>> lanesOf(Device& device) {
+    std::map<WorkLane, std::vector<std::string>> lanes;
+    for (const auto& column : ProjectionFactory::boardColumns(device->snapshot(), Instant::fromUnixSeconds(std::int64_t{0}))) {
+        for (const auto& card : column.activeItems) lanes[column.id].push_back(std::string(card.title.view()));
+    }
+    return lanes;
+}
+
+// An export of another tool, thirty rows with the faults such files have, taken from the
+// file to the board: a row with two cells too many refuses the file and names the row; a
+// blank title blocks, named by its row, and the count line does not count it as ready;
+// a 600-character title, a status of its own and a date that does not exist pass; the
+// statuses the user maps decide the lanes and the skipped rows; the board shows each lane
+// in the order of the file.
+TEST(ImportSessionEndToEnd, AnOtherCSVExportReachesTheBoardInFileOrder) {
+    ImportServer h;
+    const AuthSession ann = h.signUp("ann@example.com");
+    Device laptop = h.open(ann, h.folder / "laptop");
+    auto& imports = laptop->imports();
+    imports.configureWorkspaceImportFileReader(h.reader);
+    const auto choose = [&](const std::string& bytes) {
+        h.reader->files.insert_or_assign("chosen", ImportFilePayload::single(ImportFileBytes(bytes)));
+        imports.selectWorkspaceImportFile(ImportFileSelection{
+            "chosen", {ImportFileSelection::Source::GenericPreset{GenericCSVImportPreset::custom, "Launch",
+                                                                 ImportDestinationAuthority::personal()}}});
+        h.settle();
+    };
+    std::string file = testing::readFile(testing::fixturePath("importing/other-csv-30-rows.csv"));
+    const auto mend = [&file](const std::string& from, const std::string& to) {
+        const auto at = file.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        file.replace(at, from.size(), to);
+    };
+
+    choose(file);
+    ASSERT_TRUE(imports.importSessionState().is<State::PreparationFailed>());
+    EXPECT_EQ(ImportSettingsProjection::project(imports.importSessionState()).detail,
+              "Row 13 has more cells than the header.");
+    imports.cancelWorkspaceImport();
+    ASSERT_TRUE(imports.importSessionState().is<State::Selecting>());
+
+    mend("2026-03-12,left over,from a merge", "2026-03-12");
+    choose(file);
+    const auto mapping = [&]() -> const ImportMappingState& {
+        return imports.importSessionState().as<State::Mapping>()->mapping;
+    };
+    ASSERT_TRUE(imports.importSessionState().is<State::Mapping>());
+    // Only the blank title is an issue, named by its row; nothing else of the file is.
+    ASSERT_EQ(mapping().analysis->problems.size(), 1u);
+    EXPECT_EQ(ImportSettingsProjection::problemMessage(mapping().analysis->problems[0]),
+              "A task title is blank. (row 7)");
+    EXPECT_FALSE(ImportSettingsProjection::project(imports.importSessionState()).canContinueToPreview);
+    const auto countLine = [&] {
+        return ImportMappingPresentation::taskCountSummary(mapping().draft.destinations.at(0), mapping().draft.source);
+    };
+    EXPECT_EQ(countLine(), "29 tasks ready to import \u00B7 1 row to fix");
+
+    // Every status of the file is listed, each starting at Backlog; the user sends Done to
+    // Skip and In Progress to In Progress.
+    const auto mapStatuses = [&] {
+        GenericCSVConfiguration configuration = *mapping().genericConfiguration;
+        std::vector<std::string> listed;
+        for (auto& status : configuration.mapping.statuses) {
+            listed.push_back(status.sourceValue);
+            EXPECT_EQ(status.disposition, ImportTaskDisposition::backlog()) << status.sourceValue;
+            if (status.sourceValue == "Done") status = GenericStatusMapping("Done", ImportTaskDisposition::skip());
+            if (status.sourceValue == "In Progress") {
+                status = GenericStatusMapping("In Progress", ImportTaskDisposition::inMotion());
+            }
+        }
+        EXPECT_EQ(listed, (std::vector<std::string>{"Done", "In Progress", "To do", "Waiting on vendor"}));
+        imports.updateWorkspaceImportGenericConfiguration(std::move(configuration));
+        h.settle();
+    };
+    mapStatuses();
+    EXPECT_EQ(countLine(), "22 tasks ready to import \u00B7 7 skipped \u00B7 1 row to fix");
+    EXPECT_FALSE(ImportSettingsProjection::project(imports.importSessionState()).canContinueToPreview);
+
+    // The row given a title, the file is chosen again: a new file, a new mapping.
+    mend("\n,Step 06", "\nTask 06,Step 06");
+    choose(file);
+    ASSERT_TRUE(imports.importSessionState().is<State::Mapping>());
+    EXPECT_EQ(mapping().analysis->problems, std::vector<ImportProblem>{});
+    mapStatuses();
+    EXPECT_EQ(countLine(), "23 tasks ready to import \u00B7 7 skipped");
+    imports.showWorkspaceImportPreview();
+    ASSERT_TRUE(imports.importSessionState().is<State::Preview>());
+    const ValidatedImportPlan plan = h.plan(laptop);
+    EXPECT_EQ(plan.destinations.first.intent.tasks.size(), 23u);
+    EXPECT_EQ(plan.destinations.first.skippedTaskCount, 7);
+    ASSERT_TRUE(imports.startWorkspaceImport(plan));
+    h.settle();
+    const auto* finished = imports.importSessionState().as<State::Finished>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->summary.importedTasks, 23);
+
+    // Another computer of the account opens the board.
+    Device desktop = h.open(ann, h.folder / "desktop");
+    ASSERT_EQ(boardsOf(h, desktop).size(), 1u);
+    const std::string longTitle = [&] {
+        const auto lines = file.substr(file.find("Task 15"));
+        return lines.substr(0, lines.find(','));
+    }();
+    ASSERT_EQ(longTitle.size(), 600u);
+    const std::map<WorkLane, std::vector<std::string>> expected{
+        {WorkLane::backlog,
+         {"Task 01", "Task 04", "Task 05", "Task 07", "Task 09", "Task 11", "Task 13", longTitle, "Task 17", "Task 19",
+          "Task 20", "Task 23", "Task 24", "Task 27", "Task 28"}},
+        {WorkLane::inProgress,
+         {"Task 02", "Task 06", "Task 10", "Task 14", "Task 18", "Task 22", "Task 26", "Task 30"}},
+    };
+    EXPECT_EQ(lanesOf(desktop), expected);
+    // The date that does not exist stays the text it was, among the task's details.
+    bool found = false;
+    for (const auto& [id, item] : desktop->snapshot().workItems) {
+        if (item.title.view() != "Task 20") continue;
+        found = true;
+        EXPECT_EQ(std::string(item.summary.view()),
+                  "Step 20 of the launch\n\nImported details \u2014 CSV\nDue date: 31/02/2026");
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(desktop->lastError()) << *desktop->lastError();
 }
 
 }  // namespace import_session_end_to_end_tests

@@ -1,6 +1,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,36 @@ using httplib::Response;
 using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
+
+// The identifiers of one import's new project. The tasks are all created at one instant,
+// and the board orders tasks made at one instant by their identifiers: each task's
+// identifier leads with its position in the intent, so the board shows them in the order
+// of the file. The rest of each identifier is one random UUID per import.
+class ImportOrderedIDs final : public WorkspaceIDGenerating {
+public:
+    WorkspaceCommandID commandID() override { return random_.commandID(); }
+    WorkspaceEventID eventID() override { return random_.eventID(); }
+    ProjectID projectID() override { return random_.projectID(); }
+    WorkItemID workItemID() override {
+        char lead[9];
+        std::snprintf(lead, sizeof lead, "%08x", static_cast<unsigned>(nextTask_++));
+        return WorkItemID("work." + std::string(lead) + tail_);
+    }
+    PersonID personID() override { return random_.personID(); }
+    MeetingID meetingID() override { return random_.meetingID(); }
+    AssumptionID assumptionID() override { return random_.assumptionID(); }
+    ChallengeID challengeID() override { return random_.challengeID(); }
+    ThreadEntryID threadEntryID() override { return random_.threadEntryID(); }
+    AttachmentID attachmentID() override { return random_.attachmentID(); }
+    AttachmentBlobID attachmentBlobID() override { return random_.attachmentBlobID(); }
+
+private:
+    UUIDWorkspaceIDGenerator random_;
+    // "-xxxx-4xxx-yxxx-xxxxxxxxxxxx": a UUID's text after its first eight digits.
+    std::string tail_ = UUID::random().lowercaseString().substr(8);
+    // An intent holds at most 2,000 tasks, far below the eight digits' range.
+    std::uint32_t nextTask_ = 0;
+};
 
 class ImportEndpoints : public WorkspaceArea {
 public:
@@ -206,7 +237,7 @@ public:
         // The tasks are created by the same rules as any other, from an empty project.
         WorkspaceSnapshot snapshot;
         std::vector<WorkspaceEvent> events;
-        UUIDWorkspaceIDGenerator ids;
+        ImportOrderedIDs ids;
         const Instant at = Instant::fromUnixSeconds(shared.now());
         for (const auto& command : *commands) {
             auto validated = WorkspaceReducer::validateBase(

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <string>
@@ -160,6 +162,18 @@ bool ImportTab::saveMapping(const QDir& folder) {
     choose(ImportSourceChoice::generic, {write("Tracker.csv", jiraExport)});
     written = takePicture(folder, "settings-import-generic-custom", screen.window()) && written;
     imports.cancelWorkspaceImport();
+    // A row without a title: the issue names its row, and the count line leaves it out.
+    choose(ImportSourceChoice::generic, {write("Tracker.csv", "Title,Status,Due date\nFix login,To do,2026-03-01\n"
+                                                              ",In Progress,2026-03-02\nShip notes,Done,31/02/2026\n")});
+    // Scrolled to the end, where the destination card's count line and the issues are.
+    screen.settle();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = pane->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    screen.settle();
+    written = takePicture(folder, "settings-import-generic-custom-row-to-fix", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    if (scroll) scroll->verticalScrollBar()->setValue(0);
     return written;
 }
 

@@ -250,6 +250,43 @@ TEST(GenericCSVConfigurationBuilder, CategoryFlagOfTheFirstRowStays) {
     EXPECT_EQ(configuration.makeDraft().problems, (std::vector<ImportProblem>{blocking(Code::missingRequiredColumn)}));
 }
 
+// The first destination each status is given, by preset and by the column it came from:
+// a custom file starts every status at Backlog for the user to sort out on the mapping
+// screen; a Jira export reads its own words for done and in progress.
+TEST(GenericCSVConfigurationBuilder, StatusSuggestionsByPresetAndColumn) {
+    struct Case {
+        GenericCSVImportPreset preset;
+        bool fromCategory;
+        std::string status;
+        ImportTaskDisposition suggested;
+    };
+    using P = GenericCSVImportPreset;
+    const std::vector<Case> cases{
+        {P::custom, false, "Done", D::backlog()},
+        {P::custom, false, "In Progress", D::backlog()},
+        {P::custom, false, "Closed", D::backlog()},
+        {P::custom, false, "Waiting on vendor", D::backlog()},
+        {P::jira, false, "Done", D::skip()},
+        {P::jira, false, "in progress", D::inMotion()},
+        {P::jira, false, "Closed", D::skip()},
+        {P::jira, false, "RESOLVED", D::skip()},
+        {P::jira, false, "To Do", D::backlog()},
+        {P::jira, false, "Waiting on vendor", D::backlog()},
+        {P::jira, true, "Done", D::skip()},
+        {P::jira, true, "In Progress", D::inMotion()},
+        {P::jira, true, "Closed", D::backlog()},
+        {P::jira, true, "Resolved", D::backlog()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status + (c.preset == P::jira ? (c.fromCategory ? " (Jira category)" : " (Jira status)") : " (custom)"));
+        const std::string header = c.fromCategory ? "Summary,Status Category\n" : "Summary,Status\n";
+        const CSVTable table = parsed(header + "A,\"" + c.status + "\"\n");
+        const auto configuration = GenericCSVConfigurationBuilder::suggested(table, fingerprint, c.preset, "CSV",
+                                                                             ImportDestinationAuthority::personal());
+        EXPECT_EQ(configuration.mapping.statuses, (std::vector<GenericStatusMapping>{{c.status, c.suggested}}));
+    }
+}
+
 TEST(GenericCSVConfigurationBuilder, CustomPresetKeepsEveryOtherColumn) {
     const CSVTable table = parsed("Title,Summary,title ,ID,URL,,Status\nA,B,C,1,u,x,Open\n");
     const auto configuration = GenericCSVConfigurationBuilder::suggested(

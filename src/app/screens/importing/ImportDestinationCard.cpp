@@ -85,13 +85,13 @@ ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidg
     sectionColumn->addWidget(rows);
     column->addWidget(sections_);
 
-    count_ = label(QString(), 12.5, QFont::Medium, DovedeColor::inkSoft, this);
+    count_ = symbolLine({}, 12.5, QFont::Medium, this, &countText_);
     count_->setObjectName("taskCountSummary");
     column->addWidget(count_);
 }
 
 bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft> shared, std::size_t destinationCount,
-                                   ImportSourceKind draftSource, const std::vector<CreateProjectOwnerOption>& owners) {
+                                   const ImportSource& draftSource, const std::vector<CreateProjectOwnerOption>& owners) {
     // Most updates come from another card's edit or an analysis that changed nothing here.
     Shown next{std::move(shared), destinationCount, draftSource, owners};
     if (shown_ == next) return false;
@@ -128,8 +128,8 @@ bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft>
                            teamOwned ? std::vector<int>{} : std::vector<int>{1});
     help_->setText(toQString(MappingText::ownerHelp(teamOwned, std::max<std::size_t>(owners.size(), 1))));
 
-    const auto source = destination.source ? destination.source->kind : draftSource;
-    const bool todoist = source == ImportSourceKind::todoistCSV;
+    const ImportSource& source = destination.source ? *destination.source : draftSource;
+    const bool todoist = source.kind == ImportSourceKind::todoistCSV;
     sections_->setVisible(todoist);
     rows_ = todoist ? TodoistSectionMappingProjection::rows(destination) : std::vector<TodoistSectionMappingRow>{};
     const bool reshaped = todoist && rows_.size() != sectionMenus_.size();
@@ -178,7 +178,7 @@ bool ImportDestinationCard::update(std::shared_ptr<const ImportDestinationDraft>
             });
         });
     }
-    count_->setText(QStringLiteral("\u2713 ") + toQString(MappingText::taskCountSummary(destination)));
+    updateSymbolLine(count_, MappingText::taskCountLook(destination, draftSource));
     return reshaped;
 }
 

@@ -42,14 +42,15 @@ public:
     // The destination is kept as the draft shares it, so an update that hands the card the
     // same object again is told apart without reading its tasks.
     bool update(std::shared_ptr<const ImportDestinationDraft> destination, std::size_t destinationCount,
-                ImportSourceKind draftSource, const std::vector<CreateProjectOwnerOption>& owners);
+                const ImportSource& draftSource, const std::vector<CreateProjectOwnerOption>& owners);
 
     QLabel* heading() const { return heading_; }
     QLineEdit* nameField() const { return name_; }
     ImportPaneParts::MenuField* ownerField() const { return owner_; }
     ImportPaneParts::MenuField* taskSetupField() const { return taskSetup_; }
     QLabel* taskSetupHelp() const { return help_; }
-    QLabel* countLine() const { return count_; }
+    // The words of the count line.
+    QLabel* countLine() const { return countText_; }
     // The section rows' menus, in row order.
     std::vector<ImportPaneParts::MenuField*> sectionMenus() const { return sectionMenus_; }
 
@@ -58,7 +59,7 @@ private:
     struct Shown {
         std::shared_ptr<const ImportDestinationDraft> destination;
         std::size_t destinationCount = 0;
-        ImportSourceKind draftSource = ImportSourceKind::todoistCSV;
+        ImportSource draftSource;
         std::vector<CreateProjectOwnerOption> owners;
         // The name as typed, not only its canonical form: the field shows it letter for letter.
         friend bool operator==(const Shown& a, const Shown& b) {
@@ -84,7 +85,8 @@ private:
     QWidget* sections_;
     QBoxLayout* sectionRows_;
     std::vector<ImportPaneParts::MenuField*> sectionMenus_;
-    QLabel* count_;
+    QWidget* count_;
+    QLabel* countText_ = nullptr;
 };
 
 }  // namespace dovede::app

@@ -133,7 +133,7 @@ bool ImportMappingView::update(const ImportMappingState& mapping, bool canContin
         cards_.push_back(card);
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {
-        if (cards_[i]->update(destinations.shared(i), destinations.size(), mapping.draft.source.kind, owners))
+        if (cards_[i]->update(destinations.shared(i), destinations.size(), mapping.draft.source, owners))
             reshaped = true;
     }
 

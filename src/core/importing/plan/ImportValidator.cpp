@@ -26,7 +26,45 @@ std::optional<ImportInitialStatus> initialStatus(WorkStatus status) {
     }
 }
 
+// One task as it would be sent, or the problem that keeps it out. A skipped task passes
+// with no status.
+struct CheckedTask {
+    std::optional<ImportProblem> problem;
+    std::string_view title;
+    std::string summary;
+    std::optional<ImportInitialStatus> status;
+};
+
+CheckedTask checked(const ImportTaskDraft& task, const ImportSource& source) {
+    using Code = ImportProblem::Code;
+    CheckedTask out;
+    out.title = ImportNormalization::trimmedView(task.title);
+    if (out.title.empty()) {
+        out.problem = problem(Code::blankTaskTitle, ImportProblemSeverity::blocking, task.logicalRecord);
+        return out;
+    }
+    if (static_cast<std::int64_t>(ImportNormalization::scalarCount(out.title)) > ImportLimits::maximumTitleScalars) {
+        out.problem = problem(Code::titleTooLong, ImportProblemSeverity::blocking, task.logicalRecord,
+                              ImportLimits::maximumTitleScalars);
+        return out;
+    }
+    out.summary = ImportSummaryComposer::compose(task.nativeSummary, task.importedDetails, source);
+    if (static_cast<std::int64_t>(out.summary.size()) > ImportLimits::maximumSummaryBytes) {
+        out.problem = problem(Code::summaryTooLarge, ImportProblemSeverity::blocking, task.logicalRecord,
+                              ImportLimits::maximumSummaryBytes);
+        return out;
+    }
+    if (task.disposition.isSkip()) return out;
+    out.status = initialStatus(*task.disposition.activeStatus());
+    if (!out.status) out.problem = problem(Code::unmappedStatus, ImportProblemSeverity::blocking, task.logicalRecord);
+    return out;
+}
+
 }  // namespace
+
+std::optional<ImportProblem> taskProblem(const ImportTaskDraft& task, const ImportSource& source) {
+    return checked(task, source).problem;
+}
 
 std::expected<ImportAnalysis, CSVParseFailure> validate(const ImportDraft& draft, const ImportCancelTest& shouldCancel) {
     using Code = ImportProblem::Code;
@@ -86,33 +124,18 @@ std::expected<ImportAnalysis, CSVParseFailure> validate(const ImportDraft& draft
         std::int64_t skipped = 0;
         for (const ImportTaskDraft* task : ordered) {
             if (shouldCancel()) return cancelled();
-            const std::string_view title = ImportNormalization::trimmedView(task->title);
-            if (title.empty()) {
-                problems.push_back(problem(Code::blankTaskTitle, ImportProblemSeverity::blocking, task->logicalRecord));
-                continue;
-            }
-            if (static_cast<std::int64_t>(ImportNormalization::scalarCount(title)) > ImportLimits::maximumTitleScalars) {
-                problems.push_back(problem(Code::titleTooLong, ImportProblemSeverity::blocking, task->logicalRecord,
-                                           ImportLimits::maximumTitleScalars));
-                continue;
-            }
-            std::string summary = ImportSummaryComposer::compose(task->nativeSummary, task->importedDetails, source);
+            CheckedTask check = checked(*task, source);
             if (shouldCancel()) return cancelled();
-            if (static_cast<std::int64_t>(summary.size()) > ImportLimits::maximumSummaryBytes) {
-                problems.push_back(problem(Code::summaryTooLarge, ImportProblemSeverity::blocking, task->logicalRecord,
-                                           ImportLimits::maximumSummaryBytes));
+            if (check.problem) {
+                problems.push_back(std::move(*check.problem));
                 continue;
             }
-            if (task->disposition.isSkip()) {
+            if (!check.status) {
                 ++skipped;
                 continue;
             }
-            const auto status = initialStatus(*task->disposition.activeStatus());
-            if (!status) {
-                problems.push_back(problem(Code::unmappedStatus, ImportProblemSeverity::blocking, task->logicalRecord));
-                continue;
-            }
-            kept.push_back(ImportCommitTaskV1{task->sourceRowKey, std::string(title), std::move(summary), *status});
+            kept.push_back(ImportCommitTaskV1{task->sourceRowKey, std::string(check.title), std::move(check.summary),
+                                              *check.status});
         }
         if (static_cast<std::int64_t>(kept.size()) > ImportLimits::maximumTasksPerProject) {
             problems.push_back(problem(Code::tooManyTasks, ImportProblemSeverity::blocking, std::nullopt,

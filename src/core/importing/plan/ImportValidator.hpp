@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 
 #include "core/importing/ImportCancelTest.hpp"
 #include "core/importing/csv/CSVParseFailure.hpp"
@@ -14,5 +15,11 @@ namespace dovede::ImportValidator {
 
 std::expected<ImportAnalysis, CSVParseFailure> validate(const ImportDraft& draft, const ImportCancelTest& shouldCancel);
 ImportAnalysis validate(const ImportDraft& draft);
+
+// The problem that keeps one task out of its intent (a blank or too long title, a too
+// large composed summary, a status that cannot be imported), by the same checks as
+// `validate`, which raises it; nothing for a task that passes. A skipped task is checked
+// too: its problem still blocks the import.
+std::optional<ImportProblem> taskProblem(const ImportTaskDraft& task, const ImportSource& source);
 
 }  // namespace dovede::ImportValidator

@@ -1,5 +1,6 @@
 #include "core/importing/presentation/ImportMappingPresentation.hpp"
 
+#include "core/importing/plan/ImportValidator.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
 #include "core/importing/settings/TodoistSectionMappingProjection.hpp"
 #include "core/models/shell/DovedeColor.hpp"
@@ -17,13 +18,44 @@ std::string cardHeading(std::size_t index, std::size_t destinationCount) {
     return destinationCount == 1 ? "New project" : "New project " + number(static_cast<std::int64_t>(index + 1));
 }
 
-std::string taskCountSummary(const ImportDestinationDraft& destination) {
-    std::int64_t active = 0;
+namespace {
+
+struct TaskCounts {
+    std::int64_t ready = 0;
     std::int64_t skipped = 0;
-    for (const auto& task : destination.tasks) (task.disposition.isSkip() ? skipped : active) += 1;
-    std::string text = number(active) + " task" + plural(active) + " ready to import";
-    if (skipped > 0) text += " \u00B7 " + number(skipped) + " skipped";
+    std::int64_t toFix = 0;
+};
+
+TaskCounts taskCounts(const ImportDestinationDraft& destination, const ImportSource& draftSource) {
+    const ImportSource& source = destination.source ? *destination.source : draftSource;
+    TaskCounts counts;
+    for (const auto& task : destination.tasks) {
+        if (ImportValidator::taskProblem(task, source)) {
+            ++counts.toFix;
+        } else {
+            ++(task.disposition.isSkip() ? counts.skipped : counts.ready);
+        }
+    }
+    return counts;
+}
+
+std::string countText(const TaskCounts& counts) {
+    std::string text = number(counts.ready) + " task" + plural(counts.ready) + " ready to import";
+    if (counts.skipped > 0) text += " \u00B7 " + number(counts.skipped) + " skipped";
+    if (counts.toFix > 0) text += " \u00B7 " + number(counts.toFix) + " row" + plural(counts.toFix) + " to fix";
     return text;
+}
+
+}  // namespace
+
+std::string taskCountSummary(const ImportDestinationDraft& destination, const ImportSource& source) {
+    return countText(taskCounts(destination, source));
+}
+
+ImportLabelLook taskCountLook(const ImportDestinationDraft& destination, const ImportSource& source) {
+    const TaskCounts counts = taskCounts(destination, source);
+    if (counts.toFix > 0) return {countText(counts), "exclamationmark.triangle", DovedeColor::warning};
+    return {countText(counts), "checkmark.circle", DovedeColor::inkSoft};
 }
 
 std::size_t selectedOwnerIndex(const std::vector<CreateProjectOwnerOption>& options,

@@ -26,8 +26,15 @@ inline constexpr std::string_view sectionsHelp =
 inline constexpr std::string_view unmatchedResumeFailure = "The rebuilt import does not match the pending request.";
 
 std::string cardHeading(std::size_t index, std::size_t destinationCount);
-// "12 tasks ready to import · 3 skipped"; the skipped part only when some are.
-std::string taskCountSummary(const ImportDestinationDraft& destination);
+// "12 tasks ready to import · 3 skipped · 1 row to fix": the tasks the import will create,
+// those it leaves out by their status, and the rows it cannot take as they stand (a blank
+// or too long title, a too large summary), which the issues card names by row. Such a
+// row counts only as one to fix, whatever its status, so the first number is what will
+// really be created. The later parts only when some are. `source` is the draft's, unless
+// the destination came from a file of its own.
+std::string taskCountSummary(const ImportDestinationDraft& destination, const ImportSource& source);
+// The count line: a check mark while no row needs fixing, a warning while one does.
+ImportLabelLook taskCountLook(const ImportDestinationDraft& destination, const ImportSource& source);
 
 // The option shown as the owner: the one of the destination's team, else the first.
 std::size_t selectedOwnerIndex(const std::vector<CreateProjectOwnerOption>& options,

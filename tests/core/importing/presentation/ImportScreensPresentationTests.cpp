@@ -2,6 +2,7 @@
 
 #include "core/importing/plan/ImportPlanBuilder.hpp"
 #include "core/importing/presentation/GenericColumnMappingPresentation.hpp"
+#include "core/importing/plan/ImportValidator.hpp"
 #include "core/importing/presentation/ImportMappingPresentation.hpp"
 #include "core/importing/presentation/ImportPreviewPresentation.hpp"
 #include "core/importing/presentation/ImportProgressPresentation.hpp"
@@ -250,14 +251,57 @@ ImportTaskDraft draftTask(std::optional<std::string> section, ImportTaskDisposit
 }
 
 TEST(ImportMappingPresentation, TheCountLineAndHeadings) {
-    ImportDestinationDraft one;
-    one.tasks = {draftTask(std::nullopt, ImportTaskDisposition::backlog())};
-    EXPECT_EQ(ImportMappingPresentation::taskCountSummary(one), "1 task ready to import");
-    ImportDestinationDraft skipped;
-    skipped.tasks = {draftTask(std::nullopt, ImportTaskDisposition::skip()), draftTask(std::nullopt, ImportTaskDisposition::skip())};
-    EXPECT_EQ(ImportMappingPresentation::taskCountSummary(skipped), "0 tasks ready to import \u00B7 2 skipped");
     EXPECT_EQ(ImportMappingPresentation::cardHeading(0, 1), "New project");
     EXPECT_EQ(ImportMappingPresentation::cardHeading(1, 3), "New project 2");
+}
+
+// The count line counts what the import will really create: a row the analysis refuses
+// (blank or too long title, too large summary), skipped or not, is a row to fix and no
+// task ready; the line then turns to a warning.
+TEST(ImportMappingPresentation, TheCountLineCountsOnlyWhatWillBeImported) {
+    const ImportSource source{ImportSourceKind::genericCSV, ImportAdapterVersion::customV1, ""};
+    const auto titled = [](std::string title, ImportTaskDisposition disposition) {
+        ImportTaskDraft t = draftTask(std::nullopt, disposition);
+        t.title = std::move(title);
+        return t;
+    };
+    const auto backlog = ImportTaskDisposition::backlog();
+    const auto skip = ImportTaskDisposition::skip();
+    const std::string longTitle(1001, 'x');
+    ImportTaskDraft hugeSummary = titled("Huge", backlog);
+    hugeSummary.nativeSummary = std::string(65537, 's');
+    ImportTaskDraft waiting = titled("Waiting", ImportTaskDisposition::active(WorkStatus::waiting));
+    struct Case {
+        std::vector<ImportTaskDraft> tasks;
+        std::string text;
+        bool warns;
+    };
+    const std::vector<Case> cases{
+        {{titled("T", backlog)}, "1 task ready to import", false},
+        {{titled("T", skip), titled("U", skip)}, "0 tasks ready to import \u00B7 2 skipped", false},
+        {{titled(std::string(1000, 'x'), backlog), titled("  ", backlog), titled("T", ImportTaskDisposition::inMotion())},
+         "2 tasks ready to import \u00B7 1 row to fix", true},
+        {{titled("", skip), titled(longTitle, backlog), hugeSummary, waiting, titled("T", skip)},
+         "0 tasks ready to import \u00B7 1 skipped \u00B7 4 rows to fix", true},
+    };
+    for (const auto& c : cases) {
+        ImportDestinationDraft destination;
+        destination.tasks = c.tasks;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ImportMappingPresentation::taskCountSummary(destination, source), c.text);
+        const ImportLabelLook look = ImportMappingPresentation::taskCountLook(destination, source);
+        EXPECT_EQ(look.text, c.text);
+        EXPECT_EQ(look.symbol, c.warns ? "exclamationmark.triangle" : "checkmark.circle");
+        EXPECT_EQ(look.color, c.warns ? DovedeColor::warning : DovedeColor::inkSoft);
+        // What is ready is what the analysis puts into the intent.
+        ImportDraft draft{source, {destination}, {}};
+        draft.destinations[0].projectName = "P";
+        const ImportAnalysis analysis = ImportValidator::validate(draft);
+        const std::int64_t ready = std::stoll(c.text);
+        const auto* plan = analysis.validation.value();
+        EXPECT_EQ(plan ? static_cast<std::int64_t>(plan->destinations.first.intent.tasks.size()) : 0,
+                  c.warns ? 0 : ready);
+    }
 }
 
 TEST(ImportMappingPresentation, OwnersAndTaskSetups) {
