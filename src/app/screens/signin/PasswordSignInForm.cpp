@@ -53,6 +53,9 @@ PasswordSignInForm::PasswordSignInForm(AuthSessionStore& authStore, Scheduler& s
     connect(modeSwitch_, &QPushButton::clicked, this, [this] {
         mode_ = PasswordSignInPresentation::otherMode(mode_);
         refresh();
+        // The click leaves the keyboard on the link; what is typed next belongs in the form,
+        // in the first field still empty.
+        (email_->text().isEmpty() || !password_->text().isEmpty() ? email_ : password_)->setFocus(Qt::OtherFocusReason);
     });
     subscription_ = authStore_.subscribe([this] { refresh(); });
     refresh();

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -204,6 +205,21 @@ private Q_SLOTS:
         QCOMPARE(form->submitButton()->text(), QString("Create Account"));
         QCOMPARE(form->modeSwitch()->text(), QString("Already have an account? Log in"));
         QCOMPARE(form->emailField()->text(), QString("ann@example.com"));
+    }
+
+    // The switch hands the keyboard to the form: to the first field still empty.
+    void modeSwitchPutsTheCaretInTheFirstEmptyField() {
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->emailField()));
+        QTest::keyClicks(QApplication::focusWidget(), "ann@example.com");
+        QCOMPARE(form->emailField()->text(), QString("ann@example.com"));
+        QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->passwordField()));
     }
 
     // A key store that exists but refuses the token (its "new keyring" prompt cancelled):
