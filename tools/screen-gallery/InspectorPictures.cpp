@@ -19,6 +19,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
+#include "core/projections/sync/SyncCopy.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -119,7 +120,8 @@ bool saveHandBackBanner(const QDir& folder) {
                            "Pricing research synthesis"),
                        SharedEditHandBackPresentation::notice(
                            SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
-                                              "Finance sign-off", message},
+                                              "Finance sign-off",
+                                              SyncCopy::serverRefusedWrite("Meeting duration must be greater than zero.")},
                            std::nullopt)});
     banner.setFixedWidth(880);
     banner.show();
