@@ -14,6 +14,7 @@
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/support/concurrency/TaskRunning.hpp"
 #include "support/SharedDeviceHarness.hpp"
