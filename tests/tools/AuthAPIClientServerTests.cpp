@@ -46,7 +46,8 @@ TEST_F(ClientAgainstServer, AWholeAccountLifeOverTheWire) {
     auto signedUp = run(client->signup("Ann@Example.com", "correct horse"));
     ASSERT_TRUE(signedUp.has_value()) << signedUp.error().errorDescription().value_or("");
     EXPECT_EQ(signedUp->user.email, "ann@example.com");
-    EXPECT_EQ(signedUp->user.profileDisplayName, std::nullopt);
+    // The server starts the name from the address; Profile changes it.
+    EXPECT_EQ(signedUp->user.profileDisplayName, "ann");
 
     auto loggedIn = run(client->login("ann@example.com", "correct horse"));
     ASSERT_TRUE(loggedIn.has_value());

@@ -131,7 +131,8 @@ TEST(DevServer, WhatEndsOrChangesASessionShowsOnTheNextRequest) {
     // A change of the account is read by the next request.
     const Answer signedIn = fixture.caller.login("user1@example.com");
     const std::string access = signedIn.body["access_token"];
-    EXPECT_FALSE(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).body["user"].contains("display_name"));
+    // The sign-up starts the name members see from the address; Profile changes it.
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).body["user"]["display_name"], "user1");
     ASSERT_EQ(fixture.caller.call("PATCH", "/api/v1/account/profile", json{{"display_name", "Ann"}}, access).status, 200);
     EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).body["user"]["display_name"], "Ann");
 }

@@ -141,7 +141,8 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
     for (const auto& row : TeamCardProjection::memberRows(wire.reloadedTeam(bea), bea.userID, "en_US")) {
         labels.push_back(row.displayLabel());
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Ann Owner", "bea@example.com (you)"}));
+    // Bea never named herself: the name the sign-up started from her address.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Ann Owner", "bea (you)"}));
 
     // Unlinked, then Bea leaves; Ann, sole owner again, cannot.
     EXPECT_EQ(wire.run(ann.teams().unlinkTeamFromCompany(created.id)), done);

@@ -32,6 +32,10 @@ CREATE TABLE IF NOT EXISTS refresh_tokens (
     expires_at INTEGER NOT NULL,
     used INTEGER NOT NULL DEFAULT 0
 );
+-- Accounts made before sign-up started every name: members see the part of the address
+-- before the "@" until the person sets a name in Profile.
+UPDATE users SET display_name = substr(email, 1, instr(email, '@') - 1)
+    WHERE (display_name IS NULL OR trim(display_name) = '') AND instr(email, '@') > 1;
 )sql";
 
 StoredUser readUser(const Statement& row) {

@@ -265,8 +265,10 @@ struct DevServer::Impl {
             fail(response, 422, "The password must have at least 8 characters.", "weak_password");
             return;
         }
+        // The sign-up asks for no name; the account starts with the part of the address
+        // before the "@", which members see until the person changes it in Profile.
         StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
-                        std::nullopt, now()};
+                        email.substr(0, at), now()};
         auto created = database->createUser(user);
         if (!created) {
             fail(response, 500, "The account could not be saved.", "storage_failed");

@@ -10,6 +10,7 @@
 #include "GalleryScene.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
@@ -19,6 +20,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
+#include "core/projections/sync/SyncCopy.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -119,13 +121,31 @@ bool saveHandBackBanner(const QDir& folder) {
                            "Pricing research synthesis"),
                        SharedEditHandBackPresentation::notice(
                            SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
-                                              "Finance sign-off", message},
+                                              "Finance sign-off",
+                                              SyncCopy::serverRefusedWrite("Meeting duration must be greater than zero.")},
                            std::nullopt)});
     banner.setFixedWidth(880);
     banner.show();
     banner.adjustSize();
     QApplication::processEvents();
     return takePicture(folder, "inspector-hand-back-banner", banner);
+}
+
+// The blocker editor of a shared project's task, handed to a member the who field
+// offers by the name the server gave her.
+bool saveBlockerEditor(const QDir& folder) {
+    app::BlockerEditorSection editor;
+    editor.setAutoFillBackground(true);
+    QPalette colours = editor.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    editor.setPalette(colours);
+    editor.setMemberNames({"bob", "cara"});
+    editor.setValues(BlockerKind::decision, "cara", "Approve the poster proof");
+    editor.setFixedWidth(340);
+    editor.show();
+    editor.adjustSize();
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-blocker-editor", editor);
 }
 
 // A shared task's edit the server did not take, above the inspector beside the
@@ -168,6 +188,7 @@ bool saveCreateOffline(const QDir& folder) {
 bool saveInspector(const QDir& folder) {
     bool written = saveInspectorModes(folder);
     written = saveHandBackBanner(folder) && written;
+    written = saveBlockerEditor(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;
     return written;

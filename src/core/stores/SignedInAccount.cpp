@@ -4,10 +4,12 @@
 
 #include <regex>
 
+#include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/text/EmailAddress.hpp"
@@ -143,6 +145,15 @@ Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand comm
         co_return SharedWriteResult::notLanded(kernel_.lastError().value_or(unconfirmedWriteMessage));
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    // A blocker handed to a member goes after the member's person, which the project may
+    // not hold yet; when that person is refused or does not land, neither does the blocker.
+    if (auto person = MemberOwnerPeople::missingMemberPerson(command, kernel_.access().activeSharedMembers(),
+                                                             kernel_.snapshot().people)) {
+        WorkspaceCommand upsert{WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), person->id, person->name,
+                                                               person->role, person->email}};
+        SharedWriteResult added = co_await sync->submitSharedWrite(std::move(upsert), kind);
+        if (!added.didLand()) co_return added;
+    }
     SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {

@@ -79,8 +79,6 @@ public:
         "An edit was not sent because its project is no longer open. Open that project to make it again.";
     static constexpr std::string_view networkMessage = "Shared workspace edits require network access.";
     static constexpr std::string_view storeClosedMessage = "Dovede closed before this change was sent.";
-    static constexpr std::string_view serverRefusedWriteMessage =
-        "Dovede could not confirm this change reached your team. It has not been saved. Try again.";
     static constexpr std::string_view takenMessage = "This task has just been taken.";
     static constexpr std::string_view conflictMessage =
         "This shared edit conflicts with newer workspace changes. The latest server state has been loaded.";

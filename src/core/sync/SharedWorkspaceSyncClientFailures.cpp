@@ -1,6 +1,7 @@
 // What a failed shared write tells the user, records in the sync status, remembers per
 // command, and catches up from the server.
 #include "core/models/sync/SharedWriteFailureKind.hpp"
+#include "core/projections/sync/SyncCopy.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
@@ -42,11 +43,12 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
     }
     if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
         if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {
-            // The server's own words stay in the log; the user gets the fixed sentence.
+            // A refusal, not a write that may have gone astray: the user is told the server's
+            // reason and that sending the same again will not help.
             if (log_) {
                 log_(LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s", {invalid->message}});
             }
-            return refuse(std::string(serverRefusedWriteMessage));
+            return refuse(SyncCopy::serverRefusedWrite(invalid->message));
         }
     }
     return refuse(error.sentence());

@@ -212,14 +212,14 @@ TEST(SharedEditSettlement, EachAnswerLeavesTheDraftAndHandBackItCalls) {
          SharedWriteResult::refused("Not allowed."),
          false,
          false,
-         SharedEditHandBack{1, WorkItemID("a"), "T2", "S2", std::nullopt, "Not allowed."},
+         SharedEditHandBack{1, WorkItemID("a"), "T2", "S2", std::nullopt, "Not allowed.", shared},
          {"Task a", ""}},
         {"did not land", SharedWriteResult::notLanded("Offline."), false, true, std::nullopt, {"T2", "S2"}},
         {"somebody changed the summary meanwhile",
          SharedWriteResult::landed(),
          true,
          false,
-         SharedEditHandBack{1, WorkItemID("a"), std::nullopt, "S2", std::nullopt, conflict},
+         SharedEditHandBack{1, WorkItemID("a"), std::nullopt, "S2", std::nullopt, conflict, shared},
          {"T2", "Their summary"}},
     };
     for (const auto& c : cases) {
@@ -287,12 +287,12 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
     const WorkItemID a("a");
     const std::vector<Case> cases{
         {"refused, the what only spaces", "", "   ", {SharedWriteResult::refused("Blocker no.")},
-         SharedEditHandBack{1, a, std::nullopt, std::nullopt, std::nullopt, "Blocker no."}, false},
+         SharedEditHandBack{1, a, std::nullopt, std::nullopt, std::nullopt, "Blocker no.", shared}, false},
         {"refused, the what handed back", "", "Legal review", {SharedWriteResult::refused("Blocker no.")},
-         SharedEditHandBack{1, a, std::nullopt, std::nullopt, "Legal review", "Blocker no."}, false},
+         SharedEditHandBack{1, a, std::nullopt, std::nullopt, "Legal review", "Blocker no.", shared}, false},
         {"text and blocker refused: one hand-back, the text's sentence", "A2", "Legal review",
          {SharedWriteResult::refused("Text no."), SharedWriteResult::refused("Blocker no.")},
-         SharedEditHandBack{1, a, "A2", std::nullopt, "Legal review", "Text no."}, false},
+         SharedEditHandBack{1, a, "A2", std::nullopt, "Legal review", "Text no.", shared}, false},
         {"did not land", "", "Legal review", {SharedWriteResult::notLanded("Offline.")}, std::nullopt, true},
     };
     for (const auto& c : cases) {
@@ -312,6 +312,30 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
         }
         EXPECT_EQ(fixture.edits().hasPendingSharedBlocker(a), c.blockerStays);
     }
+}
+
+TEST(SharedEditSettlement, ASavedLaterChangeOfTheTaskTakesItsEarlierFailureAwayAndNoOtherTasks) {
+    const WorkItemID a("a");
+    const WorkItemID b("b");
+    Edits fixture;
+    fixture.sync->lands = false;
+    fixture.sync->results = {SharedWriteResult::refused("Blocker no."), SharedWriteResult::refused("Blocker no."),
+                             SharedWriteResult::landed()};
+    for (const WorkItemID& item : {b, a}) {
+        (void)fixture.edits().stageSharedBlocker(item, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal review"});
+        (void)fixture.edits().sendSharedEditDraft();
+        fixture.harness.queue.runUntilIdle();
+    }
+    ASSERT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().size(), 2u);
+
+    (void)fixture.edits().stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal sign-off"});
+    (void)fixture.edits().sendSharedEditDraft();
+    fixture.harness.queue.runUntilIdle();
+    ASSERT_EQ(fixture.sync->writes.size(), 3u);
+    const auto& left = fixture.store->sharedBoard().sharedEditHandBacks();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].itemID, b);
+    EXPECT_EQ(left[0].projectID, shared);
 }
 
 TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUnsent) {
@@ -348,7 +372,7 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
         EXPECT_EQ((*flush)->value(), SharedWriteResult::refused(refusal));
         EXPECT_EQ(board.store->sharedBoard().sharedEditHandBacks(),
                   (std::vector<SharedEditHandBack>{
-                      {1, a, c.handedBackTitle, c.handedBackSummary, "Legal review", refusal}}));
+                      {1, a, c.handedBackTitle, c.handedBackSummary, "Legal review", refusal, board.store->activeProjectID()}}));
         EXPECT_FALSE(board.store->sharedBoard().sharedEdits().contains(a));
     }
 }
@@ -411,7 +435,7 @@ TEST(SharedEditSettlement, AnEditIsJudgedOnceWhenItsTurnComes) {
                 EXPECT_EQ(board.store->lastError(), c.sentence);
                 EXPECT_TRUE(board.sync->writes.empty());
                 EXPECT_EQ(board.store->sharedBoard().sharedEditHandBacks(),
-                          (std::vector<SharedEditHandBack>{{1, typedID, "T2", "S2", "Legal review", c.sentence}}));
+                          (std::vector<SharedEditHandBack>{{1, typedID, "T2", "S2", "Legal review", c.sentence, board.store->activeProjectID()}}));
                 EXPECT_FALSE(board.store->sharedBoard().sharedEdits().contains(typedID));
                 break;
             case Answer::notLanded:

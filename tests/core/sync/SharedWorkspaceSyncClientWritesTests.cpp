@@ -374,7 +374,8 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
     const auto reusedIDError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::commandIDConflict, reusedIDSentence);
     const std::vector<Row> rows = {
         {"invalid command", SharedWorkspaceAPIError::commandInvalid("Schema mismatch."),
-         SharedWriteResult::refused(std::string(Client::serverRefusedWriteMessage)),
+         SharedWriteResult::refused(
+             "The server refused this change, so it was not saved: Schema mismatch. Change it and save it again."),
          std::optional<RuleRefusalCode>(), false, false},
         {"rule refusal", ruleError, SharedWriteResult::refused("Not yours."),
          std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},

@@ -95,7 +95,8 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
 }
 
 void TasksScreen::refresh() {
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(sharedBoard_.sharedEditHandBacks(), access_.context().snapshot));
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(
+        sharedBoard_.sharedEditHandBacks(), access_.context().activeProjectID, access_.context().snapshot));
     const std::optional<std::string> sentence = lastError_.read ? lastError_.read() : std::nullopt;
     noticeText_->setText(sentence ? QString::fromStdString(*sentence) : QString());
     notice_->setAccessibleName(noticeText_->text());

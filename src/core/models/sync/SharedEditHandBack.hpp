@@ -7,6 +7,7 @@
 
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 
@@ -21,9 +22,13 @@ struct SharedEditHandBack {
     std::optional<std::string> blockerWhat;
     // Why the edit was not saved.
     std::string message;
+    // The local project of the task; absent in hand-backs kept before it was recorded. A
+    // hand-back is shown only while its project is open.
+    std::optional<ProjectID> projectID;
     static constexpr auto members = std::tuple{
-        &SharedEditHandBack::id, &SharedEditHandBack::itemID, &SharedEditHandBack::title, &SharedEditHandBack::summary,
-        &SharedEditHandBack::blockerWhat, &SharedEditHandBack::message};
+        &SharedEditHandBack::id,          &SharedEditHandBack::itemID,  &SharedEditHandBack::title,
+        &SharedEditHandBack::summary,     &SharedEditHandBack::blockerWhat, &SharedEditHandBack::message,
+        &SharedEditHandBack::projectID};
 
     // The texts the copy button puts on the pasteboard: title, summary and blocker text,
     // those present and not empty, a blank line between them.

@@ -13,7 +13,8 @@ constexpr auto sharedEditHandBackFields = fieldsOf<SharedEditHandBack>(
     "title",
     "summary",
     "blockerWhat",
-    "message");
+    "message",
+    "projectID");
 }  // namespace
 
 Json Codec<SharedEditHandBack>::encode(const SharedEditHandBack& value) { return encodeFields(value, sharedEditHandBackFields); }

@@ -14,10 +14,11 @@ SharedEditHandBackNotice notice(const SharedEditHandBack& handBack, const std::o
 }
 
 std::vector<SharedEditHandBackNotice> notices(const std::vector<SharedEditHandBack>& handBacks,
-                                              const WorkspaceSnapshot& snapshot) {
+                                              const ProjectID& activeProjectID, const WorkspaceSnapshot& snapshot) {
     std::vector<SharedEditHandBackNotice> result;
     result.reserve(handBacks.size());
     for (const auto& handBack : handBacks) {
+        if (handBack.projectID && *handBack.projectID != activeProjectID) continue;
         const auto item = snapshot.workItems.find(handBack.itemID);
         result.push_back(notice(handBack, item == snapshot.workItems.end()
                                               ? std::nullopt

@@ -22,8 +22,9 @@ std::string headline(const SharedEditHandBack& handBack, const std::optional<std
 
 SharedEditHandBackNotice notice(const SharedEditHandBack& handBack, const std::optional<std::string>& taskTitle);
 
-// One notice per hand-back, in the list's order, titled from the snapshot's tasks.
+// One notice per hand-back of the open project (or of no known project), in the list's
+// order, titled from the snapshot's tasks: another project's failure says nothing here.
 std::vector<SharedEditHandBackNotice> notices(const std::vector<SharedEditHandBack>& handBacks,
-                                              const WorkspaceSnapshot& snapshot);
+                                              const ProjectID& activeProjectID, const WorkspaceSnapshot& snapshot);
 
 }  // namespace dovede::SharedEditHandBackPresentation

@@ -1,6 +1,7 @@
 #include "core/projections/sync/SyncCopy.hpp"
 
 #include "core/projections/text/RelativeAge.hpp"
+#include "core/support/text/Text.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::SyncCopy {
@@ -25,6 +26,20 @@ std::string deviceLocalLabel(std::string_view deviceNoun) { return "On this " + 
 
 std::string personalBindingLabel(std::string_view deviceNoun) {
     return "Personal \u00b7 this " + std::string(deviceNoun);
+}
+
+}  // namespace dovede::SyncCopy
+
+namespace dovede::SyncCopy {
+
+std::string serverRefusedWrite(std::string_view serverMessage) {
+    constexpr std::string_view refused = "The server refused this change, so it was not saved";
+    constexpr std::string_view nextStep = " Change it and save it again.";
+    std::string reason = text::trimmed(serverMessage);
+    if (reason.empty()) return std::string(refused) + "." + std::string(nextStep);
+    const char last = reason.back();
+    if (last != '.' && last != '!' && last != '?') reason += '.';
+    return std::string(refused) + ": " + reason + std::string(nextStep);
 }
 
 }  // namespace dovede::SyncCopy

@@ -23,5 +23,8 @@ std::optional<std::string> freshnessChip(const SyncFreshnessPhase& phase, Instan
 std::string deviceLocalLabel(std::string_view deviceNoun);
 // "Personal · this computer".
 std::string personalBindingLabel(std::string_view deviceNoun);
+// A write the server found invalid: a refusal, with the server's reason when it gave one,
+// and what to do about it. Sending the same change again would only be refused again.
+std::string serverRefusedWrite(std::string_view serverMessage);
 
 }  // namespace dovede::SyncCopy

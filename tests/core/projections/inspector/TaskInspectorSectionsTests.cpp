@@ -99,13 +99,33 @@ TEST(SharedEditHandBackPresentation, NoticesFollowTheListAndTheSnapshotsTitles) 
     first.id = 3;
     auto second = handBack("two", std::nullopt, std::nullopt, "work.a");
     second.id = 9;
-    const auto notices = SharedEditHandBackPresentation::notices({first, second}, snapshot);
+    const ProjectID open("project.open");
+    const auto notices = SharedEditHandBackPresentation::notices({first, second}, open, snapshot);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].handBackID, 3);
     EXPECT_EQ(notices[0].headline, first.message);
     EXPECT_EQ(notices[1].handBackID, 9);
     EXPECT_EQ(notices[1].headline, "Launch: " + second.message);
-    EXPECT_TRUE(SharedEditHandBackPresentation::notices({}, snapshot).empty());
+    EXPECT_TRUE(SharedEditHandBackPresentation::notices({}, open, snapshot).empty());
+}
+
+TEST(SharedEditHandBackPresentation, AnotherProjectsFailureIsNotShownInTheOpenProject) {
+    WorkspaceSnapshot snapshot;
+    const ProjectID teamLaunch("project.team-launch");
+    const ProjectID throwaway("project.throwaway");
+    auto refused = handBack(std::nullopt, std::nullopt, "Approve the poster proof", "work.a");
+    refused.id = 4;
+    refused.projectID = teamLaunch;
+    auto keptBeforeProjects = handBack("old", std::nullopt, std::nullopt, "work.b");
+    keptBeforeProjects.id = 5;
+
+    const auto inThrowaway = SharedEditHandBackPresentation::notices({refused, keptBeforeProjects}, throwaway, snapshot);
+    ASSERT_EQ(inThrowaway.size(), 1u);
+    EXPECT_EQ(inThrowaway[0].handBackID, 5);
+
+    const auto backHome = SharedEditHandBackPresentation::notices({refused, keptBeforeProjects}, teamLaunch, snapshot);
+    ASSERT_EQ(backHome.size(), 2u);
+    EXPECT_EQ(backHome[0].handBackID, 4);
 }
 
 TEST(NotifyingIndicatorPresentation, OnlyAUsablePathReadsAsOnline) {

@@ -83,5 +83,32 @@ TEST(SyncFreshnessChipPresentation, EachPhaseHasItsLabelSymbolAndTone) {
     EXPECT_EQ(SyncFreshnessChipPresentation::tone({SyncFreshnessPhase::Idle{}}), DovedeColor::inkFaint);
 }
 
+// A write the server found invalid is a refusal with its reason and what to do next, never
+// a write whose arrival is in doubt, to be sent again as it was.
+TEST(SyncCopy, AServerRefusalSaysItWasRefusedWhyAndWhatToDo) {
+    struct Case {
+        const char* name;
+        std::string_view serverMessage;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"the server's reason", "Person not found: person.cara.",
+         "The server refused this change, so it was not saved: Person not found: person.cara. Change it and save it "
+         "again."},
+        {"a reason without a full stop, with blanks around it", "  Title cannot be empty  ",
+         "The server refused this change, so it was not saved: Title cannot be empty. Change it and save it again."},
+        {"a question keeps its mark", "Which task?",
+         "The server refused this change, so it was not saved: Which task? Change it and save it again."},
+        {"no reason given", "   ", "The server refused this change, so it was not saved. Change it and save it again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sentence = SyncCopy::serverRefusedWrite(c.serverMessage);
+        EXPECT_EQ(sentence, c.sentence);
+        EXPECT_EQ(sentence.find("could not confirm"), std::string::npos);
+        EXPECT_EQ(sentence.find("Try again"), std::string::npos);
+    }
+}
+
 }  // namespace sync_copy_tests
 }  // namespace dovede
