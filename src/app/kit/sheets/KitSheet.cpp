@@ -146,7 +146,13 @@ void KitSheet::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     place();
-    focusFirstField();
+    // A control the sheet chose before it opened keeps the keys; else the first field.
+    QWidget* chosen = focusWidget();
+    if (chosen != nullptr && isAncestorOf(chosen) && chosen->isVisible() && chosen->isEnabled()) {
+        chosen->setFocus(Qt::OtherFocusReason);
+    } else {
+        focusFirstField();
+    }
 }
 
 void KitSheet::hideEvent(QHideEvent* event) {
@@ -156,6 +162,8 @@ void KitSheet::hideEvent(QHideEvent* event) {
     if (hadKeys && returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled()) {
         returnFocus_->setFocus(Qt::OtherFocusReason);
     }
+    // Opened again, it starts from its first field rather than where it was left.
+    if (QWidget* left = focusWidget(); left != nullptr && left != this && isAncestorOf(left)) left->clearFocus();
     QDialog::hideEvent(event);
 }
 
