@@ -283,7 +283,9 @@ void KitSheet::place() {
         // Content that grew past the opening size (wrapped lines shown later) takes the
         // room the window has for it; inside a window no layout holds the sheet to its
         // least size, so it is held here.
-        if (hasHeightForWidth()) size.setHeight(std::max(size.height(), std::min(heightForWidth(size.width()), room.height())));
+        if (hasHeightForWidth()) {
+            size.setHeight(std::max(size.height(), std::min(heightForWidth(size.width()), room.height())));
+        }
         resize(size.expandedTo(minimumSize()).expandedTo(minimumSizeHint()));
         if (hosted) move(host->rect().center() - QPoint(width() / 2, height() / 2));
         placing_ = false;

@@ -365,8 +365,8 @@ void CreateProjectSheet::confirmAgents() {
     auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(trimmed)),
                                 toQString(AgentConnectionsCopy::newProjectBody), this);
     dialog->setObjectName("agentsConfirmation");
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton), KitAlert::Role::irreversible,
-                                     "createAndTurnOn");
+    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton),
+                                     KitAlert::Role::irreversible, "createAndTurnOn");
     dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &CreateProjectSheet::createProject);
     confirmation_ = dialog;
