@@ -183,8 +183,8 @@ bool saveAgentsSurface(const QDir& folder, Instant now) {
         written = takePicture(folder, "agents-detail-stale", shown.window()) && written;
         stop->click();
         shown.rest();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "stopAlert" && widget->isVisible()) {
+        for (QWidget* widget : shown.window().findChildren<QDialog*>("stopAlert")) {
+            if (widget->isVisible()) {
                 written = takePictureOver(folder, "agents-stop-alert", shown.window(), *widget) && written;
                 static_cast<QDialog*>(widget)->reject();
             }
@@ -254,8 +254,8 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
     }
     reopen->click();
     reopening.rest();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "reopenAlert" && widget->isVisible()) {
+    for (QWidget* widget : reopening.window().findChildren<QDialog*>("reopenAlert")) {
+        if (widget->isVisible()) {
             if (auto* note = widget->findChild<QLineEdit*>("reopenNote")) note->setText("The dark mode shots are missing.");
             reopening.rest();
             written = takePictureOver(folder, "agents-reopen-alert", reopening.window(), *widget) && written;

@@ -95,11 +95,22 @@ bool saveProjectReporting(const QDir& folder) {
             [](AgentProjectRef, std::function<void(std::optional<std::string>)>) {},
             [] {},
         };
-        column->addWidget(new app::ProjectAgentReporting(std::move(source), project, "Roadmap", &holder));
+        auto* group = new app::ProjectAgentReporting(std::move(source), project, "Roadmap", &holder);
+        column->addWidget(group);
         holder.resize(640, 160);
         holder.show();
         QCoreApplication::processEvents();
         written = takePicture(folder, QStringLiteral("settings-projects-reporting-") + name, holder) && written;
+        if (group->controlButton()->isVisible() && group->controlButton()->text().startsWith("Turn On")) {
+            // The question before what cannot be undone, over a window of the scenes' size.
+            holder.resize(windowSize());
+            group->controlButton()->click();
+            QCoreApplication::processEvents();
+            if (auto* alert = group->confirmation()) {
+                written = takePicture(folder, "settings-projects-reporting-turn-on-alert", holder) && written;
+                alert->reject();
+            }
+        }
     }
     return written;
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QDialog>
 #include <QPushButton>
 #include <QPalette>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "GalleryScene.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
+#include "app/screens/timeaway/AwayDeclarationCard.hpp"
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
@@ -73,6 +75,18 @@ bool saveAwayTab(const QDir& folder, Screen& screen, QWidget& host) {
                     {2026, 12, 21}, {2027, 1, 1})};
     settle();
     written = takePicture(folder, "away-two-declarations", host) && written;
+
+    // The question before a removal, over a window of the scenes' size.
+    host.resize(windowSize());
+    settle();
+    tab->cards().front()->removeButton()->click();
+    screen.settle();
+    if (auto* question = tab->removalQuestion()) {
+        written = takePicture(folder, "away-remove-question", host) && written;
+        question->reject();
+    }
+    host.resize(700, 980);
+    settle();
 
     auto* form = tab->form();
     if (auto* holiday = form->reasonMenu()->menu()->findChild<QAction*>("holiday")) holiday->trigger();

@@ -19,6 +19,8 @@ DovedeField::DovedeField(double minHeight, QWidget* parent) : QLineEdit(parent) 
     colours.setColor(QPalette::Highlight, Theme::accent());
     colours.setColor(QPalette::HighlightedText, Qt::white);
     colours.setColor(QPalette::PlaceholderText, Theme::inkMeta());
+    // A field that takes no typing now reads as such.
+    colours.setColor(QPalette::Disabled, QPalette::Text, Theme::inkFaint());
     setPalette(colours);
     setTextMargins(12, 10, 12, 10);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -29,6 +31,7 @@ DovedeField::DovedeField(double minHeight, QWidget* parent) : QLineEdit(parent) 
 void DovedeField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
+        if (!isEnabled()) painter.setOpacity(0.55);
         ShellChrome::paintField(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         if (hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), Theme::fieldRadius);
     }

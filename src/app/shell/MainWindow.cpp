@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QWindow>
 
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
@@ -144,11 +145,48 @@ void MainWindow::placeOnScreen() {
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const WindowSize size = ShellLayout::initialWindowSize(available.width(), available.height());
-    resize(px(size.width), px(size.height));
+    const ScreenRect content = ShellLayout::firstWindowGeometry(
+        {double(available.x()), double(available.y()), double(available.width()), double(available.height())}, {});
+    resize(px(content.width), px(content.height));
     if (!available.isEmpty() && available.width() >= width() && available.height() >= height()) {
         move(available.center() - rect().center());
     }
+    fitsFrame_ = true;
+    placedSize_ = size();
+}
+
+void MainWindow::fitFrameOnScreen() {
+    if (!fitsFrame_ || windowHandle() == nullptr || !isVisible()) return;
+    // A size someone chose since (the person, a restored state) is left alone.
+    if (size() != placedSize_ || (windowState() & ~Qt::WindowActive) != 0) {
+        fitsFrame_ = false;
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    // Without a window manager there is no frame, and the first size already fits.
+    if (margins.isNull()) return;
+    fitsFrame_ = false;
+    const QScreen* screen = windowHandle()->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    const ScreenRect content = ShellLayout::firstWindowGeometry(
+        {double(available.x()), double(available.y()), double(available.width()), double(available.height())},
+        {double(margins.left()), double(margins.top()), double(margins.right()), double(margins.bottom())});
+    const QRect wanted(int(content.x), int(content.y), int(content.width), int(content.height));
+    if (wanted != geometry()) setGeometry(wanted);
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        // The window manager frames the window after it is shown; its first moves and its
+        // activation come after that.
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::WindowActivate: fitFrameOnScreen(); break;
+        default: break;
+    }
+    return handled;
 }
 
 KitAlert* MainWindow::updateCheckAnswer() const { return updateAnswer_.data(); }

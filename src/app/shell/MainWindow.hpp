@@ -109,10 +109,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
     void placeOnScreen();
+    // Once on screen, where a window manager's frame is known: the first window and its
+    // frame are made to fit the screen's room for windows.
+    void fitFrameOnScreen();
     void showUpdateCheckAnswer(const std::string& answer);
     void saveGeometryToSettings() const;
     void connectContent();
@@ -140,6 +144,10 @@ private:
     QPointer<KitAlert> updateAnswer_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;
+    // The first window was sized here (not restored, nor sized since) and its frame is not
+    // known yet.
+    bool fitsFrame_ = false;
+    QSize placedSize_;
     QPointer<ProjectSwitcherView> switcher_;
     bool quitConfirmed_ = false;
     bool loggingOut_ = false;

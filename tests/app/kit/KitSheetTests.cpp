@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(scrim->isVisible());
         QCOMPARE(scrim->geometry(), shown.window.rect());
         const QPoint sheetCentre = shown.sheet->geometry().center();
-        const QPoint windowCentre = shown.window.mapToGlobal(shown.window.rect().center());
+        const QPoint windowCentre = shown.window.rect().center();
         QVERIFY2(std::abs(sheetCentre.x() - windowCentre.x()) <= 1, "not centred across");
         QVERIFY2(std::abs(sheetCentre.y() - windowCentre.y()) <= 1, "not centred down");
         shown.window.resize(1100, 760);
@@ -155,6 +156,143 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), result);
         QCOMPARE(alert->clickedButton()->objectName(), pressed);
+    }
+
+    // A confirmation of what cannot be undone never answers Return, wherever the focus is;
+    // a plain confirmation does.
+    void onlyAPlainConfirmationAnswersReturn_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirm") << int(KitAlert::Role::confirm) << true;
+        QTest::newRow("irreversible") << int(KitAlert::Role::irreversible) << false;
+        QTest::newRow("destructive") << int(KitAlert::Role::destructive) << false;
+    }
+    void onlyAPlainConfirmationAnswersReturn() {
+        QFETCH(int, role);
+        QFETCH(bool, confirmed);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* alert = new KitAlert("Turn on agent reporting?", "This can't be turned off later.", &window);
+        auto* confirm = alert->addButton("Turn On", KitAlert::Role(role), "confirm");
+        auto* cancel = alert->addButton("Cancel", KitAlert::Role::cancel, "cancel");
+        QSignalSpy clicked(confirm, &QPushButton::clicked);
+        alert->open();
+        QCoreApplication::processEvents();
+        for (QWidget* focus : {static_cast<QWidget*>(alert), static_cast<QWidget*>(confirm),
+                               static_cast<QWidget*>(cancel)}) {
+            if (!alert->isVisible()) break;
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        QCOMPARE(clicked.count(), confirmed ? 1 : 0);
+        QCOMPARE(alert->isVisible(), !confirmed);
+    }
+
+    // The sheet is drawn inside its window, not as a window a window manager would frame;
+    // made by a part of the window, it still goes when that part goes.
+    void aSheetIsAChildOfItsWindow() {
+        QWidget window;
+        window.resize(900, 700);
+        auto* pane = new QWidget(&window);
+        window.show();
+        QPointer<KitSheet> sheet = new KitSheet(pane);
+        QVERIFY(!sheet->isWindow());
+        QCOMPARE(sheet->parentWidget(), &window);
+        QVERIFY(!sheet->isVisible());
+        auto* column = new QVBoxLayout(sheet->body());
+        column->addWidget(new QLabel("A question"));
+        sheet->open();
+        QCoreApplication::processEvents();
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->isWindow());
+        QVERIFY(window.rect().contains(sheet->geometry()));
+        // Above the dimmed layer, which is above everything else in the window.
+        const QObjectList& stacked = window.children();
+        QVERIFY(stacked.indexOf(sheet.data()) > stacked.indexOf(sheet->scrim()));
+        QVERIFY(stacked.indexOf(sheet->scrim()) > stacked.indexOf(pane));
+        delete pane;
+        QVERIFY(sheet.isNull());
+    }
+
+    // The caret is in the sheet's first text field (in tab order, passing read-only ones)
+    // when it opens, every time it opens; a sheet without one takes the keys itself.
+    void theCaretIsInTheFirstFieldOnOpen() {
+        QWidget window;
+        window.resize(900, 700);
+        auto* behind = new QLineEdit(&window);
+        window.show();
+        behind->setFocus();
+        auto* sheet = new KitSheet(&window);
+        auto* column = new QVBoxLayout(sheet->body());
+        auto* help = new QPushButton("Help");
+        auto* shown = new QLineEdit("read only");
+        shown->setReadOnly(true);
+        auto* first = new QLineEdit;
+        auto* second = new QLineEdit;
+        for (QWidget* widget : {static_cast<QWidget*>(help), static_cast<QWidget*>(shown),
+                                static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
+            column->addWidget(widget);
+        }
+        for (int round = 0; round < 2; ++round) {
+            sheet->open();
+            QCoreApplication::processEvents();
+            QCOMPARE(window.focusWidget(), first);
+            second->setFocus();
+            sheet->reject();
+            QCOMPARE(window.focusWidget(), behind);
+        }
+
+        auto* question = new KitAlert("Leave Ops?", QString(), &window);
+        question->addButton("Cancel", KitAlert::Role::cancel);
+        question->open();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.focusWidget(), question);
+    }
+
+    // Tab goes round the sheet's controls and never reaches the window behind.
+    void tabStaysInsideTheSheet() {
+        NameSheet shown;
+        auto* behind = new QLineEdit(&shown.window);
+        behind->show();
+        shown.sheet->raise();
+        QList<QWidget*> visited;
+        for (int press = 0; press < 6; ++press) {
+            QWidget* focused = shown.window.focusWidget();
+            QVERIFY(focused != nullptr);
+            QTest::keyClick(focused, Qt::Key_Tab);
+            visited.append(shown.window.focusWidget());
+        }
+        QVERIFY(!visited.contains(behind));
+        for (QWidget* widget : visited) QVERIFY(shown.sheet->isAncestorOf(widget));
+        for (QWidget* control : {static_cast<QWidget*>(shown.name), static_cast<QWidget*>(shown.cancel),
+                                 static_cast<QWidget*>(shown.create)}) {
+            QVERIFY(visited.contains(control));
+        }
+    }
+
+    // A button the sheet gains after it opened (a Copy shown once there is something to
+    // copy) takes Return no more than the others: Return still does what the sheet's
+    // default does.
+    void aButtonAddedAfterOpeningTakesNoReturn() {
+        NameSheet shown;
+        auto* column = static_cast<QVBoxLayout*>(shown.sheet->body()->layout());
+        auto* copy = new QPushButton("Copy");
+        column->addWidget(copy);
+        auto* later = new QPushButton("Check status", shown.sheet->body());
+        column->addWidget(later);
+        QCoreApplication::processEvents();
+        int copies = 0;
+        QObject::connect(copy, &QPushButton::clicked, [&copies] { ++copies; });
+        QObject::connect(later, &QPushButton::clicked, [&copies] { ++copies; });
+        for (QPushButton* button : {copy, later}) {
+            QVERIFY(button->isVisible());
+            QVERIFY(!button->autoDefault());
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        }
+        QCOMPARE(copies, 0);
+        QCOMPARE(shown.created, 2);
     }
 
     // Titles and messages carry names people typed: never read as markup.

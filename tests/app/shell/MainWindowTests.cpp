@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUuid>
@@ -121,6 +122,17 @@ QSize firstWindowSize() {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const WindowSize size = ShellLayout::initialWindowSize(available.width(), available.height());
     return {static_cast<int>(size.width), static_cast<int>(size.height)};
+}
+
+// The first window's size once shown, its frame (the offscreen one draws a thin one) and
+// all within the screen's room for windows.
+QSize shownWindowSize(const QWidget& window) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const ScreenRect content = ShellLayout::firstWindowGeometry(
+        {double(available.x()), double(available.y()), double(available.width()), double(available.height())},
+        {double(frame.left()), double(frame.top()), double(frame.right()), double(frame.bottom())});
+    return {static_cast<int>(content.width), static_cast<int>(content.height)};
 }
 
 QKeySequence keys(MenuCommand command) {
@@ -278,8 +290,15 @@ private Q_SLOTS:
         QCOMPARE(label->text(), QString("Vizaduze"));
         QCOMPARE(window.windowTitle(), QString("Dovede"));
         QCOMPARE(window.minimumSize(), QSize(980, 680));
-        // The default size, or less on a screen without room for it (the offscreen one).
-        QCOMPARE(window.size(), firstWindowSize());
+        // The default size, or less on a screen without room for it (the offscreen one), the
+        // window's frame included.
+        QTRY_COMPARE(window.size(), shownWindowSize(window));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (available.width() >= 980 + 4 && available.height() >= 680 + 4) {
+            QVERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(QString("%1,%2 %3x%4").arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
+                                    .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+        }
     }
 
     void eachShortcutFiresItsCommandOnce_data() {

@@ -44,6 +44,9 @@ QPushButton* KitAlert::addButton(const QString& text, Role role, const char* obj
             InspectorButtons::dressProminent(button);
             confirms_.append(button);
             break;
+        case Role::irreversible:
+            InspectorButtons::dressProminent(button);
+            break;
         case Role::destructive:
             InspectorButtons::dressPlain(button);
             button->setStyleSheet(button->styleSheet() + QStringLiteral(" QPushButton { color: %1; }")

@@ -17,13 +17,15 @@ namespace dovede::app {
 // the cancelling one first. Every text is plain text, since titles and messages carry
 // names people typed. Pressing any of its buttons closes it: a cancelling one as rejected,
 // the others as accepted; `clickedButton()` tells which. The first confirming button is the
-// default (Return) unless another is set; a cancelling one answers Escape.
+// default (Return) unless another is set; a destructive or irreversible one never is, so a
+// stray Return never does what cannot be undone. A cancelling one answers Escape.
 class KitAlert : public KitSheet {
     Q_OBJECT
 public:
     enum class Role {
         confirm,      // the accent-filled button that does what was asked
-        destructive,  // a confirm drawn in the critical colour
+        irreversible, // a confirm drawn as one for what cannot be undone; never the default
+        destructive,  // a confirm drawn in the critical colour; never the default
         cancel,       // leaves everything as it was
     };
 

@@ -1,9 +1,15 @@
 #include "app/kit/sheets/KitSheet.hpp"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,14 +24,48 @@ namespace {
 
 bool usable(const QPushButton* button) { return button != nullptr && button->isVisible() && button->isEnabled(); }
 
+// A field the person types into: where the caret goes when the sheet opens.
+bool isTextField(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+// A focused button would take Return for itself; the sheet gives Return to its default.
+void quieten(QObject* object) {
+    if (auto* button = qobject_cast<QPushButton*>(object)) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
 }  // namespace
 
 KitSheet::KitSheet(QWidget* parent) : QDialog(parent) {
-    setWindowModality(Qt::WindowModal);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Theme::canvas());
     setPalette(colours);
+    if (parent != nullptr) {
+        // Drawn inside the window rather than as a window of its own, so no window manager
+        // gives it a frame, a title bar or buttons. It belongs to the window; it still goes
+        // with the part of the window that made it.
+        QWidget* host = parent->window();
+        setParent(host, Qt::Widget);
+        if (host != parent) connect(parent, &QObject::destroyed, this, [this] { delete this; });
+        // Hidden until opened: a child would otherwise appear with its window.
+        hide();
+        focusWatch_ =
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocus(now); });
+    }
+    setWindowModality(Qt::WindowModal);
+}
+
+KitSheet::~KitSheet() {
+    // The focus moves while the widget underneath is taken down; this sheet no longer minds.
+    disconnect(focusWatch_);
+    delete scrim_.data();
 }
 
 QWidget* KitSheet::body() {
@@ -76,14 +116,23 @@ void KitSheet::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+    // A key the sheet leaves alone stops here rather than reaching the window behind.
+    if (parentWidget() != nullptr) event->accept();
+}
+
+void KitSheet::adopt(QObject* object) {
+    if (!object->isWidgetType()) return;
+    object->installEventFilter(this);
+    quieten(object);
+    for (QObject* inside : object->findChildren<QObject*>()) {
+        if (!inside->isWidgetType()) continue;
+        inside->installEventFilter(this);
+        quieten(inside);
+    }
 }
 
 void KitSheet::showEvent(QShowEvent* event) {
-    // A focused button would take Return for itself; the sheet gives it to its default.
-    for (auto* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    for (QObject* child : children()) adopt(child);
     QWidget* host = hostWindow();
     if (host != nullptr && host != this) {
         if (!scrim_) {
@@ -91,17 +140,100 @@ void KitSheet::showEvent(QShowEvent* event) {
             host->installEventFilter(this);
         }
         scrim_->cover();
+        raise();
+        QWidget* had = host->focusWidget();
+        if (had != nullptr && had != this && !isAncestorOf(had)) returnFocus_ = had;
     }
-    place();
     QDialog::showEvent(event);
+    place();
+    // A control the sheet chose before it opened keeps the keys; else the first field.
+    QWidget* chosen = focusWidget();
+    if (chosen != nullptr && isAncestorOf(chosen) && chosen->isVisible() && chosen->isEnabled()) {
+        chosen->setFocus(Qt::OtherFocusReason);
+    } else {
+        focusFirstField();
+    }
 }
 
 void KitSheet::hideEvent(QHideEvent* event) {
     if (scrim_) scrim_->hide();
+    QWidget* focused = window()->focusWidget();
+    const bool hadKeys = focused == this || (focused != nullptr && isAncestorOf(focused));
+    if (hadKeys && returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled()) {
+        returnFocus_->setFocus(Qt::OtherFocusReason);
+    }
+    // Opened again, it starts from its first field rather than where it was left.
+    if (QWidget* left = focusWidget(); left != nullptr && left != this && isAncestorOf(left)) left->clearFocus();
     QDialog::hideEvent(event);
 }
 
+void KitSheet::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (parentWidget() == nullptr) return;
+    // Its edge against the dimmed window.
+    QPainter painter(this);
+    painter.setPen(Theme::fieldBorder());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QList<QWidget*> KitSheet::tabStops() const {
+    QList<QWidget*> stops;
+    // The window's tab order, keeping what lies inside the sheet.
+    for (QWidget* at = nextInFocusChain(); at != nullptr && at != this; at = at->nextInFocusChain()) {
+        if (!isAncestorOf(at) || !at->isVisible() || !at->isEnabled() || at->focusProxy() != nullptr) continue;
+        if ((at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) stops.append(at);
+    }
+    return stops;
+}
+
+void KitSheet::focusFirstField() {
+    const QList<QWidget*> stops = tabStops();
+    const auto field = std::find_if(stops.begin(), stops.end(), isTextField);
+    if (field != stops.end()) {
+        (*field)->setFocus(Qt::TabFocusReason);
+    } else {
+        // Return and Escape still reach the sheet.
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool KitSheet::focusNextPrevChild(bool next) {
+    if (parentWidget() == nullptr || !isVisible()) return QDialog::focusNextPrevChild(next);
+    // Tab goes round the sheet's own controls, never to the window behind.
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty()) return true;
+    const qsizetype at = stops.indexOf(window()->focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool KitSheet::isUppermost() const {
+    const QWidget* host = parentWidget();
+    if (host == nullptr) return false;
+    const QObjectList& stacked = host->children();
+    for (auto at = stacked.rbegin(); at != stacked.rend(); ++at) {
+        if (const auto* sheet = qobject_cast<const KitSheet*>(*at); sheet != nullptr && sheet->isVisible()) {
+            return sheet == this;
+        }
+    }
+    return false;
+}
+
+void KitSheet::keepFocus(QWidget* now) {
+    if (now == nullptr || now == this || isAncestorOf(now) || !isVisible() || now->window() != window()) return;
+    if (!isUppermost()) return;
+    // Something behind took the focus (a refresh, a click that slipped through): it
+    // comes back to the sheet.
+    focusFirstField();
+}
+
 bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+        // Buttons that join the sheet after it opened take Return no more than the others.
+        if (watched != hostWindow()) adopt(static_cast<QChildEvent*>(event)->child());
+    }
     if (watched == hostWindow() && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         if (scrim_) scrim_->cover();
         place();
@@ -113,6 +245,14 @@ bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KitSheet::event(QEvent* event) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+        adopt(static_cast<QChildEvent*>(event)->child());
+    }
+    if (event->type() == QEvent::ShortcutOverride && parentWidget() != nullptr) {
+        // The window's shortcuts wait while the sheet is open: the keys are the sheet's.
+        event->accept();
+        return true;
+    }
     const bool handled = QDialog::event(event);
     // Text shown or hidden inside the sheet changes the height it needs.
     if (event->type() == QEvent::LayoutRequest && isVisible()) place();
@@ -139,8 +279,15 @@ void KitSheet::place() {
         // A sheet a person may resize opens at its size where the window allows, never
         // under its least size.
         const QSize room = hosted ? host->size() - QSize(2 * windowGap, 2 * windowGap) : openingSize_;
-        resize(openingSize_.boundedTo(room).expandedTo(minimumSize()));
-        if (hosted) move(host->mapToGlobal(host->rect().center() - QPoint(width() / 2, height() / 2)));
+        QSize size = openingSize_.boundedTo(room);
+        // Content that grew past the opening size (wrapped lines shown later) takes the
+        // room the window has for it; inside a window no layout holds the sheet to its
+        // least size, so it is held here.
+        if (hasHeightForWidth()) {
+            size.setHeight(std::max(size.height(), std::min(heightForWidth(size.width()), room.height())));
+        }
+        resize(size.expandedTo(minimumSize()).expandedTo(minimumSizeHint()));
+        if (hosted) move(host->rect().center() - QPoint(width() / 2, height() / 2));
         placing_ = false;
         return;
     }
@@ -158,7 +305,7 @@ void KitSheet::place() {
     if (hosted) {
         const QPoint centre = host->rect().center();
         const int top = std::max(windowGap, centre.y() - height / 2);
-        move(host->mapToGlobal(QPoint(centre.x() - width / 2, top)));
+        move(QPoint(centre.x() - width / 2, top));
     }
     placing_ = false;
 }

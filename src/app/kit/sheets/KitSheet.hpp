@@ -10,16 +10,21 @@ namespace dovede::app {
 
 class SheetScrim;
 
-// A sheet over the window: window-modal, opened with open(), centred over the window it
-// belongs to with that window dimmed behind, on the kit's canvas. Its height follows its
-// content up to the window's; a sheet built on `body()` scrolls beyond that. Return presses
-// the default button and Escape the cancel button, each only when one is set, shown and
-// enabled; without a cancel button Escape closes the sheet as cancelled. No button of the
-// sheet answers Return on its own, so a sheet never closes without doing or cancelling.
+// A sheet over the window: opened with open(), drawn inside the window it belongs to (a
+// child of that window, so no window manager frames it), centred over it with the window
+// dimmed behind, on the kit's canvas. While it is open nothing behind it takes a click, a
+// key, the focus or a shortcut. Its height follows its content up to the window's; a sheet
+// built on `body()` scrolls beyond that. It opens with the caret in its first text field,
+// else with the keys on the sheet itself. Return presses the default button and Escape the
+// cancel button, each only when one is set, shown and enabled; without a cancel button
+// Escape closes the sheet as cancelled. No button of the sheet answers Return on its own,
+// including buttons added after it opened, so a sheet never closes without doing or
+// cancelling. A sheet made without a window is a window of its own.
 class KitSheet : public QDialog {
     Q_OBJECT
 public:
     explicit KitSheet(QWidget* parent = nullptr);
+    ~KitSheet() override;
 
     // The column a sheet lays its content in when the sheet should scroll on a short
     // window; made on first use. A sheet with its own scrolling lays out on itself.
@@ -43,8 +48,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
     // The window the sheet stands over.
     QWidget* hostWindow() const;
@@ -53,8 +60,20 @@ protected:
 
 private:
     int contentHeight(int width) const;
+    // Watches `object` and what it holds for buttons joining the sheet.
+    void adopt(QObject* object);
+    // The first text field in the sheet's tab order, else the sheet itself, takes the keys.
+    void focusFirstField();
+    // Whether this is the uppermost open sheet over its window.
+    bool isUppermost() const;
+    // Brings the focus back inside when something behind the sheet took it.
+    void keepFocus(QWidget* now);
+    QList<QWidget*> tabStops() const;
 
+    QMetaObject::Connection focusWatch_;
     QPointer<SheetScrim> scrim_;
+    // What had the keys in the window before the sheet opened; it has them again after.
+    QPointer<QWidget> returnFocus_;
     QPointer<QPushButton> default_;
     QPointer<QPushButton> cancel_;
     QWidget* body_ = nullptr;

@@ -1,6 +1,8 @@
 #include "app/kit/sheets/SheetScrim.hpp"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "app/kit/Theme.hpp"
@@ -25,5 +27,9 @@ void SheetScrim::paintEvent(QPaintEvent*) {
 
 // A press on the dimmed window belongs to the sheet, not to what lies under it.
 void SheetScrim::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void SheetScrim::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void SheetScrim::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 }  // namespace dovede::app

@@ -55,6 +55,8 @@ QSize VisibleMenuLabel::minimumSizeHint() const {
 void VisibleMenuLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A picker that cannot be opened now is drawn faded, as the kit's other controls are.
+    if (!isEnabled()) painter.setOpacity(0.45);
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.34), 1.0));
     painter.setBrush(Theme::inset());

@@ -303,7 +303,7 @@ void AgentConnectSheet::askToTurnOn() {
                                toQString(AgentConnectionsCopy::turnOnBody), this);
     alert->setObjectName("turnOnQuestion");
     QPushButton* confirm =
-        alert->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::confirm, "confirmTurnOn");
+        alert->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::irreversible, "confirmTurnOn");
     alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(confirm, &QAbstractButton::clicked, this, [this] {
         // The project as it is bound when the person confirms.
@@ -324,7 +324,7 @@ void AgentConnectSheet::askToCreateProject() {
                                toQString(AgentConnectionsCopy::newProjectBody), this);
     alert->setObjectName("newProjectQuestion");
     QPushButton* confirm = alert->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton),
-                                            KitAlert::Role::confirm, "confirmNewProject");
+                                            KitAlert::Role::irreversible, "confirmNewProject");
     alert->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(confirm, &QAbstractButton::clicked, this, [this] {
         // The name as it reads when the person confirms.

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
@@ -86,9 +88,24 @@ AgentConsentSheet::AgentConsentSheet(const AgentConsentSheetStores& stores, UUID
     review_ = new QVBoxLayout(reviewBox_);
     review_->setContentsMargins(0, 0, 0, 0);
     review_->setSpacing(14);
-    loading_ = plainLabel(toQString(AgentConsentCopy::loading), Theme::font(13), Theme::inkSoft(), reviewBox_);
+    // While the request loads: an indeterminate progress bar that moves on its own, and
+    // its caption.
+    loadingRow_ = new QWidget(reviewBox_);
+    loadingRow_->setObjectName("consentLoadingRow");
+    auto* loadingLine = new QHBoxLayout(loadingRow_);
+    loadingLine->setContentsMargins(0, 0, 0, 0);
+    loadingLine->setSpacing(10);
+    loadingBar_ = new QProgressBar(loadingRow_);
+    loadingBar_->setObjectName("consentLoadingIndicator");
+    loadingBar_->setRange(0, 0);
+    loadingBar_->setTextVisible(false);
+    loadingBar_->setFixedSize(28, 8);
+    loadingBar_->setAccessibleName(toQString(AgentConsentCopy::loading));
+    loadingLine->addWidget(loadingBar_, 0, Qt::AlignVCenter);
+    loading_ = plainLabel(toQString(AgentConsentCopy::loading), Theme::font(13), Theme::inkSoft(), loadingRow_);
     loading_->setObjectName("consentLoading");
-    review_->addWidget(loading_);
+    loadingLine->addWidget(loading_, 1);
+    review_->addWidget(loadingRow_);
     review_->addStretch(1);
     auto* scroll = QuietScrollArea::make(reviewBox_, this);
     scroll->setObjectName("consentScroll");
@@ -127,7 +144,7 @@ AgentConsentSheet::AgentConsentSheet(const AgentConsentSheetStores& stores, UUID
     returnRowOuter->addStretch(1);
     layout->addLayout(returnRowOuter);
 
-    name_ = new QLineEdit(this);
+    name_ = new DovedeField(40, this);
     name_->setObjectName("consentAgentName");
     name_->setAccessibleName(toQString(AgentConsentCopy::agentNameLabel));
     connect(name_, &QLineEdit::textChanged, this, &AgentConsentSheet::refresh);
@@ -196,7 +213,7 @@ void AgentConsentSheet::showReview() {
     auto* box = reviewBox_;
     const auto soft = Theme::inkSoft();
     // The review's rows go above the stretch that keeps them at the top.
-    int row = review_->indexOf(loading_) + 1;
+    int row = review_->indexOf(loadingRow_) + 1;
     const auto add = [this, &row](QWidget* widget) { review_->insertWidget(row++, widget); };
     add(clientNameLabel(consent.client.name, box));
     add(plainLabel(toQString(AgentConsentCopy::project(consent.project.name)), Theme::font(13), soft, box));
@@ -357,6 +374,7 @@ void AgentConsentSheet::refresh() {
     const bool decided = callback_.has_value();
     // Once decided the review is a record of what was sent: it stays, and stays still.
     reviewBox_->setEnabled(!working && !decided);
+    loadingRow_->setVisible(!consent_ && phase_ == Phase::loading);
     loading_->setVisible(!consent_ && phase_ == Phase::loading);
     tryAgain_->setVisible(!consent_);
     tryAgain_->setEnabled(!working);

@@ -17,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -51,6 +52,7 @@ public:
     // The one problem line, in red.
     QLabel* message() const { return message_; }
     QLabel* loadingText() const { return loading_; }
+    QProgressBar* loadingIndicator() const { return loadingBar_; }
     // What became of the decision: saved, and whether the return link opened.
     QLabel* outcome() const { return outcome_; }
     QWidget* review() const { return reviewBox_; }
@@ -95,6 +97,8 @@ private:
     bool addressShown_ = false;
     QWidget* reviewBox_;
     QVBoxLayout* review_;
+    QWidget* loadingRow_;
+    QProgressBar* loadingBar_;
     QLabel* loading_;
     QLabel* message_;
     QLabel* outcome_;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/Theme.hpp"
@@ -124,10 +125,9 @@ void CreateProjectSheet::addHeading(QVBoxLayout* column) {
 }
 
 void CreateProjectSheet::addNameField(QVBoxLayout* column) {
-    name_ = new QLineEdit(this);
+    name_ = new DovedeField(42, this);
     name_->setObjectName("projectName");
     name_->setPlaceholderText("Acme project");
-    name_->setMinimumHeight(42);
     connect(name_, &QLineEdit::textChanged, this, &CreateProjectSheet::refresh);
     connect(name_, &QLineEdit::returnPressed, this, &CreateProjectSheet::create);
     column->addWidget(new LabeledDovedeField("Project name", name_, this));
@@ -365,8 +365,8 @@ void CreateProjectSheet::confirmAgents() {
     auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(trimmed)),
                                 toQString(AgentConnectionsCopy::newProjectBody), this);
     dialog->setObjectName("agentsConfirmation");
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton), KitAlert::Role::confirm,
-                                     "createAndTurnOn");
+    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::createAndTurnOnButton),
+                                     KitAlert::Role::irreversible, "createAndTurnOn");
     dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &CreateProjectSheet::createProject);
     confirmation_ = dialog;

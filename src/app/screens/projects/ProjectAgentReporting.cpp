@@ -143,7 +143,8 @@ void ProjectAgentReporting::confirmTurnOn() {
     auto* dialog = new KitAlert(toQString(AgentConnectionsCopy::turnOnTitle(name_)),
                                 toQString(AgentConnectionsCopy::turnOnBody), this);
     dialog->setObjectName("turnOnConfirmation");
-    auto* turnOn = dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::confirm, "turnOn");
+    auto* turnOn =
+        dialog->addButton(toQString(AgentConnectionsCopy::turnOnButton), KitAlert::Role::irreversible, "turnOn");
     dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel, "cancel");
     connect(turnOn, &QAbstractButton::clicked, this, &ProjectAgentReporting::turnOn);
     confirmation_ = dialog;

@@ -12,6 +12,7 @@
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/timeaway/AwayDeclarationCard.hpp"
@@ -213,35 +214,20 @@ void AwayTab::edit(const PersonAvailabilityDeclaration& declaration) {
 
 void AwayTab::askToRemove(const PersonAvailabilityDeclaration& declaration) {
     if (isSaving_ || question_) return;
-    auto* question = new QDialog(this);
-    question_ = question;
-    question->setObjectName("away-remove-question");
-    question->setWindowModality(Qt::WindowModal);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setFixedWidth(400);
-    auto* layout = new QVBoxLayout(question);
     const CalendarDay today = stores_.today();
-    layout->addWidget(textLabel(
+    auto* question = new KitAlert(
         QStringLiteral("Remove %1, %2?")
             .arg(toQString(AvailabilityCopy::declarationTitle(declaration.kind, declaration.availability)),
                  toQString(AvailabilityCopy::rangeLabel(declaration.startsOn, declaration.endsOn, today))),
-        Theme::font(15, QFont::DemiBold), Theme::ink(), question));
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(toQString(AvailabilityCopy::cancelTitle), question);
-    cancel->setObjectName("away-remove-cancel");
-    auto* confirm = new QPushButton(toQString(AvailabilityCopy::removeActionTitle), question);
-    confirm->setObjectName("away-remove-confirm");
-    confirm->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, question, &QDialog::reject);
+        QString(), this);
+    question_ = question;
+    question->setObjectName("away-remove-question");
+    question->addButton(toQString(AvailabilityCopy::cancelTitle), KitAlert::Role::cancel, "away-remove-cancel");
+    // A removal is not undone: only a click removes, never a stray Return.
+    auto* confirm = question->addButton(toQString(AvailabilityCopy::removeActionTitle), KitAlert::Role::destructive,
+                                        "away-remove-confirm");
     const UUID id = declaration.id;
-    connect(confirm, &QPushButton::clicked, question, [this, question, id] {
-        question->accept();
-        remove(id);
-    });
+    connect(confirm, &QPushButton::clicked, this, [this, id] { remove(id); });
     connect(question, &QObject::destroyed, this, [this, question] {
         if (question_ == question) question_ = nullptr;
     });

@@ -1,6 +1,7 @@
 #include "core/projections/shell/ShellLayout.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/models/shell/DovedeMetric.hpp"
 #include "core/projections/board/BoardColumnPolicy.hpp"
@@ -27,6 +28,19 @@ WindowSize initialWindowSize(double availableWidth, double availableHeight) {
     if (availableWidth > 0) size.width = std::max(std::min(size.width, availableWidth), minimumWindowSize.width);
     if (availableHeight > 0) size.height = std::max(std::min(size.height, availableHeight), minimumWindowSize.height);
     return size;
+}
+
+ScreenRect firstWindowGeometry(const ScreenRect& available, const FrameMargins& frame) {
+    const double frameWidth = frame.left + frame.right;
+    const double frameHeight = frame.top + frame.bottom;
+    // No room known (no screen) leaves the first size as it is.
+    const WindowSize size = initialWindowSize(available.width > 0 ? std::max(available.width - frameWidth, 1.0) : 0,
+                                              available.height > 0 ? std::max(available.height - frameHeight, 1.0) : 0);
+    const double outerWidth = size.width + frameWidth;
+    const double outerHeight = size.height + frameHeight;
+    const double left = available.x + std::max((available.width - outerWidth) / 2, 0.0);
+    const double top = available.y + std::max((available.height - outerHeight) / 2, 0.0);
+    return {std::floor(left) + frame.left, std::floor(top) + frame.top, size.width, size.height};
 }
 
 ShellFrame frame(double windowWidth, double windowHeight) {

@@ -176,10 +176,13 @@ struct Board {
     }
 };
 
+// A sheet is drawn inside its window: the open one of that name in any window.
 QDialog* openDialog(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->objectName() == name && dialog->isVisible()) {
-            return dialog;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QDialog*> dialogs = window->findChildren<QDialog*>(QString::fromLatin1(name));
+        if (auto* own = qobject_cast<QDialog*>(window)) dialogs.prepend(own);
+        for (QDialog* dialog : dialogs) {
+            if (dialog->objectName() == name && dialog->isVisible()) return dialog;
         }
     }
     return nullptr;

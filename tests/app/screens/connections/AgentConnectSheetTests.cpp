@@ -159,6 +159,10 @@ private Q_SLOTS:
             QVERIFY2((child<QPushButton>(*sheet, "copyName") != nullptr) == c.rows, qPrintable(name));
             QVERIFY2((child<QPushButton>(*sheet, "copyURL") != nullptr) == c.rows, qPrintable(name));
             QVERIFY2((child<QPushButton>(*sheet, "copySetupPrompt") != nullptr) == c.prompt, qPrintable(name));
+            // The blocks came after the sheet opened; none of their buttons takes Return.
+            for (auto* button : sheet->findChildren<QPushButton*>()) {
+                if (button->isVisible()) QVERIFY2(!button->autoDefault(), qPrintable(name + " " + button->objectName()));
+            }
             // The steps are numbered from 1 and spoken as such.
             const auto badges = sheet->findChildren<QLabel*>("stepNumber");
             QVERIFY2(!badges.isEmpty(), qPrintable(name));

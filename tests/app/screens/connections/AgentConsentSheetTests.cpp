@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QtTest>
 
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "app/kit/text/VisibleMenuLabel.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
@@ -93,6 +96,10 @@ private Q_SLOTS:
         QCOMPARE(sheet->phase(), Phase::loading);
         QVERIFY(!sheet->loadingText()->isHidden());
         QCOMPARE(sheet->loadingText()->text(), text(AgentConsentCopy::loading));
+        // The caption goes with a progress indicator that moves on its own.
+        QVERIFY(sheet->loadingIndicator()->isVisibleTo(sheet.get()));
+        QCOMPARE(sheet->loadingIndicator()->minimum(), 0);
+        QCOMPARE(sheet->loadingIndicator()->maximum(), 0);
         // Close and Escape are dead while the request is read.
         QVERIFY(!sheet->closeButton()->isEnabled());
         sheet->show();
@@ -102,6 +109,8 @@ private Q_SLOTS:
         harness.agents->releaseAll();
         harness.queue.runUntilIdle();
         QCOMPARE(sheet->phase(), Phase::reviewing);
+        QVERIFY(!sheet->loadingIndicator()->isVisibleTo(sheet.get()));
+        QVERIFY(qobject_cast<app::DovedeField*>(sheet->nameField()));
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Codex on Launch"));
         // The app's own name is its claim, shown as plain text.
         for (auto* label : sheet->findChildren<QLabel*>()) QCOMPARE(label->textFormat(), Qt::PlainText);

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include "app/kit/DovedeField.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include <QPushButton>
 #include <QToolButton>
@@ -68,6 +69,9 @@ private Q_SLOTS:
         Harness h;
         app::CreateProjectSheet sheet(h.stores());
         sheet.show();
+        // The name field is the kit's, and has the caret as the sheet opens.
+        QVERIFY(qobject_cast<app::DovedeField*>(sheet.nameField()));
+        QCOMPARE(sheet.focusWidget(), sheet.nameField());
         sheet.nameField()->setText("  Launch\n");
         sheet.agentsBox()->setChecked(true);
         for (const bool byReturn : {false, true}) {
@@ -81,6 +85,9 @@ private Q_SLOTS:
             // The title carries the trimmed name.
             QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
             QVERIFY(confirmation->findChild<QAbstractButton*>("createAndTurnOn"));
+            // Agent reporting cannot be turned off later: a second Return creates nothing.
+            QTest::keyClick(confirmation, Qt::Key_Return);
+            QVERIFY(confirmation->isVisible());
             confirmation->cancelButton()->click();
             QTRY_VERIFY(!sheet.agentsConfirmation());
             h.queue.runUntilIdle();

@@ -106,6 +106,15 @@ private Q_SLOTS:
         app::KitAlert* confirmation = group.confirmation();
         QVERIFY(confirmation);
         QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
+        // It cannot be turned off later: a stray Return, wherever the focus is, turns
+        // nothing on.
+        auto* turnOn = confirmation->findChild<QPushButton*>("turnOn");
+        for (QWidget* focus : {static_cast<QWidget*>(confirmation), static_cast<QWidget*>(turnOn)}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        QVERIFY(world.enabled.empty());
+        QVERIFY(confirmation->isVisible());
         // Cancelling sends nothing.
         confirmation->cancelButton()->click();
         QTRY_VERIFY(!group.confirmation());

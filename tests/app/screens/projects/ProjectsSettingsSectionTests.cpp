@@ -657,6 +657,75 @@ private Q_SLOTS:
         }
     }
 
+    // A sheet with a text field opens with the caret in it: typing goes there at once.
+    void aSheetOpensWithTheCaretInItsField_data() {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("invite") << QString("invite");
+        QTest::newRow("delete") << QString("delete");
+    }
+    void aSheetOpensWithTheCaretInItsField() {
+        QFETCH(QString, which);
+        Harness h;
+        h.localCopies.insert(uuid(1));
+        h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        QWidget* sheet = nullptr;
+        QLineEdit* field = nullptr;
+        if (which == "invite") {
+            auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
+            detail->openInviteSheet();
+            sheet = detail->inviteSheet();
+            field = detail->inviteSheet()->emailField();
+        } else {
+            pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::remove);
+            sheet = h.lifecycle.data();
+            field = h.lifecycle->nameField();
+        }
+        QVERIFY(sheet && field);
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->window()->focusWidget(), field);
+        QTest::keyClicks(sheet->window()->focusWidget(), "Al");
+        QCOMPARE(field->text(), QString("Al"));
+    }
+
+    // Leaving and deleting are not undone: Return, wherever the focus is in the sheet,
+    // neither leaves nor deletes; only a click on the button does.
+    void returnNeitherLeavesNorDeletes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("leave") << int(ProjectActionItem::Kind::leave);
+        QTest::addRow("delete") << int(ProjectActionItem::Kind::remove);
+    }
+    void returnNeitherLeavesNorDeletes() {
+        QFETCH(int, mode);
+        const auto kind = static_cast<ProjectActionItem::Kind>(mode);
+        Harness h;
+        auto shared = workspace(1, "Alpha", kind == ProjectActionItem::Kind::leave ? SharedWorkspaceRole::member
+                                                                                    : SharedWorkspaceRole::owner);
+        shared.members.push_back(member(8, SharedWorkspaceRole::member, "bea@example.com"));
+        h.localCopies.insert(uuid(1));
+        h.store->setSharedWorkspaces({shared});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        pane.requestLifecycle(uuid(1), kind);
+        auto* sheet = h.lifecycle.data();
+        QVERIFY(sheet);
+        if (sheet->nameField()) sheet->nameField()->setText("Alpha");
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        QList<QWidget*> focuses{sheet, sheet->confirmButton()};
+        if (sheet->nameField()) focuses.append(sheet->nameField());
+        for (QWidget* focus : focuses) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        h.queue.runUntilIdle();
+        QVERIFY(h.lifecycle && h.lifecycle->isVisible());
+        QVERIFY(!sheet->isGone());
+        // Nothing was asked of the store.
+        QVERIFY(!h.store->isSharedWorkspaceWorking());
+        QVERIFY(!h.store->lastError());
+    }
+
     // The invite sheet follows the working flag by itself, whoever raised it: the detail
     // pane that opened it need not be there to tell it.
     void sendInviteFollowsTheWorkingFlag() {

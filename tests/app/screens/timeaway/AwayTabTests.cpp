@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
 #include "app/screens/timeaway/AwayDeclarationCard.hpp"
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
@@ -243,6 +244,25 @@ private Q_SLOTS:
         QVERIFY(tab->removalQuestion());
         QTest::keyClick(tab->removalQuestion(), Qt::Key_Escape);
         h.queue.runUntilIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!tab->removalQuestion());
+
+        // The question is the kit's alert, and a removal is not undone: a stray Return,
+        // wherever the focus is, removes nothing.
+        const auto sentBefore = h.server->sent.size();
+        tab->cards()[0]->removeButton()->click();
+        auto* question = qobject_cast<app::KitAlert*>(tab->removalQuestion());
+        QVERIFY(question);
+        auto* confirm = question->findChild<QPushButton*>("away-remove-confirm");
+        for (QWidget* focus : {static_cast<QWidget*>(question), static_cast<QWidget*>(confirm)}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        h.queue.runUntilIdle();
+        QVERIFY(question->isVisible());
+        QCOMPARE(h.server->sent.size(), sentBefore);
+        QCOMPARE(tab->cards().size(), std::size_t{1});
+        question->cancelButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!tab->removalQuestion());
         h.server->sent.clear();

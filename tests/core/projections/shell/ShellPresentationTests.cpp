@@ -40,6 +40,30 @@ TEST(ShellLayout, TheFirstWindowFitsTheBoardWhenTheScreenHasRoom) {
     }
 }
 
+// The first window with its frame stays inside the screen's room for windows: a title bar
+// takes its height from the content rather than pushing the bottom off the screen.
+TEST(ShellLayout, FirstWindowFitsTheRoomWithItsFrame) {
+    struct Case {
+        const char* name;
+        ScreenRect available;
+        FrameMargins frame;
+        ScreenRect content;
+    };
+    const Case cases[] = {
+        {"1280 by 800 under a 40-point title bar", {0, 0, 1280, 800}, {0, 40, 0, 0}, {0, 40, 1280, 760}},
+        {"no frame, room for the compact size", {0, 0, 1366, 900}, {}, {43, 40, 1280, 820}},
+        {"compact size fits with its frame", {0, 0, 1400, 900}, {2, 30, 2, 2}, {60, 54, 1280, 820}},
+        {"wide screen under a top panel", {0, 30, 1920, 1050}, {1, 24, 1, 1}, {208, 116, 1504, 900}},
+        {"smaller than the least window keeps the title bar on screen", {0, 0, 900, 600}, {0, 30, 0, 0},
+         {0, 30, 980, 680}},
+        {"second screen to the right", {1920, 0, 1280, 1024}, {0, 40, 0, 0}, {1920, 122, 1280, 820}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShellLayout::firstWindowGeometry(c.available, c.frame), c.content);
+    }
+}
+
 TEST(ShellLayout, GuttersShellWidthAndHeight) {
     struct Case {
         double width;

@@ -78,6 +78,8 @@ private Q_SLOTS:
         Account ann = wire.signedIn("ann.owner@example.com");
         ann.pane->openCreateSheet();
         QLineEdit* field = ann.pane->createNameField();
+        // The caret is in the name as the sheet opens.
+        QCOMPARE(ann.pane->createSheet()->window()->focusWidget(), field);
         QTest::keyClicks(field, "   ");
         QTest::keyClick(field, Qt::Key_Return);
         wire.queue.runUntilIdle();
