@@ -89,6 +89,7 @@ void InvitationsPane::rebuild(bool working) {
                                 .arg(Theme::quiet().name(QColor::HexArgb)));
         // A long title is cut, never the chip.
         chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        title->setProperty("dovedeElidesOnPurpose", true);
         heading->addWidget(chip);
         heading->addStretch(1);
         texts->addLayout(heading);
