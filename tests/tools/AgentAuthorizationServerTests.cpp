@@ -309,6 +309,14 @@ TEST(AgentAuthorizationServer, RefusedRequestsGetTheProtocolsErrorAndStoreNothin
          [&] { return s.registerApp({{"redirect_uris", {"http://app.example/callback"}}}); }, 400, "invalid_redirect_uri"},
         {"a return address of another scheme",
          [&] { return s.registerApp({{"redirect_uris", {"javascript:alert(1)"}}}); }, 400, "invalid_redirect_uri"},
+        // A host with a Cyrillic "а" that reads as another host: the app opens only ASCII
+        // return addresses, so a host that is not ASCII is refused at registration.
+        {"a return address whose host mixes scripts",
+         [&] { return s.registerApp({{"redirect_uris", {"https://b\u0430nk.example.com/callback"}}}); }, 400,
+         "invalid_redirect_uri"},
+        {"a return address with a space",
+         [&] { return s.registerApp({{"redirect_uris", {"https://app.example/call back"}}}); }, 400,
+         "invalid_redirect_uri"},
         {"an unknown permission", [&] { return s.signIn(with(fields, "scope", "dovede.read dovede.admin")); }, 303,
          "invalid_scope"},
         {"no PKCE challenge", [&] { return s.signIn(with(fields, "code_challenge", std::nullopt)); }, 303, "invalid_request"},

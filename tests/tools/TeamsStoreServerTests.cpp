@@ -119,7 +119,7 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
                                                          Instant::fromUnixSeconds(wire.server.now.load()),
                                                          bea.teams().linkedCompanyIDs());
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].title, "Acme");
+    EXPECT_EQ(rows[0].title, "\u2068Acme\u2069");
     EXPECT_NE(rows[0].detail.find("One of your teams is linked to this company"), std::string::npos);
 
     // Bea joins; a repeat of the same acceptance is replayed, not refused.

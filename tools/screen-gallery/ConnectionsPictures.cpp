@@ -1,5 +1,5 @@
 // The Connections pane in the Settings section (quiet, empty, failed, listed, copied,
-// detail, disconnect question), the connect sheet per app and phase, and the consent review.
+// detail, disconnect question, one for a project named to mislead), the connect sheet per app and phase, and the consent review.
 
 #include "ScreenPictures.hpp"
 
@@ -102,6 +102,28 @@ bool saveConnectionsPane(const QDir& folder, Instant now) {
     if (auto* question = pane->disconnectQuestion()) {
         written = takePictureOver(folder, "connections-disconnect-question", listed.window(), *question) && written;
         question->reject();
+    }
+    // A project named to mislead: a right-to-left override that would pull the question's
+    // own closing quote and mark into the name, and a tab.
+    AgentWindow hostile(now, true, [now](Answerable& client) {
+        client.listing = [now] {
+            auto misleading =
+                connection(1, AgentConnectionClientKind::claude, AgentConnectionStatus::connected, now, 9 * 86400, 420);
+            misleading.projectName = "Launch\u202E\tlaunch ton od";
+            return Answerable::Answer<std::vector<AgentConnection>>(std::vector<AgentConnection>{misleading});
+        };
+        client.setup = [](UUID) { return Answerable::Answer<AgentConnectionSetup>(launchSetup()); };
+    });
+    if (auto* hostilePane = openConnections(hostile)) {
+        hostilePane->select(*UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c01"));
+        hostile.rest();
+        hostilePane->askToDisconnect();
+        hostile.rest();
+        if (auto* question = hostilePane->disconnectQuestion()) {
+            written = takePictureOver(folder, "connections-disconnect-question-hostile-name", hostile.window(), *question) &&
+                      written;
+            question->reject();
+        }
     }
     return written;
 }

@@ -174,6 +174,27 @@ void listProjects(WorkspaceStore& store, const ListedProjects& listed) {
     store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {notice});
 }
 
+// An invitation whose notice names its project to mislead: a right-to-left override that
+// would reverse the name into another one, control characters and 500 characters in all.
+void listMisleadingInvitation(WorkspaceStore& store) {
+    SharedWorkspaceInvite invited;
+    invited.id = UUID::random();
+    invited.workspaceID = UUID::random();
+    invited.invitedEmail = "vee@example.com";
+    invited.status = "pending";
+    invited.expiresAt = pictureTime.addingSeconds(50 * 3600.0);
+    SharedWorkspaceNotification notice;
+    notice.id = UUID::random();
+    notice.workspaceID = invited.workspaceID;
+    notice.type = "workspace_invite";
+    std::string name = "\u202Eeugolatac gnirpS\u202C\x07\tPayroll ";
+    while (name.size() < 500) name += "and more words ";
+    name.resize(500);
+    notice.payload = {{"workspace_name", name}, {"invite_id", invited.id.lowercaseString()}};
+    notice.createdAt = pictureTime.addingSeconds(-3600.0);
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {notice});
+}
+
 // The pane with an owner's and a member's project selected, its menu, the invitations,
 // the recently deleted, and the invite refusal.
 bool savePaneSelections(const QDir& folder, Screen& screen, app::ProjectsSettingsSection* pane,
@@ -193,6 +214,11 @@ bool savePaneSelections(const QDir& folder, Screen& screen, app::ProjectsSetting
     pane->select(ProjectsPaneSelection::invitations());
     screen.rest();
     written = takePicture(folder, "settings-projects-invitations", screen.window()) && written;
+    listMisleadingInvitation(screen.store());
+    screen.rest();
+    written = takePicture(folder, "settings-projects-invitations-misleading-name", screen.window()) && written;
+    listProjects(screen.store(), listed);
+    screen.rest();
     pane->select(ProjectsPaneSelection::recentlyDeleted());
     screen.rest();
     written = takePicture(folder, "settings-projects-recently-deleted", screen.window()) && written;

@@ -32,7 +32,8 @@ class PlainToolTipTests : public QObject {
 
 private Q_SLOTS:
     // Whatever a name holds, the tooltip shows it as written: plain names pass unchanged,
-    // anything Qt would take for markup is escaped, never drawn.
+    // anything Qt would take for markup is escaped, never drawn. A text too long for a
+    // tooltip shows as much of it as fits, as written too.
     void showsEveryTextAsWritten() {
         const QString cases[] = {
             "",
@@ -49,8 +50,10 @@ private Q_SLOTS:
         };
         for (const QString& text : cases) {
             const QString tip = app::PlainToolTip::text(text);
-            QCOMPARE(drawn(tip), text);
-            if (!Qt::mightBeRichText(text)) QCOMPARE(tip, text);
+            const QString shown = app::PlainToolTip::shown(text);
+            QCOMPARE(drawn(tip), shown);
+            if (text.size() <= 80) QCOMPARE(shown, text);
+            if (!Qt::mightBeRichText(shown)) QCOMPARE(tip, shown);
             QWidget widget;
             app::PlainToolTip::set(&widget, text);
             QCOMPARE(widget.toolTip(), tip);
@@ -58,7 +61,7 @@ private Q_SLOTS:
     }
 
     // A long name shortened in the middle keeps its start and end, is never markup, and is
-    // whole in its plain tooltip.
+    // whole in its plain tooltip, on lines a tooltip can show.
     void aMiddleElidedLabelKeepsBothEndsAndTheWholeInItsTooltip() {
         app::MiddleElidedLabel label;
         const QString name = "Start<b>" + QString(300, 'x') + "</b>End";
@@ -70,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(label.text().startsWith("Start"));
         QVERIFY(label.text().endsWith("End"));
         QVERIFY(label.text().contains(QChar(0x2026)));
-        QCOMPARE(drawn(label.toolTip()), name);
+        QCOMPARE(drawn(label.toolTip()).remove('\n'), name);
         QCOMPARE(label.fullText(), name);
     }
 };

@@ -223,8 +223,8 @@ private Q_SLOTS:
         QPointer<app::UnblockingConfirmationAlert> alert = harness.pane()->unblockingConfirmation();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->text(), QString("Unblock originating task?"));
-        QCOMPARE(alert->informativeText(), QString::fromStdString("\u201C" + pending.taskTitle + "\u201D is done. Mark \u201C" +
-                                                                  pending.blockedTitle + "\u201D as unblocked?"));
+        QCOMPARE(alert->informativeText(), QString::fromStdString("\u201C\u2068" + pending.taskTitle + "\u2069\u201D is done. Mark \u201C\u2068" +
+                                                                  pending.blockedTitle + "\u2069\u201D as unblocked?"));
         // Both texts carry task titles: shown as typed, never as markup.
         for (const char* name : {"alertTitle", "alertMessage"}) {
             auto* label = alert->findChild<QLabel*>(name);
@@ -264,7 +264,7 @@ private Q_SLOTS:
 
         QVERIFY(shown == nullptr);
         QVERIFY(harness.pane()->unblockingConfirmation() != nullptr);
-        QVERIFY(harness.pane()->unblockingConfirmation()->informativeText().startsWith("\u201C" "Another\u201D"));
+        QVERIFY(harness.pane()->unblockingConfirmation()->informativeText().startsWith("\u201C\u2068" "Another\u2069\u201D"));
         // The replaced question's answer is not taken for the new one.
         QVERIFY(harness.store->selection().pendingUnblockingConfirmation() == second);
     }

@@ -45,9 +45,16 @@ void oauthError(Response& response, int status, const std::string& error, const 
 }
 
 // A return address an app may register: https anywhere, plain http only back to this
-// computer, without a fragment or credentials in it.
+// computer, without a fragment or credentials in it, in printable ASCII without a backslash
+// as the app opens it: a host in other letters (a Cyrillic "а" that reads as a Latin one)
+// registers in its ASCII form or not at all.
 bool acceptableRedirect(const std::string& text) {
     if (text.find('#') != std::string::npos || text.find('@') != std::string::npos) return false;
+    const bool printable = std::ranges::all_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 33 && byte <= 126 && byte != '\\';
+    });
+    if (!printable) return false;
     const auto parsed = HTTPURL::parse(text);
     return parsed && parsed->mayCarryCredentials();
 }
@@ -146,7 +153,8 @@ public:
             if (!acceptableRedirect(uri.get<std::string>())) {
                 return oauthError(response, 400, "invalid_redirect_uri",
                                   "A return address must use https, or plain http only to this computer (127.0.0.1, "
-                                  "[::1] or localhost), without a fragment or credentials.");
+                                  "[::1] or localhost), without a fragment or credentials, in printable ASCII (a host in "
+                                  "other letters in its xn-- form).");
             }
         }
         std::string name = "AI app";

@@ -18,13 +18,12 @@ KitAlert::KitAlert(const QString& title, const QString& message, QWidget* parent
     column_ = new QVBoxLayout(body());
     column_->setContentsMargins(20, 20, 20, 18);
     column_->setSpacing(10);
-    title_ = KitLabels::make(title, Theme::font(15, QFont::DemiBold), Theme::ink(), body());
+    // The texts may quote names from outside: a few lines of each are shown, however long.
+    title_ = KitLabels::makeWrapped(title, Theme::font(15, QFont::DemiBold), Theme::ink(), 4, body());
     title_->setObjectName("alertTitle");
-    title_->setWordWrap(true);
     column_->addWidget(title_);
-    message_ = KitLabels::make(message, Theme::font(13), Theme::inkSoft(), body());
+    message_ = KitLabels::makeWrapped(message, Theme::font(13), Theme::inkSoft(), 12, body());
     message_->setObjectName("alertMessage");
-    message_->setWordWrap(true);
     message_->setVisible(!message.isEmpty());
     column_->addWidget(message_);
     buttons_ = new QHBoxLayout;

@@ -15,4 +15,11 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, QWidge
     return label;
 }
 
+QLabel* makeWrapped(const QString& text, const QFont& font, const QColor& color, int maximumLines, QWidget* parent) {
+    auto* label = static_cast<WrappingLabel*>(make(text, font, color, parent));
+    label->setWordWrap(true);
+    label->setMaximumLines(maximumLines);
+    return label;
+}
+
 }  // namespace dovede::app::KitLabels

@@ -1,8 +1,9 @@
 #include "app/kit/text/WrappingLabel.hpp"
 
+#include "app/kit/text/WrappedTextLayout.hpp"
+
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,8 @@ namespace {
 
 // A wrapped label asks for about this many average characters of width before it wraps.
 constexpr int preferredWrapCharacters = 48;
+// A line is measured from at most this many characters: more is wider than any screen.
+constexpr qsizetype measuredCharacters = 1024;
 
 }  // namespace
 
@@ -63,40 +66,22 @@ const WrappingLabel::Lines& WrappingLabel::linesFor(int width) const {
     slot.lines = Lines{};
     Lines& result = slot.lines;
     if (shown.isEmpty() || width <= 0) return result;
-    const QFontMetrics metrics = fontMetrics();
     if (!wrapped) {
-        // One line: the text's own line breaks read as spaces.
-        QString line = shown;
+        // One line: the text's own line breaks read as spaces. Only as much of it as a
+        // screen could show is measured; the rest is cut in any case.
+        const QFontMetrics metrics = fontMetrics();
+        QString line = WrappedTextLayout::measuredPrefix(shown, measuredCharacters);
+        const bool cut = line.size() < shown.size();
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QString elided = metrics.elidedText(line, Qt::ElideRight, width);
-        result.elided = elided != line;
+        QString elided = metrics.elidedText(line, Qt::ElideRight, width);
+        if (cut && elided == line) elided = metrics.elidedText(line + QChar(0x2026), Qt::ElideRight, width);
+        result.elided = elided != line || cut;
         result.lines.append(elided);
         return result;
     }
-    QTextLayout layout(shown, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        if (maximumLines_ > 0 && result.lines.size() == maximumLines_ - 1) {
-            const QString rest = shown.mid(line.textStart());
-            if (line.textStart() + line.textLength() >= shown.size()) {
-                result.lines.append(rest.trimmed());
-                break;
-            }
-            // The last allowed line takes the rest of the text, cut to the width.
-            const QString elided = metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
-            result.elided = true;
-            result.lines.append(elided);
-            break;
-        }
-        result.lines.append(shown.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    auto laidOut = WrappedTextLayout::layOut(shown, font(), width, maximumLines_);
+    result.lines = std::move(laidOut.lines);
+    result.elided = laidOut.elided;
     return result;
 }
 
@@ -125,7 +110,7 @@ QSize WrappingLabel::sizeHint() const {
     if (drawnByQLabel()) return QLabel::sizeHint();
     const QMargins margins = contentsMargins();
     const QFontMetrics metrics = fontMetrics();
-    QString line = text();
+    QString line = WrappedTextLayout::measuredPrefix(text(), measuredCharacters);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // Rounded up, and a point more: a text measured at exactly its width is elided when
     // drawn on a scaled screen, where advances are fractional.
@@ -145,7 +130,7 @@ QSize WrappingLabel::minimumSizeHint() const {
     // Never wider than a few characters: the container decides the width, the text follows.
     const QMargins margins = contentsMargins();
     const QFontMetrics metrics = fontMetrics();
-    const int natural = metrics.horizontalAdvance(text());
+    const int natural = metrics.horizontalAdvance(WrappedTextLayout::measuredPrefix(text(), 64));
     const int width = std::min(natural, 3 * metrics.horizontalAdvance(QChar(0x2026))) + margins.left() + margins.right();
     const int height = (text().isEmpty() ? 0 : metrics.lineSpacing()) + margins.top() + margins.bottom();
     if (drawnByQLabel()) return {width, QLabel::minimumSizeHint().height()};

@@ -575,7 +575,7 @@ void ConnectionsPane::refreshDetail() {
     const auto detail = List::detail(*shown, stores_.now(), stores_.locale(), stores_.timeZone());
     detailTile_->setKind(shown->clientKind);
     detailTitle_->setText(toQString(detail.appTitle));
-    detailText_->setText(QStringLiteral("Reports to \u201C") + toQString(detail.projectName) + QStringLiteral("\u201D"));
+    detailText_->setText(toQString(List::reportsTo(detail.projectName)));
     static_cast<Dot*>(statusDot_)->setColour(toneColour(detail.tone));
     detailStatus_->setText(toQString(detail.status));
     setColour(detailStatus_, detail.tone == AgentConnectionDetail::Tone::attention

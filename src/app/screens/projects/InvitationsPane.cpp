@@ -87,6 +87,9 @@ void InvitationsPane::rebuild(bool working) {
                                      Theme::inkSoft(), line);
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 3px 7px; }")
                                 .arg(Theme::quiet().name(QColor::HexArgb)));
+        // A long title is cut, never the chip.
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        title->setProperty("dovedeElidesOnPurpose", true);
         heading->addWidget(chip);
         heading->addStretch(1);
         texts->addLayout(heading);

@@ -14,6 +14,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
+#include "core/projections/projects/ProjectLifecyclePresentation.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -27,7 +28,7 @@ InviteMemberSheet::InviteMemberSheet(const ProjectsPaneStores& stores, SharedWor
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    auto* title = KitLabels::make(QStringLiteral("Invite to ") + toQString(workspace_.name), Theme::font(17, QFont::DemiBold),
+    auto* title = KitLabels::make(toQString(ProjectLifecyclePresentation::inviteTitle(workspace_.name)), Theme::font(17, QFont::DemiBold),
                                   Theme::ink(), this);
     title->setWordWrap(true);
     column->addWidget(title);

@@ -41,9 +41,9 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(0, 0, 0, 0);
     noticeRow->setSpacing(10);
-    noticeText_ = KitLabels::make(QString(), Theme::font(13), Theme::color(DovedeColor::critical), notice_);
+    // A server's sentence: a few lines of it at most, however long it is.
+    noticeText_ = KitLabels::makeWrapped(QString(), Theme::font(13), Theme::color(DovedeColor::critical), 4, notice_);
     noticeText_->setObjectName("workSurfaceNoticeText");
-    noticeText_->setWordWrap(true);
     noticeRow->addWidget(noticeText_, 1);
     auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), notice_);
     dismiss->setObjectName("workSurfaceNoticeDismiss");

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AgentConnectionsCopy {
 
@@ -44,14 +45,14 @@ inline constexpr std::string_view detail =
     "Let AI apps report the work you ask them to track. Approve once in your browser; access then renews itself.";
 
 inline std::string turnOnTitle(std::string_view projectName) {
-    return "Turn on agent reporting for \u201C" + std::string(projectName) + "\u201D?";
+    return "Turn on agent reporting for \u201C" + IsolatedText::isolated(projectName) + "\u201D?";
 }
 inline std::string createdHereWithoutReporting(std::string_view name, std::string_view reason) {
-    return "\u201C" + std::string(name) + "\u201D was created, but agent reporting couldn't be turned on yet: " +
+    return "\u201C" + IsolatedText::isolated(name) + "\u201D was created, but agent reporting couldn't be turned on yet: " +
            std::string(reason);
 }
 inline std::string createdElsewhereWithoutReporting(std::string_view name, std::string_view reason) {
-    return "\u201C" + std::string(name) + "\u201D was created, but agent reporting couldn't be turned on: " +
+    return "\u201C" + IsolatedText::isolated(name) + "\u201D was created, but agent reporting couldn't be turned on: " +
            std::string(reason) + " You can turn it on from Settings \u2192 Connections.";
 }
 

@@ -4,6 +4,7 @@
 #include "core/support/types/Overloaded.hpp"
 #include "core/support/text/ServerURL.hpp"
 #include "core/support/text/Text.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AgentConnectionWait {
 
@@ -137,7 +138,7 @@ namespace dovede::AgentConnectSheetPresentation {
 std::string title(AgentConnectionClientKind kind, const std::optional<std::string>& projectName) {
     const std::string kindTitle(AgentConnectionsPresentation::title(kind));
     if (!projectName || projectName->empty()) return "Connect " + kindTitle;
-    return "Connect " + kindTitle + " to \u201C" + *projectName + "\u201D";
+    return "Connect " + kindTitle + " to \u201C" + IsolatedText::isolated(*projectName) + "\u201D";
 }
 
 std::string newProjectName(std::string_view typed) { return text::trimmed(typed); }

@@ -10,6 +10,7 @@
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
 #include "core/support/text/DovedeTextOrder.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AgentConnectionsListPresentation {
 
@@ -153,7 +154,7 @@ AgentConnectionsPaneState paneState(bool hasOpenProject, const AvailabilityLoadS
 
 std::optional<std::string> heading(const std::optional<std::string>& openProjectName) {
     if (!openProjectName) return std::nullopt;
-    return "Apps that report to \u201C" + *openProjectName + "\u201D";
+    return "Apps that report to \u201C" + IsolatedText::isolated(*openProjectName) + "\u201D";
 }
 
 bool canDisconnect(const std::optional<AgentConnection>& connection, bool isSignedIn) {
@@ -163,7 +164,12 @@ bool canDisconnect(const std::optional<AgentConnection>& connection, bool isSign
 std::string disconnectTitle(const std::optional<AgentConnection>& connection) {
     if (!connection) return "Disconnect this connection?";
     return "Disconnect " + std::string(AgentConnectionsPresentation::title(connection->clientKind)) + " from \u201C" +
-           connection->projectName.value_or("this project") + "\u201D?";
+           (connection->projectName ? IsolatedText::isolated(*connection->projectName) : std::string("this project")) +
+           "\u201D?";
+}
+
+std::string reportsTo(std::string_view projectName) {
+    return "Reports to \u201C" + IsolatedText::isolated(projectName) + "\u201D";
 }
 
 AgentConnectionActionEffect effect(AgentConnectionAction action, const AgentConnection& connection) {

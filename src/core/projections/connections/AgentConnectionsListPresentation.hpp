@@ -56,6 +56,8 @@ AgentConnectionsPaneState paneState(bool hasOpenProject, const AvailabilityLoadS
 std::optional<std::string> heading(const std::optional<std::string>& openProjectName);
 bool canDisconnect(const std::optional<AgentConnection>& connection, bool isSignedIn);
 std::string disconnectTitle(const std::optional<AgentConnection>& connection);
+// "Reports to “<project>”", the selected connection's project below its app.
+std::string reportsTo(std::string_view projectName);
 AgentConnectionActionEffect effect(AgentConnectionAction action, const AgentConnection& connection);
 // Codex connections copy the setup prompt, the others the project's Dovede URL; a project
 // that is not on this computer cannot be copied from.

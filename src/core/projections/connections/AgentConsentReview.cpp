@@ -1,6 +1,7 @@
 #include "core/projections/connections/AgentConsentReview.hpp"
 
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
+#include "core/support/text/HostDisplay.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/ServerURL.hpp"
 #include "core/support/text/Text.hpp"
@@ -79,7 +80,8 @@ namespace dovede::AgentConsentCopy {
 // none can reorder the sentence it stands in.
 std::string signedInAs(std::string_view email) { return "Signed in as " + IsolatedText::isolated(email); }
 std::string project(std::string_view name) { return "Project: " + IsolatedText::isolated(name); }
-std::string returnsTo(std::string_view host) { return "Returns to: " + IsolatedText::isolated(host); }
+// A host that mixes scripts is shown in its ASCII form, which cannot pass for another host.
+std::string returnsTo(std::string_view host) { return "Returns to: " + IsolatedText::isolated(HostDisplay::shown(host)); }
 
 std::string reconnects(const AgentConsent::Reconnect& reconnect) {
     return "Reconnects \u201C" + IsolatedText::isolated(reconnect.agentLabel) +

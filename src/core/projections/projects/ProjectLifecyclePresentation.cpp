@@ -22,6 +22,8 @@ std::string deleteConfirmLabel(std::string_view workspaceName) {
 
 std::string transferTitle(std::string_view workspaceName) { return "Transfer " + IsolatedText::isolated(workspaceName); }
 
+std::string inviteTitle(std::string_view workspaceName) { return "Invite to " + IsolatedText::isolated(workspaceName); }
+
 std::vector<SharedWorkspaceMember> transferCandidates(const SharedWorkspace& workspace,
                                                       const std::optional<UUID>& viewerUserID) {
     std::vector<SharedWorkspaceMember> candidates;

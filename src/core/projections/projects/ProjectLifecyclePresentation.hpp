@@ -18,6 +18,8 @@ std::string deleteConfirmLabel(std::string_view workspaceName);
 inline constexpr std::string_view deleteButton = "Delete Project";
 
 std::string transferTitle(std::string_view workspaceName);
+// "Invite to Roadmap", the invite sheet's title.
+std::string inviteTitle(std::string_view workspaceName);
 inline constexpr std::string_view transferExplanation =
     "The new owner can invite, remove and delete this project. You keep your work either way.";
 inline constexpr std::string_view transferAndStay = "Transfer and Stay";

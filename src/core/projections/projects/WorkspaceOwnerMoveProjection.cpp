@@ -7,7 +7,7 @@ namespace dovede::WorkspaceOwnerMoveProjection {
 
 DestructiveAffordance moveAffordance(const SharedWorkspace& workspace, const std::optional<UUID>& viewerUserID) {
     DestructiveAffordance affordance;
-    affordance.confirmTitle = "Move " + workspace.name;
+    affordance.confirmTitle = "Move " + IsolatedText::isolated(workspace.name);
     affordance.confirmMessage =
         "Its members then come from its new owner: a team's members reach it through the team, and a project of "
         "your own keeps only the people you invite.";

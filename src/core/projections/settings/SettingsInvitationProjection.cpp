@@ -1,6 +1,7 @@
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
 
 #include <cmath>
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::SettingsInvitationProjection {
 
@@ -52,12 +53,12 @@ std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitation
         row.source = invitation;
         if (const auto* invite = invitation.projectInvite()) {
             row.kind = InvitationRow::Kind::project;
-            row.title = invitedProjectName(*invite, notifications).value_or(invite->invitedEmail);
+            row.title = IsolatedText::isolated(invitedProjectName(*invite, notifications).value_or(invite->invitedEmail));
             row.detail = "Invited to a shared project. " + expiryPhrase(invite->expiresAt, now) + ".";
             row.acceptTitle = "Accept";
         } else if (const auto* company = invitation.companyInvitation()) {
             row.kind = InvitationRow::Kind::company;
-            row.title = company->companyName;
+            row.title = IsolatedText::isolated(company->companyName);
             row.detail = companyDetail;
             if (linkedCompanyIDs.contains(company->companyID)) row.detail += linkedCompanyNote;
             row.acceptTitle = "Join";

@@ -16,7 +16,9 @@ namespace dovede::SettingsInvitationProjection {
 
 // `linkedCompanyIDs`: the companies one of the user's teams is linked to. A project
 // invitation is titled with the project's name when one of `notifications` (the server's
-// notice of that invitation) names it, and with the invited address otherwise.
+// notice of that invitation) names it, and with the invited address otherwise. A title comes
+// from the server: it sits in an isolate with its controls written out, so that reversed
+// text cannot pass for another project's name.
 std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitations, Instant now,
                                 const std::set<UUID>& linkedCompanyIDs,
                                 const std::vector<SharedWorkspaceNotification>& notifications = {});

@@ -19,7 +19,15 @@ char32_t decode(const unsigned char* bytes, std::size_t length) {
            char32_t(bytes[3] & 0x3F);
 }
 
+std::string writtenOut(char32_t codePoint) {
+    char written[16];
+    std::snprintf(written, sizeof written, "[U+%04X]", static_cast<unsigned>(codePoint));
+    return written;
+}
+
 }  // namespace
+
+bool isControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
 
 bool isBidiControl(char32_t codePoint) {
     return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
@@ -33,7 +41,11 @@ std::string withVisibleControls(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         if (bytes[at] < 0x80) {
-            result.push_back(text[at]);
+            if (isControl(bytes[at])) {
+                result += writtenOut(bytes[at]);
+            } else {
+                result.push_back(text[at]);
+            }
             ++at;
             continue;
         }
@@ -44,10 +56,8 @@ std::string withVisibleControls(std::string_view text) {
             continue;
         }
         const char32_t codePoint = decode(bytes + at, length);
-        if (isBidiControl(codePoint)) {
-            char written[16];
-            std::snprintf(written, sizeof written, "[U+%04X]", static_cast<unsigned>(codePoint));
-            result += written;
+        if (isBidiControl(codePoint) || isControl(codePoint)) {
+            result += writtenOut(codePoint);
         } else {
             result.append(text.substr(at, length));
         }

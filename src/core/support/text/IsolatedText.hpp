@@ -15,8 +15,13 @@ namespace dovede::IsolatedText {
 // U+061C.
 bool isBidiControl(char32_t codePoint);
 
-// The text with each bidirectional control written out as "[U+202E]", and each byte that
-// is not UTF-8 as U+FFFD; everything else as it was.
+// Whether the code point is a control character (C0, DELETE or C1): a font draws it as an
+// empty box, or not at all.
+bool isControl(char32_t codePoint);
+
+// The text with each bidirectional control and each control character written out as
+// "[U+202E]" or "[U+000A]", and each byte that is not UTF-8 as U+FFFD; everything else as it
+// was. For one-line values: a line break in one is written out too.
 std::string withVisibleControls(std::string_view text);
 
 // `withVisibleControls(text)` between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE:

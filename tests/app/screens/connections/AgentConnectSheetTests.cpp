@@ -105,7 +105,7 @@ private Q_SLOTS:
         harness.agents->holdAnswers = true;
         auto sheet = harness.open(Kind::claude);
         QVERIFY(child<QProgressBar>(*sheet, "connectLoading"));
-        QCOMPARE(sheet->title()->text(), QStringLiteral("Connect Claude to \u201CLaunch\u201D"));
+        QCOMPARE(sheet->title()->text(), QStringLiteral("Connect Claude to \u201C\u2068Launch\u2069\u201D"));
         QCOMPARE(sheet->title()->textFormat(), Qt::PlainText);
         QCOMPARE(sheet->dismissButton()->text(), QStringLiteral("Close"));
         harness.agents->holdAnswers = false;
@@ -396,7 +396,7 @@ private Q_SLOTS:
         child<QPushButton>(*sheet, "turnOnReporting")->click();
         app::KitAlert* question = sheet->question();
         QVERIFY(question);
-        QCOMPARE(question->text(), QStringLiteral("Turn on agent reporting for \u201CLaunch\u201D?"));
+        QCOMPARE(question->text(), QStringLiteral("Turn on agent reporting for \u201C\u2068Launch\u2069\u201D?"));
         QCOMPARE(question->informativeText(), q(AgentConnectionsCopy::turnOnBody));
         // Cancelled, nothing is sent.
         question->reject();
@@ -441,7 +441,7 @@ private Q_SLOTS:
         field->setText(QStringLiteral("  Agents  "));
         QVERIFY(child<QPushButton>(*sheet, "createProject")->isEnabled());
         child<QPushButton>(*sheet, "createProject")->click();
-        QCOMPARE(sheet->question()->text(), QStringLiteral("Turn on agent reporting for \u201CAgents\u201D?"));
+        QCOMPARE(sheet->question()->text(), QStringLiteral("Turn on agent reporting for \u201C\u2068Agents\u2069\u201D?"));
         QCOMPARE(sheet->question()->informativeText(), q(AgentConnectionsCopy::newProjectBody));
         // The fake server makes no workspace: the creation fails with the store's sentence.
         sheet->question()->findChild<QPushButton*>("confirmNewProject")->click();

@@ -260,7 +260,8 @@ private Q_SLOTS:
         QVERIFY(name->text().size() < 300);
         QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->width());
         QVERIFY(!Qt::mightBeRichText(name->toolTip()));
-        QCOMPARE(name->toolTip(), QString::fromUtf8("Helper[U+202E]") + QString(300, 'x') + "TheEnd");
+        // Whole, on the tooltip's short lines.
+        QCOMPARE(name->toolTip().remove('\n'), QString::fromUtf8("Helper[U+202E]") + QString(300, 'x') + "TheEnd");
     }
 
     // The person says which app asks: an app with an agent to reconnect here gets the

@@ -99,14 +99,14 @@ private Q_SLOTS:
                           agentConnection(2, Kind::claude, Status::connected, paneProject, 0, "Launch"),
                           agentConnection(3, Kind::claude, Status::connected, numberedUUID(77), 0, "Elsewhere")};
         auto pane = harness.open();
-        QCOMPARE(pane->heading()->text(), QStringLiteral("Apps that report to \u201CLaunch\u201D"));
+        QCOMPARE(pane->heading()->text(), QStringLiteral("Apps that report to \u201C\u2068Launch\u2069\u201D"));
         QVERIFY(pane->stateMessage()->isHidden());
         QCOMPARE(pane->list()->count(), 2);
         QVERIFY(pane->list()->item(0)->text().startsWith("Claude"));
         QVERIFY(pane->list()->item(1)->text().startsWith("Codex"));
         QCOMPARE(pane->selection(), std::optional(numberedUUID(2)));
         QCOMPARE(pane->detailText()->textFormat(), Qt::PlainText);
-        QCOMPARE(pane->detailText()->text(), QStringLiteral("Reports to \u201CLaunch\u201D"));
+        QCOMPARE(pane->detailText()->text(), QStringLiteral("Reports to \u201C\u2068Launch\u2069\u201D"));
         QVERIFY(pane->disconnectButton()->isEnabled());
 
         // A disconnected connection can be looked at but not disconnected again.

@@ -83,7 +83,7 @@ private Q_SLOTS:
             app::KitAlert* confirmation = sheet.agentsConfirmation();
             QVERIFY(confirmation);
             // The title carries the trimmed name.
-            QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
+            QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201C\u2068Launch\u2069\u201D?"));
             QVERIFY(confirmation->findChild<QAbstractButton*>("createAndTurnOn"));
             // Agent reporting cannot be turned off later: a second Return creates nothing.
             QTest::keyClick(confirmation, Qt::Key_Return);

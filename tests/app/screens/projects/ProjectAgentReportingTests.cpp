@@ -105,7 +105,7 @@ private Q_SLOTS:
         group.controlButton()->click();
         app::KitAlert* confirmation = group.confirmation();
         QVERIFY(confirmation);
-        QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201CLaunch\u201D?"));
+        QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201C\u2068Launch\u2069\u201D?"));
         // It cannot be turned off later: a stray Return, wherever the focus is, turns
         // nothing on.
         auto* turnOn = confirmation->findChild<QPushButton*>("turnOn");

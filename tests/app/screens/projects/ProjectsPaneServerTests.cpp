@@ -217,7 +217,7 @@ private Q_SLOTS:
         auto* invitations = bo.detail<app::InvitationsPane>();
         QVERIFY(invitations);
         QCOMPARE(invitations->rowTexts(),
-                 QStringList{"Retreat|Project|Invited to a shared project. Expires in 14 days.|Accept"});
+                 QStringList{"\u2068Retreat\u2069|Project|Invited to a shared project. Expires in 14 days.|Accept"});
         wire.click(bo, invitations->acceptButtons().front(), "Accept");
         QCOMPARE(bo.pane()->shownSelection(), ProjectsPaneSelection::project(retreat));
         QStringList headings;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/screens/projects/InvitationsPane.hpp"
 #include "app/screens/projects/InviteMemberSheet.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
@@ -474,6 +475,57 @@ private Q_SLOTS:
         QCOMPARE(pane.row(ProjectsPaneSelection::invitations())->accessibleName(), QString("Invitations, 1"));
     }
 
+    // An invitation titled by a server's notice to mislead: a right-to-left override, control
+    // characters and 500 characters. The title shows the controls, never obeys or boxes
+    // them, and is cut with an ellipsis before the kind chip is.
+    void aMisleadingInvitationTitleIsShownAsWrittenAndKeepsItsChip() {
+        Harness h;
+        SharedWorkspaceInvite invite;
+        invite.id = uuid(40);
+        invite.workspaceID = uuid(5);
+        invite.invitedEmail = "vee@example.com";
+        invite.status = "pending";
+        invite.expiresAt = h.store->projectionNow().addingSeconds(72 * 3600);
+        SharedWorkspaceNotification notice;
+        notice.workspaceID = invite.workspaceID;
+        notice.type = "workspace_invite";
+        std::string name = "\u202Eeugolatac\x07\t";
+        while (name.size() < 500) name += "spring ";
+        name.resize(500);
+        notice.payload = {{"workspace_name", name}, {"invite_id", invite.id.lowercaseString()}};
+        h.store->sharing().applySharedInboxForTesting({InboundInvitation::project(invite)}, {notice});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.resize(900, 600);
+        pane.show();
+        pane.select(ProjectsPaneSelection::invitations());
+        auto* invitations = qobject_cast<app::InvitationsPane*>(pane.detail());
+        QVERIFY(invitations);
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QString title = invitations->rowTexts().front().section('|', 0, 0);
+        QVERIFY(title.startsWith(QString::fromUtf8("\u2068[U+202E]eugolatac[U+0007][U+0009]spring")));
+        QVERIFY(title.endsWith(QChar(0x2069)));
+        for (const QChar c : title) {
+            QVERIFY(c.category() != QChar::Other_Control);
+            QVERIFY(c != QChar(0x202E));
+        }
+        QLabel* chip = nullptr;
+        QLabel* titleLabel = nullptr;
+        for (auto* label : invitations->findChildren<QLabel*>()) {
+            if (label->text() == "Project") chip = label;
+            if (label->text() == title) titleLabel = label;
+        }
+        QVERIFY(chip && titleLabel);
+        QVERIFY(chip->isVisible());
+        // The chip keeps its whole word on the row's line, beside the cut title.
+        QVERIFY(chip->width() >= chip->sizeHint().width());
+        QCOMPARE(chip->geometry().center().y(), titleLabel->geometry().center().y());
+        auto* wrapping = dynamic_cast<app::WrappingLabel*>(titleLabel);
+        QVERIFY(wrapping);
+        QVERIFY(wrapping->isElided());
+        QVERIFY(wrapping->visibleLines().front().contains(QChar(0x2026)));
+        QVERIFY(titleLabel->geometry().right() < chip->geometry().left());
+    }
+
     // A clock tick moves the rows' phrases in the widgets already on screen: none is built
     // anew (a rebuild leaves the old ones behind, hidden, until the loop deletes them).
     void aTickMovesTheListPanesTextsInTheirOwnRows() {
@@ -501,8 +553,8 @@ private Q_SLOTS:
         const auto accepts = invitations->acceptButtons();
         h.store->setProjectionNow(start.addingSeconds(60));
         QCOMPARE(invitations->rowTexts(),
-                 (QStringList{"vee0@example.com|Project|Invited to a shared project. Expires today.|Accept",
-                              "vee1@example.com|Project|Invited to a shared project. Expires in 2 days.|Accept"}));
+                 (QStringList{"\u2068vee0@example.com\u2069|Project|Invited to a shared project. Expires today.|Accept",
+                              "\u2068vee1@example.com\u2069|Project|Invited to a shared project. Expires in 2 days.|Accept"}));
         QCOMPARE(invitations->findChildren<QWidget*>(), widgets);
         QCOMPARE(invitations->acceptButtons(), accepts);
         // Another invitation changes the set: the rows are built for it.
@@ -510,7 +562,7 @@ private Q_SLOTS:
                                                       {});
         QCOMPARE(invitations->rowTexts().size(), 3);
         QCOMPARE(invitations->rowTexts()[1],
-                 QString("vee2@example.com|Project|Invited to a shared project. Expires tomorrow.|Accept"));
+                 QString("\u2068vee2@example.com\u2069|Project|Invited to a shared project. Expires tomorrow.|Accept"));
         QVERIFY(invitations->acceptButtons()[0] != accepts[0]);
 
         pane.select(ProjectsPaneSelection::recentlyDeleted());

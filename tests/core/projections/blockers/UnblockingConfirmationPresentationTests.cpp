@@ -7,10 +7,13 @@ namespace unblocking_confirmation_presentation_tests {
 
 TEST(UnblockingConfirmationPresentation, NotifiesANamedOwnerOtherwiseOffersToUnblock) {
     const UnblockingConfirmationPresentation notifyVeze{
-        "Notify Veze?", "\u201CShip notes\u201D is done. Notify Veze that her task \u201CStory\u201D is now unblocked?",
-        "Notify Veze"};
+        "Notify \u2068Veze\u2069?",
+        "\u201C\u2068Ship notes\u2069\u201D is done. Notify \u2068Veze\u2069 that her task \u201C\u2068Story\u2069\u201D is "
+        "now unblocked?",
+        "Notify \u2068Veze\u2069"};
     const UnblockingConfirmationPresentation unblock{
-        "Unblock originating task?", "\u201CShip notes\u201D is done. Mark \u201CStory\u201D as unblocked?", "Unblock"};
+        "Unblock originating task?",
+        "\u201C\u2068Ship notes\u2069\u201D is done. Mark \u201C\u2068Story\u2069\u201D as unblocked?", "Unblock"};
     struct Case {
         const char* name;
         std::optional<std::string> owner;
@@ -28,11 +31,13 @@ TEST(UnblockingConfirmationPresentation, NotifiesANamedOwnerOtherwiseOffersToUnb
     }
 }
 
+// The titles keep their spaces; a control character in one is written out, never drawn as a
+// box.
 TEST(UnblockingConfirmationPresentation, KeepsTheTitlesExactlyAsGiven) {
     const auto wording = UnblockingConfirmationPresentation::make(" Ship notes ", "Story\n", "Mira Lee");
-    EXPECT_EQ(wording.message, "\u201C Ship notes \u201D is done. Notify Mira Lee that her task \u201CStory\n\u201D is now "
-                               "unblocked?");
-    EXPECT_EQ(wording.title, "Notify Mira Lee?");
+    EXPECT_EQ(wording.message, "\u201C\u2068 Ship notes \u2069\u201D is done. Notify \u2068Mira Lee\u2069 that her task "
+                               "\u201C\u2068Story[U+000A]\u2069\u201D is now unblocked?");
+    EXPECT_EQ(wording.title, "Notify \u2068Mira Lee\u2069?");
 }
 
 }  // namespace unblocking_confirmation_presentation_tests

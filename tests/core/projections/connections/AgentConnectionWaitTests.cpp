@@ -167,7 +167,7 @@ TEST(AgentConnectionWait, LinesAndSheetTexts) {
               "Approved, but ChatGPT hasn't used the connection yet. Use it once, then check again.");
 
     namespace Sheet = AgentConnectSheetPresentation;
-    EXPECT_EQ(Sheet::title(Kind::claude, std::string("Launch")), "Connect Claude to \u201CLaunch\u201D");
+    EXPECT_EQ(Sheet::title(Kind::claude, std::string("Launch")), "Connect Claude to \u201C\u2068Launch\u2069\u201D");
     EXPECT_EQ(Sheet::title(Kind::other, std::string()), "Connect Other apps");
     EXPECT_EQ(Sheet::projectID(std::nullopt, waitProject), waitProject);
     EXPECT_EQ(Sheet::projectID(waitOtherProject, waitProject), waitOtherProject);

@@ -95,7 +95,7 @@ TEST(AgentConnectionsListPresentation, PaneStateTitlesAndEffects) {
                                                            "Your connections are unchanged \u2014 try again."}));
     EXPECT_EQ(L::paneState(true, AvailabilityLoadState::idle()).kind, PaneKind::list);
 
-    EXPECT_EQ(L::heading(std::string("Launch")), "Apps that report to \u201CLaunch\u201D");
+    EXPECT_EQ(L::heading(std::string("Launch")), "Apps that report to \u201C\u2068Launch\u2069\u201D");
     EXPECT_EQ(L::heading(std::nullopt), std::nullopt);
     const auto claude = agentConnection(1, Kind::claude, Status::connected, paneProject);
     EXPECT_EQ(L::disconnectTitle(claude), "Disconnect Claude from \u201Cthis project\u201D?");

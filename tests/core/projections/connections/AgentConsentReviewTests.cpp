@@ -112,6 +112,8 @@ TEST(AgentConsentCopy, Texts) {
 TEST(AgentConsentCopy, OutsideValuesCannotReorderTheSentence) {
     namespace C = AgentConsentCopy;
     EXPECT_EQ(C::returnsTo("\u202Emoc.knab-\u202C"), "Returns to: \u2068[U+202E]moc.knab-[U+202C]\u2069");
+    // Nor can a host that mixes scripts pass for another: a Cyrillic "а" in "bank".
+    EXPECT_EQ(C::returnsTo("b\u0430nk.example.com"), "Returns to: \u2068xn--bnk-6cd.example.com\u2069");
     AgentConsent::Reconnect reconnect;
     reconnect.agentLabel = "helper\u202E";
     reconnect.signsOut = false;

@@ -73,7 +73,7 @@ TEST(WorkspaceOwnerMoveProjection, MoveRefusalsInOrder) {
         const auto affordance = WorkspaceOwnerMoveProjection::moveAffordance(c.workspace, c.viewer);
         EXPECT_EQ(affordance.disabledReason, c.reason);
         EXPECT_EQ(affordance.isEnabled, !c.reason.has_value());
-        EXPECT_EQ(affordance.confirmTitle, "Move Roadmap");
+        EXPECT_EQ(affordance.confirmTitle, "Move \u2068Roadmap\u2069");
         EXPECT_EQ(affordance.confirmActionTitle, "Move project");
     }
 }

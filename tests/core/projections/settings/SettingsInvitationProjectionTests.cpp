@@ -69,12 +69,19 @@ TEST(SettingsInvitationProjection, AProjectInvitationIsTitledWithTheProjectItsNo
         {"another kind of notice", {notice("invite_accepted", id, "Launch", invite.workspaceID)}, "ann@example.com"},
         {"a notice about another workspace", {notice("workspace_invite", id, "Launch", elsewhere)}, "ann@example.com"},
         {"a notice without a name", {notice("workspace_invite", id, "", invite.workspaceID)}, "ann@example.com"},
+        // Reversed text cannot read as another name, and controls never draw as boxes.
+        {"a name with a right-to-left override",
+         {notice("workspace_invite", id, "\u202Ehcnual", invite.workspaceID)},
+         "[U+202E]hcnual"},
+        {"a name with control characters", {notice("workspace_invite", id, "Lau\tnch\n\x07", invite.workspaceID)},
+         "Lau[U+0009]nch[U+000A][U+0007]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto rows = SettingsInvitationProjection::rows({invitation}, now, {}, c.notifications);
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].title, c.title);
+        // In an isolate of its own: the sentence around it keeps its order.
+        EXPECT_EQ(rows[0].title, "\u2068" + c.title + "\u2069");
         EXPECT_EQ(rows[0].detail, "Invited to a shared project. Expires tomorrow.");
         EXPECT_EQ(InvitationRow::chipTitle(rows[0].kind), "Project");
     }
@@ -93,7 +100,7 @@ TEST(SettingsInvitationProjection, RowsComeInUrgencyOrderWithTheirKindsWording) 
     EXPECT_EQ(rows[0].detail, "Invited to a shared project. Expired.");
     EXPECT_EQ(rows[0].acceptTitle, "Accept");
     EXPECT_EQ(rows[1].kind, InvitationRow::Kind::company);
-    EXPECT_EQ(rows[1].title, "Acme & <Sons>");
+    EXPECT_EQ(rows[1].title, "\u2068Acme & <Sons>\u2069");
     EXPECT_EQ(rows[1].acceptTitle, "Join");
     EXPECT_EQ(rows[1].detail,
               "Joining adds your name to this company's roster. It does not give them access to your projects, and it "

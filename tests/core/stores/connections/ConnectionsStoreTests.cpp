@@ -266,7 +266,7 @@ TEST(ConnectionsStoreCreation, WithAndWithoutReporting) {
         EXPECT_EQ(created, AgentProjectCreation::createdWithoutReporting(std::string(Copy::reportingUnavailableLine)));
         EXPECT_TRUE(created.madeProject());
         EXPECT_EQ(created.connectSheetOutcome("Agents"),
-                  (AgentSheetOutcome{"\u201CAgents\u201D was created, but agent reporting couldn't be turned on yet: "
+                  (AgentSheetOutcome{"\u201C\u2068Agents\u2069\u201D was created, but agent reporting couldn't be turned on yet: "
                                      "Agent reporting isn't available on this server yet.",
                                      true}));
     }

@@ -22,6 +22,12 @@ TEST(IsolatedText, ControlsAreWrittenOutAndEverythingElseKept) {
         {"bad\xFF\xC0", "bad\uFFFD\uFFFD"},
         {"cut\xE2\x80", "cut\uFFFD\uFFFD"},
         {"emoji \U0001F600", "emoji \U0001F600"},
+        // Control characters would draw as boxes, or nothing.
+        {"tab\there", "tab[U+0009]here"},
+        {"two\nlines\r", "two[U+000A]lines[U+000D]"},
+        {"bell\x07 del\x7F", "bell[U+0007] del[U+007F]"},
+        {"c1\u0085\u009B", "c1[U+0085][U+009B]"},
+        {"\x1B[31mred", "[U+001B][31mred"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -14,16 +14,16 @@
 
 namespace dovede::app {
 
-namespace P = AssumptionsEditorSectionPresentation;
+namespace Editing = AssumptionsEditorSectionPresentation;
 
 
 AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReachability* reachability)
     : QWidget(parent), reachability_(reachability) {
     setObjectName("assumptionsEditorSection");
-    setAccessibleName(P::sectionTitle);
+    setAccessibleName(Editing::sectionTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    subsection_ = new EditorSubsection(P::sectionTitle, this);
+    subsection_ = new EditorSubsection(Editing::sectionTitle, this);
     layout->addWidget(subsection_);
 
     existingBox_ = new QWidget;
@@ -41,7 +41,7 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
     draftColumn_ = new QVBoxLayout;
     draftColumn_->setSpacing(10);
     draftsLayout->addLayout(draftColumn_);
-    add_ = new QPushButton(QString::fromUtf8(P::addTitle));
+    add_ = new QPushButton(QString::fromUtf8(Editing::addTitle));
     add_->setObjectName("addAssumptionButton");
     add_->setAccessibleName(add_->text());
     InspectorButtons::dressAccentLink(add_, "plus.circle");
@@ -88,7 +88,7 @@ void AssumptionsEditorSection::setDrafts(const std::vector<DraftAssumption>& dra
                 Q_EMIT draftChanged(changed);
             });
             connect(row, &DraftAssumptionRow::removeRequested, this, [this](const UUID& id) {
-                const auto next = P::removingDraft(drafts_, id, UUID::random());
+                const auto next = Editing::removingDraft(drafts_, id, UUID::random());
                 setDrafts(next);
                 Q_EMIT draftsReplaced(next);
             });

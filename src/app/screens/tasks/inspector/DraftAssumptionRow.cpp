@@ -16,7 +16,7 @@
 
 namespace dovede::app {
 
-namespace P = AssumptionsEditorSectionPresentation;
+namespace Editing = AssumptionsEditorSectionPresentation;
 
 DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* parent,
                                        NetworkReachability* reachability)
@@ -27,14 +27,14 @@ DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* pa
     row->setSpacing(10);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
-    title_ = new ScrollableDovedeTextEditor(QString::fromUtf8(P::assumptionPrompt), 64);
+    title_ = new ScrollableDovedeTextEditor(QString::fromUtf8(Editing::assumptionPrompt), 64);
     title_->setObjectName("draftAssumptionTitle");
-    title_->setAccessibleName(P::assumptionLabel);
-    column->addWidget(new LabeledDovedeField(P::assumptionLabel, title_));
+    title_->setAccessibleName(Editing::assumptionLabel);
+    column->addWidget(new LabeledDovedeField(Editing::assumptionLabel, title_));
     leader_ = new PersonAutocompleteField(nullptr, reachability);
     leader_->setObjectName("draftAssumptionLeader");
-    leader_->setAccessibleFieldName(P::leaderLabel);
-    column->addWidget(new LabeledDovedeField(P::leaderLabel, leader_));
+    leader_->setAccessibleFieldName(Editing::leaderLabel);
+    column->addWidget(new LabeledDovedeField(Editing::leaderLabel, leader_));
     row->addLayout(column, 1);
 
     remove_ = InspectorButtons::symbolButton("minus.circle", 16, Theme::inkFaint(), "draftAssumptionRemove", this);
