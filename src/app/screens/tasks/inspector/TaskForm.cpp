@@ -1,5 +1,6 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -7,6 +8,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
@@ -232,6 +236,51 @@ void TaskForm::render() {
     progress_->setVisible(submitting_);
     createError_->setText(createErrorText_.value_or(QString()));
     createError_->setVisible(creating_ && createErrorText_.has_value());
+}
+
+// Rows that the sections make for each task shown (the assumption rows, the blocker's chip)
+// join Qt's focus chain at its end, wherever they stand: Tab from the blocker's Who field
+// would jump back up into the assumptions. So the form walks its own fields by where they
+// stand, top to bottom and left to right, and leaves through the chain only at its ends.
+bool TaskForm::focusNextPrevChild(bool next) {
+    QWidget* current = QApplication::focusWidget();
+    if (!current || !isAncestorOf(current)) return QWidget::focusNextPrevChild(next);
+    const auto takesTab = [this](QWidget* widget) {
+        return widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+               !widget->focusProxy();
+    };
+    std::vector<QWidget*> fields;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (takesTab(widget) || widget == current) fields.push_back(widget);
+    }
+    const auto place = [this](QWidget* widget) { return widget->mapTo(this, QPoint(0, 0)); };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    const auto at = std::find(fields.begin(), fields.end(), current);
+    if (at != fields.end()) {
+        if (next && at + 1 != fields.end()) {
+            (*(at + 1))->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (!next && at != fields.begin()) {
+            (*(at - 1))->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Past the form's first or last field: on to the nearest field outside it.
+    for (QWidget* candidate = next ? current->nextInFocusChain() : current->previousInFocusChain();
+         candidate && candidate != current;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        if (isAncestorOf(candidate) || candidate == this) continue;
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) &&
+            !candidate->focusProxy()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 }  // namespace dovede::app

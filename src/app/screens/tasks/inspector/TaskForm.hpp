@@ -68,6 +68,10 @@ Q_SIGNALS:
     void cancelRequested();
     void createRequested();
 
+protected:
+    // Tab and Shift+Tab walk the form's fields in the order they stand on screen.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void render();
     void revealCreateError();

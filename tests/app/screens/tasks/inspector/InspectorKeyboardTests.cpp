@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
@@ -90,6 +94,27 @@ private Q_SLOTS:
         QTest::keyClick(summary, Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(summary->hasFocus());
         QCOMPARE(summary->toPlainText(), typed + "\t");
+    }
+
+    // Tab from the blocker's Who field goes on down the form, whatever rows the assumption
+    // section made for the task shown: never back up into them.
+    void tabFromTheWhoFieldGoesOnDown() {
+        Window shown;
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
+        shown.settle();
+        auto* form = shown.form();
+        QVERIFY(form->blocker()->whoRow()->isVisible());
+        QWidget* who = form->blocker()->whoField()->field();
+        who->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(who, Qt::Key_Tab);
+        shown.settle();
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != nullptr);
+        QVERIFY2(!form->assumptions()->isAncestorOf(next), qPrintable(next->objectName()));
+        // Below the Who field in the form, or out of the form past its last field.
+        QVERIFY(!form->isAncestorOf(next) ||
+                next->mapTo(shown.window.get(), QPoint(0, 0)).y() > who->mapTo(shown.window.get(), QPoint(0, 0)).y());
     }
 
     // A title longer than its field shows its start again once entered.
