@@ -5,12 +5,15 @@
 #include <string>
 
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/settings/UserDefaultsFileStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace dovede::fuzz {
@@ -32,7 +35,9 @@ Outcome outcome(const Result& result) {
 }
 
 Outcome eventLog(std::string_view bytes, const fs::path& scratch) {
-    return outcome(JSONWorkspaceEventLog(place(bytes, scratch / "workspace-events.json")).loadEvents());
+    // The start's own load: the read, the agent task check and the replay in one pass, and
+    // for a version 1 file its conversion and the replay of the converted history.
+    return outcome(JSONWorkspaceEventLog(place(bytes, scratch / "workspace-events.json")).loadSnapshot());
 }
 
 Outcome catalog(std::string_view bytes, const fs::path& scratch) {
@@ -56,6 +61,21 @@ Outcome keptSharedEdits(std::string_view bytes, const fs::path& scratch) {
     return outcome(KeptSharedEditsStore(place(bytes, scratch / "kept-shared-edits.json"), [] { return Instant{}; }).load());
 }
 
+Outcome userDefaults(std::string_view bytes, const fs::path& scratch) {
+    // The start's read of the settings: a file that cannot be read is moved aside (inside
+    // the scratch folder) and said; the next input is written where it was.
+    const auto loaded = UserDefaultsFileStore(place(bytes, scratch / "user-defaults.json")).load();
+    if (loaded.setAside) fs::remove(*loaded.setAside);
+    return loaded.notice ? Outcome::error : Outcome::value;
+}
+
+Outcome worldModelExportState(std::string_view bytes, const fs::path& scratch) {
+    // A state that cannot be read is the default one carrying the reason; the corpus's
+    // readable states carry no error of their own.
+    const auto state = WorldModelExportStateStore{place(bytes, scratch / "world-model-export-state.json")}.load();
+    return state.lastError ? Outcome::error : Outcome::value;
+}
+
 Outcome legacyAccountLookup(std::string_view bytes, const fs::path& scratch) {
     // An older account folder holding one JSON file: the lookup proves ownership from the
     // addresses it finds in it.
@@ -64,7 +84,7 @@ Outcome legacyAccountLookup(std::string_view bytes, const fs::path& scratch) {
     return WorkspaceAccountPaths::legacyDirectory(folder, "ann@example.com") ? Outcome::value : Outcome::error;
 }
 
-constexpr std::array<Reader, 7> all{{
+constexpr std::array<Reader, 9> all{{
     {"event-log", eventLog},
     {"catalog", catalog},
     {"shared-workspace-cache", sharedWorkspaceCache},
@@ -72,6 +92,8 @@ constexpr std::array<Reader, 7> all{{
     {"pending-import", pendingImport},
     {"kept-shared-edits", keptSharedEdits},
     {"legacy-account-lookup", legacyAccountLookup},
+    {"user-defaults", userDefaults},
+    {"world-model-export-state", worldModelExportState},
 }};
 
 }  // namespace

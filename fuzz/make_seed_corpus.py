@@ -34,12 +34,19 @@ RECEIPT = {"contract_version": "dovede.pending-workspace-import.v1", "destinatio
            "client_import_id": UUID_B, "normalized_content_digest": "a" * 64, "source_fingerprint": "b" * 64,
            "destination_name": "Launch", "request_status": "submitting", "recorded_at": DATE}
 DRAFT = {"itemID": "work.a", "projectID": "project.p", "isOwed": True}
+# A version 1 log as an older build wrote it: the start converts it and replays the result.
+EVENT_LOG_V1 = json.loads((ROOT.parent / "event-log" / "workspace-events-v1.json").read_text())
+SETTINGS = {"dovede.apiBaseURL": "https://work.example.com", "dovede.celebrateDoneClearEnabled": False,
+            "dovede.agentDoneWindow": "48h"}
+EXPORT_STATE = {"isEnabled": True, "lastSuccessfullyExportedSourceEventID": "e1", "lastAttemptedSourceEventID": "e2",
+                "pendingRetrySourceEventIDs": ["e2"], "lastAttemptedAt": DATE, "lastSucceededAt": DATE}
 
 # reader: (well-formed documents, the key whose value is nested or mistyped, the value of a
 # document a string field of which is spoilt)
 READERS = {
     "event-log": ([{"schemaVersion": 7, "events": []}, {"schemaVersion": 7, "events": [MOVED]},
-                   {"schemaVersion": 4, "events": [MOVED]}], "schemaVersion"),
+                   {"schemaVersion": 4, "events": [MOVED]}, EVENT_LOG_V1, {"schemaVersion": 1, "events": [MOVED]}],
+                  "schemaVersion"),
     "catalog": ([{"schemaVersion": 1, "catalog": {"projects": [PROJECT], "activeProjectID": "project.momentum"}}],
                 "schemaVersion"),
     "shared-workspace-cache": ([{"schemaVersion": 2, "bindings": []}, {"schemaVersion": 2, "bindings": [BINDING]},
@@ -50,7 +57,14 @@ READERS = {
                            {"schemaVersion": 1, "records": []}], "schemaVersion"),
     "legacy-account-lookup": ([{"owner": "ann@example.com"}, ["Ann@Example.com", {"x": [{"y": "ann@example.com"}]}]],
                               "owner"),
+    "user-defaults": ([SETTINGS, {}, {**SETTINGS, "written.elsewhere": [1, {"a": None}]}], "dovede.apiBaseURL"),
+    "world-model-export-state": ([EXPORT_STATE, {"isEnabled": False, "pendingRetrySourceEventIDs": []}], "isEnabled"),
 }
+
+# Readers that keep a value of any type under any key: a document whose key holds the wrong
+# type is still read (the key simply reads as unset), so those damages are values for them.
+READ_ANY_TYPE = {"user-defaults": {"error-wrong-type-string.json", "error-wrong-type-array.json",
+                                   "error-negative-huge.json"}}
 
 
 def spoilt_utf8(document):
@@ -100,6 +114,8 @@ def main():
             (folder / f"value-{index}.json").write_bytes(dumps(document))
         if isinstance(documents[0], dict):
             for name, data in damaged(documents[0], key).items():
+                if name in READ_ANY_TYPE.get(reader, ()):
+                    name = "value-" + name.removeprefix("error-")
                 (folder / name).write_bytes(data)
         else:
             for name, data in damaged({"owner": "ann@example.com"}, key).items():

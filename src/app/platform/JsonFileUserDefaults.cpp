@@ -1,20 +1,17 @@
 #include "app/platform/JsonFileUserDefaults.hpp"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/support/files/DataFolderPermissions.hpp"
-#include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede::app {
 
 namespace {
 
-QString keyOf(std::string_view key) { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); }
+QString keyOf(const std::string& key) { return QString::fromStdString(key); }
 
 }  // namespace
 
@@ -26,61 +23,55 @@ JsonFileUserDefaults::JsonFileUserDefaults(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {
     // Settings written by an older version or under a looser umask become the user's alone.
     if (QFileInfo(folder_).isDir()) DataFolderPermissions::tighten(folder_.toStdString());
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize) return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(maximumFileSize));
-    if (document.isObject()) values_ = document.object();
+    auto loaded = UserDefaultsFileStore(filePath().toStdString()).load();
+    document_ = std::move(loaded.document);
+    resetNotice_ = std::move(loaded.notice);
 }
 
 QString JsonFileUserDefaults::filePath() const { return QDir(folder_).filePath(fileName); }
 
 std::optional<std::string> JsonFileUserDefaults::string(std::string_view key) const {
-    const QJsonValue value = values_.value(keyOf(key));
-    if (!value.isString()) return std::nullopt;
-    return value.toString().toStdString();
+    const auto found = document_.values.find(std::string(key));
+    if (found == document_.values.end()) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+    return std::nullopt;
 }
 
 void JsonFileUserDefaults::setString(std::string_view key, std::string value) {
-    store(keyOf(key), QJsonValue(QString::fromStdString(value)));
+    store(std::string(key), std::move(value));
 }
 
 std::optional<bool> JsonFileUserDefaults::boolean(std::string_view key) const {
-    const QJsonValue value = values_.value(keyOf(key));
-    if (!value.isBool()) return std::nullopt;
-    return value.toBool();
+    const auto found = document_.values.find(std::string(key));
+    if (found == document_.values.end()) return std::nullopt;
+    if (const auto* flag = std::get_if<bool>(&found->second)) return *flag;
+    return std::nullopt;
 }
 
-void JsonFileUserDefaults::setBool(std::string_view key, bool value) { store(keyOf(key), QJsonValue(value)); }
+void JsonFileUserDefaults::setBool(std::string_view key, bool value) { store(std::string(key), value); }
 
 void JsonFileUserDefaults::remove(std::string_view key) {
-    const QString name = keyOf(key);
-    if (!values_.contains(name)) return;
-    values_.remove(name);
+    const std::string name(key);
+    if (document_.values.erase(name) == 0) return;
     write();
-    Q_EMIT changed(name);
+    Q_EMIT changed(keyOf(name));
 }
 
-void JsonFileUserDefaults::store(const QString& key, const QJsonValue& value) {
-    if (values_.value(key) == value) return;
-    values_.insert(key, value);
+void JsonFileUserDefaults::store(const std::string& key, UserDefaultsDocument::Value value) {
+    const auto found = document_.values.find(key);
+    if (found != document_.values.end() && found->second == value) return;
+    document_.values.insert_or_assign(key, std::move(value));
     write();
-    Q_EMIT changed(key);
+    Q_EMIT changed(keyOf(key));
 }
 
 void JsonFileUserDefaults::write() {
     lastWriteError_.clear();
-    if (!PlatformFiles::createFolder(folder_.toStdString())) {
-        lastWriteError_ = QStringLiteral("The settings folder could not be created.");
-        return;
+    // The file is the user's alone from the start, whatever the umask allows; one that
+    // cannot be read is moved aside rather than written over.
+    if (auto saved = UserDefaultsFileStore(filePath().toStdString()).save(document_); !saved) {
+        lastWriteError_ = QString::fromStdString(saved.error());
     }
-    QSaveFile file(filePath());
-    // The file is the user's alone from the start, whatever the umask allows.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        lastWriteError_ = file.errorString();
-        return;
-    }
-    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
-    if (!file.commit()) lastWriteError_ = file.errorString();
 }
 
 }  // namespace dovede::app

@@ -1,24 +1,27 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <string>
+
+#include "core/storage/settings/UserDefaultsDocument.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
 
 namespace dovede::app {
 
 // The user defaults in one JSON object file, "user-defaults.json" in the configuration
 // folder ($XDG_CONFIG_HOME/Dovede by default). Every write replaces the file atomically,
-// so a crash leaves the old or the new settings, never half of them. An unreadable file
-// reads as no settings. Main thread only.
+// so a crash leaves the old or the new settings, never half of them. The file is read and
+// written by the core's settings file store: one that cannot be read is moved aside, never
+// written over, and the settings start empty with a notice saying where the old file is.
+// Main thread only.
 class JsonFileUserDefaults final : public QObject, public UserDefaultsStoring {
     Q_OBJECT
 
 public:
     static constexpr const char* fileName = "user-defaults.json";
-    // Larger files are not settings this program wrote; they are ignored.
-    static constexpr qint64 maximumFileSize = 1024 * 1024;
 
     // The standard folder: $XDG_CONFIG_HOME/Dovede (or ~/.config/Dovede).
     static QString standardFolder();
@@ -34,18 +37,22 @@ public:
     QString filePath() const;
     // The failure of the last write, if it failed; the value stays in memory meanwhile.
     const QString& lastWriteError() const { return lastWriteError_; }
+    // The sentence to say once when the file could not be read at start: the settings were
+    // reset and where the old file was kept.
+    const std::optional<std::string>& resetNotice() const { return resetNotice_; }
 
 Q_SIGNALS:
     // After each of this object's own writes that changed a value.
     void changed(const QString& key);
 
 private:
-    void store(const QString& key, const QJsonValue& value);
+    void store(const std::string& key, UserDefaultsDocument::Value value);
     void write();
 
     QString folder_;
-    QJsonObject values_;
+    UserDefaultsDocument document_;
     QString lastWriteError_;
+    std::optional<std::string> resetNotice_;
 };
 
 }  // namespace dovede::app

@@ -92,6 +92,9 @@ ApplicationLaunch::ApplicationLaunch(Options options)
         options.keyStore ? options.keyStore : std::make_shared<KeychainRefreshTokenStore>();
     authStore_ = std::make_unique<AuthSessionStore>(apiClient, std::move(keyStore), authProvider, *scheduler_,
                                                     *mainQueue_, options.log);
+    // Settings that could not be read were moved aside at the start: said once, on the
+    // window's notice strip.
+    if (const auto& reset = defaults_->resetNotice()) authStore_->addNotice(*reset);
     std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
     if (!publishableKey.empty()) {
         makeCodeProvider = [identityClient, publishableKey] {

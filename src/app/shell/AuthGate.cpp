@@ -6,6 +6,7 @@
 #include "app/screens/signin/CheckingSessionScreen.hpp"
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"
 #include "app/screens/signin/PasswordSignInForm.hpp"
+#include "app/screens/signin/SessionNoticeBar.hpp"
 #include "app/shell/SignedInWorkspaceHost.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
@@ -26,9 +27,15 @@ AuthGate::AuthGate(Dependencies dependencies, QWidget* parent) : QWidget(parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    notice_ = new SessionNoticeBar(this);
+    notice_->hide();
+    connect(notice_, &SessionNoticeBar::dismissRequested, this, [this] { dependencies_.authStore.dismissNotice(); });
+    layout->addWidget(notice_);
     screen_ = AuthGatePresentation::screen(dependencies_.authStore.state());
     current_ = makeScreen(screen_);
-    layout->addWidget(current_);
+    layout->addWidget(current_, 1);
+    showNotice();
     subscription_ = dependencies_.authStore.subscribe([this] { route(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AuthGate::windowActivityChanged);
 }
@@ -64,9 +71,17 @@ std::string AuthGate::apiBaseURLString() const {
         .value_or(AuthSessionStore::productionAPIBaseURLString());
 }
 
+void AuthGate::showNotice() {
+    const std::optional<std::string>& notice = dependencies_.authStore.notice();
+    const bool shown = notice.has_value() && screen_ != AuthGateScreen::workspace;
+    if (shown) notice_->setText(QString::fromStdString(*notice));
+    notice_->setVisible(shown);
+}
+
 void AuthGate::route() {
     const AuthGateScreen next = AuthGatePresentation::screen(dependencies_.authStore.state());
     if (next == screen_) {
+        showNotice();
         // Same screen: the host follows a new account or session itself.
         if (auto* host = workspaceHost()) host->refresh();
         return;
@@ -80,6 +95,7 @@ void AuthGate::route() {
     old->hide();
     old->deleteLater();
     current_->show();
+    showNotice();
 }
 
 QWidget* AuthGate::makeScreen(AuthGateScreen screen) {

@@ -21,6 +21,7 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
+class SessionNoticeBar;
 class SignedInWorkspaceHost;
 
 // The window's root: restores the saved session once, keeps the session store on the
@@ -55,6 +56,9 @@ public:
     AuthGateScreen screen() const { return screen_; }
     QWidget* currentScreen() const { return current_; }
     SignedInWorkspaceHost* workspaceHost() const;
+    // The session store's notice while no one is signed in (the signed-in host shows its
+    // own): a notice given at start, such as settings reset, is said before the sign-in.
+    SessionNoticeBar* noticeBar() const { return notice_; }
 
     // Restores the saved session; runs once, the first time it is called.
     void start();
@@ -70,11 +74,13 @@ protected:
 private:
     std::string apiBaseURLString() const;
     void route();
+    void showNotice();
     QWidget* makeScreen(AuthGateScreen screen);
 
     Dependencies dependencies_;
     AuthGateScreen screen_ = AuthGateScreen::checkingSession;
     QPointer<QWidget> current_;
+    SessionNoticeBar* notice_ = nullptr;
     bool started_ = false;
     std::shared_ptr<void> subscription_;
     // Last: sign-in and bootstrap tasks run here, so they outlive the screens that

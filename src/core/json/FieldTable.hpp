@@ -210,6 +210,18 @@ Record decodeFields(const Json& json, const std::tuple<Fields...>& fields) {
     return std::apply([&](const auto&... each) { return Record{each.readFrom(object)...}; }, fields);
 }
 
+// A record built on a base record (`struct Record : Base`), its table split in two: the
+// base's fields are read first, as a record of their own, then the record's own fields in
+// their order, and the record is built with the base braced as its first element, never
+// spread over the base's members by brace elision.
+template <typename Record, typename Base, typename... BaseFields, typename... OwnFields>
+Record decodeFieldsOnBase(const Json& json, const std::tuple<BaseFields...>& baseFields,
+                          const std::tuple<OwnFields...>& ownFields) {
+    static_assert(std::is_base_of_v<Base, Record>, "the base is the record's base");
+    Base base = decodeFields<Base>(json, baseFields);
+    return std::apply([&](const auto&... each) { return Record{std::move(base), each.readFrom(json)...}; }, ownFields);
+}
+
 namespace detail {
 // Which field the member at each position of a record's object was the last time one of
 // its type was read. A long document writes its records alike (the same keys, sorted), so

@@ -33,8 +33,9 @@ std::expected<std::optional<AgentHandoff>, Error> folded(const AgentHandoffRepor
     if (auto r = agentWorkRules::handoffReport(report); !r) return std::unexpected(r.error());
     std::optional<std::vector<std::string>> nextSteps = report.nextSteps;
     if (nextSteps && nextSteps->empty()) nextSteps.reset();
-    return AgentHandoff{report.branch, report.headSHA, report.worktree, report.prURL, std::move(nextSteps),
-                        report.notes,  at,             attemptNumber};
+    return AgentHandoff{
+        AgentHandoffReport{report.branch, report.headSHA, report.worktree, report.prURL, std::move(nextSteps), report.notes},
+        at, attemptNumber};
 }
 
 bool byID(const AgentCoordinationRequest& a, const AgentCoordinationRequest& b) { return a.id < b.id; }

@@ -26,11 +26,11 @@ class PendingWorkspaceImportStoring;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceCacheStore;
 class WorkspaceClock;
-class WorkspaceDispatcher;
 class WorkspaceIDGenerating;
 class WorkspaceKernelPort;
 class WorkspaceStore;
 struct LocalDataRead;
+struct WorkspaceDispatcher;
 struct WorkspaceStoreConfiguration;
 
 // The account's data folder, a service of the kernel: its paths, the project repository and

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,17 +125,46 @@ private Q_SLOTS:
         QCOMPARE(reread.string("dovede.apiBaseURL"), std::nullopt);
     }
 
-    void anUnreadableDefaultsFileReadsAsNoSettings() {
+    // A settings file cut in its last value is moved aside with its bytes, said once, and
+    // never written over by the start's own writes.
+    void anUnreadableDefaultsFileIsKeptAsideAndSaidOnce() {
         QTemporaryDir folder;
+        const QByteArray cut = "{\n    \"dovede.apiBaseURL\": \"https://work.example.com\",\n    \"dovede.agentDoneWindow\": \"48";
         QFile file(folder.filePath("user-defaults.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"dovede.apiBaseURL\": [unterminated");
+        file.write(cut);
         file.close();
+        const QString aside = folder.filePath("user-defaults.unreadable.json");
+        {
+            JsonFileUserDefaults defaults(folder.path());
+            QCOMPARE(defaults.string("dovede.apiBaseURL"), std::nullopt);
+            QVERIFY(defaults.resetNotice().has_value());
+            QVERIFY(QString::fromStdString(*defaults.resetNotice()).contains(aside));
+            // The start writes the production address; the old file is not touched.
+            defaults.setString("dovede.apiBaseURL", "https://example.com");
+            QVERIFY(defaults.lastWriteError().isEmpty());
+        }
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), cut);
+        // The next start reads the new file and has nothing to say.
+        JsonFileUserDefaults reread(folder.path());
+        QCOMPARE(reread.string("dovede.apiBaseURL"), std::optional<std::string>("https://example.com"));
+        QCOMPARE(reread.resetNotice(), std::nullopt);
+    }
+
+    // A FIFO at the settings path is refused without waiting for a writer, and kept aside.
+    void aFifoAtTheDefaultsPathDoesNotBlockTheStart() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("user-defaults.json");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         JsonFileUserDefaults defaults(folder.path());
         QCOMPARE(defaults.string("dovede.apiBaseURL"), std::nullopt);
-        defaults.setString("dovede.apiBaseURL", "https://example.com");
-        QCOMPARE(JsonFileUserDefaults(folder.path()).string("dovede.apiBaseURL"),
-                 std::optional<std::string>("https://example.com"));
+        QVERIFY(defaults.resetNotice().has_value());
+        QVERIFY(QFileInfo(folder.filePath("user-defaults.unreadable.json")).exists());
+        defaults.setBool("dovede.celebrateDoneClearEnabled", false);
+        QCOMPARE(JsonFileUserDefaults(folder.path()).boolean("dovede.celebrateDoneClearEnabled"),
+                 std::optional<bool>(false));
     }
 
     void reduceMotionReadsTheDesktopsSetting_data() {

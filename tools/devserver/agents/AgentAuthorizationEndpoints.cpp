@@ -458,7 +458,8 @@ public:
         const auto digest = sha256::digest(verifier);
         const std::string challenge =
             base64::encodeURL(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
-        if ((*grant)["code_challenge"].get<std::string>().empty() || challenge != (*grant)["code_challenge"]) {
+        const std::string expected = (*grant)["code_challenge"].get<std::string>();
+        if (expected.empty() || challenge != expected) {
             return oauthError(response, 400, "invalid_grant", "The PKCE code verifier does not match the challenge.");
         }
         auto connection = storedDocument(connectionKind, (*grant)["connection_id"].get<std::string>());

@@ -28,7 +28,7 @@ SharedWorkspaceMember Codec<SharedWorkspaceMember>::decode(const Json& json) { r
 
 Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) { return encodeFields(value, sharedInviteFields<WorkspaceInviteHead>); }
 
-SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) { return decodeFields<SharedWorkspaceInvite>(json, sharedInviteFields<WorkspaceInviteHead>); }
+SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) { return decodeSharedInvite<WorkspaceInviteHead>(json); }
 
 Json Codec<SharedWorkspaceProject>::encode(const SharedWorkspaceProject& value) {
     Json out = Json::object();

@@ -27,7 +27,7 @@ SharedTeamMember Codec<SharedTeamMember>::decode(const Json& json) { return deco
 
 Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) { return encodeFields(value, sharedInviteFields<TeamInviteHead>); }
 
-SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) { return decodeFields<SharedTeamInvite>(json, sharedInviteFields<TeamInviteHead>); }
+SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) { return decodeSharedInvite<TeamInviteHead>(json); }
 
 Json Codec<SharedTeamCompanyLink>::encode(const SharedTeamCompanyLink& value) {
     Json out = Json::object();

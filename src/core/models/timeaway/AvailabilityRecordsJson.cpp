@@ -12,14 +12,17 @@ namespace {
 constexpr auto availabilityPeriodFields =
     fieldsOf<AvailabilityPeriod>("id", "user_id", "kind", "availability", "starts_on", "ends_on");
 
+constexpr auto personAvailabilityDeclarationOwnFields = std::tuple{
+    field("created_at", &PersonAvailabilityDeclaration::createdAt), field("updated_at", &PersonAvailabilityDeclaration::updatedAt)};
 constexpr auto personAvailabilityDeclarationFields =
-    std::tuple_cat(availabilityPeriodFields, std::tuple{field("created_at", &PersonAvailabilityDeclaration::createdAt),
-                                                        field("updated_at", &PersonAvailabilityDeclaration::updatedAt)});
+    std::tuple_cat(availabilityPeriodFields, personAvailabilityDeclarationOwnFields);
 
+constexpr auto workspaceAvailabilityEntryOwnFields =
+    std::tuple{field("person_id", &WorkspaceAvailabilityEntry::personID),
+               field("display_name", &WorkspaceAvailabilityEntry::displayName), field("email", &WorkspaceAvailabilityEntry::email)};
 constexpr auto workspaceAvailabilityEntryFields =
-    std::tuple_cat(availabilityPeriodFields, std::tuple{field("person_id", &WorkspaceAvailabilityEntry::personID),
-                                                        field("display_name", &WorkspaceAvailabilityEntry::displayName),
-                                                        field("email", &WorkspaceAvailabilityEntry::email)});
+    std::tuple_cat(availabilityPeriodFields, workspaceAvailabilityEntryOwnFields);
+
 }  // namespace
 
 Json Codec<PersonAvailabilityDeclaration>::encode(const PersonAvailabilityDeclaration& value) {
@@ -27,7 +30,8 @@ Json Codec<PersonAvailabilityDeclaration>::encode(const PersonAvailabilityDeclar
 }
 
 PersonAvailabilityDeclaration Codec<PersonAvailabilityDeclaration>::decode(const Json& json) {
-    return decodeFields<PersonAvailabilityDeclaration>(json, personAvailabilityDeclarationFields);
+    return decodeFieldsOnBase<PersonAvailabilityDeclaration, AvailabilityPeriod>(
+        json, availabilityPeriodFields, personAvailabilityDeclarationOwnFields);
 }
 
 Json Codec<WorkspaceAvailabilityEntry>::encode(const WorkspaceAvailabilityEntry& value) {
@@ -35,7 +39,8 @@ Json Codec<WorkspaceAvailabilityEntry>::encode(const WorkspaceAvailabilityEntry&
 }
 
 WorkspaceAvailabilityEntry Codec<WorkspaceAvailabilityEntry>::decode(const Json& json) {
-    return decodeFields<WorkspaceAvailabilityEntry>(json, workspaceAvailabilityEntryFields);
+    return decodeFieldsOnBase<WorkspaceAvailabilityEntry, AvailabilityPeriod>(json, availabilityPeriodFields,
+                                                                          workspaceAvailabilityEntryOwnFields);
 }
 
 }  // namespace dovede::json

@@ -4,17 +4,9 @@
 
 #include "core/models/shell/DovedeColor.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::AgentBoardLook {
-
-namespace {
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-
-}  // namespace
 
 std::string_view symbolName(const AgentOwnerState& state) {
     using S = AgentOwnerState;

@@ -11,6 +11,7 @@
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
 
@@ -62,7 +63,7 @@ std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStor
         // rolled back leaves a file that may be torn, which is no cache.
         if (!rollBackInterruptedAppend()) return std::nullopt;
         if (!PlatformFiles::exists(url_)) return std::nullopt;
-        bytes = PlatformFiles::readAll(url_);
+        bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     }
     if (!bytes) return std::nullopt;
     auto document = SharedProjectEventCacheReading::decode(*bytes);

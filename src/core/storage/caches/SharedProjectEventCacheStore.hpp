@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,12 @@ public:
         std::int64_t modifiedNanoseconds = 0;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
+
+    // The largest cache read. A cache of 10,000 envelopes takes 5.1 MB and one of 100,000
+    // about 50 MB (the shared cache benchmarks); 256 MiB holds some 500,000, five times the
+    // largest project measured. A larger file is refused before any of it is read, and
+    // the project is rebuilt from the server as for any cache that cannot be used.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{256} << 20;
 
     // Touches nothing on disk. `files` are the file system calls of the journal and the
     // in-place append, replaced by tests.

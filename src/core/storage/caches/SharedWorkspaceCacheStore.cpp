@@ -8,13 +8,14 @@
 #include "core/models/sync/SharedWorkspaceCacheEnvelopeJson.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFileError.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
 
 std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> SharedWorkspaceCacheStore::load() const {
     if (!PlatformFiles::exists(url_)) return SharedWorkspaceCacheEnvelope::empty();
-    auto bytes = PlatformFiles::readAll(url_);
+    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     if (!bytes) return std::unexpected(SharedWorkspaceCacheError::corruptFile(bytes.error().description));
     auto envelope = json::decodeText<SharedWorkspaceCacheEnvelope>(*bytes, json::DateDecoding::lenient);
     if (!envelope) return std::unexpected(SharedWorkspaceCacheError::corruptFile(envelope.error().message()));

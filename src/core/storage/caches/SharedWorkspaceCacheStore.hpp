@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,12 @@ namespace dovede {
 // main thread only.
 class SharedWorkspaceCacheStore {
 public:
+    // The largest file read. A binding takes a few hundred bytes and a pending creation
+    // less; their number follows the shared projects, never their events (the large account
+    // benchmark binds 200). 16 MiB holds tens of thousands of bindings; a larger file is
+    // damage, refused before any of it is read.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{16} << 20;
+
     // Touches nothing on disk.
     explicit SharedWorkspaceCacheStore(std::filesystem::path url) : url_(std::move(url)) {}
 

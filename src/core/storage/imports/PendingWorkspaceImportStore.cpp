@@ -4,6 +4,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -11,7 +12,7 @@ namespace dovede {
 std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError>
 PendingWorkspaceImportStore::load() const {
     if (!PlatformFiles::exists(url_)) return std::optional<PendingWorkspaceImportV1>{};
-    auto bytes = PlatformFiles::readAll(url_);
+    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     if (!bytes) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
 
     auto parsed = json::parse(*bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
@@ -12,6 +13,11 @@ namespace dovede {
 // another contract is never deleted here: only a new save replaces it.
 class PendingWorkspaceImportStore final : public PendingWorkspaceImportStoring {
 public:
+    // The largest receipt read. A receipt holds two ids, two digests, a status, a date and
+    // a project name of at most a few hundred characters: under 2 KB, whatever the size of
+    // the import. A larger file is damage, refused before any of it is read.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{1} << 20;
+
     explicit PendingWorkspaceImportStore(std::filesystem::path url) : url_(std::move(url)) {}
 
     const std::filesystem::path& url() const { return url_; }

@@ -4,6 +4,7 @@
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/projects/WorkspaceProjectCatalogEnvelopeJson.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -11,7 +12,7 @@ namespace dovede {
 std::expected<std::optional<WorkspaceProjectCatalog>, WorkspaceProjectPersistenceError>
 JSONWorkspaceProjectCatalogStore::loadCatalog() const {
     if (!PlatformFiles::exists(url_)) return std::optional<WorkspaceProjectCatalog>{};
-    auto bytes = PlatformFiles::readAll(url_);
+    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     if (!bytes) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(bytes.error().description));
     auto envelope = json::decodeText<WorkspaceProjectCatalogEnvelope>(*bytes, json::DateDecoding::internetDateTime);
     if (!envelope) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(envelope.error().message()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/storage/projects/WorkspaceProjectCatalogStoring.hpp"
@@ -11,6 +12,13 @@ namespace dovede {
 // a temporary file beside it.
 class JSONWorkspaceProjectCatalogStore final : public WorkspaceProjectCatalogStoring {
 public:
+    // The largest catalog read. A project's entry is a few hundred bytes plus about 55 per
+    // tracked teammate's task; the benchmarks' session scaled to 100,000 events creates
+    // about 14,200 tasks, so even tracking every one of them takes under 0.8 MB, and a
+    // thousand projects another 0.3 MB. 32 MiB leaves some thirty times that; a larger file
+    // is damage, refused before any of it is read.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{32} << 20;
+
     explicit JSONWorkspaceProjectCatalogStore(std::filesystem::path url) : url_(std::move(url)) {}
 
     const std::filesystem::path& url() const { return url_; }

@@ -94,14 +94,26 @@ void AuthSessionStore::setIsWorking(bool working) {
 void AuthSessionStore::dismissNotice() {
     if (!notice_) return;
     notice_.reset();
+    if (!waitingNotices_.empty()) {
+        notice_ = std::move(waitingNotices_.front());
+        waitingNotices_.erase(waitingNotices_.begin());
+    }
+    notify();
+}
+
+void AuthSessionStore::addNotice(std::string sentence) {
+    if (notice_) {
+        waitingNotices_.push_back(std::move(sentence));
+        return;
+    }
+    notice_ = std::move(sentence);
     notify();
 }
 
 void AuthSessionStore::keepSessionInMemoryOnly() {
     if (std::exchange(noticeGiven_, true)) return;
     if (log_) log_(LogRecord{LogLevel::info, "authentication", "Session kept in memory: no usable key store."});
-    notice_ = std::string(sessionNotRememberedNotice);
-    notify();
+    addNotice(std::string(sessionNotRememberedNotice));
 }
 
 std::string AuthSessionStore::sentence(const AuthError& error) { return error.errorDescription().value_or(""); }

@@ -66,7 +66,11 @@ public:
     // Plain information for the person, not an error: set the first time in this run that a
     // session could not be handed to the key store because there is no usable one.
     const std::optional<std::string>& notice() const { return notice_; }
+    // Puts the current notice away and shows the next waiting one, if any.
     void dismissNotice();
+    // Plain information from elsewhere in the application said the same way, once (the
+    // settings reset at start-up): shown now, or after the notice already shown.
+    void addNotice(std::string sentence);
     bool isWorking() const { return isWorking_; }
     std::optional<AuthSession> currentSession() const;
     bool isSignedIn() const { return state_.isSignedIn(); }
@@ -128,6 +132,7 @@ private:
     AuthSessionState state_ = AuthSessionState::checkingSession();
     std::optional<std::string> lastError_;
     std::optional<std::string> notice_;
+    std::vector<std::string> waitingNotices_;
     bool noticeGiven_ = false;
     bool isWorking_ = false;
     bool didBootstrap_ = false;

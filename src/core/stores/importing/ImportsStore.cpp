@@ -140,7 +140,9 @@ std::optional<PendingWorkspaceImportV1> ImportsStore::pendingReceiptInState() co
 // GCC 12 at -O2 takes the preset's enumerator for uninitialised when the selection's
 // variant is moved into the event (it is always set: the member has a default).
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void ImportsStore::selectWorkspaceImportFile(ImportFileSelection selection) {
     Event::Selected selected{ImportAnalysisRequest{nextGeneration(), std::move(selection), std::nullopt}};
     sendWorkspaceImportEvent(Event{std::move(selected)});

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/models/auth/AuthSession.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/projections/timeaway/AvailabilityCopy.hpp"
 #include "core/projections/timeaway/MomentumAwayNotes.hpp"
 #include "core/projections/timeaway/TimeAwayPolicy.hpp"

@@ -39,19 +39,22 @@ public:
         detail::TaskPromiseBase& promise = detail::promiseBase(frame);
         if (promise.chain->cancelled) return;  // cancelled while running: start nothing
         state_ = std::make_shared<detail::ResumeState>(detail::ResumeState{frame, promise.chain});
-        executor_.submit([work = std::move(work_), queue = &mainQueue_, self = this,
-                          resumption = detail::Resumption(state_)]() mutable {
-            if constexpr (std::is_void_v<Result>) {
+        if constexpr (std::is_void_v<Result>) {
+            executor_.submit([work = std::move(work_), queue = &mainQueue_,
+                              resumption = detail::Resumption(state_)]() mutable {
                 work();
                 queue->post([resumption = std::move(resumption)]() mutable { resumption.resume([] {}); });
-            } else {
+            });
+        } else {
+            executor_.submit([work = std::move(work_), queue = &mainQueue_, self = this,
+                              resumption = detail::Resumption(state_)]() mutable {
                 Result value = work();
                 queue->post([resumption = std::move(resumption), value = std::move(value), self]() mutable {
                     // `self` lives in the waiting frame, which exists whenever resume delivers.
                     resumption.resume([&] { self->result_.emplace(std::move(value)); });
                 });
-            }
-        });
+            });
+        }
         // The frame may not be touched from here on: nothing resumes it synchronously, but
         // nothing else needs doing either.
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -25,6 +26,8 @@ PlatformFileError tooLarge(const std::filesystem::path& path, std::uint64_t maxi
 
 // Large enough that the system calls cost nothing beside the parsing of what they bring.
 constexpr std::size_t pieceBytes = std::size_t{1} << 16;
+
+std::atomic<std::uint64_t> bytesReadTotal{0};
 
 }  // namespace
 
@@ -79,6 +82,8 @@ std::expected<PlatformFileStream, PlatformFileError> PlatformFileStream::open(co
 
 std::uint64_t PlatformFileStream::claimedBytes() const { return state_->claimedBytes; }
 
+std::uint64_t PlatformFileStream::bytesReadInProcess() { return bytesReadTotal.load(std::memory_order_relaxed); }
+
 std::expected<std::string_view, PlatformFileError> PlatformFileStream::next() {
     State& s = *state_;
     auto read = readInto(s.buffer.data(), s.buffer.size());
@@ -103,6 +108,7 @@ std::expected<std::size_t, PlatformFileError> PlatformFileStream::readInto(char*
             s.close();
             return 0;
         }
+        bytesReadTotal.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         if (s.bytesRead + static_cast<std::uint64_t>(n) > s.maximumBytes) {
             s.close();
             return std::unexpected(tooLarge(s.path, s.maximumBytes));

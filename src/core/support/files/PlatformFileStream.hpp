@@ -41,6 +41,10 @@ public:
     // promise of what `next` brings.
     std::uint64_t claimedBytes() const;
 
+    // Every byte read through a stream in this process so far: lets a test prove that a
+    // file past its reader's bound was refused before any of it was read.
+    static std::uint64_t bytesReadInProcess();
+
 private:
     struct State;
     explicit PlatformFileStream(std::unique_ptr<State> state);

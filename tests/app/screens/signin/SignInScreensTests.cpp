@@ -270,6 +270,20 @@ private Q_SLOTS:
         QVERIFY(harness.gate->workspaceHost()->noticeBar()->isHidden());
     }
 
+    // A notice given at start (the settings reset) is said on the sign-in screen already,
+    // not only once someone is signed in, and put away there for good.
+    void aNoticeGivenAtStartIsSaidBeforeTheSignIn() {
+        Harness harness(false);
+        harness.authStore->addNotice("Your settings could not be read.");
+        harness.startSignedOut();
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::signIn);
+        QVERIFY(!harness.gate->noticeBar()->isHidden());
+        QCOMPARE(harness.gate->noticeBar()->text(), QString("Your settings could not be read."));
+        QTest::mouseClick(harness.gate->noticeBar()->dismissButton(), Qt::LeftButton);
+        QVERIFY(harness.gate->noticeBar()->isHidden());
+        QCOMPARE(harness.authStore->notice(), std::nullopt);
+    }
+
     // The error line keeps its place while empty, so a sentence appearing under the fields
     // moves neither the card nor anything above it.
     void theErrorLineDoesNotMoveTheCard() {

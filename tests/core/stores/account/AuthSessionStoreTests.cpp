@@ -407,6 +407,28 @@ TEST_F(SessionStoreTest, SignInFailures) {
     EXPECT_EQ(server->calls.back(), "exchange:clerk-token");
 }
 
+// A notice from elsewhere (settings reset at start) is said on the same strip: shown at
+// once, and one given while another is shown waits for that one to be put away.
+TEST_F(SessionStoreTest, NoticesGivenFromElsewhereAreSaidOneAtATime) {
+    keys->loadFailure = AuthError::keyStoreUnavailable("No key store is available on this computer.");
+    keys->saveFailure = keys->loadFailure;
+    keys->deleteFailure = keys->loadFailure;
+    int notifications = 0;
+    auto subscription = store->subscribe([&] { ++notifications; });
+    store->addNotice("Your settings were reset.");
+    EXPECT_EQ(store->notice(), std::string("Your settings were reset."));
+    EXPECT_EQ(notifications, 1);
+
+    run(store->bootstrap());
+    server->onSignup = [this](const std::string&) { return session(annID, "r1", 30); };
+    run(store->signup("ann@example.com", "pw"));
+    EXPECT_EQ(store->notice(), std::string("Your settings were reset."));
+    store->dismissNotice();
+    EXPECT_EQ(store->notice(), std::string(AuthSessionStore::sessionNotRememberedNotice));
+    store->dismissNotice();
+    EXPECT_EQ(store->notice(), std::nullopt);
+}
+
 // A computer without a usable key store still signs in: the session lives in memory for
 // the run and the person is told once. A key store that is there and fails a write is
 // another matter: its sentence is shown and the session does not start.

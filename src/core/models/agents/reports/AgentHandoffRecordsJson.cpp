@@ -11,9 +11,9 @@ namespace {
 constexpr auto agentHandoffReportFields =
     fieldsOf<AgentHandoffReport>("branch", "headSHA", "worktree", "prURL", "nextSteps", "notes");
 
-constexpr auto agentHandoffFields =
-    std::tuple_cat(agentHandoffReportFields, std::tuple{field("reportedAt", &AgentHandoff::reportedAt),
-                                                        field("attemptNumber", &AgentHandoff::attemptNumber)});
+constexpr auto agentHandoffOwnFields =
+    std::tuple{field("reportedAt", &AgentHandoff::reportedAt), field("attemptNumber", &AgentHandoff::attemptNumber)};
+constexpr auto agentHandoffFields = std::tuple_cat(agentHandoffReportFields, agentHandoffOwnFields);
 }  // namespace
 
 Json Codec<AgentHandoffReport>::encode(const AgentHandoffReport& value) { return encodeFields(value, agentHandoffReportFields); }
@@ -24,6 +24,8 @@ AgentHandoffReport Codec<AgentHandoffReport>::decode(const TapeValue& json) { re
 
 Json Codec<AgentHandoff>::encode(const AgentHandoff& value) { return encodeFields(value, agentHandoffFields); }
 
-AgentHandoff Codec<AgentHandoff>::decode(const Json& json) { return decodeFields<AgentHandoff>(json, agentHandoffFields); }
+AgentHandoff Codec<AgentHandoff>::decode(const Json& json) {
+    return decodeFieldsOnBase<AgentHandoff, AgentHandoffReport>(json, agentHandoffReportFields, agentHandoffOwnFields);
+}
 
 }  // namespace dovede::json

@@ -41,16 +41,19 @@ bool isUUIDText(std::string_view text) {
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
     // A digit, or a letter from a to f in either case (the 0x20 bit folds the case). The
     // five runs of digits between the hyphens are read without a branch per character.
-    const auto isHex = [](char c) {
+    // The tests are combined as 0 or 1 in unsigned integers, not as Booleans, so that
+    // every one is made.
+    const auto isHex = [](char c) -> unsigned {
         const auto byte = static_cast<unsigned char>(c);
-        return (static_cast<unsigned char>(byte - '0') < 10) | (static_cast<unsigned char>((byte | 0x20) - 'a') < 6);
+        return unsigned{static_cast<unsigned char>(byte - '0') < 10} |
+               unsigned{static_cast<unsigned char>((byte | 0x20) - 'a') < 6};
     };
     const auto hexRun = [&](std::size_t from, std::size_t to) {
-        bool valid = true;
+        unsigned valid = 1;
         for (std::size_t i = from; i < to; ++i) valid &= isHex(text[i]);
         return valid;
     };
-    return hexRun(0, 8) & hexRun(9, 13) & hexRun(14, 18) & hexRun(19, 23) & hexRun(24, 36);
+    return (hexRun(0, 8) & hexRun(9, 13) & hexRun(14, 18) & hexRun(19, 23) & hexRun(24, 36)) != 0;
 }
 
 }  // namespace dovede::agentTextMeasure

@@ -1,0 +1,110 @@
+#include "core/storage/settings/UserDefaultsFileStore.hpp"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/support/files/PlatformFileError.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
+#include "core/support/files/PlatformFiles.hpp"
+
+namespace dovede {
+
+namespace {
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored));
+}
+
+}  // namespace
+
+std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::decode(std::string_view bytes) {
+    auto parsed = json::parse(bytes);
+    if (!parsed) return std::unexpected(parsed.error().message());
+    if (!parsed->is_object()) return std::unexpected(std::string("The settings are not a JSON object."));
+    UserDefaultsDocument document;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
+        const nlohmann::json& value = it.value();
+        if (value.is_string()) {
+            document.values.emplace(it.key(), value.get<std::string>());
+        } else if (value.is_boolean()) {
+            document.values.emplace(it.key(), value.get<bool>());
+        } else {
+            document.values.emplace(it.key(), UserDefaultsDocument::OtherValue{json::canonical(value)});
+        }
+    }
+    return document;
+}
+
+std::string UserDefaultsFileStore::encode(const UserDefaultsDocument& document) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : document.values) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            object[key] = *text;
+        } else if (const auto* flag = std::get_if<bool>(&value)) {
+            object[key] = *flag;
+        } else {
+            // Read from the file by `decode`, so it parses; a value that no longer does is
+            // left out rather than written as something else.
+            auto other = json::parse(std::get<UserDefaultsDocument::OtherValue>(value).json);
+            if (other) object[key] = std::move(*other);
+        }
+    }
+    return json::serialize(object, {.pretty = true});
+}
+
+std::string UserDefaultsFileStore::resetNotice(const std::filesystem::path& setAside) {
+    return "Your settings could not be read, so Dovede started with the default ones. The old file was kept as “" +
+           setAside.string() + "”.";
+}
+
+std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
+    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
+    if (!bytes) return std::unexpected(bytes.error().description);
+    return decode(*bytes);
+}
+
+std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFileStore::setAsideIfUnreadable() const {
+    if (!PlatformFiles::exists(url_) || isFolder(url_)) return std::nullopt;
+    if (read()) return std::nullopt;
+    const std::string stem = url_.stem().string() + ".unreadable";
+    auto aside = url_.parent_path() / (stem + ".json");
+    for (int counter = 2; PlatformFiles::exists(aside); ++counter) {
+        aside = url_.parent_path() / (stem + "-" + std::to_string(counter) + ".json");
+    }
+    if (std::rename(url_.c_str(), aside.c_str()) != 0) {
+        return std::unexpected(PlatformFileError::fromErrno(errno, "move aside", url_.string()).description);
+    }
+    return aside;
+}
+
+UserDefaultsFileStore::Loaded UserDefaultsFileStore::load() const {
+    if (!PlatformFiles::exists(url_) || isFolder(url_)) return {};
+    if (auto document = read()) return Loaded{std::move(*document), std::nullopt, std::nullopt};
+    auto aside = setAsideIfUnreadable();
+    if (!aside) {
+        return Loaded{{}, std::nullopt,
+                      "Your settings could not be read, so Dovede started with the default ones; they will not be "
+                      "saved until the old file can be moved aside. " + aside.error()};
+    }
+    // The file was mended or removed in the meantime: nothing was moved.
+    if (!*aside) return Loaded{read().value_or(UserDefaultsDocument{}), std::nullopt, std::nullopt};
+    return Loaded{{}, **aside, resetNotice(**aside)};
+}
+
+std::expected<void, std::string> UserDefaultsFileStore::save(const UserDefaultsDocument& document) const {
+    if (auto made = PlatformFiles::createFolder(url_.parent_path()); !made) return std::unexpected(made.error().description);
+    // Settings that could not be read are still the user's: kept beside the new file,
+    // never written over.
+    if (auto aside = setAsideIfUnreadable(); !aside) return std::unexpected(aside.error());
+    if (auto written = PlatformFiles::writeAtomically(encode(document), url_); !written) {
+        return std::unexpected(written.error().description);
+    }
+    return {};
+}
+
+}  // namespace dovede
