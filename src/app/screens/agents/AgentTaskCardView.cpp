@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/kit/Theme.hpp"
@@ -22,6 +23,13 @@ using namespace AgentBoardParts;
 namespace {
 
 constexpr double cardRadius = 18;
+// Narrower than this (a card in a lane narrowed beside the detail column), the age goes
+// under the title, so that the title keeps the card's width and breaks between words.
+constexpr int ageBesideTitleWidth = 240;
+
+QBoxLayout::Direction headerDirection(int cardWidth) {
+    return cardWidth >= ageBesideTitleWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+}
 
 // A row of a symbol and one line of soft text cut with an ellipsis, and a "+N" count.
 QWidget* captionRow(std::string_view symbolName, std::string_view text, std::int64_t more, const QColor& color,
@@ -85,9 +93,10 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     const QColor soft = Theme::inkSoft();
 
     auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
+    auto* headerRow = new QBoxLayout(headerDirection(width()), header);
+    header_ = headerRow;
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(10);
+    headerRow->setSpacing(headerRow->direction() == QBoxLayout::LeftToRight ? 10 : 2);
     auto* title = label(card_.title, 15, QFont::DemiBold, Theme::ink(), header, true);
     title->setObjectName("cardTitle");
     headerRow->addWidget(title, 1, Qt::AlignTop);
@@ -96,7 +105,7 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     age->setObjectName("cardAge");
     PlainToolTip::set(age, qt(card_.lastReportText));
     age_ = age;
-    headerRow->addWidget(age, 0, Qt::AlignTop);
+    headerRow->addWidget(age, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(header);
 
     layout->addWidget(chatLine(card_.chatLine, ChatLineStyle::card, this));
@@ -168,6 +177,15 @@ void AgentTaskCardView::setSelectedCard(bool selected) {
     QAccessibleStateChangeEvent event(this, state);
     QAccessible::updateAccessibility(&event);
     update();
+}
+
+void AgentTaskCardView::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (header_ == nullptr) return;
+    const QBoxLayout::Direction direction = headerDirection(width());
+    if (header_->direction() == direction) return;
+    header_->setDirection(direction);
+    header_->setSpacing(direction == QBoxLayout::LeftToRight ? 10 : 2);
 }
 
 void AgentTaskCardView::paintEvent(QPaintEvent*) {

@@ -25,6 +25,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -408,19 +409,31 @@ private Q_SLOTS:
         QCOMPARE(title->hoverAmount(), 0.0);
     }
 
-    // In the window, the lanes scroll sideways only when the board is narrower than their
-    // 3 x 318 points and spacing, however tall their cards would stand: at 1280 points
-    // wide they fit, short window or tall.
-    void lanesScrollSidewaysOnlyWhenTheyDoNotFit() {
+    // In the window, the lanes narrow with the board as the main board's do, beside an open
+    // detail column too, and scroll sideways only when the board is narrower than three
+    // lanes of the least width, however tall their cards would stand: at 1280 points wide
+    // all three stand whole, detail open or not, short window or tall.
+    void lanesNarrowWithTheBoardAndScrollSidewaysOnlyWhenTheyDoNotFit() {
         struct Case {
             const char* name;
             QSize window;
+            bool detailOpen;
             bool sideways;
+            // The lanes' width, when it matters: full where the board has room.
+            std::optional<int> laneWidth;
+            // Whether a card's age stands under its title (a narrowed card) or beside it.
+            std::optional<bool> ageUnderTitle;
         };
         const Case cases[] = {
-            {"1280 wide", {1280, 820}, false},
-            {"1280 wide, shorter than the cards", {1280, 480}, false},
-            {"too narrow for three lanes", {1000, 820}, true},
+            {"1280 wide", {1280, 820}, false, false, std::nullopt, false},
+            {"1280 wide, shorter than the cards", {1280, 480}, false, false, std::nullopt, std::nullopt},
+            {"1280 by 800 beside a detail", {1280, 800}, true, false, std::nullopt, true},
+            {"1280 by 820 beside a detail", {1280, 820}, true, false, std::nullopt, true},
+            {"1600 by 1000 beside a detail: full lanes", {1600, 1000}, true, false, app::AgentLaneView::fullWidth,
+             false},
+            {"1800 wide: full lanes", {1800, 1000}, false, false, app::AgentLaneView::fullWidth, std::nullopt},
+            {"too narrow for three least lanes beside a detail", {1000, 820}, true, true,
+             static_cast<int>(BoardColumnPolicy::leastLaneWidth), std::nullopt},
         };
         for (const Case& c : cases) {
             Board board;
@@ -432,19 +445,43 @@ private Q_SLOTS:
             window.resize(c.window);
             window.show();
             board.store.agents().showTaskSurface(TaskSurfaceKind::agents);
-            // No detail column beside the lanes: the board's whole width is theirs.
-            board.store.agents().selectAgentTask(std::nullopt);
+            board.store.agents().selectAgentTask(c.detailOpen ? std::optional(agentfixture::idle) : std::nullopt);
             board.settle();
+            auto* view = window.findChild<app::AgentTaskBoardView*>();
+            QVERIFY2(view != nullptr, c.name);
+            QVERIFY2((view->detailColumn() != nullptr && view->detailColumn()->isVisible()) == c.detailOpen, c.name);
             auto* lanes = window.findChild<QScrollArea*>("agentBoardLanes");
             QVERIFY2(lanes != nullptr && lanes->isVisible(), c.name);
             QVERIFY2(lanes->horizontalScrollBar()->isVisible() == c.sideways, c.name);
             const int needed = lanes->widget()->minimumSizeHint().width();
             QVERIFY2((lanes->viewport()->width() < needed) == c.sideways, c.name);
+            if (c.laneWidth) QCOMPARE(view->lane(2)->width(), *c.laneWidth);
+            if (c.ageUnderTitle) {
+                const auto cards = view->lane(0)->builtCards();
+                QVERIFY2(!cards.empty(), c.name);
+                auto* title = cards.front()->findChild<QLabel*>("cardTitle");
+                auto* age = cards.front()->findChild<QLabel*>("cardAge");
+                QVERIFY2(title != nullptr && age != nullptr, c.name);
+                const int titleBottom = title->mapTo(cards.front(), QPoint(0, title->height())).y();
+                const int ageTop = age->mapTo(cards.front(), QPoint(0, 0)).y();
+                QVERIFY2((ageTop >= titleBottom) == *c.ageUnderTitle, c.name);
+            }
+            auto* done = view->lane(2);
+            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
+            const QRect firstRow(shown.topLeft(), QSize(shown.width(), 1));
+            if (!c.sideways) {
+                QVERIFY2(lanes->viewport()->rect().contains(firstRow), c.name);
+                if (c.detailOpen) {
+                    // The Done lane ends before the detail column begins.
+                    const QPoint doneEnd = done->mapTo(&window, QPoint(done->width(), 0));
+                    const QPoint detailStart = view->detailColumn()->mapTo(&window, QPoint(0, 0));
+                    QVERIFY2(doneEnd.x() <= detailStart.x(), c.name);
+                }
+            }
             // Scrolled as far as it goes, the Done lane shows whole.
             lanes->horizontalScrollBar()->setValue(lanes->horizontalScrollBar()->maximum());
-            auto* done = window.findChild<app::AgentTaskBoardView*>()->lane(2);
-            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
-            QVERIFY2(lanes->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))), c.name);
+            const QRect scrolled(done->mapTo(lanes->viewport(), QPoint(0, 0)), QSize(done->width(), 1));
+            QVERIFY2(lanes->viewport()->rect().contains(scrolled), c.name);
         }
     }
 
