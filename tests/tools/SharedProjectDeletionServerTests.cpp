@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "core/support/time/WorkspaceClock.hpp"
+#include "core/projections/projects/ProjectSwitcherProjection.hpp"
+#include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/projections/sync/SyncCopy.hpp"
+#include "core/sync/ForegroundPollLoop.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
@@ -27,8 +30,32 @@ struct Deletion : testing::SharedDeviceHarness {
                   std::nullopt);
         return caraLaptop->activeProjectID();
     }
-    std::optional<std::string> chip() const {
-        return SyncCopy::freshnessChip(caraLaptop->sync().syncFreshnessPhase(), caraLaptop->clock().now());
+    std::optional<std::string> chip() const { return chipOf(caraLaptop); }
+    static std::optional<std::string> chipOf(const Device& device) {
+        return SyncCopy::freshnessChip(device->sync().syncFreshnessPhase(), device->clock().now());
+    }
+
+    // bob, invited to cara's new shared project and accepted, with it open.
+    struct Member {
+        AuthSession account;
+        Device laptop;
+        ProjectID first;
+        ProjectID shared;
+    };
+    Member bobOn(const std::string& name) {
+        const ProjectID shared = share(name);
+        const auto binding = *caraLaptop->activeSharedProjectBinding();
+        AuthSession bob = signUp("bob@example.org");
+        Device bobLaptop = open(bob, folder / "bob-laptop");
+        const ProjectID first = bobLaptop->activeProjectID();
+        EXPECT_EQ(run(caraLaptop->sharing().inviteToWorkspace(binding.workspaceID, bob.user.email)), std::nullopt);
+        const auto pending = run(bobLaptop->signedInAccount().sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
+        EXPECT_TRUE(pending && pending->size() == 1u);
+        if (pending && !pending->empty()) {
+            EXPECT_EQ(run(bobLaptop->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
+        }
+        EXPECT_EQ(bobLaptop->activeProjectID(), shared);
+        return Member{std::move(bob), std::move(bobLaptop), first, shared};
     }
 };
 
@@ -94,6 +121,40 @@ TEST(SharedProjectDeletionServer, AProjectDeletedByItsOwnerIsLeftByTheMembersWin
     EXPECT_EQ(bobLaptop->activeProjectID(), bobsFirst);
     EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->clock().now()),
               std::string(SyncCopy::offlineRetryingLabel));
+}
+
+// The road the running window takes: nobody asks for a full refresh, the 30-second tick
+// polls the open board and hears that the project is gone.
+TEST(SharedProjectDeletionServer, TheWindowsTickMovesAMemberOffAProjectItsOwnerDeleted) {
+    Deletion wire;
+    auto bob = wire.bobOn("Throwaway");
+    ForegroundPollLoop loop(wire.scheduler, [&device = bob.laptop] { return device->sync().pollSharedForeground(); },
+                            AuthGatePresentation::foregroundPollIntervalSeconds);
+    loop.follow(bob.account.user.id);
+    wire.queue.runUntilIdle();
+    ASSERT_EQ(bob.laptop->activeProjectID(), bob.shared);
+
+    // Deleted on cara's laptop; bob's window has not heard of it yet.
+    ASSERT_EQ(runToEnd(wire.caraLaptop->projects().deleteSharedProject(bob.shared), wire.queue), std::optional(true));
+    EXPECT_EQ(bob.laptop->activeProjectID(), bob.shared);
+    ASSERT_FALSE(bob.laptop->sync().syncStatus().pendingRefreshArmed) << "no full refresh is owed";
+
+    // The ticks of the next two minutes, as the window's timer runs them: the open board is
+    // polled on some of them.
+    for (int second = 0; second < 4 * AuthGatePresentation::foregroundPollIntervalSeconds; ++second) {
+        wire.scheduler.advance(1, wire.queue);
+        wire.queue.runUntilIdle();
+    }
+    EXPECT_EQ(bob.laptop->activeProjectID(), bob.first) << "the window moved to bob's next project";
+    EXPECT_FALSE(bob.laptop->lastError()) << *bob.laptop->lastError();
+    EXPECT_NE(Deletion::chipOf(bob.laptop), std::string(SyncCopy::offlineRetryingLabel));
+    const auto& status = bob.laptop->sync().syncStatus();
+    EXPECT_FALSE(status.lastError) << status.lastError->message;
+    // Nor is it offered among bob's projects any longer.
+    for (const auto& project : ProjectSwitcherProjection::switchableProjects(
+             bob.laptop->projects().list(), bob.laptop->sharedProjectBindings(), bob.laptop->sharedWorkspaces())) {
+        EXPECT_NE(project.id, bob.shared) << project.name;
+    }
 }
 
 }  // namespace shared_project_deletion_server_tests

@@ -99,7 +99,8 @@ QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent)
 }
 
 // The General tab's "Data" group over the export's store: the switch hands the store the
-// loaded session and the configured server address; "Export Now" starts one run.
+// loaded session and the configured server address; "Export Now" starts one run, which
+// answers the press in the status line.
 ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring* defaults, QWidget* parent) {
     WorldModelExportStore& exports = store.worldModelExport();
     const auto baseURL = [defaults] {
@@ -114,7 +115,7 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
         .setEnabled = [&store, &exports, baseURL](bool on) {
             exports.setEnabled(on, store.signedInAccount().loadedSession(), baseURL());
         },
-        .exportNow = [&store, &exports] { store.tasks().start(exports.exportIfEnabled(store.signedInAccount().loadedSession())); },
+        .exportNow = [&store, &exports] { store.tasks().start(exports.exportNow(store.signedInAccount().loadedSession())); },
     };
     auto* group = new ExportDataGroup(std::move(source), parent);
     group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));

@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -42,6 +44,11 @@ QPalette lightPalette() {
 namespace {
 
 constexpr double chipFadeSeconds = 0.12;
+// The row's height (the chip's frame), the gap between its items and, when the chip stands
+// under the title, the gap above the chip.
+constexpr int rowHeight = 22;
+constexpr int itemGap = 8;
+constexpr int chipUnderGap = 4;
 
 QColor mixed(const QColor& from, const QColor& to, double amount) {
     const auto lerp = [amount](double a, double b) { return a + (b - a) * amount; };
@@ -59,9 +66,17 @@ AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent)
       reveal_(chipFadeSeconds, [this] { paintChip(); }),
       hover_(chipFadeSeconds, [this] { paintChip(); }) {
     setObjectName("agentDoneLaneTitle");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(8);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 0, 4, 0);
+    rows->setSpacing(chipUnderGap);
+    row_ = new QHBoxLayout;
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(itemGap);
+    rows->addLayout(row_);
+    under_ = new QHBoxLayout;
+    under_->setContentsMargins(0, 0, 0, 0);
+    under_->setSpacing(0);
+    rows->addLayout(under_);
     QFont titleFont = Theme::font(12.5, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
     title_ = label("", 12.5, QFont::DemiBold, BoardLanePanel::ink(), this);
@@ -86,12 +101,56 @@ AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent)
     chip_->setMenu(menu_);
     count_ = label("", 13, QFont::DemiBold, BoardLanePanel::ink(), this);
     count_->setObjectName("laneCount");
-    row->addWidget(title_);
-    row->addStretch(1);
-    row->addWidget(chip_);
-    row->addWidget(count_);
-    setFixedHeight(22);
+    row_->addWidget(title_);
+    row_->addStretch(1);
+    row_->addWidget(chip_);
+    row_->addWidget(count_);
+    under_->addStretch(1);
+    setFixedHeight(rowHeight);
     restyleChip();
+}
+
+int AgentDoneLaneTitle::oneRowWidth() const {
+    // The row's items at their natural sizes, `itemGap` apart (the flexible space between
+    // the title and the chip adds no gap of its own), and the row's side margins.
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + margins.right() + title_->sizeHint().width() + itemGap + chip_->sizeHint().width();
+    if (!count_->isHidden()) width += itemGap + count_->sizeHint().width();
+    return width;
+}
+
+void AgentDoneLaneTitle::placeChip() {
+    // A lane narrowed beside the detail column has no room for the chip between the title
+    // and the count: it goes under the title, where it keeps its place hidden or shown.
+    const bool under = width() < oneRowWidth();
+    if (under == chipUnder()) return;
+    if (under) {
+        row_->removeWidget(chip_);
+        under_->insertWidget(0, chip_);
+    } else {
+        under_->removeWidget(chip_);
+        row_->insertWidget(row_->indexOf(count_), chip_);
+    }
+    setFixedHeight(under ? 2 * rowHeight + chipUnderGap : rowHeight);
+    // The row was laid out for this width before the chip moved: lay it out again now
+    // rather than show a squeezed chip until the next pass.
+    layout()->activate();
+}
+
+bool AgentDoneLaneTitle::chipUnder() const { return under_->indexOf(chip_) >= 0; }
+
+QSize AgentDoneLaneTitle::minimumSizeHint() const {
+    // Narrower than one row, the chip stands under the title: the title and the count, or
+    // the chip, whichever is wider, are the least the row needs.
+    const QMargins margins = layout()->contentsMargins();
+    int row = title_->sizeHint().width();
+    if (!count_->isHidden()) row += itemGap + count_->sizeHint().width();
+    return {margins.left() + margins.right() + std::max(row, chip_->sizeHint().width()), height()};
+}
+
+void AgentDoneLaneTitle::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChip();
 }
 
 void AgentDoneLaneTitle::setLane(const AgentDoneLaneDisplay& lane) {
@@ -125,6 +184,8 @@ void AgentDoneLaneTitle::setLane(const AgentDoneLaneDisplay& lane) {
         }
     }
     restyleChip();
+    // A new count or window title changes what one row needs.
+    placeChip();
 }
 
 bool AgentDoneLaneTitle::chipRevealed() const {

@@ -8,6 +8,7 @@
 
 #include "core/models/agents/AgentBoardDisplay.hpp"
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -23,7 +24,8 @@ namespace dovede::app {
 // pointer is over the row, the chip has the keyboard focus or a screen reader runs; it
 // is drawn light whatever the desktop's look. A pick goes to `choose`; the chip shows the
 // window the next lane display brings. Revealing the chip and hovering it fade over 0.12
-// seconds on the given scheduler; without one (reduced motion) they jump.
+// seconds on the given scheduler; without one (reduced motion) they jump. In a lane too
+// narrow for the title, the chip and the count side by side, the chip stands under the title.
 class AgentDoneLaneTitle : public QWidget {
     Q_OBJECT
 
@@ -36,6 +38,9 @@ public:
     QMenu* chipMenu() const { return menu_; }
     QLabel* countLabel() const { return count_; }
     bool chipRevealed() const;
+    // Whether the chip stands under the title, the row being too narrow for it beside.
+    bool chipUnder() const;
+    QSize minimumSizeHint() const override;
     void setScheduler(Scheduler* scheduler);
     // How far the chip stands revealed and hovered, each from 0 to 1, as drawn now.
     double revealAmount() const { return reveal_.value(); }
@@ -44,14 +49,21 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void restyleChip();
     void paintChip();
+    // The width the title, the chip and the count need side by side.
+    int oneRowWidth() const;
+    void placeChip();
 
     Choose choose_;
     QLabel* title_;
+    // The title row, and the row under it that holds the chip in a narrow lane.
+    QHBoxLayout* row_;
+    QHBoxLayout* under_;
     QToolButton* chip_;
     QMenu* menu_;
     QLabel* count_;

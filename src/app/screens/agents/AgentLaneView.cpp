@@ -20,7 +20,7 @@ namespace dovede::app {
 
 namespace {
 
-constexpr int laneWidth = 286;
+constexpr int laneWidth = AgentLaneView::fullWidth - 32;
 
 // The grey card shown while agent work loads: two bars on an unselected card's fill.
 class PlaceholderCard : public QWidget {
@@ -45,9 +45,11 @@ protected:
         const double middle = height() / 2.0;
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(DovedeColor::ink, 0.08));
-        painter.drawRoundedRect(QRectF(16, middle - 14, 180, 10), 5, 5);
+        // The bars keep inside a card narrowed with its lane.
+        const double room = std::max(0, width() - 32);
+        painter.drawRoundedRect(QRectF(16, middle - 14, std::min(180.0, room), 10), 5, 5);
         painter.setBrush(Theme::color(DovedeColor::ink, 0.06));
-        painter.drawRoundedRect(QRectF(16, middle + 4, 120, 10), 5, 5);
+        painter.drawRoundedRect(QRectF(16, middle + 4, std::min(120.0, room), 10), 5, 5);
     }
 };
 
@@ -55,8 +57,8 @@ protected:
 
 AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent), title_(title) {
     setObjectName("agentLane");
-    // 286 points of content and 16 of padding on each side.
-    setFixedWidth(laneWidth + 32);
+    // Full width until the row fits it to its own (AgentTaskBoardView).
+    setFixedWidth(fullWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);

@@ -23,8 +23,9 @@ namespace dovede::app {
 
 class AgentTaskCardView;
 
-// One lane of the Agents board in its fixed 286-point frame on the board's lane panel
-// (the soft fill and light border every board lane has): the title row it is given,
+// One lane of the Agents board on the board's lane panel (the soft fill and light border
+// every board lane has), 286 points of content when the row has room, narrower with the
+// row as the main board's lanes are (`fitWidth`): the title row it is given,
 // then its cards (or its empty note) in a vertical scroll area. Cards are built as they
 // come into view and kept by task, so an updated board keeps each card and rebuilds only
 // the cards whose display changed.
@@ -40,6 +41,8 @@ public:
     // Cards built ahead of the visible ones, and the height kept for each card not built yet.
     static constexpr int buildAhead = 12;
     static constexpr int estimatedCardHeight = 118;
+    // 286 points of content and 16 of padding on each side.
+    static constexpr int fullWidth = 286 + 32;
 
     AgentLaneView(QWidget* title, QWidget* parent = nullptr);
 
@@ -61,8 +64,8 @@ public:
     AgentTaskCardView* card(const WorkItemID& id) const;
     std::size_t entryCount() const { return entries_.size(); }
     int placeholderCount() const;
-    // A lane is as tall as the board gives it and scrolls its own cards; with its fixed
-    // width, its wrapped title and note never make its height depend on its width. Saying
+    // A lane is as tall as the board gives it and scrolls its own cards; with the width
+    // the row sets, its wrapped title and note never make its height depend on it. Saying
     // so keeps the row of lanes from sizing itself to the height of every card.
     bool hasHeightForWidth() const override { return false; }
 

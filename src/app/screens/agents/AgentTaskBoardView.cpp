@@ -23,6 +23,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
@@ -35,14 +36,17 @@ using namespace AgentBoardParts;
 
 namespace {
 
-// Shows the row's sideways bar only while the board is narrower than its lanes. Left to
-// the scroll area, a bar shown while the board was laid out narrower for a moment (before
-// the window took its size, or beside a detail column that has gone) stays until the
-// area's queued check comes round, and a picture or a first frame taken before that shows
-// a bar under lanes that fit.
+// Fits the lanes to the row as the main board does (BoardColumnPolicy::fittedLaneWidth):
+// they narrow with the board, beside an open detail column too, down to the least width,
+// and only a board narrower than that scrolls them sideways. Shows the row's sideways bar
+// only while the board is narrower than its lanes: left to the scroll area, a bar shown
+// while the board was laid out narrower for a moment (before the window took its size, or
+// beside a detail column that has gone) stays until the area's queued check comes round,
+// and a picture or a first frame taken before that shows a bar under lanes that fit.
 class SidewaysBarKeeper final : public QObject {
 public:
-    SidewaysBarKeeper(QScrollArea* area, QWidget* row) : QObject(area), area_(area), row_(row) {
+    SidewaysBarKeeper(QScrollArea* area, QWidget* row, std::vector<AgentLaneView*> lanes)
+        : QObject(area), area_(area), row_(row), lanes_(std::move(lanes)) {
         area->installEventFilter(this);
         row->installEventFilter(this);
         keep();
@@ -59,12 +63,22 @@ protected:
 
 private:
     void keep() {
+        const int width =
+            static_cast<int>(BoardColumnPolicy::fittedLaneWidth(area_->width(), lanes_.size(), AgentLaneView::fullWidth));
+        bool resized = false;
+        for (AgentLaneView* lane : lanes_) {
+            if (lane->maximumWidth() == width) continue;
+            lane->setFixedWidth(width);
+            resized = true;
+        }
+        if (resized && row_->layout() != nullptr) row_->layout()->activate();
         const bool fits = row_->minimumSizeHint().width() <= area_->width();
         area_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
 
     QScrollArea* area_;
     QWidget* row_;
+    std::vector<AgentLaneView*> lanes_;
 };
 
 QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneView*>& lanes) {
@@ -89,7 +103,7 @@ QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneVi
     scroll->setWidget(row);
     // The lanes lie on the window's backdrop: the area fills what it is given unless told.
     row->setAutoFillBackground(false);
-    new SidewaysBarKeeper(scroll, row);
+    new SidewaysBarKeeper(scroll, row, lanes);
     return scroll;
 }
 

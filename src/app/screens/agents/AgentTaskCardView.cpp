@@ -6,10 +6,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "app/kit/Theme.hpp"
 #include <QLabel>
+
+#include <cmath>
+#include <map>
+
+#include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
@@ -22,6 +30,13 @@ using namespace AgentBoardParts;
 namespace {
 
 constexpr double cardRadius = 18;
+// Narrower than this (a card in a lane narrowed beside the detail column), the age goes
+// under the title, so that the title keeps the card's width and breaks between words.
+constexpr int ageBesideTitleWidth = 240;
+
+QBoxLayout::Direction headerDirection(int cardWidth) {
+    return cardWidth >= ageBesideTitleWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+}
 
 // A row of a symbol and one line of soft text cut with an ellipsis, and a "+N" count.
 QWidget* captionRow(std::string_view symbolName, std::string_view text, std::int64_t more, const QColor& color,
@@ -42,6 +57,110 @@ QWidget* captionRow(std::string_view symbolName, std::string_view text, std::int
     }
     return row;
 }
+
+// The state line's text: the word in semibold, then " · " and the referent in the soft
+// ink, wrapped at most onto two lines; a referent that needs more stops at the end of the
+// second with an ellipsis. Its height follows its width, so a card narrowed with its lane
+// grows to the two lines instead of clipping them.
+class StateText final : public QLabel {
+public:
+    StateText(QString word, std::optional<QString> referent, const QColor& tone, const QColor& soft, QWidget* parent)
+        : QLabel(parent), word_(std::move(word)), referent_(std::move(referent)), soft_(soft) {
+        setObjectName("stateText");
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+        setFont(Theme::font(13));
+        setColor(this, tone);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setText(shownFor(std::max(1, width())));
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QMargins margins = contentsMargins();
+        const int inner = std::max(1, width - margins.left() - margins.right());
+        return laidOut(shownFor(inner), inner).height + margins.top() + margins.bottom();
+    }
+    QSize sizeHint() const override {
+        // As wide as the text on one line; as tall as it stands at the present width.
+        const int wide = laidOut(html(referent_), 100000).width;
+        return {wide, heightForWidth(width() > 0 ? width() : wide)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(std::max(1, width()))}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const QMargins margins = contentsMargins();
+        const QString shown = shownFor(std::max(1, event->size().width() - margins.left() - margins.right()));
+        if (shown != text()) setText(shown);
+        QLabel::resizeEvent(event);
+    }
+
+private:
+    struct Layout {
+        int lines = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static constexpr int maximumLines = 2;
+
+    // Built from escaped display texts only: the agent's words stay text.
+    QString html(const std::optional<QString>& referent) const {
+        QString out = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(word_.toHtmlEscaped());
+        if (referent) {
+            out += QStringLiteral("<span style=\"color:%1\"> \u00B7 %2</span>")
+                       .arg(soft_.name(QColor::HexArgb), referent->toHtmlEscaped());
+        }
+        return out;
+    }
+
+    Layout laidOut(const QString& html, int width) const {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        document.setDocumentMargin(0);
+        document.setHtml(html);
+        document.setTextWidth(width);
+        Layout out;
+        // Asking for the size lays the whole text out; the lines are counted after.
+        out.height = static_cast<int>(std::ceil(document.size().height()));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (const QTextLayout* layout = block.layout()) out.lines += layout->lineCount();
+        }
+        out.width = static_cast<int>(std::ceil(document.idealWidth()));
+        return out;
+    }
+
+    // The text shown at `width`: whole when it fits two lines, otherwise the longest start
+    // of the referent that does, ended with an ellipsis.
+    QString shownFor(int width) const {
+        if (const auto found = shown_.find(width); found != shown_.end()) return found->second;
+        QString out = html(referent_);
+        if (referent_ && laidOut(out, width).lines > maximumLines) {
+            qsizetype fits = 0;
+            qsizetype tooLong = referent_->size();
+            while (tooLong - fits > 1) {
+                const qsizetype middle = (fits + tooLong) / 2;
+                if (laidOut(html(cut(middle)), width).lines <= maximumLines) {
+                    fits = middle;
+                } else {
+                    tooLong = middle;
+                }
+            }
+            out = html(cut(fits));
+        }
+        if (shown_.size() > 8) shown_.clear();
+        shown_.emplace(width, out);
+        return out;
+    }
+
+    QString cut(qsizetype length) const { return referent_->left(length).trimmed() + QStringLiteral("\u2026"); }
+
+    QString word_;
+    std::optional<QString> referent_;
+    QColor soft_;
+    // The text shown at each width asked for lately: a layout pass asks at a few widths.
+    mutable std::map<int, QString> shown_;
+};
 
 }  // namespace
 
@@ -85,9 +204,10 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     const QColor soft = Theme::inkSoft();
 
     auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
+    auto* headerRow = new QBoxLayout(headerDirection(width()), header);
+    header_ = headerRow;
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(10);
+    headerRow->setSpacing(headerRow->direction() == QBoxLayout::LeftToRight ? 10 : 2);
     auto* title = label(card_.title, 15, QFont::DemiBold, Theme::ink(), header, true);
     title->setObjectName("cardTitle");
     headerRow->addWidget(title, 1, Qt::AlignTop);
@@ -96,7 +216,7 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     age->setObjectName("cardAge");
     PlainToolTip::set(age, qt(card_.lastReportText));
     age_ = age;
-    headerRow->addWidget(age, 0, Qt::AlignTop);
+    headerRow->addWidget(age, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(header);
 
     layout->addWidget(chatLine(card_.chatLine, ChatLineStyle::card, this));
@@ -109,19 +229,9 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
         stateRow->setContentsMargins(0, 0, 0, 0);
         stateRow->setSpacing(6);
         stateRow->addWidget(symbol(AgentBoardLook::symbolName(card_.state.state), 13, tone, row), 0, Qt::AlignTop);
-        QString html = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(qt(card_.state.word).toHtmlEscaped());
-        if (card_.state.referent) {
-            html += QStringLiteral("<span style=\"color:%1\"> \u00B7 %2</span>")
-                        .arg(soft.name(QColor::HexArgb), qt(*card_.state.referent).toHtmlEscaped());
-        }
-        // Rich text built from escaped display texts only; at most two lines.
-        auto* text = new QLabel(html, row);
-        text->setObjectName("stateText");
-        text->setTextFormat(Qt::RichText);
-        text->setWordWrap(true);
-        text->setFont(Theme::font(13));
-        text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * 2 + 2);
-        setColor(text, tone);
+        auto* text = new StateText(qt(card_.state.word),
+                                   card_.state.referent ? std::optional(qt(*card_.state.referent)) : std::nullopt, tone,
+                                   soft, row);
         stateRow->addWidget(text, 1);
         layout->addWidget(row);
     }
@@ -168,6 +278,15 @@ void AgentTaskCardView::setSelectedCard(bool selected) {
     QAccessibleStateChangeEvent event(this, state);
     QAccessible::updateAccessibility(&event);
     update();
+}
+
+void AgentTaskCardView::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (header_ == nullptr) return;
+    const QBoxLayout::Direction direction = headerDirection(width());
+    if (header_->direction() == direction) return;
+    header_->setDirection(direction);
+    header_->setSpacing(direction == QBoxLayout::LeftToRight ? 10 : 2);
 }
 
 void AgentTaskCardView::paintEvent(QPaintEvent*) {

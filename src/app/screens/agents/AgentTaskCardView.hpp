@@ -7,6 +7,8 @@
 #include "core/models/agents/AgentCardDisplay.hpp"
 #include "core/support/time/Instant.hpp"
 
+class QBoxLayout;
+
 namespace dovede {
 class ZonedCalendar;
 }
@@ -46,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
@@ -56,6 +59,8 @@ private:
     std::optional<AgentEvidenceDisplay> evidence_;
     std::optional<Instant> shownAt_;
     QLabel* age_ = nullptr;
+    // The title and the age: side by side, or the age under the title on a narrowed card.
+    QBoxLayout* header_ = nullptr;
     bool built_ = false;
     bool selected_ = false;
 };

@@ -30,6 +30,7 @@ SyncRefreshErrorKind SharedWriteError::syncErrorKind() const {
         return SyncRefreshErrorKind::authorizationRejected;
     }
     if (const auto* server = getIf<SharedWorkspaceAPIError>()) {
+        if (server->is<SharedWorkspaceAPIError::WorkspaceDeleted>()) return SyncRefreshErrorKind::workspaceDeleted;
         if (const auto* status = std::get_if<SharedWorkspaceAPIError::Server>(&server->value);
             status && status->statusCode == 401) {
             return SyncRefreshErrorKind::authorizationRejected;

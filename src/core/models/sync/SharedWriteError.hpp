@@ -34,7 +34,7 @@ struct SharedWriteError {
     // and the other errors say what they are.
     std::string sentence() const;
     // How the sync status files the failure: a rejected session is `authorizationRejected`,
-    // anything else `network`.
+    // a deleted shared project `workspaceDeleted`, anything else `network`.
     SyncRefreshErrorKind syncErrorKind() const;
 
     friend bool operator==(const SharedWriteError&, const SharedWriteError&) = default;

@@ -24,6 +24,9 @@ void WorkspaceSyncStatus::recordDeltaPollAttempt(Instant at) { lastDeltaPollAt =
 SyncFreshnessPhase WorkspaceSyncStatus::freshnessPhase(bool isWorking, bool isShared) const {
     if (!isShared) return {SyncFreshnessPhase::Idle{}};
     if (isWorking) return {SyncFreshnessPhase::Syncing{}};
+    // A project the server deleted is not out of reach: there is nothing to retry, and the
+    // window's own line says it is gone.
+    if (lastError && lastError->kind == SyncRefreshErrorKind::workspaceDeleted) return {SyncFreshnessPhase::Idle{}};
     if (lastError) return {SyncFreshnessPhase::OfflineRetrying{}};
     if (lastSuccessfulRefreshAt) return {SyncFreshnessPhase::UpToDate{*lastSuccessfulRefreshAt}};
     return {SyncFreshnessPhase::Idle{}};

@@ -33,7 +33,8 @@ struct WorkspaceSyncStatus {
     void disarmPendingRefresh() { pendingRefreshArmed = false; }
 
     // Idle for a local project; syncing while shared work runs; then offline while an
-    // error is recorded, up to date once a success is. A skip alone never changes it.
+    // error is recorded (idle when the error is the project's deletion), up to date once a
+    // success is. A skip alone never changes it.
     SyncFreshnessPhase freshnessPhase(bool isWorking, bool isShared) const;
 
     friend bool operator==(const WorkspaceSyncStatus&, const WorkspaceSyncStatus&) = default;

@@ -1,8 +1,16 @@
 #include "core/projections/board/BoardColumnPolicy.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dovede::BoardColumnPolicy {
+
+double fittedLaneWidth(double rowWidth, std::size_t count, double fullWidth) {
+    if (count == 0) return fullWidth;
+    const double lanes = static_cast<double>(count);
+    const double each = std::floor((rowWidth - (lanes - 1) * lanesSpacing) / lanes);
+    return std::clamp(each, std::min(leastLaneWidth, fullWidth), fullWidth);
+}
 
 double columnHeight(double height) { return std::max(height, 520.0); }
 

@@ -23,6 +23,14 @@ inline constexpr double displayedColumnsChangeSeconds = 0.16;
 // The corner radius of the curve a lane's scrolling list is cut to.
 inline constexpr double listClipRadius = 20;
 
+// The narrowest a lane gets before a row of lanes scrolls sideways: at the window's
+// default size, 1280 by 820, three lanes stand whole beside an open detail column.
+inline constexpr double leastLaneWidth = 208;
+
+// The width, in whole points, of each of `count` lanes laid `lanesSpacing` apart in a row
+// `rowWidth` wide: the lanes narrow with the row from `fullWidth` down to the least width,
+// and a narrower row keeps that and scrolls them sideways.
+double fittedLaneWidth(double rowWidth, std::size_t count, double fullWidth);
 // The lane's height, padding included, for lanes given `height` points: never under 520.
 double columnHeight(double height);
 // The least height of a lane's card list, so that a short lane is still a large target.

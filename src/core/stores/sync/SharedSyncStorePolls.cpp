@@ -194,6 +194,26 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await reloadActiveSharedProject(*sync);
         }
+        // The project is gone from the server: the window leaves it as the full reload
+        // would, whichever of them hears it first. Left to be recorded, the tick would keep
+        // polling a board that can never come back.
+        if (failure->is<SharedWorkspaceAPIError::WorkspaceDeleted>() &&
+            sharedSyncPorts(kernel_).bindings.canDecideWorkspaceDeletion()) {
+            {
+                WorkspaceStore::Transaction transaction(kernel_);
+                sharedSyncPorts(kernel_).bindings.handleWorkspaceDeleted(binding->localProjectID);
+                recordSyncSuccess();
+                finishDeltaPoll(before);
+            }
+            // The listing still holds the project as it was: read afresh, as after the
+            // owner's own deletion, it says the project is deleted, and the project it
+            // moved to is brought up to date.
+            if (account_.sharedSync()) {
+                const std::shared_ptr<SharedWorkspaceSyncing> refreshing = account_.sharedSync();
+                co_await refreshing->refreshSharedWorkspaceState();
+            }
+            co_return SharedRefreshOutcome::refreshed();
+        }
         WorkspaceStore::Transaction transaction(kernel_);
         recordSharedFailure(*failure);
         finishDeltaPoll(before);

@@ -29,30 +29,33 @@ void WorldModelExportCoordinator::setEnabled(bool enabled) {
     change(std::move(next));
 }
 
-Task<void> WorldModelExportCoordinator::exportIfEnabled(Request request) {
-    if (!state_.isEnabled) co_return;
+Task<std::optional<std::size_t>> WorldModelExportCoordinator::exportIfEnabled(Request request) {
+    if (!state_.isEnabled) co_return std::nullopt;
     if (running_) {
         waiting_ = std::move(request);
-        co_return;
+        co_return std::nullopt;
     }
     running_ = true;
+    std::optional<std::size_t> own;
     std::optional<Request> next = std::move(request);
     while (next) {
         const Request current = std::move(*next);
         next.reset();
-        co_await runOnce(current);
+        const std::size_t sent = co_await runOnce(current);
+        if (!own) own = sent;
         if (waiting_ && state_.isEnabled) next = std::move(waiting_);
         waiting_.reset();
     }
     running_ = false;
+    co_return own;
 }
 
-Task<void> WorldModelExportCoordinator::runOnce(const Request& request) {
+Task<std::size_t> WorldModelExportCoordinator::runOnce(const Request& request) {
     if (!request.currentPerson) {
         WorldModelExportState next = state_;
         next.lastError = worldModelNoCurrentPersonSentence;
         change(std::move(next));
-        co_return;
+        co_return 0;
     }
     WorldModelExportState started = state_;
     started.lastAttemptedAt = clock_();
@@ -70,11 +73,12 @@ Task<void> WorldModelExportCoordinator::runOnce(const Request& request) {
         const auto answer = co_await client_->push(chunk, request.accessToken);
         if (!answer) {
             change(WorldModelExportPlanning::applyFailure(state_, plan, begin, end, answer.error().description()));
-            co_return;
+            co_return count;
         }
         rejected += std::max<std::int64_t>(0, answer->rejected);
         change(WorldModelExportPlanning::applyAnswer(state_, plan, begin, end, *answer, rejected, clock_()));
     }
+    co_return count;
 }
 
 }  // namespace dovede

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,11 +57,13 @@ public:
     void setEnabled(bool enabled);
 
     // One run when the switch is on; nothing at all when it is off. While a run is in
-    // flight the request waits (a newer one replaces it) and this call ends at once.
-    Task<void> exportIfEnabled(Request request);
+    // flight the request waits (a newer one replaces it) and this call ends at once. Ends
+    // with how many events this call's own run had to send; none when it did not run.
+    Task<std::optional<std::size_t>> exportIfEnabled(Request request);
 
 private:
-    Task<void> runOnce(const Request& request);
+    // How many events the run had to send.
+    Task<std::size_t> runOnce(const Request& request);
     void change(WorldModelExportState state);
 
     std::shared_ptr<WorldModelIngestionClienting> client_;

@@ -107,10 +107,18 @@ Task<void> WorldModelExportStore::exportIfEnabled() {
         setStatus(std::string(worldModelNoSignedInAccountSentence));
         co_return;
     }
-    co_await run(std::move(*session));
+    co_await run(std::move(*session), false);
 }
 
 Task<void> WorldModelExportStore::exportIfEnabled(std::optional<AuthSession> session) {
+    co_await exportWith(std::move(session), false);
+}
+
+Task<void> WorldModelExportStore::exportNow(std::optional<AuthSession> session) {
+    co_await exportWith(std::move(session), true);
+}
+
+Task<void> WorldModelExportStore::exportWith(std::optional<AuthSession> session, bool answersThePress) {
     if (!coordinator_ || !coordinator_->state().isEnabled) co_return;
     if (!session) {
         setStatus(std::string(worldModelNoSignedInAccountSentence));
@@ -122,10 +130,10 @@ Task<void> WorldModelExportStore::exportIfEnabled(std::optional<AuthSession> ses
         setStatus(std::string(worldModelNoSignedInAccountSentence));
         co_return;
     }
-    co_await run(std::move(*current));
+    co_await run(std::move(*current), answersThePress);
 }
 
-Task<void> WorldModelExportStore::run(AuthSession session) {
+Task<void> WorldModelExportStore::run(AuthSession session, bool answersThePress) {
     const auto capabilities = kernel_.projects().activeProjectCapabilities();
     if (capabilities && !capabilities->allows(WorkspaceProjectEffect::worldModelExport)) co_return;
     if (kernel_.isActiveProjectShared()) {
@@ -143,8 +151,13 @@ Task<void> WorldModelExportStore::run(AuthSession session) {
         .projectID = kernel_.activeProjectID().rawValue,
         .history = [&kernel = kernel_] { return std::span<const WorkspaceEvent>(kernel.snapshot().eventHistory); },
     };
-    co_await coordinator->exportIfEnabled(std::move(request));
-    if (coordinator == coordinator_) syncState();
+    const std::optional<std::size_t> sent = co_await coordinator->exportIfEnabled(std::move(request));
+    if (coordinator != coordinator_) co_return;
+    syncState();
+    // A run that joined one in flight is answered by that run's own status.
+    if (answersThePress && sent == std::size_t{0} && !coordinator->state().lastError) {
+        setStatus(std::string(nothingNewSentence));
+    }
 }
 
 void WorldModelExportStore::scheduleExport() {

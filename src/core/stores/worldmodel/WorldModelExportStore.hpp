@@ -36,6 +36,8 @@ public:
     static constexpr const char* sharedProjectSentence = "Shared projects are ingested by the server.";
     static constexpr const char* enabledSentence = "Export enabled";
     static constexpr const char* lastExportedPrefix = "Last exported ";
+    // What "Export Now" says when the open project had nothing waiting to be sent.
+    static constexpr const char* nothingNewSentence = "Nothing new to export";
 
     // Without a client factory the export cannot be set up (a store without a server).
     WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, ClientFactory clientFactory);
@@ -66,8 +68,11 @@ public:
     // A run of the open project with the session looked up afresh; returns at once while
     // the switch is off.
     Task<void> exportIfEnabled();
-    // "Export Now": the same with the session handed in (none: the sign-in sentence).
+    // The same with the session handed in (none: the sign-in sentence).
     Task<void> exportIfEnabled(std::optional<AuthSession> session);
+    // "Export Now": the same, and a run that found nothing waiting says so in the status,
+    // so that the press is answered even when the export was already up to date.
+    Task<void> exportNow(std::optional<AuthSession> session);
     // The status and switch from the coordinator's state.
     void syncState();
 
@@ -84,7 +89,8 @@ public:
     const WorldModelExportCoordinator* coordinator() const { return coordinator_.get(); }
 
 private:
-    Task<void> run(AuthSession session);
+    Task<void> exportWith(std::optional<AuthSession> session, bool answersThePress);
+    Task<void> run(AuthSession session, bool answersThePress);
     void scheduleExport();
     void endLeavingRun();
     void setStatus(std::optional<std::string> status);

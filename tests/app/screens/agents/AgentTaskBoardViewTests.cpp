@@ -25,6 +25,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -411,19 +412,31 @@ private Q_SLOTS:
         QCOMPARE(title->hoverAmount(), 0.0);
     }
 
-    // In the window, the lanes scroll sideways only when the board is narrower than their
-    // 3 x 318 points and spacing, however tall their cards would stand: at 1280 points
-    // wide they fit, short window or tall.
-    void lanesScrollSidewaysOnlyWhenTheyDoNotFit() {
+    // In the window, the lanes narrow with the board as the main board's do, beside an open
+    // detail column too, and scroll sideways only when the board is narrower than three
+    // lanes of the least width, however tall their cards would stand: at 1280 points wide
+    // all three stand whole, detail open or not, short window or tall.
+    void lanesNarrowWithTheBoardAndScrollSidewaysOnlyWhenTheyDoNotFit() {
         struct Case {
             const char* name;
             QSize window;
+            bool detailOpen;
             bool sideways;
+            // The lanes' width, when it matters: full where the board has room.
+            std::optional<int> laneWidth;
+            // Whether a card's age stands under its title (a narrowed card) or beside it.
+            std::optional<bool> ageUnderTitle;
         };
         const Case cases[] = {
-            {"1280 wide", {1280, 820}, false},
-            {"1280 wide, shorter than the cards", {1280, 480}, false},
-            {"too narrow for three lanes", {1000, 820}, true},
+            {"1280 wide", {1280, 820}, false, false, std::nullopt, false},
+            {"1280 wide, shorter than the cards", {1280, 480}, false, false, std::nullopt, std::nullopt},
+            {"1280 by 800 beside a detail", {1280, 800}, true, false, std::nullopt, true},
+            {"1280 by 820 beside a detail", {1280, 820}, true, false, std::nullopt, true},
+            {"1600 by 1000 beside a detail: full lanes", {1600, 1000}, true, false, app::AgentLaneView::fullWidth,
+             false},
+            {"1800 wide: full lanes", {1800, 1000}, false, false, app::AgentLaneView::fullWidth, std::nullopt},
+            {"too narrow for three least lanes beside a detail", {1000, 820}, true, true,
+             static_cast<int>(BoardColumnPolicy::leastLaneWidth), std::nullopt},
         };
         for (const Case& c : cases) {
             Board board;
@@ -435,19 +448,215 @@ private Q_SLOTS:
             window.resize(c.window);
             window.show();
             board.store.agents().showTaskSurface(TaskSurfaceKind::agents);
-            // No detail column beside the lanes: the board's whole width is theirs.
-            board.store.agents().selectAgentTask(std::nullopt);
+            board.store.agents().selectAgentTask(c.detailOpen ? std::optional(agentfixture::idle) : std::nullopt);
             board.settle();
+            auto* view = window.findChild<app::AgentTaskBoardView*>();
+            QVERIFY2(view != nullptr, c.name);
+            QVERIFY2((view->detailColumn() != nullptr && view->detailColumn()->isVisible()) == c.detailOpen, c.name);
             auto* lanes = window.findChild<QScrollArea*>("agentBoardLanes");
             QVERIFY2(lanes != nullptr && lanes->isVisible(), c.name);
             QVERIFY2(lanes->horizontalScrollBar()->isVisible() == c.sideways, c.name);
             const int needed = lanes->widget()->minimumSizeHint().width();
             QVERIFY2((lanes->viewport()->width() < needed) == c.sideways, c.name);
+            if (c.laneWidth) QCOMPARE(view->lane(2)->width(), *c.laneWidth);
+            if (c.ageUnderTitle) {
+                const auto cards = view->lane(0)->builtCards();
+                QVERIFY2(!cards.empty(), c.name);
+                auto* title = cards.front()->findChild<QLabel*>("cardTitle");
+                auto* age = cards.front()->findChild<QLabel*>("cardAge");
+                QVERIFY2(title != nullptr && age != nullptr, c.name);
+                const int titleBottom = title->mapTo(cards.front(), QPoint(0, title->height())).y();
+                const int ageTop = age->mapTo(cards.front(), QPoint(0, 0)).y();
+                QVERIFY2((ageTop >= titleBottom) == *c.ageUnderTitle, c.name);
+            }
+            auto* done = view->lane(2);
+            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
+            const QRect firstRow(shown.topLeft(), QSize(shown.width(), 1));
+            if (!c.sideways) {
+                QVERIFY2(lanes->viewport()->rect().contains(firstRow), c.name);
+                if (c.detailOpen) {
+                    // The Done lane ends before the detail column begins.
+                    const QPoint doneEnd = done->mapTo(&window, QPoint(done->width(), 0));
+                    const QPoint detailStart = view->detailColumn()->mapTo(&window, QPoint(0, 0));
+                    QVERIFY2(doneEnd.x() <= detailStart.x(), c.name);
+                }
+            }
             // Scrolled as far as it goes, the Done lane shows whole.
             lanes->horizontalScrollBar()->setValue(lanes->horizontalScrollBar()->maximum());
-            auto* done = window.findChild<app::AgentTaskBoardView*>()->lane(2);
-            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
-            QVERIFY2(lanes->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))), c.name);
+            const QRect scrolled(done->mapTo(lanes->viewport(), QPoint(0, 0)), QSize(done->width(), 1));
+            QVERIFY2(lanes->viewport()->rect().contains(scrolled), c.name);
+        }
+    }
+
+    // At the window's default size, 1280 by 820 (and 800 tall), the three lanes stand whole
+    // beside an open detail column: no sideways bar, every lane with its title row and its
+    // cards inside the row's view, nothing under the size it needs. The Done lane's chip
+    // stands under its title there and beside it in a roomy window.
+    void threeLanesStandWholeBesideAnOpenDetail() {
+        struct Case {
+            const char* name;
+            QSize window;
+            bool chipUnder;
+        };
+        const Case cases[] = {
+            {"1280 by 820", {1280, 820}, true},
+            {"1280 by 800", {1280, 800}, true},
+            {"1600 by 1000", {1600, 1000}, false},
+        };
+        for (const Case& c : cases) {
+            Board board;
+            board.view.reset();
+            AppUpdateController updates{
+                [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+            QuitDeferral quitDeferral{board.harness.scheduler};
+            app::MainWindow window(app::MainWindow::Services{board.store, updates, quitDeferral, [] {}});
+            window.resize(c.window);
+            window.show();
+            board.store.agents().showTaskSurface(TaskSurfaceKind::agents);
+            board.store.agents().selectAgentTask(agentfixture::running);
+            board.settle();
+            auto* view = window.findChild<app::AgentTaskBoardView*>();
+            QVERIFY2(view != nullptr && view->detailColumn() != nullptr && view->detailColumn()->isVisible(), c.name);
+            auto* lanes = window.findChild<QScrollArea*>("agentBoardLanes");
+            QVERIFY2(lanes != nullptr && lanes->isVisible(), c.name);
+            QVERIFY2(!lanes->horizontalScrollBar()->isVisible(), c.name);
+            QWidget* shown = lanes->viewport();
+            const auto inView = [&](const QWidget* widget) {
+                return shown->rect().contains(QRect(widget->mapTo(shown, QPoint(0, 0)), widget->size()));
+            };
+            const auto notSqueezed = [&](const QWidget* widget) {
+                const QSize least = widget->minimumSizeHint();
+                const int tall = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width()) : least.height();
+                return widget->width() >= least.width() && widget->height() >= tall;
+            };
+            int cards = 0;
+            for (int index = 0; index < 3; ++index) {
+                const QString where = QString("%1, lane %2").arg(c.name).arg(index);
+                app::AgentLaneView* lane = view->lane(index);
+                QVERIFY2(inView(lane), qPrintable(where));
+                QVERIFY2(inView(lane->title()) && notSqueezed(lane->title()), qPrintable(where + ": title"));
+                for (auto* card : lane->builtCards()) {
+                    ++cards;
+                    // Cards scroll up and down inside their lane, never sideways.
+                    const QRect at(card->mapTo(shown, QPoint(0, 0)), card->size());
+                    QVERIFY2(at.left() >= 0 && at.right() <= shown->rect().right(), qPrintable(where + ": a card"));
+                    QVERIFY2(notSqueezed(card), qPrintable(where + ": a card"));
+                    for (auto* text : card->findChildren<QLabel*>()) {
+                        if (!text->wordWrap() || text->isHidden()) continue;
+                        QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                                 qPrintable(where + ": " + text->objectName()));
+                    }
+                }
+            }
+            QVERIFY2(cards >= 3, c.name);
+            // The Done lane's title row holds its chip and count whole, inside the lane.
+            app::AgentDoneLaneTitle* done = view->doneTitle();
+            QVERIFY2(done->chipUnder() == c.chipUnder, c.name);
+            for (QWidget* part : {static_cast<QWidget*>(done->chip()), static_cast<QWidget*>(done->countLabel())}) {
+                QVERIFY2(done->rect().contains(QRect(part->mapTo(done, QPoint(0, 0)), part->size())), c.name);
+                QVERIFY2(part->width() >= part->sizeHint().width(), c.name);
+            }
+            // The Done lane ends before the detail column begins.
+            const QPoint doneEnd = view->lane(2)->mapTo(&window, QPoint(view->lane(2)->width(), 0));
+            QVERIFY2(doneEnd.x() <= view->detailColumn()->mapTo(&window, QPoint(0, 0)).x(), c.name);
+        }
+    }
+
+    // The Done lane's title row puts the chip between the title and the count while they
+    // fit side by side, and under the title when the lane is narrower; the chip keeps its
+    // size and its place, and the row grows by the chip's height.
+    void doneLaneTitleTakesTheChipUnderItsTitleWhenNarrow() {
+        Board board;
+        const auto* ready = board.store.agents().agentBoardDisplay().ready();
+        QVERIFY(ready != nullptr);
+        struct Case {
+            const char* name;
+            int width;
+            bool withCount;
+            bool under;
+        };
+        const Case cases[] = {
+            {"a full lane", 286, true, false},
+            {"a lane narrowed beside the detail", 179, true, true},
+            {"wide again", 286, true, false},
+            // Without the count, the title and the chip still fit side by side.
+            {"narrowed, showing no cards", 179, false, false},
+        };
+        // In a window of its own, the row's least size would bound the window.
+        QWidget host;
+        host.resize(400, 100);
+        app::AgentDoneLaneTitle title({}, &host);
+        host.show();
+        for (const Case& c : cases) {
+            AgentDoneLaneDisplay lane = ready->lanes.done;
+            if (!c.withCount) lane.content.value = decltype(lane.content)::Empty{"Nothing finished yet"};
+            title.setLane(lane);
+            title.resize(c.width, title.height());
+            QCoreApplication::processEvents();
+            if (QLayout* layout = title.layout()) layout->activate();
+            QVERIFY2(title.chipUnder() == c.under, c.name);
+            QVERIFY2(title.countLabel()->isHidden() != c.withCount, c.name);
+            QVERIFY2(title.minimumSizeHint().width() <= c.width, c.name);
+            auto* label = title.findChild<QLabel*>("laneTitle");
+            const QRect chip(title.chip()->mapTo(&title, QPoint(0, 0)), title.chip()->size());
+            const QRect name(label->mapTo(&title, QPoint(0, 0)), label->size());
+            QVERIFY2(title.rect().contains(chip) && title.chip()->width() >= title.chip()->sizeHint().width(), c.name);
+            QVERIFY2(title.chip()->height() == 22, c.name);
+            if (c.under) {
+                QVERIFY2(chip.top() >= name.bottom() && chip.left() <= name.left(), c.name);
+                QVERIFY2(title.height() > 2 * 22, c.name);
+            } else {
+                QVERIFY2(chip.top() == name.top() || chip.center().y() == name.center().y(), c.name);
+                QVERIFY2(chip.left() > name.right(), c.name);
+                QCOMPARE(title.height(), 22);
+            }
+        }
+    }
+
+    // A card's state line shows at most two lines: a referent too long for them stops at the
+    // end of the second with an ellipsis, and the card stands tall enough for both lines
+    // whatever its width.
+    void aLongStateReferentStopsAfterTwoLines() {
+        Board board;
+        const auto& display = board.store.agents().agentBoardDisplay();
+        const ZonedCalendar zoned(display.timeZone, board.store.projectionLocale());
+        AgentCardDisplay shown = board.card(agentfixture::running)->card();
+        shown.state = AgentStateDisplay::of(AgentOwnerState{AgentOwnerState::Blocked{std::nullopt}});
+        QVERIFY(shown.state.heading.has_value());
+        const std::string longReferent =
+            "Waiting on the finance team's export schema, the auditors' sign-off and the new ledger "
+            "format before the billing exports can move again";
+        struct Case {
+            const char* name;
+            int width;
+            std::string referent;
+            bool cut;
+        };
+        const Case cases[] = {
+            {"a short referent on a full card", 286, "Stopped by Ann.", false},
+            {"a short referent on a narrowed card", 175, "Stopped by Ann.", false},
+            {"a long referent on a full card", 286, longReferent, true},
+            {"a long referent on a narrowed card", 175, longReferent, true},
+        };
+        for (const Case& c : cases) {
+            shown.state.referent = c.referent;
+            app::AgentTaskCardView card;
+            card.setDisplay(shown, std::nullopt, display.asOf, zoned);
+            card.resize(c.width, card.heightForWidth(c.width));
+            card.show();
+            QCoreApplication::processEvents();
+            card.layout()->activate();
+            auto* text = card.findChild<QLabel*>("stateText");
+            QVERIFY2(text != nullptr, c.name);
+            QVERIFY2(card.height() >= card.heightForWidth(card.width()), c.name);
+            const int line = QFontMetrics(text->font()).lineSpacing();
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()), c.name);
+            // What the label draws fits the height it has: nothing clipped below.
+            QVERIFY2(text->QLabel::heightForWidth(text->width()) <= text->height(), c.name);
+            QVERIFY2(text->height() <= 2 * line + 2, c.name);
+            QVERIFY2(text->text().contains(QChar(0x2026)) == c.cut, c.name);
+            QVERIFY2(text->text().contains(QString::fromStdString(c.referent).toHtmlEscaped()) == !c.cut, c.name);
+            if (c.cut) QVERIFY2(text->height() > line, c.name);
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "core/models/sync/SyncCadence.hpp"
 #include "core/models/sync/SyncRefreshBackoff.hpp"
+#include "core/models/sync/SharedWriteError.hpp"
 #include "core/models/sync/SyncRefreshErrorClassifier.hpp"
 #include "core/models/sync/WorkspaceSyncStatus.hpp"
 
@@ -35,6 +36,7 @@ TEST(WorkspaceSyncStatus, RecordersFollowTheirTableAndThePhaseFollowsTheRecords)
     const Step notShared = [](auto& s) { skip(Reason::notShared, s); };
     const Step cancelled = [](auto& s) { skip(Reason::cancelled, s); };
     const Step disarm = [](auto& s) { s.disarmPendingRefresh(); };
+    const Step deleted = [](auto& s) { s.recordError("This shared project has been deleted.", t(20), Kind::workspaceDeleted); };
     const std::vector<Case> cases{
         {"new", {}, false, {Phase::Idle{}}},
         {"success", {success}, false, {Phase::UpToDate{t(10)}}},
@@ -49,6 +51,8 @@ TEST(WorkspaceSyncStatus, RecordersFollowTheirTableAndThePhaseFollowsTheRecords)
         {"a success disarms", {noToken, success}, false, {Phase::UpToDate{t(10)}}},
         {"disarm", {noToken, disarm}, false, {Phase::Idle{}}},
         {"a skip leaves up to date alone", {success, noToken}, true, {Phase::UpToDate{t(10)}}},
+        {"a deleted project is not offline", {success, deleted}, false, {Phase::Idle{}}},
+        {"a success after the deletion", {deleted, success}, false, {Phase::UpToDate{t(10)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +102,14 @@ TEST(SyncRefreshErrorClassifier, OnlyARefused401IsAnAuthorizationFailure) {
     EXPECT_EQ(SyncRefreshErrorClassifier::classify(AuthError::transport("down")), Kind::network);
     EXPECT_EQ(SyncRefreshErrorClassifier::classify(SharedWorkspaceAPIError::transport("down")), Kind::network);
     EXPECT_EQ(SyncRefreshErrorClassifier::classify(SharedWorkspaceAPIError::commandInvalid("401")), Kind::network);
+}
+
+TEST(SyncRefreshErrorClassifier, ADeletedProjectIsNeverANetworkFailure) {
+    EXPECT_EQ(SyncRefreshErrorClassifier::classify(SharedWorkspaceAPIError::workspaceDeleted()), Kind::workspaceDeleted);
+    EXPECT_EQ(SharedWriteError{SharedWorkspaceAPIError::workspaceDeleted()}.syncErrorKind(), Kind::workspaceDeleted);
+    // Only the server's own word: a 410 without its code is an ordinary failure.
+    EXPECT_EQ(SyncRefreshErrorClassifier::classify(SharedWorkspaceAPIError::server(410, "Gone")), Kind::network);
+    EXPECT_EQ(SharedWriteError{SharedWorkspaceAPIError::server(401, "x")}.syncErrorKind(), Kind::authorizationRejected);
 }
 
 TEST(SyncRefreshBackoff, WaitsTwoSixEighteenThenThirtyAndNoFifthRetry) {

@@ -99,5 +99,41 @@ TEST(BoardColumnHeaderPolicy, TitlesShowInCapitals) {
     EXPECT_EQ(BoardColumnHeaderPolicy::displayedTitle("Straße"), "STRASSE");
 }
 
+// Lanes narrow with their row down to the least width, then the row scrolls: at 1280 by
+// 800 the main board's three lanes (286 wide) and the Agents board's (318) both stand whole
+// beside a 360-point detail column.
+TEST(BoardColumnPolicy, LanesNarrowWithTheirRowDownToTheLeastWidth) {
+    struct Case {
+        const char* name;
+        double rowWidth;
+        std::size_t count;
+        double fullWidth;
+        double width;
+    };
+    // The main section at 1280 wide: 1280 less two gutters of 12, the sidebar of 196 and
+    // its gap of 18; beside a detail column: less 360 and the gap of 16.
+    const double besideDetail = 1280 - 24 - 196 - 18 - 360 - 16;
+    const std::vector<Case> cases{
+        {"room for full lanes", 3 * 318 + 32 + 100, 3, 318, 318},
+        {"exactly full lanes", 3 * 318 + 32, 3, 318, 318},
+        {"one point short", 3 * 318 + 31, 3, 318, 317},
+        {"agents beside a detail at 1280", besideDetail, 3, 318, 211},
+        {"tasks beside the inspector at 1280", besideDetail, 3, 286, 211},
+        {"narrower than three least lanes", 500, 3, 318, BoardColumnPolicy::leastLaneWidth},
+        {"no row at all", 0, 3, 318, BoardColumnPolicy::leastLaneWidth},
+        {"no lanes", 500, 0, 318, 318},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double width = BoardColumnPolicy::fittedLaneWidth(c.rowWidth, c.count, c.fullWidth);
+        EXPECT_DOUBLE_EQ(width, c.width);
+        if (c.count > 0 && width > BoardColumnPolicy::leastLaneWidth) {
+            EXPECT_LE(static_cast<double>(c.count) * width + static_cast<double>(c.count - 1) * BoardColumnPolicy::lanesSpacing,
+                      c.rowWidth)
+                << "the lanes stand whole";
+        }
+    }
+}
+
 }  // namespace board_column_policy_tests
 }  // namespace dovede

@@ -472,5 +472,53 @@ TEST_F(SyncPollsTest, AnAccountTheListingLacksCountsUntilAListingSpeaksForIt) {
     EXPECT_TRUE(store.sync().unlistedWorkspaceMembers().empty());
 }
 
+// A poll that hears the open project was deleted on the server leaves it, once a listing
+// of the account's workspaces vouches for the account; before that it records the
+// deletion, which is not a network failure: the chip does not call the window offline.
+TEST(SyncPolls, APollThatHearsTheOpenProjectWasDeletedLeavesIt) {
+    struct Case {
+        const char* name;
+        bool heardByTheApply;
+        bool listingAccepted;
+    };
+    const std::vector<Case> cases{
+        {"the fetch hears it", false, true},
+        {"the apply hears it", true, true},
+        {"no listing vouches for the account yet", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingStore f;
+        const ProjectID open = f.store.activeProjectID();
+        if (!c.listingAccepted) f.store.signedInAccount().requireWorkspaceListing(viewerUser);
+        if (c.heardByTheApply) {
+            f.client->listEventsResults.push_back(std::vector{envelope(1)});
+            f.sync.applyFailure = SharedEventsApplyFailure::server(SharedWorkspaceAPIError::workspaceDeleted());
+        } else {
+            f.client->listEventsResults.push_back(std::unexpected(SharedWorkspaceAPIError::workspaceDeleted()));
+        }
+        const int reloads = f.sync.reloadCount;
+        const int refreshes = f.sync.refreshCount;
+        const auto outcome = f.run(f.store.sync().pollActiveSharedProjectDelta());
+        EXPECT_EQ(f.sync.reloadCount, reloads) << "the poll's own answer is enough";
+        EXPECT_EQ(f.sync.refreshCount - refreshes, c.listingAccepted ? 1 : 0) << "the listing is read afresh";
+        const auto& status = f.store.sync().syncStatus();
+        if (c.listingAccepted) {
+            EXPECT_EQ(outcome, Outcome::refreshed());
+            EXPECT_NE(f.store.activeProjectID(), open);
+            EXPECT_FALSE(f.store.lastError());
+            EXPECT_FALSE(status.lastError);
+        } else {
+            EXPECT_EQ(outcome, Outcome::failed());
+            EXPECT_EQ(f.store.activeProjectID(), open);
+            EXPECT_EQ(f.store.lastError(), std::optional<std::string>("This shared project has been deleted."));
+            ASSERT_TRUE(status.lastError);
+            EXPECT_EQ(status.lastError->kind, SyncRefreshErrorKind::workspaceDeleted);
+            EXPECT_FALSE(std::holds_alternative<SyncFreshnessPhase::OfflineRetrying>(
+                f.store.sync().syncFreshnessPhase().value));
+        }
+    }
+}
+
 }  // namespace workspace_store_sync_polls_tests
 }  // namespace dovede::testing

@@ -211,12 +211,14 @@ TEST(WorldModelExportCoordinator, ARunAskedForInFlightWaitsAndSendsWhatCameMeanw
     f.queue.runUntilIdle();
     ASSERT_EQ(f.ingest->pushes.size(), 1u);
     f.add(3, 3);
-    bool secondEnded = false;
-    f.scope.start(coordinator->exportIfEnabled(f.request()), [&] { secondEnded = true; });
+    std::optional<std::optional<std::size_t>> secondEnded;
+    f.scope.start(coordinator->exportIfEnabled(f.request()),
+                  [&](std::optional<std::size_t> sent) { secondEnded = sent; });
     f.add(4, 4);
     f.scope.start(coordinator->exportIfEnabled(f.request()));
     f.queue.runUntilIdle();
-    EXPECT_TRUE(secondEnded);
+    ASSERT_TRUE(secondEnded) << "it ended at once";
+    EXPECT_EQ(*secondEnded, std::nullopt) << "without a run of its own";
     EXPECT_EQ(f.ingest->pushes.size(), 1u) << "one request in flight at a time";
     f.deliver();
     ASSERT_EQ(f.ingest->pushes.size(), 2u);

@@ -120,5 +120,42 @@ TEST(WorldModelExportStore, ASharedProjectIsLeftToTheServer) {
     EXPECT_EQ(f.exports().status(), WorldModelExportStore::sharedProjectSentence);
 }
 
+// "Export Now" answers the press: the time of the export it made, or that the open project
+// had nothing waiting; the runs that follow each change stay as they were.
+TEST(WorldModelExportStore, ExportNowSaysWhatItDid) {
+    Fixture f;
+    f.harness.load(*f.store, "Ann@Example.com");
+    ASSERT_TRUE(f.store->projects().createProject("Mine", false).has_value());
+    ASSERT_TRUE(f.store->editing().createWorkItem("Waiting", "", WorkStatus::backlog, ""));
+    f.harness.queue.runUntilIdle();
+    // Switched on with no session to hand: the change made while off is still waiting.
+    f.exports().setEnabled(true, std::nullopt, "https://api.example.com");
+    f.harness.queue.runUntilIdle();
+    ASSERT_TRUE(f.ingest->received.empty());
+    const auto press = [&f] {
+        f.store->tasks().start(f.exports().exportNow(AccountStoreHarness::session("Ann@Example.com")));
+        f.harness.queue.runUntilIdle();
+        return f.exports().status().value_or("(none)");
+    };
+
+    const std::string sent = press();
+    EXPECT_FALSE(f.ingest->received.empty());
+    EXPECT_TRUE(sent.starts_with(WorldModelExportStore::lastExportedPrefix)) << sent;
+
+    const auto before = f.ingest->received.size();
+    EXPECT_EQ(press(), WorldModelExportStore::nothingNewSentence);
+    EXPECT_EQ(f.ingest->received.size(), before);
+
+    // The run after the next change tells the time again, and a run nobody pressed for
+    // never says there was nothing new.
+    ASSERT_TRUE(f.store->editing().createWorkItem("Another", "", WorkStatus::backlog, ""));
+    f.harness.queue.runUntilIdle();
+    ASSERT_TRUE(f.exports().status());
+    EXPECT_TRUE(f.exports().status()->starts_with(WorldModelExportStore::lastExportedPrefix)) << *f.exports().status();
+    f.store->tasks().start(f.exports().exportIfEnabled(AccountStoreHarness::session("Ann@Example.com")));
+    f.harness.queue.runUntilIdle();
+    EXPECT_TRUE(f.exports().status()->starts_with(WorldModelExportStore::lastExportedPrefix)) << *f.exports().status();
+}
+
 }  // namespace world_model_export_store_tests
 }  // namespace dovede

@@ -123,9 +123,6 @@ constexpr int unshownViewHeight = 900;
 constexpr int unmeasuredCardHeight = 110;
 constexpr int blockedHeaderHeight = 40;
 constexpr int laneCardsWidth = static_cast<int>(BoardColumnPolicy::columnWidth - 2 * BoardColumnPolicy::columnPadding) - 4;
-// The narrowest a lane gets before the lanes scroll sideways: at the window's default
-// size, 1280 by 820, the three of them stand whole beside the open inspector.
-constexpr int leastLaneWidth = 208;
 // Card widgets kept for reuse when they leave every lane's view.
 constexpr std::size_t poolSize = 48;
 
@@ -741,11 +738,9 @@ void TaskBoardView::resizeEvent(QResizeEvent* event) {
 void TaskBoardView::fitLaneWidths() {
     // The lanes narrow from their full width as the board does, down to the least width;
     // a narrower board keeps that and scrolls them sideways.
-    const int spacing = static_cast<int>(BoardColumnPolicy::lanesSpacing);
-    const int count = static_cast<int>(lanes_.size());
-    if (count == 0) return;
-    const int laneWidth = std::clamp((width() - (count - 1) * spacing) / count, leastLaneWidth,
-                                     static_cast<int>(BoardColumnPolicy::columnWidth));
+    if (lanes_.empty()) return;
+    const int laneWidth =
+        static_cast<int>(BoardColumnPolicy::fittedLaneWidth(width(), lanes_.size(), BoardColumnPolicy::columnWidth));
     if (lanes_.front().panel->maximumWidth() == laneWidth) return;
     for (auto& lane : lanes_) {
         lane.panel->setFixedWidth(laneWidth);
