@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede::AttachmentRowPresentation {
 
 namespace {
@@ -117,7 +119,7 @@ std::optional<std::string> openRefusal(std::string_view filename, std::span<cons
         return std::find(runnableTypes.begin(), runnableTypes.end(), type) != runnableTypes.end();
     });
     if (!runnable) return std::nullopt;
-    return "“" + std::string(filename) + "” was not opened: it is a program or script, and Dovede never runs files.";
+    return "“" + IsolatedText::isolated(filename) + "” was not opened: it is a program or script, and Dovede never runs files.";
 }
 
 }  // namespace dovede::AttachmentRowPresentation
