@@ -4,12 +4,14 @@
 #include "ScreenPictures.hpp"
 
 #include <QLineEdit>
+#include <QUrl>
 #include <QPushButton>
 
 #include "AgentWindow.hpp"
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
+#include "app/platform/AnsweringOpener.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
@@ -202,6 +204,12 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
     return written;
 }
 
+// The desktop's opener while it is still trying: it never answers.
+class StillTryingOpener final : public app::ExternalOpener {
+public:
+    void open(const QUrl&, QObject*, Outcome) override {}
+};
+
 bool saveConsentSheet(const QDir& folder, Instant now) {
     // How the sheet is brought to the phase it is pictured in.
     enum class Step { none, approve };
@@ -214,13 +222,15 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
         // The requesting app names itself and its return host with markup, direction
         // overrides and a name far longer than the sheet.
         bool hostile;
-        bool browserOpens = true;
+        // What the desktop's opener answers for the return address; none while it tries.
+        std::optional<bool> browserOpens = true;
     } phases[] = {
         {"consent-sheet-loading", true, false, false, Step::none, false},
         {"consent-sheet-reviewing", false, false, false, Step::none, true},
         {"consent-sheet-reconnecting", false, true, false, Step::none, true},
         {"consent-sheet-decided", false, false, false, Step::approve, false},
         {"consent-sheet-no-browser", false, false, false, Step::approve, false, false},
+        {"consent-sheet-opening", false, false, false, Step::approve, false, std::nullopt},
         {"consent-sheet-problem", false, false, true, Step::none, false},
     };
     bool written = true;
@@ -259,9 +269,12 @@ bool saveConsentSheet(const QDir& folder, Instant now) {
             };
         });
         const UUID link = *UUID::parse("0f5d1d27-8e5b-4f3b-9d5c-6e1a2b3c4d5e");
+        std::shared_ptr<app::ExternalOpener> opener = std::make_shared<StillTryingOpener>();
+        if (phase.browserOpens) {
+            opener = std::make_shared<app::AnsweringOpener>([opens = *phase.browserOpens](const QUrl&) { return opens; });
+        }
         auto* sheet = new app::AgentConsentSheet({shown.store().connections(), shown.store().tasks(),
-                                                  [now] { return now; },
-                                                  [&phase](const std::string&) { return phase.browserOpens; }},
+                                                  [now] { return now; }, opener},
                                                  link, annUser, "ann@example.com", &shown.window());
         // Over the window, as the window opens it for a link.
         sheet->open();

@@ -6,6 +6,7 @@
 #include "GalleryScene.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "core/projections/text/OpenFailurePresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
@@ -28,6 +29,12 @@ bool saveSampleWindow(const QDir& folder) {
         answer->reject();
         sample.rest();
     }
+    // A file no application on this computer opens: the window says which.
+    sample.store().setLastError(OpenFailurePresentation::noApplication("stage-layout.dvzq"));
+    sample.rest();
+    written = takePicture(folder, "main-window-no-app-for-file", sample.window()) && written;
+    sample.store().setLastError(std::nullopt);
+    sample.rest();
     return written;
 }
 

@@ -1,11 +1,12 @@
 #include "app/platform/AttachmentOpener.hpp"
 
-#include <QDesktopServices>
 #include <QMimeDatabase>
 
 #include <string>
 #include <vector>
 
+#include "app/platform/AnsweringOpener.hpp"
+#include "app/platform/DesktopOpener.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -14,14 +15,16 @@ namespace dovede::app::AttachmentOpener {
 
 namespace {
 
-Opener& opener() {
-    static Opener current = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+std::shared_ptr<ExternalOpener>& opener() {
+    static std::shared_ptr<ExternalOpener> current = std::make_shared<DesktopOpener>();
     return current;
 }
 
 }  // namespace
 
-void setOpener(Opener replacement) { opener() = std::move(replacement); }
+void setOpener(std::shared_ptr<ExternalOpener> replacement) { opener() = std::move(replacement); }
+
+void setOpener(Opener answer) { opener() = std::make_shared<AnsweringOpener>(std::move(answer)); }
 
 std::optional<std::filesystem::path> localFile(const AttachmentsStore& attachments, const StoreLastError& lastError,
                                                const TaskAttachment& attachment) {
@@ -36,7 +39,7 @@ std::optional<std::filesystem::path> localFile(const AttachmentsStore& attachmen
 }
 
 void openExternally(AttachmentsStore& attachments, const StoreLastError& lastError, const TaskAttachment& attachment,
-                    const std::filesystem::path& file) {
+                    const std::filesystem::path& file, QObject* context) {
     const QString path = QString::fromStdString(file.string());
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     std::vector<std::string> types{type.name().toStdString()};
@@ -45,7 +48,10 @@ void openExternally(AttachmentsStore& attachments, const StoreLastError& lastErr
         lastError.write(*refusal);
         return;
     }
-    attachments.recordExternalOpen(attachment, opener()(QUrl::fromLocalFile(path)));
+    // The store is the window's: it outlives `context`, which guards the answer.
+    opener()->open(QUrl::fromLocalFile(path), context, [&attachments, attachment](bool opened) {
+        attachments.recordExternalOpen(attachment, opened);
+    });
 }
 
 }  // namespace dovede::app::AttachmentOpener

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QUrl>
 #include <QGuiApplication>
@@ -17,6 +16,7 @@
 #include <QWindow>
 
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/platform/DesktopOpener.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -88,6 +88,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     setObjectName("mainWindow");
     setWindowTitle("Dovede");
+    if (!services_.opener) services_.opener = std::make_shared<DesktopOpener>();
     placeOnScreen();
     if (services_.signIn) {
         const auto& signIn = *services_.signIn;
@@ -98,6 +99,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
                                   content_->mainView()->setReduceMotion(services_.reduceMotion);
+                                  content_->mainView()->setOpener(services_.opener);
                                   content_->sidebar()->setReduceMotion(services_.reduceMotion);
                                   content_->setReduceMotion(services_.reduceMotion);
                                   connectContent();
@@ -111,6 +113,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     } else {
         content_ = new MainWindowContent(services_.store, nullptr, this);
         content_->mainView()->setReduceMotion(services_.reduceMotion);
+        content_->mainView()->setOpener(services_.opener);
         content_->sidebar()->setReduceMotion(services_.reduceMotion);
         content_->setReduceMotion(services_.reduceMotion);
         connectContent();
@@ -400,11 +403,7 @@ void MainWindow::presentConsent() {
     WorkspaceStore& store = services_.store;
     const auto& session = store.signedInAccount().loadedSession();
     if (!pendingConsent_ || consentSheet_ || !signedIn() || !session) return;
-    auto openURL = services_.openURL;
-    if (!openURL) {
-        openURL = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-    }
-    auto* sheet = new AgentConsentSheet(ScreenStores::consentSheet(store, std::move(openURL)), pendingConsent_->id, session->user.id, session->user.email, this);
+    auto* sheet = new AgentConsentSheet(ScreenStores::consentSheet(store, services_.opener), pendingConsent_->id, session->user.id, session->user.email, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     consentSheet_ = sheet;
     // The review takes the place of a connect-an-app sheet that is open.

@@ -32,6 +32,7 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class AuthGate;
+class ExternalOpener;
 class KitAlert;
 class ProjectSwitcherView;
 
@@ -64,9 +65,9 @@ public:
         // The window's size and place are saved in the settings (QSettings) when it
         // closes and restored when it opens; off in tests.
         bool remembersGeometry = false;
-        // Opens a consent review's return address and answers whether it did; the desktop's
-        // browser when empty.
-        std::function<bool(const std::string& url)> openURL;
+        // How files and links are handed to the desktop, answering whether they opened; the
+        // desktop's own opener (`xdg-open`) when empty.
+        std::shared_ptr<ExternalOpener> opener;
     };
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);

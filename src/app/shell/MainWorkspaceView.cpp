@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/SegmentedPicker.hpp"
+#include "app/platform/DesktopOpener.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentProviderFilter.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
@@ -41,6 +42,7 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
                                           QColor(Qt::white), Theme::inkSoft(), 18, 18},
                                          surfaceControls_)),
       layout_(new QVBoxLayout(this)) {
+    opener_ = std::make_shared<DesktopOpener>();
     setObjectName("mainWorkspaceView");
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(34);
@@ -190,7 +192,7 @@ void MainWorkspaceView::openSyncStatus() {
 }
 
 ScreenEnvironment MainWorkspaceView::environment() {
-    return {store_, defaults_, reduceMotion_, authStore_, &requestedSettingsTab_};
+    return {store_, defaults_, reduceMotion_, authStore_, &requestedSettingsTab_, opener_};
 }
 
 void MainWorkspaceView::requestSettingsTab(DovedeSettingsTab tab) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/shell/ScreenRouter.hpp"
@@ -46,6 +47,8 @@ public:
     void setReduceMotion(bool reduceMotion);
     // The signed-in session, for the panes of Settings that show the account.
     void setAuthStore(AuthSessionStore* authStore) { authStore_ = authStore; }
+    // How links are handed to the desktop; the desktop's own opener unless set.
+    void setOpener(std::shared_ptr<ExternalOpener> opener) { opener_ = std::move(opener); }
     // Makes Settings current on the tab: at once when Settings is shown, else when it is
     // entered (the request waits until Settings has shown it).
     void requestSettingsTab(DovedeSettingsTab tab);
@@ -89,6 +92,7 @@ private:
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;
     AuthSessionStore* authStore_ = nullptr;
+    std::shared_ptr<ExternalOpener> opener_;
     std::optional<DovedeSettingsTab> requestedSettingsTab_;
     SyncFreshnessChip* freshnessChip_ = nullptr;
     // The sheets shown, each with the opening it shows.

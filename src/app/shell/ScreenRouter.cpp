@@ -1,6 +1,7 @@
 #include "app/shell/ScreenRouter.hpp"
 
-#include <QDesktopServices>
+#include <QPointer>
+#include <QUrl>
 #include <QDialog>
 #include <QPointer>
 #include <QUrl>
@@ -65,10 +66,15 @@ QWidget* makeAgentsScreen(const ScreenEnvironment& environment, QWidget* parent)
     auto attachmentRow = [&store](const TaskAttachment& attachment, QWidget* holder) -> QWidget* {
         return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), store.tasks(), attachment, holder);
     };
-    auto openLink = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-    auto* board = new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
-    board->setMotionScheduler(environment.reduceMotion ? nullptr : &store.runtime().scheduler);
-    return board;
+    // A web output that does not open is said in the window while the board lasts.
+    auto board = std::make_shared<QPointer<QObject>>();
+    auto openLink = [&store, opener = environment.opener, board](const std::string& url) {
+        if (*board) ScreenStores::openLink(store, *opener, QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode), *board);
+    };
+    auto* view = new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
+    *board = view;
+    view->setMotionScheduler(environment.reduceMotion ? nullptr : &store.runtime().scheduler);
+    return view;
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
@@ -151,7 +157,9 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
              }
              return new ConnectionsPane(std::move(stores), holder);
          }},
-        {DovedeSettingsTab::import, [&store](QWidget* holder) { return new ImportPane(ScreenStores::imports(store), holder); }},
+        {DovedeSettingsTab::import, [&store, opener = environment.opener](QWidget* holder) {
+             return new ImportPane(ScreenStores::imports(store, opener, holder), holder);
+         }},
         {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
@@ -223,7 +231,7 @@ QDialog* makeConnectAppSheet(const PresentedSheet& presented, const ScreenEnviro
     const auto target = store.connections().agentConnectionTargetProject();
     const auto projectID = AgentConnectSheetPresentation::projectID(
         connect->request.projectID, target ? std::optional(target->serverProjectID) : std::nullopt);
-    auto* sheet = new AgentConnectSheet(ScreenStores::connectSheet(store), connect->request.kind, projectID, parent);
+    auto* sheet = new AgentConnectSheet(ScreenStores::connectSheet(store, environment.opener), connect->request.kind, projectID, parent);
     QObject::connect(sheet, &QDialog::finished, sheet,
                      [&store] { store.selection().dismissSheet(SheetKind::connectApp); });
     return sheet;

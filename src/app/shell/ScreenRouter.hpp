@@ -9,6 +9,7 @@
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 #include "core/models/teams/DovedeSettingsTab.hpp"
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -21,6 +22,8 @@ class WorkspaceStore;
 }
 
 namespace dovede::app {
+
+class ExternalOpener;
 
 // Where the main pane is: the sidebar's section, the Tasks section's You / Agents surface
 // and the board / focus lists display mode. The store keeps all three whatever the
@@ -46,6 +49,8 @@ struct ScreenEnvironment {
     // The tab another part of the window asks Settings to open, owned by the main view;
     // Settings empties it once the tab is shown.
     std::optional<DovedeSettingsTab>* requestedSettingsTab = nullptr;
+    // How files and links are handed to the desktop, answering whether they opened.
+    std::shared_ptr<ExternalOpener> opener;
 };
 
 using ScreenFactory = QWidget* (*)(const ScreenEnvironment& environment, QWidget* parent);

@@ -1,11 +1,13 @@
 #include "app/shell/ScreenStores.hpp"
 
-#include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
+#include "app/platform/ExternalOpener.hpp"
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
+#include "core/projections/text/OpenFailurePresentation.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
@@ -63,7 +65,13 @@ TeamsPaneStores teams(WorkspaceStore& store) {
             [&store] { return store.projectionLocale(); }};
 }
 
-ImportPaneStores imports(WorkspaceStore& store) {
+void openLink(WorkspaceStore& store, ExternalOpener& opener, const QUrl& address, QObject* context) {
+    opener.open(address, context, [&store, shown = QString::fromUtf8(address.toEncoded()).toStdString()](bool opened) {
+        if (!opened) store.setLastError(OpenFailurePresentation::noApplication(shown));
+    });
+}
+
+ImportPaneStores imports(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener, QObject* pane) {
     const auto& runtime = store.runtime();
     return {WorkspaceStoreNotifications(store),
             store.imports(),
@@ -73,8 +81,8 @@ ImportPaneStores imports(WorkspaceStore& store) {
             runtime.scheduler,
             std::make_shared<QtFileChooser>(QStringLiteral("importFileChooser")),
             // Only the pane's fixed https help addresses come here.
-            [](const QUrl& address) {
-                if (address.scheme() == QStringLiteral("https")) QDesktopServices::openUrl(address);
+            [&store, opener = std::move(opener), pane = QPointer<QObject>(pane)](const QUrl& address) {
+                if (address.scheme() == QStringLiteral("https") && pane) openLink(store, *opener, address, pane);
             }};
 }
 
@@ -156,13 +164,12 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             }};
 }
 
-AgentConnectSheetStores connectSheet(WorkspaceStore& store) {
-    return {store.connections(), store.tasks(), [&store] { return store.sharedProjectBindings(); },
-            [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }};
+AgentConnectSheetStores connectSheet(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener) {
+    return {store.connections(), store.tasks(), [&store] { return store.sharedProjectBindings(); }, std::move(opener)};
 }
 
-AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::function<bool(const std::string& url)> openURL) {
-    return {store.connections(), store.tasks(), [&store] { return store.projectionNow(); }, std::move(openURL)};
+AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener) {
+    return {store.connections(), store.tasks(), [&store] { return store.projectionNow(); }, std::move(opener)};
 }
 
 AwayTabStores away(WorkspaceStore& store) {

@@ -20,12 +20,19 @@
 #include "app/screens/vizaduze/MeetingsStores.hpp"
 #include "app/shell/sidebar/SidebarStores.hpp"
 
+#include <memory>
+
+class QObject;
+class QUrl;
+
 namespace dovede {
 class AuthSessionStore;
 class WorkspaceStore;
 }
 
 namespace dovede::app {
+
+class ExternalOpener;
 
 // Each screen's stores, handed out of the one workspace store: the shell holds the store,
 // a screen holds only the feature stores (and the store's notifications, clock and last
@@ -43,13 +50,17 @@ TaskBoardStores taskBoard(WorkspaceStore& store);
 TaskInspectorStores taskInspector(WorkspaceStore& store);
 AgentBoardStores agentBoard(WorkspaceStore& store);
 ConnectionsPaneStores connections(WorkspaceStore& store);
-// The connect sheet's; vetted addresses open through the desktop.
-AgentConnectSheetStores connectSheet(WorkspaceStore& store);
-// The consent sheet's; its return address opens through `openURL`.
-AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::function<bool(const std::string& url)> openURL);
+// The connect sheet's; vetted addresses open through `opener`.
+AgentConnectSheetStores connectSheet(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener);
+// The consent sheet's; its return address opens through `opener`.
+AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener);
 // The Import pane's: the session, the teams for new projects, the platform file dialog and
-// the desktop's browser for its help links.
-ImportPaneStores imports(WorkspaceStore& store);
+// the desktop's browser for its help links (whose failure, while `pane` lasts, is the
+// store's last error).
+ImportPaneStores imports(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener, QObject* pane);
+// A link handed to the desktop through `opener`; when it does not open (and `context` is
+// still there), the store's last error says so.
+void openLink(WorkspaceStore& store, ExternalOpener& opener, const QUrl& address, QObject* context);
 AwayTabStores away(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreenStores tasks(WorkspaceStore& store);

@@ -21,6 +21,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/SelectableAddressText.hpp"
+#include "app/platform/ExternalOpener.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/connections/GuideText.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
@@ -41,6 +42,11 @@ namespace {
 
 namespace Wait = AgentConnectionWait;
 namespace Sheet = AgentConnectSheetPresentation;
+
+// A vetted address as the desktop's opener takes it, every byte as it was written.
+QUrl desktopAddress(const std::string& address) {
+    return QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode);
+}
 namespace Setup = AgentConnectionSetupPresentation;
 
 QLabel* plainLabel(const QString& text, double points, const QColor& colour, QWidget* parent,
@@ -350,11 +356,13 @@ void AgentConnectSheet::copy(const std::string& text, Copied identity) {
 void AgentConnectSheet::add(const AgentConnectorRoute& route) {
     if (const auto* app = std::get_if<AgentConnectorRoute::App>(&route.value)) {
         copy(app->paste, Copied{Copied::Kind::url, 0});
-        // The desktop app's own page first; the browser when it does not open.
-        if (!stores_.openURL(app->page)) stores_.openURL(app->web);
+        // The desktop app's own page first; the browser once the desktop says it did not open.
+        stores_.opener->open(desktopAddress(app->page), this, [this, web = app->web](bool opened) {
+            if (!opened) stores_.opener->open(desktopAddress(web), this, [](bool) {});
+        });
         return;
     }
-    stores_.openURL(route.web());
+    stores_.opener->open(desktopAddress(route.web()), this, [](bool) {});
 }
 
 QPushButton* AgentConnectSheet::copyButton(const QString& name, Copied identity, const std::string& text,
@@ -528,7 +536,8 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
                 web->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                        .arg(Theme::accent().name()));
                 const std::string address = app->web;
-                connect(web, &QPushButton::clicked, this, [this, address] { stores_.openURL(address); });
+                connect(web, &QPushButton::clicked, this,
+                        [this, address] { stores_.opener->open(desktopAddress(address), this, [](bool) {}); });
                 buttons->addWidget(web);
             }
             buttons->addStretch(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class TaskScope;
 
 namespace dovede::app {
 
+class ExternalOpener;
+
 // What the connect sheet reads and starts: the connections and their changes, the store's
 // tasks a turn-on or creation runs in (they outlive the sheet), the shared projects bound on
 // this computer, and how a vetted https address opens in the browser. The sheet drives its
@@ -21,8 +24,8 @@ struct AgentConnectSheetStores {
     ConnectionsStore& connections;
     TaskScope& tasks;
     std::function<std::vector<SharedWorkspaceProjectBinding>()> bindings;
-    // Answers whether the address opened.
-    std::function<bool(const std::string& url)> openURL;
+    // Hands an address to the desktop and answers, once it has tried, whether it opened.
+    std::shared_ptr<ExternalOpener> opener;
 };
 
 }  // namespace dovede::app

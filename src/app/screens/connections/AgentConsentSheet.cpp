@@ -25,6 +25,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "app/kit/text/VisibleMenuLabel.hpp"
+#include "app/platform/ExternalOpener.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
@@ -120,7 +121,7 @@ AgentConsentSheet::AgentConsentSheet(const AgentConsentSheetStores& stores, UUID
     outcome_->setObjectName("consentOutcome");
     layout->addWidget(outcome_);
 
-    // Where the browser goes back, for the person to copy when it could not be opened.
+    // Where the browser goes back, for the person to copy once the decision is saved.
     returnBlock_ = new QWidget(this);
     returnBlock_->setObjectName("consentReturnBlock");
     auto* returnRow = new QHBoxLayout(returnBlock_);
@@ -328,7 +329,7 @@ void AgentConsentSheet::decide(bool approve) {
 }
 
 void AgentConsentSheet::openReturn() {
-    if (!callback_ || returnOpened_) return;
+    if (!callback_ || returnOpened_ || returnOpening_) return;
     const auto url = AgentConsentReview::returnURL(*callback_, consent_->client.redirectHost, stores_.now());
     if (!url) {
         addressShown_ = false;
@@ -336,27 +337,33 @@ void AgentConsentSheet::openReturn() {
         refresh();
         return;
     }
-    returnOpened_ = stores_.openURL(*url);
-    setProblem(returnOpened_ ? std::string() : std::string(AgentConsentCopy::browserFailed));
-    if (!returnOpened_) {
-        // Without a browser the agent waits on this address: it stays here to be copied,
-        // and Return tries the browser again.
+    // The agent waits on this address: it stays here to be copied whatever the browser
+    // does, since an opener that started is no browser that opened it.
+    if (returnAddress_ == nullptr) {
         QFont mono = Theme::font(12);
         mono.setStyleHint(QFont::Monospace);
         mono.setFamily(QStringLiteral("monospace"));
-        if (returnAddress_ == nullptr) {
-            returnAddress_ = new SelectableAddressText(toQString(*url), mono, Theme::ink(), returnBlock_);
-            returnAddress_->setObjectName("consentReturnAddress");
-            returnAddress_->setAccessibleName(QStringLiteral("Return address"));
-            // As tall as its lines: the room left over belongs to the review above.
-            QSizePolicy policy = returnAddress_->sizePolicy();
-            policy.setVerticalPolicy(QSizePolicy::Maximum);
-            returnAddress_->setSizePolicy(policy);
-            static_cast<QHBoxLayout*>(returnBlock_->layout())->insertWidget(0, returnAddress_, 1);
-        }
-        addressShown_ = true;
+        returnAddress_ = new SelectableAddressText(toQString(*url), mono, Theme::ink(), returnBlock_);
+        returnAddress_->setObjectName("consentReturnAddress");
+        returnAddress_->setAccessibleName(QStringLiteral("Return address"));
+        // As tall as its lines: the room left over belongs to the review above.
+        QSizePolicy policy = returnAddress_->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Maximum);
+        returnAddress_->setSizePolicy(policy);
+        static_cast<QHBoxLayout*>(returnBlock_->layout())->insertWidget(0, returnAddress_, 1);
     }
+    addressShown_ = true;
+    returnOpening_ = true;
+    setProblem(std::string());
     refresh();
+    QPointer<AgentConsentSheet> guard(this);
+    stores_.opener->open(QUrl::fromEncoded(QByteArray::fromStdString(*url), QUrl::StrictMode), this, [guard](bool opened) {
+        if (!guard) return;
+        guard->returnOpening_ = false;
+        guard->returnOpened_ = opened;
+        guard->setProblem(opened ? std::string() : std::string(AgentConsentCopy::browserFailed));
+        guard->refresh();
+    });
 }
 
 void AgentConsentSheet::setProblem(const std::string& sentence) {
@@ -390,7 +397,8 @@ void AgentConsentSheet::refresh() {
                               : QString());
     outcome_->setVisible(decided);
     return_->setVisible(decided && !returnOpened_);
-    returnBlock_->setVisible(decided && !returnOpened_ && addressShown_);
+    return_->setEnabled(!returnOpening_);
+    returnBlock_->setVisible(decided && addressShown_);
     message_->setVisible(!message_->text().isEmpty());
 }
 

@@ -31,8 +31,9 @@ class VisibleMenuLabel;
 // sheet of its own over the window: it reads the request, shows who asks, for which
 // project and where the browser goes back, lets the person say which app it is, name the
 // agent and choose permissions, and sends the decision. After an approval or a decline it
-// opens the return address through `openURL` (which answers whether it opened). Close and
-// Escape do nothing while a read or decision runs; Return never decides.
+// shows the return address with Copy and hands it to the desktop's opener; it says the
+// link was opened only once the opener says so. Close and Escape do nothing while a read
+// or decision runs; Return never decides.
 class AgentConsentSheet : public KitSheet {
     Q_OBJECT
 
@@ -64,8 +65,8 @@ public:
     QPushButton* closeButton() const { return close_; }
     QPushButton* tryAgainButton() const { return tryAgain_; }
     QPushButton* returnButton() const { return return_; }
-    // The return address and its Copy, shown while the browser has not opened it: the
-    // person then hands it over by hand.
+    // The return address and its Copy, shown once the decision is saved whatever the
+    // browser does: the person can always hand it over by hand.
     SelectableAddressText* returnAddress() const { return returnAddress_; }
     QPushButton* copyReturnButton() const { return copyReturn_; }
     QCheckBox* scopeToggle(const std::string& scope) const;
@@ -94,6 +95,8 @@ private:
     AgentConnectionClientKind kind_ = AgentConnectionClientKind::other;
     std::optional<AgentConsentCallback> callback_;
     bool returnOpened_ = false;
+    // The desktop is trying the return address; Return waits for its answer.
+    bool returnOpening_ = false;
     bool addressShown_ = false;
     QWidget* reviewBox_;
     QVBoxLayout* review_;

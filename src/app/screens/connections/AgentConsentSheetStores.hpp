@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/support/time/Instant.hpp"
@@ -12,15 +13,18 @@ class TaskScope;
 
 namespace dovede::app {
 
+class ExternalOpener;
+
 // What the consent sheet reads and starts: the request's read and the decision (the
 // connections store), the store's tasks they run in, the clock the request's expiry is
-// read by, and how the return address opens (answering whether it opened). The sheet
+// read by, and how the return address opens (answering, once the desktop has tried,
+// whether it opened). The sheet
 // hears no store notification: it shows what its own read and decision answered.
 struct AgentConsentSheetStores {
     ConnectionsStore& connections;
     TaskScope& tasks;
     std::function<Instant()> now;
-    std::function<bool(const std::string& url)> openURL;
+    std::shared_ptr<ExternalOpener> opener;
 };
 
 }  // namespace dovede::app

@@ -24,13 +24,14 @@ namespace dovede::app {
 
 namespace {
 
-// Free of the row: the row may be rebuilt while the file comes, and the file still opens.
+// Free of the row: the row may be rebuilt while the file comes, and the file still opens
+// (and what the desktop answers is still heard) while the window lasts.
 Task<void> downloadThenOpen(AttachmentsStore* attachments, StoreLastError lastError, TaskAttachment attachment,
-                            std::function<void()> finished) {
+                            QPointer<QObject> window, std::function<void()> finished) {
     const auto file = co_await attachments->resolveAttachmentURL(attachment);
     finished();
     // A failed download is the store's to report, and the row's to mark.
-    if (file) AttachmentOpener::openExternally(*attachments, lastError, attachment, *file);
+    if (file && window) AttachmentOpener::openExternally(*attachments, lastError, attachment, *file, window);
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void AttachmentRow::open() {
     if (resolving_) return;
     if (attachment_.storageKind != AttachmentStorageKind::remoteAvailable) {
         if (const auto file = AttachmentOpener::localFile(attachments_, lastError_, attachment_)) {
-            AttachmentOpener::openExternally(attachments_, lastError_, attachment_, *file);
+            // The window hears the desktop's answer: the row may be rebuilt before it comes.
+            AttachmentOpener::openExternally(attachments_, lastError_, attachment_, *file, window());
         }
         return;
     }
@@ -107,7 +109,7 @@ void AttachmentRow::open() {
     resolving_ = true;
     showState();
     QPointer<AttachmentRow> row(this);
-    tasks_.start(downloadThenOpen(&attachments_, lastError_, attachment_, [row] {
+    tasks_.start(downloadThenOpen(&attachments_, lastError_, attachment_, QPointer<QObject>(window()), [row] {
         if (row) row->finishResolving();
     }));
 }

@@ -38,7 +38,7 @@ namespace dovede::app {
 
 namespace {
 
-namespace P = ProjectSwitcherPresentation;
+namespace Switcher = ProjectSwitcherPresentation;
 
 constexpr int panelMargin = 22;
 constexpr int panelSpacing = 18;
@@ -132,9 +132,9 @@ protected:
             if (!widget || !widget->isVisible() || !exposed.intersects(widget->geometry())) continue;
             ProjectSwitcherCardLook look;
             if (auto* card = dynamic_cast<ProjectSwitcherCardView*>(widget)) {
-                look = P::cardLook(card->card().isActive, card->card().isSelected, card->look().shadowRadius > 7.5);
+                look = Switcher::cardLook(card->card().isActive, card->card().isSelected, card->look().shadowRadius > 7.5);
             } else if (dynamic_cast<NewProjectTileView*>(widget)) {
-                look = P::newProjectTileLook(static_cast<NewProjectTileView*>(widget)->look().shadowRadius > 6);
+                look = Switcher::newProjectTileLook(static_cast<NewProjectTileView*>(widget)->look().shadowRadius > 6);
             } else {
                 continue;
             }
@@ -169,7 +169,7 @@ ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Ac
     : QWidget(parent),
       stores_(stores),
       actions_(std::move(actions)),
-      presence_(P::presentationSeconds, [this] { presenceChanged(); }) {
+      presence_(Switcher::presentationSeconds, [this] { presenceChanged(); }) {
     setObjectName("projectSwitcher");
     setFocusPolicy(Qt::StrongFocus);
     presence_.setScheduler(stores_.scheduler);
@@ -194,14 +194,14 @@ ProjectSwitcherView::~ProjectSwitcherView() = default;
 void ProjectSwitcherView::buildPanel() {
     panel_ = new Panel(this);
     panel_->setObjectName("projectSwitcherPanel");
-    panel_->setFixedWidth(static_cast<int>(P::panelWidth));
+    panel_->setFixedWidth(static_cast<int>(Switcher::panelWidth));
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
     column->setSpacing(panelSpacing);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(qs(P::title), panel_);
+    auto* title = new QLabel(qs(Switcher::title), panel_);
     title->setObjectName("projectSwitcherTitle");
     title->setTextFormat(Qt::PlainText);
     title->setFont(Theme::font(22, QFont::DemiBold));
@@ -213,7 +213,7 @@ void ProjectSwitcherView::buildPanel() {
     closeButton_->setFixedSize(30, 30);
     closeButton_->setFocusPolicy(Qt::NoFocus);
     closeButton_->setCursor(Qt::PointingHandCursor);
-    closeButton_->setToolTip(qs(P::closeHelp));
+    closeButton_->setToolTip(qs(Switcher::closeHelp));
     closeButton_->setAccessibleName(QStringLiteral("Close"));
     closeButton_->setIcon(QIcon(Symbols::tinted("xmark", 13, Theme::inkMeta(), devicePixelRatioF())));
     closeButton_->setIconSize(QSize(13, 13));
@@ -235,7 +235,7 @@ void ProjectSwitcherView::buildPanel() {
     scroller_->horizontalScrollBar()->setCursor(Qt::PointingHandCursor);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);
-    scroller_->setFixedHeight(static_cast<int>(P::cardHeight) + 2 * rowMarginY + rowBarHeight);
+    scroller_->setFixedHeight(static_cast<int>(Switcher::cardHeight) + 2 * rowMarginY + rowBarHeight);
     auto* scrolling = new RowScrolling(scroller_);
     // The panel shows through the row.
     QPalette clear = scroller_->palette();
@@ -265,7 +265,7 @@ void ProjectSwitcherView::buildPanel() {
     formRow->setSpacing(10);
     nameField_ = new DovedeField(42, form_);
     nameField_->setObjectName("projectSwitcherName");
-    nameField_->setPlaceholderText(qs(P::namePlaceholder));
+    nameField_->setPlaceholderText(qs(Switcher::namePlaceholder));
     connect(nameField_, &QLineEdit::textChanged, this, [this] { render(); });
     connect(nameField_, &QLineEdit::returnPressed, this, [this] { createProject(); });
     createButton_ = new QPushButton(form_);
@@ -278,7 +278,7 @@ void ProjectSwitcherView::buildPanel() {
             .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
                  Theme::inkFaint().name(QColor::HexArgb)));
     connect(createButton_, &QPushButton::clicked, this, [this] { createProject(); });
-    cancelButton_ = new QPushButton(qs(P::cancelTitle), form_);
+    cancelButton_ = new QPushButton(qs(Switcher::cancelTitle), form_);
     cancelButton_->setObjectName("projectSwitcherCancel");
     cancelButton_->setFont(Theme::font(14, QFont::Medium));
     cancelButton_->setCursor(Qt::PointingHandCursor);
@@ -292,7 +292,7 @@ void ProjectSwitcherView::buildPanel() {
     formRow->addWidget(cancelButton_);
     formRow->addStretch(1);
     formColumn->addLayout(formRow);
-    demoToggle_ = new QCheckBox(qs(P::demoToggleTitle), form_);
+    demoToggle_ = new QCheckBox(qs(Switcher::demoToggleTitle), form_);
     demoToggle_->setObjectName("projectSwitcherDemo");
     demoToggle_->setFont(Theme::font(13, QFont::Medium));
     QPalette togglePalette = demoToggle_->palette();
@@ -300,7 +300,7 @@ void ProjectSwitcherView::buildPanel() {
     demoToggle_->setPalette(togglePalette);
     connect(demoToggle_, &QCheckBox::toggled, this, [this] { render(); });
     formColumn->addWidget(demoToggle_);
-    demoNote_ = new QLabel(QString::fromStdString(P::demoNote()), form_);
+    demoNote_ = new QLabel(QString::fromStdString(Switcher::demoNote()), form_);
     demoNote_->setObjectName("projectSwitcherDemoNote");
     demoNote_->setTextFormat(Qt::PlainText);
     demoNote_->setWordWrap(true);
@@ -316,7 +316,7 @@ void ProjectSwitcherView::buildPanel() {
 
 std::optional<ProjectID> ProjectSwitcherView::effectiveSelection() const {
     const auto switchable = stores_.projects.switchableProjects();
-    return P::effectiveSelection(switchable, selected_, stores_.activeProjectID());
+    return Switcher::effectiveSelection(switchable, selected_, stores_.activeProjectID());
 }
 
 ProjectSwitcherCardView* ProjectSwitcherView::card(const ProjectID& projectID) const {
@@ -333,7 +333,7 @@ void ProjectSwitcherView::render() {
         formatterLocale_ = locale;
     }
     const auto switchable = stores_.projects.switchableProjects();
-    const auto made = P::cards({switchable, stores_.bindings(), stores_.activeProjectID(), stores_.activeTaskCount(),
+    const auto made = Switcher::cards({switchable, stores_.bindings(), stores_.activeProjectID(), stores_.activeTaskCount(),
                                 selected_, stores_.now(), *formatter_});
 
     // Cards are kept by project and changed in place; only new projects make widgets.
@@ -355,7 +355,7 @@ void ProjectSwitcherView::render() {
         view->setCard(model);
         if (view->pos() != QPoint(x, rowMarginY)) view->move(x, rowMarginY);
         order.push_back(view);
-        x += static_cast<int>(P::cardWidth) + itemSpacing;
+        x += static_cast<int>(Switcher::cardWidth) + itemSpacing;
     }
     for (auto it = cardsByID_.begin(); it != cardsByID_.end();) {
         if (listed.contains(it->first)) {
@@ -368,8 +368,8 @@ void ProjectSwitcherView::render() {
     }
     order_ = std::move(order);
     tile_->move(x, rowMarginY);
-    const QSize rowSize(x + static_cast<int>(P::cardWidth) + rowMarginX,
-                        static_cast<int>(P::cardHeight) + 2 * rowMarginY);
+    const QSize rowSize(x + static_cast<int>(Switcher::cardWidth) + rowMarginX,
+                        static_cast<int>(Switcher::cardHeight) + 2 * rowMarginY);
     if (row_->size() != rowSize) row_->resize(rowSize);
 
     // The form.
@@ -377,9 +377,9 @@ void ProjectSwitcherView::render() {
     form_->setVisible(creating_);
     nameField_->setVisible(!demo);
     demoNote_->setVisible(demo);
-    createButton_->setText(qs(P::createTitle(demo)));
-    createButton_->setEnabled(P::canCreateProject(nameField_->text().toStdString(), demo));
-    panel_->setMinimumHeight(static_cast<int>(creating_ ? P::panelMinimumHeightWithForm : P::panelMinimumHeight));
+    createButton_->setText(qs(Switcher::createTitle(demo)));
+    createButton_->setEnabled(Switcher::canCreateProject(nameField_->text().toStdString(), demo));
+    panel_->setMinimumHeight(static_cast<int>(creating_ ? Switcher::panelMinimumHeightWithForm : Switcher::panelMinimumHeight));
     placePanel();
     // While the panel fades in, the picture shows what it shows now.
     if (!leaving_ && !panelPicture_.isNull()) panelPicture_ = panel_->grab();
@@ -406,7 +406,7 @@ void ProjectSwitcherView::takeKeyboard() {
 
 void ProjectSwitcherView::moveSelection(int step) {
     const auto switchable = stores_.projects.switchableProjects();
-    const auto next = P::steppedSelection(switchable, P::effectiveSelection(switchable, selected_, stores_.activeProjectID()),
+    const auto next = Switcher::steppedSelection(switchable, Switcher::effectiveSelection(switchable, selected_, stores_.activeProjectID()),
                                           step);
     if (!next) return;
     selected_ = next;
@@ -431,7 +431,7 @@ void ProjectSwitcherView::createProject() {
     if (leaving_ || !creating_) return;
     const bool demo = demoToggle_->isChecked();
     const std::string name = nameField_->text().toStdString();
-    if (!P::canCreateProject(name, demo)) return;
+    if (!Switcher::canCreateProject(name, demo)) return;
     const auto created = stores_.projects.createProject(
         demo ? std::string(IntroductionWorkspaceFactory::repeatableDemoProjectName) : name, demo);
     // A refusal leaves its sentence with the store; the form stays as it is.
@@ -526,11 +526,11 @@ void ProjectSwitcherView::paintEvent(QPaintEvent*) {
     const double amount = presence_.value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(P::backdropOpacity * amount)));
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(Switcher::backdropOpacity * amount)));
     const QRectF panelRect(panel_->geometry());
     painter.save();
     painter.setOpacity(amount);
-    const double scale = P::presentationScale + (1 - P::presentationScale) * amount;
+    const double scale = Switcher::presentationScale + (1 - Switcher::presentationScale) * amount;
     painter.translate(panelRect.center());
     painter.scale(scale, scale);
     painter.translate(-panelRect.center());

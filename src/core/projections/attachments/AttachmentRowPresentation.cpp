@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+
 #include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AttachmentRowPresentation {

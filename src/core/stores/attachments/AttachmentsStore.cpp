@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/projections/attachments/AttachmentPreviewClassifier.hpp"
+#include "core/projections/text/OpenFailurePresentation.hpp"
 #include "core/services/attachments/AttachmentTransferPolicy.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -97,7 +98,7 @@ void AttachmentsStore::clearRemoteAttachmentDownloadFailure(const AttachmentID& 
 // --- Opening a file in another application
 
 std::string AttachmentsStore::noApplicationSentence(std::string_view filename) {
-    return "No app could open " + std::string(filename) + ".";
+    return OpenFailurePresentation::noApplication(filename);
 }
 
 void AttachmentsStore::recordExternalOpen(const TaskAttachment& attachment, bool opened) {

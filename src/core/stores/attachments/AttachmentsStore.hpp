@@ -212,8 +212,9 @@ public:
     // --- Opening a file in another application
 
     // What came of handing the attachment's file to the desktop: an open clears
-    // `lastError`; a refusal puts "No app could open <name>." there and writes one line to
-    // the attachments log, which names the kind of file and never the file.
+    // `lastError`; a refusal puts "No app could open <name>." there (the name in an isolate
+    // of its own) and writes one line to the attachments log, which names the kind of file
+    // and never the file.
     void recordExternalOpen(const TaskAttachment& attachment, bool opened);
     static std::string noApplicationSentence(std::string_view filename);
 

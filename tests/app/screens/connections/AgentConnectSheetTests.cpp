@@ -1,8 +1,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/platform/AnsweringOpener.hpp"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -61,10 +63,10 @@ struct SheetHarness : SharingStoreHarness {
         auto sheet = std::make_unique<Sheet>(
             app::AgentConnectSheetStores{workspace.connections(), workspace.tasks(),
                           [&workspace] { return workspace.sharedProjectBindings(); },
-                          [this](const std::string& url) {
-                              opened.push_back(url);
+                          std::make_shared<app::AnsweringOpener>([this](const QUrl& url) {
+                              opened.push_back(url.toEncoded().toStdString());
                               return opens;
-                          }},
+                          })},
             kind, project);
         if (settle) queue.runUntilIdle();
         return sheet;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/kit/text/SelectableAddressText.hpp"
+#include "app/platform/AnsweringOpener.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/screens/agents/AgentTaskBoardView.hpp"
 #include "app/screens/agents/AgentTaskCardView.hpp"
@@ -63,10 +64,10 @@ struct Journey : testing::SharedDeviceHarness {
     // Without one (`browser` false) nothing opens it and the window says so.
     void openWindow(bool browser = true) {
         app::MainWindow::Services services{*laptop.store, updates, quitDeferral, [] {}};
-        services.openURL = [this, browser](const std::string& url) {
-            opened.push_back(url);
-            return browser && server.caller.raw("GET", url, "").status == 200;
-        };
+        services.opener = std::make_shared<app::AnsweringOpener>([this, browser](const QUrl& url) {
+            opened.push_back(url.toEncoded().toStdString());
+            return browser && server.caller.raw("GET", opened.back(), "").status == 200;
+        });
         window = std::make_unique<app::MainWindow>(std::move(services));
         window->resize(1280, 820);
         window->show();

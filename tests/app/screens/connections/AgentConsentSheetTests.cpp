@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,9 @@
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "app/kit/text/VisibleMenuLabel.hpp"
+#include "app/platform/AnsweringOpener.hpp"
+#include "app/platform/DesktopOpener.hpp"
+#include "app/support/StandInDesktopOpener.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
@@ -51,11 +55,16 @@ AgentConsent consentFor(UUID id) {
     return consent;
 }
 
-// A signed-in account over scripted consent answers; the opener records what it is given.
+// A signed-in account over scripted consent answers; the opener records what it is given
+// and answers `opens`, unless a test sets an opener of its own.
 struct ConsentHarness : SharingStoreHarness {
     std::shared_ptr<FakeAgentConnectionsClient> agents = std::make_shared<FakeAgentConnectionsClient>(queue);
     std::vector<std::string> opened;
     bool opens = true;
+    std::shared_ptr<app::ExternalOpener> opener = std::make_shared<app::AnsweringOpener>([this](const QUrl& url) {
+        opened.push_back(url.toEncoded().toStdString());
+        return opens;
+    });
 
     ConsentHarness() {
         client = agents;
@@ -68,11 +77,7 @@ struct ConsentHarness : SharingStoreHarness {
 
     std::unique_ptr<app::AgentConsentSheet> open() {
         auto sheet = std::make_unique<app::AgentConsentSheet>(
-            app::AgentConsentSheetStores{store->connections(), store->tasks(), [this] { return scheduler.now(); },
-                                           [this](const std::string& url) {
-                                               opened.push_back(url);
-                                               return opens;
-                                           }},
+            app::AgentConsentSheetStores{store->connections(), store->tasks(), [this] { return scheduler.now(); }, opener},
             request, account(), "ann@example.com");
         queue.runUntilIdle();
         return sheet;
@@ -141,6 +146,9 @@ private Q_SLOTS:
         QVERIFY(!sheet->message()->isVisible());
         QVERIFY(!sheet->approveButton()->isVisible());
         QVERIFY(!sheet->returnButton()->isVisible());
+        // The agent waits on the address: it stays to copy even once the browser has it.
+        QVERIFY(sheet->returnAddress() && sheet->returnAddress()->isVisible());
+        QVERIFY(sheet->copyReturnButton()->isVisible());
         // What was sent stays on view, and stays still.
         QVERIFY(!sheet->review()->isEnabled());
         sheet->reject();
@@ -148,7 +156,8 @@ private Q_SLOTS:
     }
 
     // With no browser to open, the hand-back never dead-ends: the return address stands
-    // whole to select or copy, Return tries again, and once it opens both go away.
+    // whole to select or copy, Return tries again, and once it opens Return goes while the
+    // address stays.
     void aBrowserThatDoesNotOpenLeavesTheReturnAddressToCopy() {
         ConsentHarness harness;
         harness.opens = false;
@@ -182,8 +191,63 @@ private Q_SLOTS:
         QCOMPARE(harness.opened.size(), 3u);
         QCOMPARE(sheet->outcome()->text(), text(AgentConsentCopy::savedAndOpened));
         QVERIFY(!sheet->message()->isVisible());
-        QVERIFY(!sheet->returnAddress()->isVisible());
+        QVERIFY(sheet->returnAddress()->isVisible());
+        QVERIFY(sheet->copyReturnButton()->isVisible());
         QVERIFY(!sheet->returnButton()->isVisible());
+    }
+
+    // The desktop's own opener, run as a process: a start is no open. While it tries, the
+    // decision is saved and the address stands with Copy, and Return waits; an opener that
+    // fails (xdg-open's "no method available" when there is no browser) leaves the saved
+    // text, Return and the browser line; one that succeeds says the link was opened. The
+    // address and Copy stay in every case.
+    void theReturnLinkIsOpenedOnlyWhenTheDesktopOpenerSaysSo() {
+        struct Case {
+            const char* name;
+            int exitCode;
+            bool opened;
+        };
+        for (const Case& c : {Case{"no browser", 3, false}, Case{"the action failed", 4, false}, Case{"opened", 0, true}}) {
+            StandInDesktopOpener standIn(c.exitCode);
+            ConsentHarness harness;
+            harness.opener = std::make_shared<app::DesktopOpener>();
+            auto sheet = harness.open();
+            sheet->show();
+            sheet->approveButton()->click();
+            harness.queue.runUntilIdle();
+            QVERIFY2(sheet->phase() == Phase::decided, c.name);
+            QCOMPARE(sheet->outcome()->text(), text(AgentConsentCopy::saved));
+            QVERIFY2(sheet->returnAddress() && sheet->returnAddress()->isVisible(), c.name);
+            QVERIFY2(sheet->copyReturnButton()->isVisible(), c.name);
+            QVERIFY2(!sheet->returnButton()->isEnabled(), c.name);
+
+            QTRY_VERIFY2(sheet->returnButton()->isEnabled() || sheet->returnButton()->isHidden(), c.name);
+            QCOMPARE(standIn.arguments(), QStringList{QStringLiteral("http://127.0.0.1:8765/cb?code=x")});
+            QCOMPARE(sheet->outcome()->text(), text(c.opened ? AgentConsentCopy::savedAndOpened : AgentConsentCopy::saved));
+            QCOMPARE(sheet->message()->isVisible(), !c.opened);
+            if (!c.opened) QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::browserFailed));
+            QCOMPARE(sheet->returnButton()->isVisible(), !c.opened);
+            QVERIFY2(sheet->returnAddress()->isVisible(), c.name);
+            QCOMPARE(sheet->returnAddress()->address(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
+            QGuiApplication::clipboard()->setText("before");
+            sheet->copyReturnButton()->click();
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:8765/cb?code=x"));
+        }
+    }
+
+    // Closing the sheet while the opener still tries lets the opener finish unheard.
+    void closingWhileTheOpenerTriesHearsNothing() {
+        StandInDesktopOpener standIn(3);
+        ConsentHarness harness;
+        harness.opener = std::make_shared<app::DesktopOpener>();
+        auto sheet = harness.open();
+        sheet->show();
+        sheet->approveButton()->click();
+        harness.queue.runUntilIdle();
+        QVERIFY(sheet->closeButton()->isEnabled());
+        sheet.reset();
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+        QCOMPARE(standIn.arguments().size(), qsizetype(1));
     }
 
     // A grant of access takes a deliberate act: no button is the default, the review does not
@@ -390,10 +454,10 @@ private Q_SLOTS:
         QuitDeferral quitDeferral{harness.scheduler};
         std::vector<std::string> opened;
         app::MainWindow::Services services{*harness.store, updates, quitDeferral, [] {}};
-        services.openURL = [&opened](const std::string& url) {
-            opened.push_back(url);
+        services.opener = std::make_shared<app::AnsweringOpener>([&opened](const QUrl& url) {
+            opened.push_back(url.toEncoded().toStdString());
             return true;
-        };
+        });
         app::MainWindow window(std::move(services));
         QVERIFY(!window.consentSheet());
         window.receiveURL(QStringLiteral("dovede://connect/%1").arg(QString::fromStdString(request.uuidString())));

@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -7,7 +9,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/platform/AttachmentOpener.hpp"
+#include "app/platform/DesktopOpener.hpp"
 #include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/support/StandInDesktopOpener.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
@@ -35,14 +40,16 @@ const UUID workspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5aff");
 class TeamFileServer final : public testing::FakeSharedWorkspaceAPIClient {
 public:
     std::string bytes = "%PDF-";
+    std::string filename = "plan.pdf";
+    std::string contentType = "application/pdf";
     bool storageFails = false;
     int fetches = 0;
     MainQueue* queue = nullptr;
     std::shared_ptr<OneShotValue<bool>> transferEnds = std::make_shared<OneShotValue<bool>>();
 
     Result<AttachmentDownloadResponse> downloadAttachment(UUID, UUID, AttachmentID, std::string) override {
-        co_return AttachmentDownloadResponse{"https://storage.example/get", Instant::fromUnixSeconds(std::int64_t{100}), "plan.pdf",
-                                             "application/pdf", 5};
+        co_return AttachmentDownloadResponse{"https://storage.example/get", Instant::fromUnixSeconds(std::int64_t{100}), filename,
+                                             contentType, static_cast<std::int64_t>(bytes.size())};
     }
     Result<void> downloadAttachmentDataToFile(std::string, std::filesystem::path destination) override {
         ++fetches;
@@ -51,6 +58,14 @@ public:
         std::ofstream(destination, std::ios::binary) << bytes;
         co_return std::expected<void, SharedWorkspaceAPIError>{};
     }
+};
+
+// The team file's record; the server answers for the same file.
+struct TeamFile {
+    std::string filename = "plan.pdf";
+    std::string contentType = "application/pdf";
+    AttachmentPreviewKind previewKind = AttachmentPreviewKind::pdf;
+    std::string bytes = "%PDF-";
 };
 
 // A shared project "Test" whose task holds a team file not yet on this machine.
@@ -64,7 +79,7 @@ struct SharedFiles {
     std::unique_ptr<WorkspaceStore> store;
     TaskAttachment team;
 
-    SharedFiles() {
+    explicit SharedFiles(const TeamFile& file = TeamFile()) {
         blobs = std::make_shared<LocalAttachmentBlobStore>(folder.filePath("attachments").toStdString(),
                                                            LocalAttachmentBlobStore::defaultMaximumByteSize);
         WorkspaceStore::Configuration configuration;
@@ -85,15 +100,18 @@ struct SharedFiles {
         session.tokens.accessToken = "access";
         store->signedInAccount().setLoadedSession(session);
         server->queue = &queue;
+        server->filename = file.filename;
+        server->contentType = file.contentType;
+        server->bytes = file.bytes;
         store->signedInAccount().setSharedAPIClient(server);
 
         team.id = AttachmentID("attachment.team");
         team.workItemID = WorkItemID("work.1");
         team.blobID = AttachmentBlobID("blob.team");
-        team.filename = "plan.pdf";
-        team.contentType = "application/pdf";
-        team.byteSize = 5;
-        team.previewKind = AttachmentPreviewKind::pdf;
+        team.filename = file.filename;
+        team.contentType = file.contentType;
+        team.byteSize = static_cast<std::int64_t>(file.bytes.size());
+        team.previewKind = file.previewKind;
         team.storageKind = AttachmentStorageKind::remoteAvailable;
         auto snapshot = store->snapshot();
         snapshot.attachmentsByWorkItem[team.workItemID].push_back(team);
@@ -158,10 +176,11 @@ private Q_SLOTS:
             launched << url;
             return true;
         });
-        auto holder = std::make_unique<QWidget>();
-        files.row(holder.get())->openButton()->click();
+        QWidget window;
+        auto row = std::unique_ptr<app::AttachmentRow>(files.row(&window));
+        row->openButton()->click();
         files.queue.runUntilIdle();
-        holder.reset();
+        row.reset();
         files.server->transferEnds->give(true);
         files.queue.runUntilIdle();
         app::AttachmentRow::setOpener([](const QUrl&) { return false; });
@@ -188,7 +207,7 @@ private Q_SLOTS:
         files.queue.runUntilIdle();
 
         QCOMPARE(asked, 1);
-        QCOMPARE(files.store->lastError(), std::optional<std::string>("No app could open plan.pdf."));
+        QCOMPARE(files.store->lastError(), std::optional<std::string>("No app could open \u2068plan.pdf\u2069."));
         QCOMPARE(logged.size(), std::size_t(1));
         QCOMPARE(logged.front().message, std::string("attachment_open_failed preview_kind=pdf"));
         QCOMPARE(logged.front().category, std::string("Attachments"));
@@ -200,6 +219,39 @@ private Q_SLOTS:
         QCOMPARE(asked, 2);
         QVERIFY(!files.store->lastError().has_value());
         QCOMPARE(logged.size(), std::size_t(1));
+    }
+
+    // The desktop's own opener, run as a process: a file no application takes (the stand-in
+    // xdg-open answers 3, "no method available", or 4, "action failed") is said in the error
+    // line by its name, however the opener started; once an application takes it the line
+    // clears. The file goes over as the blob store's path. The kind stays the preview
+    // kind's, "App" for a type nothing here knows.
+    void aFileTheDesktopCannotOpenIsSaidOnceItsOpenerFails() {
+        for (const int exitCode : {3, 4}) {
+            StandInDesktopOpener standIn(exitCode);
+            app::AttachmentOpener::setOpener(std::make_shared<app::DesktopOpener>());
+            SharedFiles files({"stage-layout.dvzq", "application/octet-stream", AttachmentPreviewKind::nativeApp, "layout"});
+            QWidget window;
+            auto* row = files.row(&window);
+            QVERIFY2(row->detailLabel()->text().contains(QStringLiteral(" · App")), qPrintable(row->detailLabel()->text()));
+            files.server->transferEnds->give(true);
+            row->openButton()->click();
+            files.queue.runUntilIdle();
+            QTRY_VERIFY(files.store->lastError().has_value());
+            QCOMPARE(*files.store->lastError(), std::string("No app could open \u2068stage-layout.dvzq\u2069."));
+            QCOMPARE(standIn.arguments().size(), qsizetype(1));
+            QVERIFY(standIn.arguments().front().endsWith(QStringLiteral("stage-layout.dvzq")));
+            QVERIFY(QFileInfo(standIn.arguments().front()).isAbsolute());
+
+            standIn.setExitCode(0);
+            row->openButton()->click();
+            files.queue.runUntilIdle();
+            QTRY_COMPARE(standIn.arguments().size(), qsizetype(2));
+            // The opener's answer is heard once its process has ended.
+            QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+            QVERIFY(!files.store->lastError().has_value());
+            app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+        }
     }
 
     // A failed download opens nothing, marks the row, and pressing again tries again.

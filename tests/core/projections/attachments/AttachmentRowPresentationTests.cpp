@@ -56,7 +56,8 @@ TEST_P(AttachmentOpenRefusal, NeverHandsOnAFileThatRuns) {
     const auto& row = GetParam();
     const auto refusal = AttachmentRowPresentation::openRefusal("run.me", row.types);
     EXPECT_EQ(refusal.has_value(), row.refused);
-    if (refusal) { EXPECT_NE(refusal->find("\u201C\u2068run.me\u2069\u201D"), std::string::npos); }
+    // The name is the sender's text, in an isolate of its own inside the sentence.
+    if (refusal) { EXPECT_NE(refusal->find("“\u2068run.me\u2069”"), std::string::npos); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -457,9 +457,10 @@ TEST(AttachmentsStore, AFileNoApplicationOpensIsReportedAndLoggedByItsKind) {
     app.previewKind = AttachmentPreviewKind::nativeApp;
 
     store.attachments().recordExternalOpen(pdf, false);
-    EXPECT_EQ(store.lastError(), "No app could open Plan.pdf.");
+    // The name is someone else's text, set apart so it cannot reorder the sentence.
+    EXPECT_EQ(store.lastError(), "No app could open \u2068Plan.pdf\u2069.");
     store.attachments().recordExternalOpen(app, false);
-    EXPECT_EQ(store.lastError(), "No app could open Model.sketch.");
+    EXPECT_EQ(store.lastError(), "No app could open \u2068Model.sketch\u2069.");
     EXPECT_EQ(logged, (std::vector<LogRecord>{
                           {LogLevel::error, "Attachments", "attachment_open_failed preview_kind=pdf", {}},
                           {LogLevel::error, "Attachments", "attachment_open_failed preview_kind=nativeApp", {}},

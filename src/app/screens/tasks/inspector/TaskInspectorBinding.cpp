@@ -242,7 +242,7 @@ void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
         const auto file = AttachmentOpener::localFile(stores_.attachments, stores_.lastError, attachment);
         if (!file) return;
         if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
-            AttachmentOpener::openExternally(stores_.attachments, stores_.lastError, attachment, *file);
+            AttachmentOpener::openExternally(stores_.attachments, stores_.lastError, attachment, *file, this);
             return;
         }
         controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
@@ -261,7 +261,7 @@ Task<void> TaskInspectorBinding::resolveAndOpen(TaskAttachment attachment) {
     // A failed fetch is the store's to report.
     if (!file) co_return;
     if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
-        AttachmentOpener::openExternally(stores_.attachments, stores_.lastError, attachment, *file);
+        AttachmentOpener::openExternally(stores_.attachments, stores_.lastError, attachment, *file, this);
         co_return;
     }
     controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
