@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
@@ -19,9 +20,10 @@
 
 namespace dovede::gallery {
 
-// The "Start Here" tour over the window: the welcome card, three coach steps with their
-// spotlight (the sidebar row, the board, the Varid Ez inspector), the closing card and
-// the sheet that names the first project.
+// The "Start Here" tour over the window: the welcome card, the coach steps with their
+// spotlight (the sidebar row, the Varid Ez inspector and its button, the task creator's
+// title as it waits for typing and once typed, its relationships, the board), the
+// closing card and the sheet that names the first project.
 bool saveTour(const QDir& folder) {
     const ProjectID introduction("project.start-here");
     auto configuration = pictureConfiguration({});
@@ -47,28 +49,57 @@ bool saveTour(const QDir& folder) {
     pressPrimary();
     pressPrimary();
     written = takePicture(folder, "tour-step-sidebar", screen.window()) && written;
+    // The guide hidden: its show control stands in the header row, beside "+ Task".
+    if (auto* overlay = tour->overlay(); overlay != nullptr && overlay->card() != nullptr) {
+        if (auto* hide = overlay->card()->findChild<QToolButton*>("coachHideGuide")) hide->click();
+        screen.rest();
+        written = takePicture(folder, "tour-guide-hidden", screen.window()) && written;
+        tour->showGuideButton()->click();
+        screen.rest();
+    }
     pressPrimary();
     written = takePicture(folder, "tour-step-inspector", screen.window()) && written;
 
+    pressPrimary();
+    written = takePicture(folder, "tour-step-request-actions", screen.window()) && written;
+
     // The person's own task, made from the request and linked to it, puts the board on.
-    const WorkItemID story("work.introduction.send-to-print");
-    screen.store().selection().openTaskCreatorToUnblock(story, WorkLane::backlog);
+    // "Create a task to unblock" opens the creator, whose title the tour asks for first:
+    // the keyboard waits in the field, then the typed title brings the next button.
+    const auto clickShown = [&](const char* name) {
+        for (auto* button : screen.window().findChildren<QPushButton*>(name)) {
+            if (!button->isVisible()) continue;
+            button->click();
+            return true;
+        }
+        return false;
+    };
+    if (!clickShown("headsUpCreateUnblockingTask")) {
+        const WorkItemID story("work.introduction.send-to-print");
+        screen.store().selection().openTaskCreatorToUnblock(story, WorkLane::backlog);
+    }
     screen.rest();
+    screen.rest();
+    written = takePicture(folder, "tour-step-typing", screen.window()) && written;
     for (auto* field : screen.window().findChildren<QLineEdit*>("taskTitleField")) {
         if (!field->isVisible()) continue;
         field->setText("Approve final business card details");
         Q_EMIT field->textEdited(field->text());
-        for (auto* create : screen.window().findChildren<QPushButton*>("createTaskButton")) {
-            if (create->isVisible()) create->click();
-        }
         break;
     }
+    screen.rest();
+    screen.rest();
+    written = takePicture(folder, "tour-step-typing-title", screen.window()) && written;
+    pressPrimary();
+    written = takePicture(folder, "tour-step-relationships", screen.window()) && written;
+    pressPrimary();
+    clickShown("createTaskButton");
     screen.rest();
     screen.store().selection().setSelectedNavigation(NavigationSection::work);
     screen.rest();
     written = takePicture(folder, "tour-step-board", screen.window()) && written;
 
-    screen.store().editing().clearBlocker(story);
+    screen.store().editing().clearBlocker(WorkItemID("work.introduction.send-to-print"));
     screen.rest();
     written = takePicture(folder, "tour-closing", screen.window()) && written;
     pressPrimary();

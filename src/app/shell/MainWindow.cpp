@@ -16,10 +16,12 @@
 #include <QWindow>
 
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/text/ButtonText.hpp"
 #include "app/platform/DesktopOpener.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/screens/tour/IntroductionTourHost.hpp"
 #include "app/shell/MenuRoutes.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
@@ -214,6 +216,12 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) exportOnLeaving();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Back from a sheet or another window: the keyboard returns to the control that
+        // held it. When that control has gone meanwhile, the window would give it to the
+        // first control of its tab chain; the content takes it instead.
+        const QWidget* keeper = focusWidget();
+        if (keeper == nullptr || !keeper->isVisible()) keyboardToContent();
     } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // The window's own sheets and menus take the focus without the user leaving.
         const QWidget* active = QApplication::activeWindow();
@@ -222,6 +230,21 @@ void MainWindow::changeEvent(QEvent* event) {
         }
         exportOnLeaving();
     }
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // Qt calls this for the widget that is hidden while it holds the keyboard (and, with a
+    // visible focus widget, for Tab): only the first is taken over.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && !focus->isVisible() && content_ && content_->isVisible()) {
+        keyboardToContent();
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::keyboardToContent() {
+    if (content_ && content_->isVisible()) content_->takeKeyboard();
 }
 
 void MainWindow::exportOnLeaving() {
@@ -270,7 +293,7 @@ void MainWindow::buildMenus() {
         } else if (item.separatorBefore) {
             menu->addSeparator();
         }
-        auto* action = target->addAction(QString::fromStdString(item.title));
+        auto* action = target->addAction(buttonText(item.title));
         const auto* row = MenuRoutes::route(item.command);
         action->setObjectName(row == nullptr ? QString() : QString::fromLatin1(row->objectName));
         if (item.shortcut) {
@@ -310,7 +333,7 @@ void MainWindow::refresh() {
         if (found == items.end()) {
             continue;
         }
-        action->setText(QString::fromStdString(found->title));
+        action->setText(buttonText(found->title));
         const auto* row = MenuRoutes::route(command);
         action->setEnabled(row != nullptr && row->enabled(inputs));
         if (found->checked) {
@@ -337,10 +360,16 @@ void MainWindow::placeProjectSwitcher() {
                                             std::move(actions), content_);
         switcher_->show();
     } else if (!showingProjectSwitcher_ && switcher_) {
-        // It fades out on its own and then goes.
+        // It fades out on its own and then goes; the keyboard it held goes back to the
+        // content it leaves.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool heldKeyboard = focus != nullptr && (focus == switcher_ || switcher_->isAncestorOf(focus));
         switcher_->leave();
         switcher_ = nullptr;
+        if (heldKeyboard) keyboardToContent();
     }
+    // The tour steps aside while the switcher is over the content.
+    if (content_) content_->tour()->setCovered(showingProjectSwitcher_);
 }
 
 void MainWindow::connectContent() {

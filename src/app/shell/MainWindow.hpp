@@ -111,6 +111,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    // A control that holds the keyboard and goes (hidden, or its pane replaced) hands it
+    // on with this call; the window gives it to its content instead of the next control
+    // of the tab chain. Tab and Shift+Tab walk the chain as ever.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildMenus();
@@ -128,6 +132,8 @@ private:
     void exportOnLeaving();
     // Shows the switcher over the content while the flag is set, and lets it go once not.
     void placeProjectSwitcher();
+    // The keyboard to the workspace content, when the window has none to give back.
+    void keyboardToContent();
 
     bool signedIn() const;
     void logOut();

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <cmath>
 
 #include "app/kit/BrandBackdrop.hpp"
@@ -9,6 +10,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/WorkspaceHeader.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "core/projections/shell/ShellLayout.hpp"
 
@@ -25,6 +27,9 @@ MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* au
     // The name sheet's "Import a project instead" leads to Settings on its Import tab.
     tourStores.importProject = [this] { mainView_->requestSettingsTab(DovedeSettingsTab::import); };
     tour_ = new IntroductionTourHost(std::move(tourStores), this);
+    // The control that brings a hidden guide back stands in the header row, the window's
+    // top right, beside the header's own controls rather than over one of them.
+    mainView_->header()->addTrailingControl(tour_->showGuideButton());
     connect(sidebar_, &SidebarView::projectSwitcherRequested, this, &MainWindowContent::projectSwitcherRequested);
     connect(sidebar_, &SidebarView::logOutRequested, this, &MainWindowContent::logOutRequested);
 }
@@ -35,6 +40,8 @@ void MainWindowContent::refresh() {
     mainView_->refresh();
     tour_->refresh();
 }
+
+void MainWindowContent::takeKeyboard() { mainView_->takeKeyboard(); }
 
 void MainWindowContent::setReduceMotion(bool reduceMotion) {
     tour_->setScheduler(reduceMotion ? nullptr : &store_.scheduler());

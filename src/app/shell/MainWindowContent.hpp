@@ -29,6 +29,8 @@ public:
     // The desktop asks for less motion: the tour's overlay then changes at once.
     void setReduceMotion(bool reduceMotion);
     void refresh();
+    // Puts the keyboard on the main pane's screen (see MainWorkspaceView::takeKeyboard).
+    void takeKeyboard();
 
 Q_SIGNALS:
     void projectSwitcherRequested();

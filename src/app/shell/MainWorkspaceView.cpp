@@ -214,6 +214,11 @@ void MainWorkspaceView::rebuildBody() {
         return;
     }
     bodyPlace_ = place;
+    // The keyboard in the old screen moves to the new one: hiding the screen that holds it
+    // would hand it down the window's tab chain, to whatever control comes next there.
+    const QWidget* keyboard = window() != nullptr ? window()->focusWidget() : nullptr;
+    const bool hadKeyboard = body_ != nullptr && keyboard != nullptr && (keyboard == body_ || body_->isAncestorOf(keyboard));
+    if (hadKeyboard) setFocus(Qt::OtherFocusReason);
     if (body_ != nullptr) {
         // Later, not now: the section may change from a button inside the old screen.
         body_->hide();
@@ -222,6 +227,12 @@ void MainWorkspaceView::rebuildBody() {
     }
     body_ = ScreenRouter::makeScreen(place, environment(), this);
     layout_->addWidget(body_, 1);
+    if (hadKeyboard) takeKeyboard();
+}
+
+void MainWorkspaceView::takeKeyboard() {
+    QWidget* screen = body_ != nullptr && !body_->isHidden() ? body_ : this;
+    screen->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace dovede::app

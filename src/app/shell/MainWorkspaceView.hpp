@@ -69,6 +69,11 @@ public:
     // The shared edits handed back, above the inspector; none on other screens.
     SharedEditHandBackBanner* handBackBanner() const;
 
+    // Puts the keyboard on the section's screen (on the pane itself while it has none):
+    // where it goes when a card, sheet or overlay over it goes, instead of the next
+    // control of the window's tab chain.
+    void takeKeyboard();
+
 private:
     void rebuildBody();
     // Shows what the store holds open: closes the sheets it no longer holds (or holds

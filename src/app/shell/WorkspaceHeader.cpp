@@ -92,6 +92,10 @@ WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent,
     refresh();
 }
 
+void WorkspaceHeader::addTrailingControl(QWidget* control) {
+    if (auto* row = qobject_cast<QHBoxLayout*>(layout())) row->addWidget(control, 0, Qt::AlignTop);
+}
+
 void WorkspaceHeader::refresh() {
     const auto content = WorkspaceHeaderPresentation::content(selection_.selectedNavigation(), selection_.taskSurfaceKind(),
                                                               hasGovernedMomentum_ && hasGovernedMomentum_());

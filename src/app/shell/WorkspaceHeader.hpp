@@ -31,6 +31,9 @@ public:
 
     // Re-reads the selection store.
     void refresh();
+    // Puts a control of another part of the window at the row's trailing end, laid out
+    // with the header's own controls (the tour's "Show Start Here guide").
+    void addTrailingControl(QWidget* control);
 
 Q_SIGNALS:
     void captureRequested();

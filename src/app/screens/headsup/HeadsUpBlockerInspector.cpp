@@ -74,7 +74,8 @@ void HeadsUpBlockerInspector::build() {
         column->addWidget(InspectorPrimitives::divider(content_));
     }
 
-    // The response actions sit in a box of their own, the element the tour points at.
+    // The response actions sit in a box of their own; the tour points at the one it names,
+    // "Create a task to unblock".
     auto* actions = new QWidget(content_);
     actions->setObjectName("headsUpBlockerActions");
     auto* buttons = new QVBoxLayout(actions);
@@ -100,7 +101,7 @@ void HeadsUpBlockerInspector::build() {
                 [this] { stores_.selection.setSelectedNavigation(NavigationSection::meetings); });
     }
     column->addWidget(actions);
-    CoachTargetRegistry::mark(actions, IntroductionCoachTarget::requestActions(itemID_));
+    CoachTargetRegistry::mark(create, IntroductionCoachTarget::requestActions(itemID_));
     connect(clear_, &QPushButton::clicked, this,
             [this] { HeadsUpStoreCall::accepted(stores_.lastError, [this] { stores_.editing.clearBlocker(itemID_); }); });
     connect(create, &QPushButton::clicked, this,

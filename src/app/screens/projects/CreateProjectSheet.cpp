@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/text/ButtonText.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/Theme.hpp"
@@ -285,7 +286,9 @@ void CreateProjectSheet::rebuildOwners() {
         ownerChoices_ = choices;
         if (meaningful) {
             for (const auto& option : options) {
-                auto* row = new QPushButton(Symbols::icon("circle"), toQString(option.title), ownerPicker_);
+                // A team's name is the team's own text: an `&` in it is shown, not a mnemonic.
+                auto* row = new QPushButton(Symbols::icon("circle"), buttonText(option.title), ownerPicker_);
+                row->setAccessibleName(toQString(option.title));
                 row->setObjectName(toQString("owner." + option.id()));
                 row->setCheckable(true);
                 row->setAutoDefault(false);

@@ -11,6 +11,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/screens/tour/TourCardChrome.hpp"
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/introduction/IntroductionCoachLayout.hpp"
 
 namespace dovede::app {
 
@@ -43,12 +44,20 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
     detail_->setObjectName("coachDetail");
     column->addWidget(detail_);
 
+    const bool hasBack = step.backAction.has_value();
+    secondary_ = TourCardChrome::plainButton(hasBack ? "Back" : "Leave the tour", 12.5, 0.72, this);
+    secondary_->setObjectName("coachSecondary");
+    secondary_->setAccessibleDescription(hasBack ? "Returns to the previous step of the guide"
+                                                 : "Ends the demo and sets up your first project");
+    // Both buttons show their whole titles: the secondary one stands beside the main one
+    // where the card has room for the two, and under it otherwise.
+    secondary_->setMinimumWidth(secondary_->sizeHint().width());
+    constexpr int spacing = 12;
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(spacing);
     if (step.primaryTitle && step.primaryAction) {
         primary_ = TourCardChrome::primaryButton(QString::fromStdString(*step.primaryTitle), this);
         primary_->setObjectName("coachPrimary");
-        // Its title is never cut: the space beside it gives way first.
         primary_->setMinimumWidth(primary_->sizeHint().width());
         row->addWidget(primary_);
         connect(primary_, &QPushButton::clicked, this, [this] { actions_.primary(); });
@@ -56,14 +65,23 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
         auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(returnKey, &QShortcut::activated, primary_, &QPushButton::click);
     }
-    row->addStretch(1);
-    const bool hasBack = step.backAction.has_value();
-    secondary_ = TourCardChrome::plainButton(hasBack ? "Back" : "Leave the tour", 12.5, 0.72, this);
-    secondary_->setObjectName("coachSecondary");
-    secondary_->setAccessibleDescription(hasBack ? "Returns to the previous step of the guide"
-                                                 : "Ends the demo and sets up your first project");
-    row->addWidget(secondary_);
-    column->addLayout(row);
+    const int available = cardWidth - column->contentsMargins().left() - column->contentsMargins().right();
+    if (IntroductionCoachLayout::buttonsShareRow(available, primary_ != nullptr ? primary_->sizeHint().width() : 0,
+                                                 secondary_->sizeHint().width(), spacing)) {
+        row->addStretch(1);
+        row->addWidget(secondary_);
+        column->addLayout(row);
+    } else {
+        row->addStretch(1);
+        column->addLayout(row);
+        auto* under = new QHBoxLayout;
+        under->addStretch(1);
+        under->addWidget(secondary_);
+        column->addLayout(under);
+    }
+
+    // The keyboard meets the main button first, as the eye does.
+    if (primary_ != nullptr) QWidget::setTabOrder(primary_, secondary_);
 
     connect(secondary_, &QPushButton::clicked, this, [this, hasBack] { hasBack ? actions_.back() : actions_.skip(); });
     connect(close_, &QToolButton::clicked, this, [this] { actions_.dismiss(); });

@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QShortcut>
 
 #include "app/kit/EasedAmount.hpp"
@@ -79,9 +80,27 @@ IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Schedu
         if (leaving_) return;
         welcome_ ? actions_.skip() : actions_.dismiss();
     });
+    // Escape closes the topmost layer only: while the keyboard is in a layer over the
+    // coach (a switcher or a sheet in the window), the key is that layer's.
+    const auto followLayers = [this, escape] { escape->setEnabled(!keyboardInLayerAbove()); };
+    connect(qApp, &QApplication::focusChanged, escape, followLayers);
+    followLayers();
     show();
     raise();
     presence_->moveTowards(1);
+}
+
+bool IntroductionSpotlightOverlay::keyboardInLayerAbove() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !host_ || focus->window() != window()) return false;
+    // Outside the covered content, yet in its window: a layer laid over the window itself.
+    if (focus != host_ && !host_->isAncestorOf(focus)) return true;
+    const QWidget* layer = focus;
+    while (layer != host_ && layer->parentWidget() != host_) layer = layer->parentWidget();
+    if (layer == host_ || layer == this || layer == card_) return false;
+    // A sibling of the overlay holds the keyboard: it is over the coach when raised above it.
+    const auto& stack = host_->children();
+    return stack.indexOf(const_cast<QWidget*>(layer)) > stack.indexOf(const_cast<IntroductionSpotlightOverlay*>(this));
 }
 
 IntroductionSpotlightOverlay::~IntroductionSpotlightOverlay() {
@@ -130,7 +149,34 @@ void IntroductionSpotlightOverlay::setTarget(QWidget* target) {
     watchTarget(false);
     target_ = target;
     watchTarget(true);
+    bringTargetIntoView();
     place(false);
+}
+
+void IntroductionSpotlightOverlay::bringTargetIntoView() {
+    if (!target_) return;
+    // Every scroll area that holds the target, the innermost first, shows it: a step
+    // never points at a control scrolled out of sight.
+    QWidget* shown = target_;
+    for (QWidget* up = target_->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(shown)) continue;
+        const int margin = static_cast<int>(IntroductionCoachLayout::spotlightPadding);
+        area->ensureWidgetVisible(shown, margin, margin);
+        shown = area;
+    }
+}
+
+std::optional<QRectF> IntroductionSpotlightOverlay::targetFrame() const {
+    if (!target_ || !host_ || !target_->isVisibleTo(target_->window())) return std::nullopt;
+    // The part of the target its scroll areas and panes show: the ring circles what the
+    // person sees, never the rest of a block running on under the pane's edge.
+    QRect shown(target_->mapTo(host_, QPoint(0, 0)), target_->size());
+    for (QWidget* up = target_->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
+        shown &= QRect(up->mapTo(host_, QPoint(0, 0)), up->size());
+    }
+    if (shown.isEmpty()) return std::nullopt;
+    return QRectF(shown);
 }
 
 void IntroductionSpotlightOverlay::watchTarget(bool watch) {
@@ -168,10 +214,7 @@ void IntroductionSpotlightOverlay::place(bool animated) {
     if (!host_) return;
     const double width = host_->width();
     const double height = host_->height();
-    std::optional<QRectF> frame;
-    if (target_ && target_->isVisibleTo(target_->window())) {
-        frame = QRectF(QPointF(target_->mapTo(host_, QPoint(0, 0))), QSizeF(target_->size()));
-    }
+    const std::optional<QRectF> frame = targetFrame();
     const auto cut = IntroductionCoachLayout::spotlight(width, height, coachRect(frame));
     spotlight_ = cut ? std::optional(QRectF(cut->x, cut->y, cut->width, cut->height)) : std::nullopt;
     if (card_) {

@@ -71,6 +71,13 @@ private:
     void place(bool animated);
     void applyMotion(double amount);
     void watchTarget(bool watch);
+    // Whether the keyboard is in a layer over the coach (raised above it in the content,
+    // or laid over the window): Escape is then that layer's.
+    bool keyboardInLayerAbove() const;
+    // Scrolls the panes that hold the target until it shows.
+    void bringTargetIntoView();
+    // The target's shown part, in the host's coordinates; none while it is hidden.
+    std::optional<QRectF> targetFrame() const;
 
     QPointer<QWidget> host_;
     Scheduler* scheduler_;

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "app/kit/CoachTargetRegistry.hpp"
-#include "app/kit/InspectorButtons.hpp"
+#include "app/kit/Theme.hpp"
 #include "app/screens/tour/IntroductionProjectNameSheet.hpp"
 #include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
 #include "core/models/introduction/IntroductionCoachStyle.hpp"
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/introduction/IntroductionCoachLayout.hpp"
 #include "core/projections/introduction/IntroductionCoachProjection.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
@@ -20,40 +22,34 @@ namespace dovede::app {
 
 namespace {
 
-// Keeps the show-guide control in the content's top-right corner.
-class CornerFollower : public QObject {
-public:
-    CornerFollower(QWidget* content, QWidget* control) : QObject(control), content_(content), control_(control) {
-        content->installEventFilter(this);
-    }
-    void place() {
-        control_->adjustSize();
-        control_->move(content_->width() - control_->width() - 16, 12);
-        control_->raise();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == content_ && event->type() == QEvent::Resize) place();
-        return false;
-    }
-
-private:
-    QWidget* content_;
-    QWidget* control_;
-};
+// "Show Start Here guide": prominent, filled with the ink, as tall as the header's controls
+// it stands among.
+void dressShowGuide(QPushButton* button) {
+    button->setFont(Theme::font(13, QFont::DemiBold));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(34);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
+                                         " padding: 7px 14px; }"
+                                         "QPushButton:hover { background: %3; }"
+                                         "QPushButton:focus { border: 2px solid %4; padding: 5px 12px; }")
+                              .arg(Theme::ink().name(QColor::HexArgb), Theme::inset().name(QColor::HexArgb),
+                                   Theme::color(DovedeColor::ink, 0.85).name(QColor::HexArgb),
+                                   Theme::color(DovedeColor::accent, 0.8).name(QColor::HexArgb)));
+}
 
 }  // namespace
 
 IntroductionTourHost::IntroductionTourHost(const TourStores& stores, QWidget* content)
     : QObject(content), stores_(stores), content_(content) {
     setObjectName("introductionTourHost");
+    // The window's content lays it out among its own controls (see `showGuideButton`): it
+    // never floats over one of them.
     showGuide_ = new QPushButton("Show Start Here guide", content);
     showGuide_->setObjectName("showStartHereGuide");
+    showGuide_->setAccessibleDescription("Shows the spotlight for the current Start Here step");
     showGuide_->setAutoDefault(false);
-    InspectorButtons::dressPlain(showGuide_);
+    dressShowGuide(showGuide_);
     showGuide_->hide();
-    new CornerFollower(content, showGuide_);
     connect(showGuide_, &QPushButton::clicked, this, [this] {
         guideHidden_ = false;
         refresh();
@@ -161,7 +157,10 @@ void IntroductionTourHost::refreshNow() {
     introduction.setCoachTarget(step_ ? std::optional(step_->target) : std::nullopt);
     // The name sheet and the unblocking question each wait for the coach to go, and the
     // coach waits for them: never two questions at once.
-    const bool answering = sheetIntent_.has_value() || selection.pendingUnblockingConfirmation().has_value();
+    // The project switcher over the content hides the coach and its show control alike;
+    // closed, it gives back whichever was showing.
+    const bool answering =
+        covered_ || sheetIntent_.has_value() || selection.pendingUnblockingConfirmation().has_value();
     const bool shown = step_ && !guideHidden_ && !answering;
     introduction.setCoachTellsStory(shown && step_->target.kind == IntroductionCoachTarget::Kind::storyPanel);
     if (shown) {
@@ -170,13 +169,12 @@ void IntroductionTourHost::refreshNow() {
         hideOverlay();
     }
     showGuide_->setVisible(step_.has_value() && guideHidden_ && !answering);
-    if (showGuide_->isVisible()) placeShowGuide();
 }
 
-void IntroductionTourHost::placeShowGuide() {
-    showGuide_->adjustSize();
-    showGuide_->move(content_->width() - showGuide_->width() - 16, 12);
-    showGuide_->raise();
+void IntroductionTourHost::setCovered(bool covered) {
+    if (covered_ == covered) return;
+    covered_ = covered;
+    refresh();
 }
 
 void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step, const IntroductionJourneyStage& stage) {
@@ -200,6 +198,16 @@ void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step, const 
                           ? CoachTargetRegistry::shared().widget(step.target, content_->window())
                           : nullptr;
     overlay_->setTarget(target);
+    // A step that asks for typing puts the keyboard in the field it lights, once per
+    // step: the first keys typed land there, not on the control that held the keyboard.
+    if (IntroductionCoachLayout::targetTakesKeyboard(step.target)) {
+        if (target != nullptr && target->isEnabled() && keyboardGivenFor_ != step) {
+            keyboardGivenFor_ = step;
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        keyboardGivenFor_.reset();
+    }
 }
 
 void IntroductionTourHost::hideOverlay() {

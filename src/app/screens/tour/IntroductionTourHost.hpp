@@ -41,12 +41,16 @@ public:
     // Re-reads the journey and the window's position; the host calls it on every change
     // of the store it hears.
     void refresh();
+    // Whether the project switcher lies over the content: the coach and its show control
+    // then step aside until it goes.
+    void setCovered(bool covered);
     // The overlay fades and moves on it from its next showing; none: at once.
     void setScheduler(Scheduler* scheduler) { stores_.scheduler = scheduler; }
 
     IntroductionSpotlightOverlay* overlay() const;
     IntroductionProjectNameSheet* nameSheet() const;
-    // Brings a hidden guide back; shown only while the guide is hidden.
+    // Brings a hidden guide back; shown only while the guide is hidden. The window's
+    // content places it in its header row.
     QPushButton* showGuideButton() const { return showGuide_; }
     bool guideHidden() const { return guideHidden_; }
     const IntroductionCoachOrdinals& ordinals() const;
@@ -64,7 +68,6 @@ private:
     void perform(const std::optional<IntroductionCoachAction>& action, const std::optional<IntroductionCoachRun>& run);
     void showOverlay(const IntroductionCoachStep& step, const IntroductionJourneyStage& stage);
     void hideOverlay();
-    void placeShowGuide();
     void presentNameSheet();
     // Writes the coach's counters; what the host writes itself does not come back to it.
     void writeOrdinals(IntroductionCoachOrdinals ordinals);
@@ -81,6 +84,9 @@ private:
     std::optional<IntroductionCoachStep> step_;
     std::optional<ProjectID> project_;
     std::optional<bool> creatorOpen_;
+    // The typing step the keyboard was last put in the target for.
+    std::optional<IntroductionCoachStep> keyboardGivenFor_;
+    bool covered_ = false;
     bool guideHidden_ = false;
     bool refreshing_ = false;
     bool refreshAgain_ = false;

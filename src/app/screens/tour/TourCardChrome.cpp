@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/ButtonText.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
@@ -73,7 +74,8 @@ QLabel* text(const QString& content, double points, int weight, double opacity, 
 }
 
 QPushButton* primaryButton(const QString& title, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new QPushButton(buttonText(title), parent);
+    button->setAccessibleName(title);
     button->setFont(Theme::font(13, QFont::DemiBold));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
@@ -90,7 +92,8 @@ QPushButton* primaryButton(const QString& title, QWidget* parent) {
 }
 
 QPushButton* plainButton(const QString& title, double points, double opacity, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new QPushButton(buttonText(title), parent);
+    button->setAccessibleName(title);
     button->setFont(Theme::font(points, QFont::DemiBold));
     button->setFlat(true);
     button->setAutoDefault(false);

@@ -61,4 +61,13 @@ std::optional<IntroductionCoachRect> spotlight(double containerWidth, double con
     return cut;
 }
 
+bool targetTakesKeyboard(const IntroductionCoachTarget& target) {
+    return target.kind == IntroductionCoachTarget::Kind::taskCreatorTitleField;
+}
+
+bool buttonsShareRow(double availableWidth, double primaryWidth, double secondaryWidth, double spacing) {
+    const double needed = (primaryWidth > 0 ? primaryWidth + spacing : 0) + secondaryWidth;
+    return needed <= availableWidth;
+}
+
 }  // namespace dovede::IntroductionCoachLayout

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/models/introduction/IntroductionCoachRect.hpp"
+#include "core/models/introduction/IntroductionCoachTarget.hpp"
 
 // Where the coach overlay cuts its spotlight and places its card. Pure; every rectangle
 // is in the coordinates of the covered area, whose top-left corner is the origin.
@@ -34,5 +35,15 @@ IntroductionCoachPoint cardOriginInside(double containerWidth, double containerH
 // area's inset; none without a frame or when less than 2 points of it remain either way.
 std::optional<IntroductionCoachRect> spotlight(double containerWidth, double containerHeight,
                                                const std::optional<IntroductionCoachRect>& targetFrame);
+
+// Whether the step pointing at the target asks the person to type into it: the keyboard
+// then goes to the target as the step shows, so the first keys typed land there and not
+// on whatever control held the keyboard before.
+bool targetTakesKeyboard(const IntroductionCoachTarget& target);
+
+// Whether the card's main button and its secondary button stand side by side in the
+// room the card gives them; otherwise the secondary one goes on a line of its own under
+// the main one, so that neither is drawn over the other.
+bool buttonsShareRow(double availableWidth, double primaryWidth, double secondaryWidth, double spacing);
 
 }  // namespace dovede::IntroductionCoachLayout

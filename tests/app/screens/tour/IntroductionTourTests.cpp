@@ -2,6 +2,8 @@
 
 #include <QDrag>
 #include <QDropEvent>
+#include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -238,6 +240,30 @@ struct Session {
         return app::CoachTargetRegistry::shared().widget(target, window.get());
     }
     IntroductionJourneyStage stage() const { return store->introduction().introductionJourneyStage(); }
+    // A button shows its title as written: an `&` in it is no mnemonic, and the title is
+    // whole, beside or under the card's other buttons, never drawn over one of them.
+    void expectTitleShownAsWritten(QPushButton* button, const QString& title) const {
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), QString(title).replace("&", "&&"));
+        QVERIFY(QKeySequence::mnemonic(button->text()).isEmpty());
+        QCOMPARE(button->accessibleName(), title);
+        QWidget* card = button->parentWidget();
+        for (auto* other : card->findChildren<QAbstractButton*>()) {
+            if (other == button || !other->isVisible()) continue;
+            QVERIFY2(!button->geometry().intersects(other->geometry()),
+                     qPrintable(title + " is drawn over " + other->text()));
+            QVERIFY2(other->width() >= other->sizeHint().width(), qPrintable(other->text() + " is cut"));
+        }
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(title + " is cut"));
+    }
+    // The keyboard is not parked on a control that a plain key would press.
+    void expectKeyboardInTheContent(const char* when) const {
+        QWidget* focus = window->focusWidget();
+        QVERIFY2(focus == nullptr || window->content()->isAncestorOf(focus) || focus == window->content(),
+                 qPrintable(QString("%1: the keyboard is outside the content").arg(when)));
+        QVERIFY2(focus == nullptr || focus->objectName() != "projectSwitcherButton",
+                 qPrintable(QString("%1: the keyboard is on the account row").arg(when)));
+    }
 };
 
 // From the welcome card to a project of one's own, on the real screens.
@@ -268,10 +294,14 @@ private:
         inside();
         s.press(s.primary());  // Show me the next step
         QCOMPARE(s.heading(), QString("Make the next step yours"));
-        QWidget* actions = s.marked(IntroductionCoachTarget::requestActions(story));
-        s.expectSpotlightOn(actions);
+        // The ring circles the one button the card names.
+        auto* createToUnblock = qobject_cast<QPushButton*>(s.marked(IntroductionCoachTarget::requestActions(story)));
+        QVERIFY(createToUnblock != nullptr);
+        QCOMPARE(createToUnblock->objectName(), QString("headsUpCreateUnblockingTask"));
+        QVERIFY(s.overlay()->step()->detail.find("“Create a task to unblock”") != std::string::npos);
+        s.expectSpotlightOn(createToUnblock);
         inside();
-        s.press(actions->findChild<QPushButton*>("headsUpCreateUnblockingTask"));
+        s.press(createToUnblock);
 
         // The task creator, its title first: no main button until there is a title.
         QVERIFY(s.store->selection().isCreatingTask());
@@ -280,10 +310,11 @@ private:
         auto* title = qobject_cast<QLineEdit*>(s.marked(IntroductionCoachTarget::taskCreatorTitleField()));
         s.expectSpotlightOn(title);
         inside();
-        title->setFocus();
+        // The step that asks for a title puts the keyboard in the field it lights.
+        QCOMPARE(s.window->focusWidget(), static_cast<QWidget*>(title));
         QTest::keyClicks(title, "Approve final business card details");
         s.settle();
-        QCOMPARE(s.primary()->text(), QString("Next: assumptions & blockers"));
+        s.expectTitleShownAsWritten(s.primary(), "Next: assumptions & blockers");
         // Return moves the tour on instead of creating the task.
         QTest::keyClick(title, Qt::Key_Return);
         s.settle();
@@ -337,6 +368,7 @@ private Q_SLOTS:
             QVERIFY(closing != nullptr);
             QVERIFY(closing->secondaryButton() == nullptr);
             QCOMPARE(s.heading(), QString("You closed the loop"));
+            s.expectKeyboardInTheContent("the closing card");
             s.press(closing->primaryButton());  // Create your project
             auto* sheet = s.tour()->nameSheet();
             QVERIFY(sheet != nullptr);
@@ -592,6 +624,110 @@ private Q_SLOTS:
                  qPrintable(QString("the focus is on %1").arg(focus ? focus->objectName() : QString())));
     }
 
+    // The newcomer's first typing lands in the title field the step lights: a space there
+    // is a space in the title, not a press of whatever control held the keyboard.
+    void theTypingStepTakesTheKeyboardIntoTheTitleField() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.press(s.primary());  // Start the tour
+        s.press(s.primary());  // Continue
+        s.press(s.primary());  // Open Varid Ez
+        s.press(s.primary());  // Show me the next step
+        auto* createToUnblock = qobject_cast<QPushButton*>(s.marked(IntroductionCoachTarget::requestActions(story)));
+        QVERIFY(createToUnblock != nullptr);
+        // Pressed from the keyboard, as a keyboard user would: the screen it sits on goes.
+        createToUnblock->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(createToUnblock, Qt::Key_Space);
+        s.settle();
+        QCOMPARE(s.heading(), QString("Name the work you'll own"));
+        auto* title = qobject_cast<QLineEdit*>(s.marked(IntroductionCoachTarget::taskCreatorTitleField()));
+        QVERIFY(title != nullptr);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(title));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        s.settle();
+        QVERIFY2(!s.window->showingProjectSwitcher(), "a space opened the project switcher");
+        QCOMPARE(title->text(), QString(" "));
+        QTest::keyClicks(QApplication::focusWidget(), "Approve final business card details");
+        s.settle();
+        QCOMPARE(s.heading(), QString("Name the work you'll own"));
+        s.expectTitleShownAsWritten(s.primary(), "Next: assumptions & blockers");
+        auto* hint = qobject_cast<app::IntroductionCoachHintCard*>(s.overlay()->card());
+        QVERIFY(hint != nullptr);
+        QCOMPARE(hint->secondaryButton()->text(), QString("Leave the tour"));
+
+        // The next step points at the relationships block: the ring circles what its pane
+        // shows of it, inside the pane.
+        s.press(s.primary());
+        QCOMPARE(s.heading(), QString("Involve teammates when you need them"));
+        QWidget* block = s.marked(IntroductionCoachTarget::taskCreatorRelationships());
+        QVERIFY(block != nullptr);
+        QVERIFY2(!block->visibleRegion().isEmpty(), "the block is scrolled out of sight");
+        QWidget* pane = block->parentWidget();
+        while (pane != nullptr && qobject_cast<QScrollArea*>(pane) == nullptr) pane = pane->parentWidget();
+        QVERIFY(pane != nullptr);
+        const QRect paneRect(pane->mapTo(s.window->content(), QPoint(0, 0)), pane->size());
+        const QRectF ring = *s.overlay()->spotlight();
+        const double padding = IntroductionCoachLayout::spotlightPadding;
+        QVERIFY2(ring.bottom() <= paneRect.bottom() + padding + 1, "the ring runs on below the pane");
+        QVERIFY2(ring.top() >= paneRect.top() - padding - 1, "the ring runs on above the pane");
+    }
+
+    // The project switcher over the tour: the coach steps aside, Escape closes the
+    // switcher alone, and the coach comes back where it was.
+    void escapeWithTheSwitcherOverTheTourClosesOnlyTheSwitcher() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.press(s.primary());  // Start the tour
+        QCOMPARE(s.heading(), QString("The business card print run"));
+        QAction* switchProject = s.window->action(MenuCommand::switchProject);
+        QVERIFY(switchProject != nullptr);
+        switchProject->trigger();
+        s.settle();
+        QVERIFY(s.window->projectSwitcher() != nullptr);
+        QVERIFY2(s.overlay() == nullptr, "the coach card stands over the switcher");
+        QVERIFY(!s.tour()->showGuideButton()->isVisible());
+
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : s.window.get(), Qt::Key_Escape);
+        s.settle();
+        QVERIFY(!s.window->showingProjectSwitcher());
+        QVERIFY2(!s.tour()->guideHidden(), "Escape hid the guide under the switcher");
+        QVERIFY(s.overlay() != nullptr);
+        QCOMPARE(s.heading(), QString("The business card print run"));
+        s.expectKeyboardInTheContent("the switcher closed");
+    }
+
+    // The control that brings the guide back stands among the header's controls, never
+    // over one of them.
+    void theShowGuideControlCoversNoControl() {
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+            testing::AccountStoreHarness harness;
+            Session s(harness, size);
+            s.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+            s.press(s.primary());  // Start the tour
+            QTest::keyClick(s.window.get(), Qt::Key_Escape);
+            s.settle();
+            QPushButton* show = s.tour()->showGuideButton();
+            QVERIFY(show->isVisible());
+            QCOMPARE(show->text(), QString("Show Start Here guide"));
+            QWidget* content = s.window->content();
+            const QRect shown(show->mapTo(content, QPoint(0, 0)), show->size());
+            QVERIFY2(show->width() >= show->sizeHint().width(), "its title is cut");
+            for (auto* other : content->findChildren<QAbstractButton*>()) {
+                if (other == show || !other->isVisible() || other->isAncestorOf(show)) continue;
+                const QRect at(other->mapTo(content, QPoint(0, 0)), other->size());
+                QVERIFY2(!shown.intersects(at), qPrintable("it lies over " + other->objectName()));
+            }
+            s.expectKeyboardInTheContent("the guide hidden");
+        }
+    }
+
     void escapeAndSkipFollowTheCard() {
         testing::AccountStoreHarness harness;
         Session s(harness);
@@ -668,19 +804,33 @@ private Q_SLOTS:
 
         QWidget* content = s.window->content();
         const QPoint before = target->mapTo(content, QPoint(0, 0));
-        // The wheel turned down three notches over the pane.
+        // The wheel turned down a notch over the pane.
         const QPointF over(pane->viewport()->width() / 2.0, pane->viewport()->height() / 2.0);
-        QWheelEvent wheel(over, pane->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -360), Qt::NoButton,
+        QWheelEvent wheel(over, pane->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(pane->viewport(), &wheel);
         s.settle();
         const QPoint after = target->mapTo(content, QPoint(0, 0));
         QVERIFY2(after.y() < before.y(), "the wheel scrolled the pane");
+        // The ring circles the part of the target the pane still shows.
+        QRect shown(after, target->size());
+        for (QWidget* up = target->parentWidget(); up != nullptr && up != content; up = up->parentWidget()) {
+            shown &= QRect(up->mapTo(content, QPoint(0, 0)), up->size());
+        }
         const auto expected = IntroductionCoachLayout::spotlight(
             content->width(), content->height(),
-            IntroductionCoachRect{double(after.x()), double(after.y()), double(target->width()), double(target->height())});
+            IntroductionCoachRect{double(shown.x()), double(shown.y()), double(shown.width()), double(shown.height())});
         QVERIFY(expected.has_value());
+        QVERIFY(s.overlay()->spotlight().has_value());
         QCOMPARE(*s.overlay()->spotlight(), QRectF(expected->x, expected->y, expected->width, expected->height));
+
+        // Scrolled out of the pane's sight, the target has no ring: none runs on over the
+        // panes around it.
+        QWheelEvent further(over, pane->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -720), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane->viewport(), &further);
+        s.settle();
+        if (target->visibleRegion().isEmpty()) QVERIFY(!s.overlay()->spotlight().has_value());
     }
 
     void theNameSheetLeavesTheNameToTheStore() {

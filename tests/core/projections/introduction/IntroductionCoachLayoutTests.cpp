@@ -83,5 +83,42 @@ TEST(IntroductionCoachLayout, SpotlightGrowsTheTargetAndStaysInsideTheArea) {
     }
 }
 
+// Only the step that asks for a title takes the keyboard into its target; the others
+// leave it where the person put it.
+TEST(IntroductionCoachLayout, OnlyTheTitleFieldTakesTheKeyboard) {
+    const WorkItemID item{"work.request"};
+    for (const auto& target :
+         {IntroductionCoachTarget::storyPanel(), IntroductionCoachTarget::headsUpNavigation(),
+          IntroductionCoachTarget::requestContext(item), IntroductionCoachTarget::requestActions(item),
+          IntroductionCoachTarget::taskCreatorRelationships(), IntroductionCoachTarget::taskCreatorSubmitControl(),
+          IntroductionCoachTarget::boardLanes(), IntroductionCoachTarget::workNavigation(),
+          IntroductionCoachTarget::clearBlockerControl(item), IntroductionCoachTarget::projectSwitcher(),
+          IntroductionCoachTarget::nothing()}) {
+        EXPECT_FALSE(IntroductionCoachLayout::targetTakesKeyboard(target)) << static_cast<int>(target.kind);
+    }
+    EXPECT_TRUE(IntroductionCoachLayout::targetTakesKeyboard(IntroductionCoachTarget::taskCreatorTitleField()));
+}
+
+TEST(IntroductionCoachLayout, ButtonsShareARowOnlyWhenBothFitWhole) {
+    struct Case {
+        const char* name;
+        double available;
+        double primary;
+        double secondary;
+        bool shared;
+    };
+    const std::vector<Case> cases = {
+        {"both fit with room to spare", 320, 150, 100, true},
+        {"both fit exactly", 262, 150, 100, true},
+        {"one point short: the secondary goes under", 261, 150, 100, false},
+        {"a long main title", 320, 236, 100, false},
+        {"no main button: the secondary alone fits", 320, 0, 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IntroductionCoachLayout::buttonsShareRow(c.available, c.primary, c.secondary, 12), c.shared);
+    }
+}
+
 }  // namespace introduction_coach_layout_tests
 }  // namespace dovede

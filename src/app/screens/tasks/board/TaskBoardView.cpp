@@ -161,6 +161,13 @@ TaskBoardView::TaskBoardView(const TaskBoardStores& stores, QWidget* parent)
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->installEventFilter(this);
+    // The lanes scroll sideways only, each its own cards up and down: the row never moves
+    // up as a block, which would cut the lane headers (as a banner over the board,
+    // shortening it for a moment before the lanes are fitted to it, once did).
+    QScrollBar* rowBar = scroll_->verticalScrollBar();
+    connect(rowBar, &QScrollBar::valueChanged, this, [rowBar](int value) {
+        if (value != 0) rowBar->setValue(0);
+    });
     outer->addWidget(scroll_);
 
     addLanes();
@@ -276,6 +283,7 @@ void TaskBoardView::showSelection() {
         if (auto* next = card(*selected)) next->setSelected(true);
     }
     shownSelection_ = selected;
+    keyboardFollowsSelection();
 }
 
 TaskBoardView::~TaskBoardView() {
@@ -326,7 +334,7 @@ void TaskBoardView::beginClearCompletedTasks() {
     // The celebration plays over the Done lane: on a board narrower than its lanes, that
     // lane comes into view first, so the cards fly out where the person sees them.
     for (const auto& lane : lanes_) {
-        if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+        if (lane.lane == WorkLane::done) revealLane(lane.panel);
     }
     reportDoneFrames();
     clearRunner_->begin(stores_.board.boardColumns(), celebrationsEnabled_(), reduceMotion_);
@@ -408,7 +416,11 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
             connect(card, &TaskCardView::doubleClicked, this,
                     [this, card] { Q_EMIT expandItemRequested(card->item().id); });
             connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
-                stores_.editing.performCollectiveAction(card->item().id, action);
+                // A click on the card's button is a click on the card: it selects the task,
+                // so the inspector and the board's keys both go to the card just taken.
+                const WorkItemID itemID = card->item().id;
+                stores_.selection.selectItem(itemID);
+                stores_.editing.performCollectiveAction(itemID, action);
             });
             card->installEventFilter(this);
         }
@@ -553,7 +565,7 @@ bool TaskBoardView::eventFilter(QObject* watched, QEvent* event) {
         if (shown != nullptr && shown == card(*pendingFocus_)) {
             pendingFocus_.reset();
             // Unless the person went elsewhere meanwhile.
-            if (hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+            if (hasFocus()) shown->setFocus(pendingFocusReason_);
         }
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ContextMenu) {
@@ -667,6 +679,7 @@ void TaskBoardView::refresh() {
     shownSelection_ = context_.selected;
     dropUnplaced();
     measureFreshCards();
+    keyboardFollowsSelection();
 }
 
 std::optional<BoardColumnItemsView::CardMotion> TaskBoardView::cardMotion(WorkLane lane) const {
@@ -813,11 +826,62 @@ std::optional<TaskBoardView::BoardPlace> TaskBoardView::placeOf(const WorkItemID
     return std::nullopt;
 }
 
+void TaskBoardView::revealLane(const QWidget* panel) {
+    // Sideways only (see the constructor): a lane taller than the board for a moment is
+    // not scrolled up to show its foot.
+    QScrollBar* bar = scroll_->horizontalScrollBar();
+    const int left = panel->x();
+    const int right = left + panel->width();
+    const int shown = scroll_->viewport()->width();
+    if (left < bar->value()) {
+        bar->setValue(left);
+    } else if (right > bar->value() + shown) {
+        bar->setValue(std::min(left, right - shown));
+    }
+}
+
+void TaskBoardView::keyboardFollowsSelection() {
+    const auto& selected = stores_.selection.selectedItemID();
+    if (!selected || !isVisible() || !placeOf(*selected)) return;
+    QWidget* focus = window() != nullptr ? window()->focusWidget() : nullptr;
+    // On a card (or a card's button), on the board, or handed back to the panes around it
+    // (a moved card's widget changes lanes): never taken from a field, another pane or
+    // the board's other controls (a lane's clear button).
+    TaskCardView* focusedCard = nullptr;
+    for (QWidget* up = focus; up != nullptr && up != this && focusedCard == nullptr; up = up->parentWidget()) {
+        focusedCard = qobject_cast<TaskCardView*>(up);
+    }
+    const bool onBoard = focus == nullptr || focus == this || focus->isAncestorOf(this) || focusedCard != nullptr;
+    if (!onBoard) return;
+    if (focusedCard != nullptr && focusedCard->item().id == *selected) {
+        followedSelection_ = selected;
+        return;
+    }
+    // A card the person tabbed to keeps the keyboard until the selection moves.
+    if (focusedCard != nullptr && followedSelection_ == selected) return;
+    followedSelection_ = selected;
+    // The ring shows where the keyboard was shown before: a click or a drag draws none.
+    const bool drawn = focusedCard != nullptr && focusedCard == focus && focusedCard->showsFocusRing();
+    // Nothing scrolls for it: the lanes stay where the person (or a clear) put them.
+    const Qt::FocusReason reason = drawn ? Qt::OtherFocusReason : Qt::MouseFocusReason;
+    TaskCardView* shown = card(*selected);
+    if (shown == nullptr) return;
+    if (shown->isHidden()) {
+        // A card that changed lanes fades in: the keyboard waits on the board until it shows.
+        pendingFocus_ = *selected;
+        pendingFocusReason_ = reason;
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    pendingFocus_.reset();
+    shown->setFocus(reason);
+}
+
 void TaskBoardView::focusCard(const WorkItemID& itemID) {
     const auto place = placeOf(itemID);
     if (!place) return;
     Lane& lane = lanes_[place->lane];
-    scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+    revealLane(lane.panel);
     TaskCardView* shown = card(itemID);
     if (shown == nullptr) {
         // Out of the built stretch: the lane scrolls to where the card's room is, which
@@ -837,6 +901,7 @@ void TaskBoardView::focusCard(const WorkItemID& itemID) {
     lane.scroll->ensureWidgetVisible(shown, 0, 0);
     if (shown->isHidden()) {
         pendingFocus_ = itemID;
+        pendingFocusReason_ = Qt::OtherFocusReason;
         setFocus(Qt::OtherFocusReason);
         return;
     }

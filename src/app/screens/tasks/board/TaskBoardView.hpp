@@ -184,6 +184,12 @@ private:
     // it lies outside its lane's built stretch.
     void selectFromKeyboard(const WorkItemID& itemID);
     void focusCard(const WorkItemID& itemID);
+    // The keyboard follows a selection made by a click, a drag, a card's button or a
+    // keyboard move onto the selected card, while it is on the board (or on nothing
+    // else): the card the inspector shows is the one the board's keys act on.
+    void keyboardFollowsSelection();
+    // Scrolls the lanes sideways until the lane's panel shows.
+    void revealLane(const QWidget* panel);
     void moveFromKeyboard(const WorkItemID& itemID, int step);
     void deleteFromKeyboard(const WorkItemID& itemID);
     bool canMoveFromKeyboard(const WorkItemID& itemID, int step) const;
@@ -223,6 +229,10 @@ private:
     // The task whose card takes the keyboard focus once it shows: a card moved between
     // lanes waits hidden behind its picture as it fades in, while the board holds the focus.
     std::optional<WorkItemID> pendingFocus_;
+    // How the card waited for takes the keyboard: drawn from the keyboard, or as a click.
+    Qt::FocusReason pendingFocusReason_ = Qt::OtherFocusReason;
+    // The selection the keyboard last followed.
+    std::optional<WorkItemID> followedSelection_;
     bool reduceMotion_ = false;
 };
 

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QtTest>
 
@@ -216,6 +219,54 @@ private Q_SLOTS:
         shown.settle();
         QVERIFY(std::ranges::count(shown.lane(WorkLane::done), moved) == 1);
         menu->close();
+    }
+
+    // A card dragged to another lane is the one the move keys move next: the keyboard
+    // goes with the selection the drag made, not back to the card that held it before.
+    void afterADragTheMoveKeysMoveTheDraggedCard() {
+        Window shown;
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        const auto backlog = shown.lane(WorkLane::backlog);
+        QVERIFY(backlog.size() >= 2);
+        const WorkItemID first = backlog[0];
+        const WorkItemID dragged = backlog[1];
+        auto* firstCard = shown.board()->card(first);
+        QTest::mouseClick(firstCard, Qt::LeftButton, {}, firstCard->cardRect().center().toPoint());
+        shown.settle();
+        shown.press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(std::ranges::count(shown.lane(WorkLane::inProgress), first) == 1);
+
+        // The drag: pressed, moved past the drag distance (offscreen the window system
+        // ends it at once), and its data dropped on the Done lane.
+        auto* card = shown.board()->card(dragged);
+        QVERIFY(card != nullptr);
+        const QPoint grip = card->cardRect().center().toPoint();
+        QTest::mousePress(card, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(card, grip + QPoint(QApplication::startDragDistance() + 6, 4));
+        auto* drag = card->findChild<QDrag*>();
+        QVERIFY(drag != nullptr && drag->mimeData() != nullptr);
+        QMimeData carried;
+        for (const QString& format : drag->mimeData()->formats()) carried.setData(format, drag->mimeData()->data(format));
+        auto* done = shown.board()->columnItems(WorkLane::done);
+        const QPoint at = done->mapTo(shown.window.get(), done->rect().center());
+        QDragEnterEvent enter(at, Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.window->windowHandle(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.window->windowHandle(), &move);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &carried, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.window->windowHandle(), &drop);
+        QTest::mouseRelease(card, Qt::LeftButton, {}, grip);
+        shown.settle();
+        shown.scheduler.advance(1.0, shown.queue);
+        shown.settle();
+        QVERIFY(std::ranges::count(shown.lane(WorkLane::done), dragged) == 1);
+        QCOMPARE(shown.store->selection().selectedItemID(), std::optional(dragged));
+        QCOMPARE(shown.focusedCard(), shown.board()->card(dragged));
+
+        shown.press(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(std::ranges::count(shown.lane(WorkLane::inProgress), dragged) == 1);
+        QVERIFY2(std::ranges::count(shown.lane(WorkLane::inProgress), first) == 1, "the card moved before stays put");
+        QCOMPARE(shown.store->selection().selectedItemID(), std::optional(dragged));
     }
 };
 

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 using namespace dovede::testing;
@@ -265,6 +268,72 @@ private Q_SLOTS:
         harness.store().sharedBoard().setSharedEdits({});
         QVERIFY(card->unsharedMark()->isHidden());
         QCOMPARE(card->sizeHint().height(), unmarkedHeight);
+    }
+
+    // "Take task" is a click on its card: the task is selected, and the card holds the
+    // keyboard, so the move keys act on the card the inspector shows.
+    void takingATaskSelectsAndFocusesItsCard() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        harness.board->show();
+        harness.board->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(harness.board.get()));
+        harness.card(mine)->setFocus(Qt::TabFocusReason);
+        harness.store().selection().selectItem(mine);
+        QTest::mouseClick(harness.card(open)->collectiveActionButton(), Qt::LeftButton);
+        harness.harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(harness.store().selection().selectedItemID(), std::optional(open));
+        // The keyboard is on the card or its button, whose unused keys go to the card.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        QVERIFY(focus == harness.card(open) || harness.card(open)->isAncestorOf(focus));
+    }
+
+    // A refusal said above the board pushes the lanes down: the lane headers stay whole
+    // before the banner, while it shows and after it goes, and the row of lanes never
+    // scrolls up as a block.
+    void aRefusalBannerKeepsTheLaneHeadersWhole() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        app::TasksScreen screen(app::ScreenStores::tasks(harness.store()), WorkspaceDisplayMode::board);
+        screen.resize(1200, 760);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* board = screen.findChild<app::TaskBoardView*>();
+        auto* lanes = screen.findChild<QScrollArea*>("boardLanes");
+        QVERIFY(board != nullptr && lanes != nullptr);
+        const auto expectWhole = [&](const char* when) {
+            QCOMPARE(lanes->verticalScrollBar()->value(), 0);
+            for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress, WorkLane::done}) {
+                QWidget* header = board->columnHeader(lane);
+                QVERIFY2(header->visibleRegion().boundingRect() == header->rect(),
+                         qPrintable(QString("a lane header is cut ") + when));
+                const QPoint top = header->mapTo(lanes->viewport(), QPoint(0, 0));
+                QVERIFY2(top.y() >= 0, qPrintable(QString("a lane header runs above the board ") + when));
+            }
+        };
+        expectWhole("before the banner");
+
+        // The teammate's card, moved from the keyboard: refused, and said above the board.
+        auto* card = board->card(theirs);
+        QVERIFY(card != nullptr);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        screen.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(!screen.notice()->isHidden());
+        QVERIFY(board->geometry().top() >= screen.notice()->geometry().bottom());
+        expectWhole("under the banner");
+
+        screen.findChild<QPushButton*>("workSurfaceNoticeDismiss")->click();
+        screen.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(screen.notice()->isHidden());
+        expectWhole("after the banner went");
     }
 };
 
