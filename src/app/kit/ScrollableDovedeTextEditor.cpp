@@ -44,6 +44,9 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     // Tab and Shift+Tab go to the next and previous field, as in every other field; a
     // tab character, where one is wanted, is Ctrl+Tab.
     editor_->setTabChangesFocus(true);
+    // The field's height is fixed and the text scrolls inside it: the editor fills what the
+    // field leaves it, however low, rather than asking for a scroll area's usual least height.
+    editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(editor_);
 
     placeholder_ = KitLabels::make(prompt, Theme::font(14.5), Theme::inkMeta(), this);
