@@ -233,10 +233,12 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // Qt calls this for the widget that is hidden while it holds the keyboard (and, with a
-    // visible focus widget, for Tab): only the first is taken over.
+    // Qt calls this for the widget that is hidden or disabled while it holds the keyboard
+    // (an Accept button greyed while its invitation is taken, say), and, with a focus widget
+    // still usable, for Tab: only the first is taken over, or the keyboard would walk on
+    // down the tab chain to a control that a plain key presses.
     const QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && !focus->isVisible() && content_ && content_->isVisible()) {
+    if (focus != nullptr && (!focus->isVisible() || !focus->isEnabled()) && content_ && content_->isVisible()) {
         keyboardToContent();
         return true;
     }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include "app/kit/sheets/KitAlert.hpp"
 #include <QScrollArea>
 #include <QGuiApplication>
@@ -354,6 +355,25 @@ private Q_SLOTS:
         QCOMPARE(window.action(MenuCommand::updateNow)->isVisible(), false);
         harness.updates.didFindValidUpdate("2.0");
         QCOMPARE(window.action(MenuCommand::updateNow)->isVisible(), true);
+    }
+
+    // A button greyed while it holds the keyboard (an invitation's Accept while the answer
+    // is awaited) leaves it with the window's content, not with the account row, where a
+    // space would open the switcher.
+    void aControlDisabledWhileItHoldsTheKeyboardLeavesItWithTheContent() {
+        auto harness = sampleWindow();
+        QVERIFY(harness);
+        auto& window = *harness->window;
+        auto* button = new QPushButton("Accept", window.content());
+        button->show();
+        button->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+        button->setEnabled(false);
+        harness->settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == nullptr || focus == window.content() || window.content()->isAncestorOf(focus),
+                 qPrintable(focus ? focus->objectName() : QString()));
+        QVERIFY(focus == nullptr || focus->objectName() != "projectSwitcherButton");
     }
 
     void aFocusedTextFieldKeepsItsOwnUndo() {
