@@ -1,8 +1,5 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/sync/SharedWorkspaceCacheEnvelopeJson.hpp"
@@ -10,6 +7,7 @@
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
+#include "core/support/files/UnreadableFileAside.hpp"
 
 namespace dovede {
 
@@ -31,16 +29,9 @@ SharedWorkspaceCacheStore::setAsideIfUnreadable() const {
     std::error_code ignored;
     if (!PlatformFiles::exists(url_) || std::filesystem::is_directory(url_, ignored)) return std::nullopt;
     if (load()) return std::nullopt;
-    const std::string stem = url_.stem().string() + ".unreadable";
-    auto aside = url_.parent_path() / (stem + ".json");
-    for (int counter = 2; PlatformFiles::exists(aside); ++counter) {
-        aside = url_.parent_path() / (stem + "-" + std::to_string(counter) + ".json");
-    }
-    if (std::rename(url_.c_str(), aside.c_str()) != 0) {
-        return std::unexpected(SharedWorkspaceCacheError::writeFailed(
-            PlatformFileError::fromErrno(errno, "move aside", url_.string()).description));
-    }
-    return aside;
+    auto aside = UnreadableFileAside::moveAside(url_);
+    if (!aside) return std::unexpected(SharedWorkspaceCacheError::writeFailed(aside.error().description));
+    return *aside;
 }
 
 std::expected<void, SharedWorkspaceCacheError> SharedWorkspaceCacheStore::save(

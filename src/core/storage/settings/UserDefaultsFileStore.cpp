@@ -1,8 +1,5 @@
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 
-#include <cerrno>
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonCoding.hpp"
@@ -10,6 +7,7 @@
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
+#include "core/support/files/UnreadableFileAside.hpp"
 
 namespace dovede {
 
@@ -71,15 +69,9 @@ std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() c
 std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFileStore::setAsideIfUnreadable() const {
     if (!PlatformFiles::exists(url_) || isFolder(url_)) return std::nullopt;
     if (read()) return std::nullopt;
-    const std::string stem = url_.stem().string() + ".unreadable";
-    auto aside = url_.parent_path() / (stem + ".json");
-    for (int counter = 2; PlatformFiles::exists(aside); ++counter) {
-        aside = url_.parent_path() / (stem + "-" + std::to_string(counter) + ".json");
-    }
-    if (std::rename(url_.c_str(), aside.c_str()) != 0) {
-        return std::unexpected(PlatformFileError::fromErrno(errno, "move aside", url_.string()).description);
-    }
-    return aside;
+    auto aside = UnreadableFileAside::moveAside(url_);
+    if (!aside) return std::unexpected(aside.error().description);
+    return *aside;
 }
 
 UserDefaultsFileStore::Loaded UserDefaultsFileStore::load() const {
