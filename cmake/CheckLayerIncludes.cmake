@@ -5,7 +5,7 @@
 #   cmake -DROOT=<folder holding the layer folders> -DLAYER_ORDER=<order> [-DSTAMP=<file>]
 #         [-DINCLUDE_PREFIX=<how includes name ROOT, "core" unless given>]
 #         [-DKIND=<what a folder is called in the report, "layer" unless given>]
-#         [-DROOT_PRIVATE=<headers directly in ROOT that only ROOT's own files may include, ";"-separated>]
+#         [-DROOT_PRIVATE=<headers directly in ROOT that only ROOT's own files may include, ";"- or ","-separated>]
 #         -P CheckLayerIncludes.cmake
 #
 # LAYER_ORDER lists the layers from the bottom up, separated by ":"; siblings that may not
@@ -20,7 +20,7 @@
 # changes. Files directly in ROOT belong to no layer and may include every one (the
 # stores' kernel includes every feature store); an include of a header directly in ROOT
 # (the kernel's) is allowed everywhere, except of one named in ROOT_PRIVATE (the kernel's
-# state, which the feature stores reach only through the kernel's port).
+# face and state, which the feature stores reach only through the kernel's port).
 
 include("${CMAKE_CURRENT_LIST_DIR}/IncludeCheckReport.cmake")
 
@@ -33,6 +33,9 @@ if(NOT DEFINED INCLUDE_PREFIX)
 endif()
 if(NOT DEFINED KIND)
   set(KIND "layer")
+endif()
+if(DEFINED ROOT_PRIVATE)
+  string(REPLACE "," ";" ROOT_PRIVATE "${ROOT_PRIVATE}")
 endif()
 # The prefix is a plain path ("core", "core/stores"): it holds nothing a pattern reads specially.
 set(prefix_pattern "${INCLUDE_PREFIX}")

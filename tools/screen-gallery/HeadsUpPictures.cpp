@@ -11,6 +11,7 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "core/stores/AccountDataFolder.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -36,14 +37,14 @@ void raiseAssumptions(WorkspaceStore& store) {
     std::ranges::sort(linked, {}, &WorkItemID::rawValue);
     linked.resize(std::min<std::size_t>(linked.size(), 2));
     store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
-        store.nextCommandID(), "The retailer keeps the launch window on the 12th",
+        store.dataFolder().nextCommandID(), "The retailer keeps the launch window on the 12th",
         "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
     store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
                            {*teammate}, std::nullopt);
     for (const auto& [id, assumption] : store.snapshot().assumptions) {
         if (assumption.createdBy == viewer) {
             store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
-                store.nextCommandID(), id, ChallengeType::hard, teammate,
+                store.dataFolder().nextCommandID(), id, ChallengeType::hard, teammate,
                 "Legal flagged two of the claims last week; they will not sign off as written."}});
         }
     }

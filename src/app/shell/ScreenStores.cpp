@@ -53,9 +53,9 @@ ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth) {
             [&store]() -> const WorkspaceSnapshot& { return store.snapshot(); },
             store.tasks(),
             [&store] {
-                return std::function<bool()>([&store, account = SharedAccountScope::capture(store),
+                return std::function<bool()>([&store, account = SharedAccountScope::capture(store.signedInAccount()),
                                               project = store.activeProjectID()] {
-                    return account.holds(store) && store.activeProjectID() == project;
+                    return account.holds(store.signedInAccount()) && store.activeProjectID() == project;
                 });
             }};
 }

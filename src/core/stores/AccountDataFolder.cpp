@@ -8,7 +8,7 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/storage/projects/WorkspaceProjectRepository.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/account/AccountDataRead.hpp"
 #include "core/stores/account/LocalDataRead.hpp"
@@ -16,7 +16,7 @@
 
 namespace dovede {
 
-AccountDataFolder::AccountDataFolder(WorkspaceStore& kernel, std::shared_ptr<const WorkspaceClock> storeClock,
+AccountDataFolder::AccountDataFolder(WorkspaceKernelPort& kernel, std::shared_ptr<const WorkspaceClock> storeClock,
                                      WorkspaceStoreConfiguration& configuration)
     : kernel_(kernel),
       storeClock_(std::move(storeClock)),
@@ -91,7 +91,7 @@ std::expected<void, std::string> AccountDataFolder::saveSharedCache() {
 
 SharedProjectEventCacheWriter& AccountDataFolder::sharedEventCacheWriter() {
     if (!sharedEventCacheWriter_) {
-        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(kernel_.runtime().backgroundExecutor);
+        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(kernel_.backgroundExecutor());
     }
     return *sharedEventCacheWriter_;
 }
@@ -106,6 +106,7 @@ void AccountDataFolder::setLocalDataUnavailableMessage(std::optional<std::string
 // --- The active project's session
 
 const WorkspaceDispatcher& AccountDataFolder::dispatcher() const { return project_.dispatcher(); }
+WorkspaceCommandID AccountDataFolder::nextCommandID() const { return project_.dispatcher().commandID(); }
 bool AccountDataFolder::hasProjectLog() const { return project_.hasProjectLog(); }
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> AccountDataFolder::projectLogEvents() const {
     return project_.dispatcher().eventLog->loadEvents();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogError.hpp"
@@ -28,7 +29,7 @@ class SharedWorkspaceCacheStore;
 class WorkspaceClock;
 class WorkspaceIDGenerating;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class WorkspaceKernelPort;
 struct LocalDataRead;
 struct WorkspaceDispatcher;
 struct WorkspaceStoreConfiguration;
@@ -48,7 +49,7 @@ public:
 
     // Takes the folder's sources out of the configuration; `storeClock` is the store's
     // clock, which a project kept in memory stamps its events by.
-    AccountDataFolder(WorkspaceStore& kernel, std::shared_ptr<const WorkspaceClock> storeClock,
+    AccountDataFolder(WorkspaceKernelPort& kernel, std::shared_ptr<const WorkspaceClock> storeClock,
                       WorkspaceStoreConfiguration& configuration);
     ~AccountDataFolder();
     AccountDataFolder(const AccountDataFolder&) = delete;
@@ -94,6 +95,8 @@ public:
     // The command pipeline of the active project: over the project's log file when one
     // is open, else over a history kept in memory. Every local write goes through it.
     const WorkspaceDispatcher& dispatcher() const;
+    // The identifier of the next command the store builds, from the dispatcher's source.
+    WorkspaceCommandID nextCommandID() const;
     // Whether the dispatcher writes the active project's log file, and the events it holds.
     bool hasProjectLog() const;
     std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> projectLogEvents() const;
@@ -133,7 +136,7 @@ public:
     void attachSharedCache(const WorkspaceRuntimePaths& paths, std::shared_ptr<SharedWorkspaceCacheStore> cacheStore);
 
 private:
-    WorkspaceStore& kernel_;
+    WorkspaceKernelPort& kernel_;
     const std::shared_ptr<const WorkspaceClock> storeClock_;
 
     // Where the folder lies and how its files, clock and identifiers are made.

@@ -17,6 +17,7 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
@@ -58,49 +59,60 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     State& state = *state_;
     std::vector<FeatureStore*>& list = state.features;
     WorkspaceKernelPort& port = *state.port;
-    // The kernel's services first: the store's clock, the signed-in account and its data
-    // folder; each feature store is handed those it uses.
+    // The kernel's services first: the store's clock, the account's data folder and the
+    // signed-in account; each reaches the kernel only through its port, and each feature
+    // store is handed those it uses.
     state.storeClock = std::make_shared<WorkspaceStoreClock>(state.clock);
-    state.signedIn = std::make_unique<SignedInAccount>(*this, port, configuration);
-    state.dataFolder = std::make_unique<AccountDataFolder>(*this, state.storeClock, configuration);
-    SignedInAccount& account = *state.signedIn;
+    state.dataFolder = std::make_unique<AccountDataFolder>(port, state.storeClock, configuration);
     AccountDataFolder& folder = *state.dataFolder;
+    state.signedIn = std::make_unique<SignedInAccount>(port, folder, configuration);
+    SignedInAccount& account = *state.signedIn;
     const WorkspaceClock& clock = *state.storeClock;
-    // The shared board's store is made before the access rules, which read its claim
-    // state; it is listed in its place above them.
-    auto sharedBoard = std::make_unique<SharedBoardStore>(*this, port, account);
-    makeListed(list, state.access, *this,
+    // Then the feature stores, each handed the kernel's port, the services it uses and the
+    // stores below it that it reads or asks, all made before it. The shared board's store is
+    // made before the access rules, which read its claim state; it is listed in its place
+    // above them.
+    auto sharedBoard = std::make_unique<SharedBoardStore>(port, account);
+    makeListed(list, state.access, port,
                AccessStore::Fields{.projects = state.projects,
                                    .session = account.loadedSession(),
                                    .responsibility = sharedBoard->sharedTaskResponsibilityState(),
                                    .separatesAgentTasks = state.separatesAgentTasks});
     state.sharedBoard = std::move(sharedBoard);
     list.push_back(state.sharedBoard.get());
-    makeListed(list, state.people, *this);
-    makeListed(list, state.attachments, *this, port, account, folder, clock);
-    makeListed(list, state.board, *this, state.separatesAgentTasks);
-    makeListed(list, state.sync, *this, port, account, folder, clock);
-    makeListed(list, state.teams, *this, port, account);
-    makeListed(list, state.momentum, *this, port, account, areaClient<MomentumClienting>(account));
-    makeListed(list, state.timeAway, *this, port, areaClient<TimeAwayClienting>(account));
-    makeListed(list, state.headsUp, *this);
-    makeListed(list, state.selection, *this, port, state.separatesAgentTasks);
-    makeListed(list, state.agents, *this, port, account, areaClient<AgentTasksClienting>(account),
-               std::move(configuration.agentDoneWindowStore));
-    makeListed(list, state.assumptions, *this);
-    makeListed(list, state.deletion, *this, port, configuration.undoDeleteWindow);
-    makeListed(list, state.editing, *this, port, account);
-    makeListed(list, state.introduction, *this, port, folder, clock);
-    makeListed(list, state.projectsStore, *this, port, account, folder, clock);
-    makeListed(list, state.sharing, *this, port, account, folder);
-    makeListed(list, state.imports, *this, port, account, folder);
-    makeListed(list, state.connections, *this, port, account);
-    makeListed(list, state.worldModelExport, *this, port, account, folder, configuration.worldModelIngestionClientFactory);
+    const AccessStore& access = *state.access;
+    SharedBoardStore& shared = *state.sharedBoard;
+    makeListed(list, state.people, port, access, folder);
+    makeListed(list, state.attachments, port, access, account, folder, clock);
+    makeListed(list, state.board, port, access, shared, state.separatesAgentTasks);
+    makeListed(list, state.sync, port, access, shared, account, folder, clock);
+    makeListed(list, state.teams, port, account);
+    makeListed(list, state.momentum, port, access, account, areaClient<MomentumClienting>(account));
+    makeListed(list, state.timeAway, port, account, areaClient<TimeAwayClienting>(account));
+    makeListed(list, state.headsUp, port, access, *state.board, *state.momentum);
+    makeListed(list, state.selection, port, access, *state.board, folder, state.separatesAgentTasks);
+    makeListed(list, state.agents, port, access, *state.board, *state.headsUp, *state.selection, shared, *state.sync,
+               account, areaClient<AgentTasksClienting>(account), std::move(configuration.agentDoneWindowStore));
+    makeListed(list, state.assumptions, port, access, *state.selection, folder);
+    makeListed(list, state.deletion, port, access, *state.attachments, *state.board, *state.selection, folder,
+               configuration.undoDeleteWindow);
+    makeListed(list, state.editing, port, access, *state.selection, folder, account);
+    makeListed(list, state.introduction, port, *state.attachments, *state.deletion, *state.people, *state.selection,
+               shared, folder, clock);
+    makeListed(list, state.projectsStore, port, access, *state.attachments, *state.board, *state.deletion,
+               *state.introduction, *state.people, *state.selection, shared, *state.sync, account, folder, clock);
+    makeListed(list, state.sharing, port, access, *state.attachments, *state.projectsStore, account, folder);
+    makeListed(list, state.imports, port, *state.projectsStore, account, folder);
+    makeListed(list, state.connections, port, *state.sharing, account);
+    makeListed(list, state.worldModelExport, port, access, *state.projectsStore, account, folder,
+               configuration.worldModelIngestionClientFactory);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
     // Claims are counted against the listing and the accounts the sync store has seen
     // beyond it.
     state.access->readUnlistedMembersFrom(state.sync->unlistedWorkspaceMembers());
+    // A shared write that hands a blocker to a member reads the members from the access rules.
+    account.readMembersFrom(access);
 
     for (auto& extra : configuration.extraFeatureStores) {
         list.push_back(extra.get());
@@ -109,6 +121,18 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
 }
 
 // --- The feature stores, reached by name
+
+TaskInspectorWorkspaceStore::Stores TaskInspectorWorkspaceStore::storesOf(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.selection(),
+            store.editing(),
+            store.access(),
+            store.board(),
+            store.people(),
+            store.assumptions(),
+            store.sharedBoard(),
+            [&store] { return store.lastError(); }};
+}
 
 SignedInAccount& WorkspaceStore::signedInAccount() { return *state_->signedIn; }
 const SignedInAccount& WorkspaceStore::signedInAccount() const { return *state_->signedIn; }

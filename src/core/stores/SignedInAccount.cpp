@@ -8,7 +8,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -29,10 +29,10 @@ constexpr const char* unconfirmedWriteMessage = "Shared workspace edits require 
 
 }  // namespace
 
-SignedInAccount::SignedInAccount(WorkspaceStore& kernel, WorkspaceKernelPort& port,
+SignedInAccount::SignedInAccount(WorkspaceKernelPort& port, const AccountDataFolder& folder,
                                  WorkspaceStoreConfiguration& configuration)
-    : kernel_(kernel),
-      port_(port),
+    : port_(port),
+      folder_(folder),
       clientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
       loadedSession_(std::move(configuration.loadedSession)) {}
@@ -54,6 +54,18 @@ std::optional<UUID> SignedInAccount::userID() const {
     return loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
 }
 
+Task<std::optional<AuthSession>> SignedInAccount::currentSession(std::optional<std::string> requiredMessage) {
+    SessionLookup lookup = co_await currentSessionOrThrow();
+    if (lookup) {
+        if (*lookup) co_return *lookup;
+        if (requiredMessage) port_.setLastError(*requiredMessage);
+        co_return std::nullopt;
+    }
+    if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return std::nullopt;
+    if (requiredMessage) port_.setLastError(sessionFailureMessage(lookup.error(), *requiredMessage));
+    co_return std::nullopt;
+}
+
 Task<SessionLookup> SignedInAccount::currentSessionOrThrow() {
     if (!sessionProvider_) co_return SessionLookup(loadedSession_);
 
@@ -71,7 +83,7 @@ Task<SessionLookup> SignedInAccount::currentSessionOrThrow() {
 
     loadedSession_ = *provided;
     port_.countStateChange();
-    kernel_.setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
+    port_.setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }
 
@@ -91,6 +103,7 @@ void SignedInAccount::signIn(const AuthSession& session, const std::string& apiB
 // --- The account's scope
 
 std::weak_ptr<WorkspaceStore> SignedInAccount::lifetimeHandle() { return port_.lifetimeHandle(); }
+void SignedInAccount::readMembersFrom(const AccessStore& access) { members_ = &access; }
 std::uint64_t SignedInAccount::accountScopeGeneration() const { return port_.accountScopeGeneration(); }
 void SignedInAccount::forgetPreviousAccountState() { port_.runAccountReset(); }
 void SignedInAccount::forgetAccount() {
@@ -111,7 +124,7 @@ void SignedInAccount::acceptWorkspaceListing() {
     port_.countStateChange();
 }
 void SignedInAccount::forgetWorkspaceListing() {
-    kernel_.setSharedWorkspaces({});
+    port_.setSharedWorkspaces({});
     hasAcceptedWorkspaceListing_ = false;
     port_.countStateChange();
 }
@@ -128,7 +141,7 @@ void SignedInAccount::attachServer(const std::string& apiBaseURLString) {
     hasAcceptedWorkspaceListing_ = false;
     port_.countStateChange();
     syncAuthorizationUserID_.reset();
-    kernel_.setSharedWorkspaces({});
+    port_.setSharedWorkspaces({});
     sharedAPIClient_ = clientFactory_ ? clientFactory_(apiBaseURLString) : nullptr;
 }
 SharedWorkspaceSyncing* SignedInAccount::sharedSyncClient() const { return sharedSync_.get(); }
@@ -137,19 +150,19 @@ const std::shared_ptr<SharedWorkspaceSyncing>& SignedInAccount::sharedSync() con
 void SignedInAccount::startSharedRefresh() {
     if (!sharedSync_) return;
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
-    kernel_.tasks().start(sync->refreshSharedWorkspaceState());
+    port_.tasks().start(sync->refreshSharedWorkspaceState());
 }
 
 Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
     if (!sharedSync_) {
-        co_return SharedWriteResult::notLanded(kernel_.lastError().value_or(unconfirmedWriteMessage));
+        co_return SharedWriteResult::notLanded(port_.lastError().value_or(unconfirmedWriteMessage));
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     // A blocker handed to a member goes after the member's person, which the project may
     // not hold yet; when that person is refused or does not land, neither does the blocker.
-    if (auto person = MemberOwnerPeople::missingMemberPerson(command, kernel_.access().activeSharedMembers(),
-                                                             kernel_.snapshot().people)) {
-        WorkspaceCommand upsert{WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), person->id, person->name,
+    if (auto person = MemberOwnerPeople::missingMemberPerson(command, members_ ? members_->activeSharedMembers() : std::vector<SharedWorkspaceMember>{},
+                                                             port_.snapshot().people)) {
+        WorkspaceCommand upsert{WorkspaceCommand::UpsertPerson{folder_.nextCommandID(), person->id, person->name,
                                                                person->role, person->email}};
         SharedWriteResult added = co_await sync->submitSharedWrite(std::move(upsert), kind);
         if (!added.didLand()) co_return added;
@@ -157,7 +170,7 @@ Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand comm
     SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
-        const auto& lastError = kernel_.lastError();
+        const auto& lastError = port_.lastError();
         result = SharedWriteResult::notLanded(lastError && !lastError->empty() ? *lastError
                                                                                : std::string(unconfirmedWriteMessage));
     }

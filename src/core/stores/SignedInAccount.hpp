@@ -18,6 +18,8 @@
 
 namespace dovede {
 
+class AccessStore;
+class AccountDataFolder;
 class SharedWorkspaceAPIClienting;
 class SharedWorkspaceSyncing;
 class WorkspaceKernelPort;
@@ -38,8 +40,9 @@ public:
     using APIClientFactory = std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)>;
 
     // Takes the configured session, the server client's factory and the sync client out of
-    // the configuration.
-    SignedInAccount(WorkspaceStore& kernel, WorkspaceKernelPort& port, WorkspaceStoreConfiguration& configuration);
+    // the configuration; what it writes into the kernel goes through the port, and the
+    // commands it builds take their identifiers from the data folder.
+    SignedInAccount(WorkspaceKernelPort& port, const AccountDataFolder& folder, WorkspaceStoreConfiguration& configuration);
     ~SignedInAccount();
     SignedInAccount(const SignedInAccount&) = delete;
     SignedInAccount& operator=(const SignedInAccount&) = delete;
@@ -58,6 +61,11 @@ public:
     // The session afresh from the provider (else the loaded one); cancelled when the
     // account or its scope changed while it was asked.
     Task<SessionLookup> currentSessionOrThrow();
+    // The same lookup for an operation that talks to the server: none (with
+    // `requiredMessage`, when given, in the store's last error) when there is none or the
+    // lookup failed; a lookup overtaken by another account or scope answers none and says
+    // nothing.
+    Task<std::optional<AuthSession>> currentSession(std::optional<std::string> requiredMessage);
     // The signed-in user; none when signed out.
     std::optional<UUID> userID() const;
     // The session and its provider of an account load, and the server client pointed at
@@ -112,10 +120,15 @@ public:
     // Queues a command as a write of the active shared project and answers how it ended;
     // a miss carries the sync failure's sentence.
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
+    // Where a shared write reads the project's members, so that a blocker handed to one goes
+    // after her person; the access rules are made after the account, so they are handed in
+    // once they exist (FeatureStoreAssembly.cpp).
+    void readMembersFrom(const AccessStore& access);
 
 private:
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccountDataFolder& folder_;
+    const AccessStore* members_ = nullptr;
     SessionProvider sessionProvider_;
     APIClientFactory clientFactory_;
     std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient_;

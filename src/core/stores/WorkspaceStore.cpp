@@ -19,9 +19,9 @@ namespace dovede {
 
 // --- Observation
 
-WorkspaceStore::Transaction::Transaction(WorkspaceStore& store) : store_(store) {
-    ++store_.state_->notificationBatchDepth;
-}
+WorkspaceStore::Transaction::Transaction(WorkspaceStore& store) : store_(store) { store_.beginTransaction(); }
+
+void WorkspaceStore::beginTransaction() { ++state_->notificationBatchDepth; }
 
 WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
     const std::uint64_t id = state_->observers->nextID++;
@@ -39,11 +39,13 @@ void WorkspaceStore::notify(Field field) {
     publish(FieldSet{field});
 }
 
-WorkspaceStore::Transaction::~Transaction() {
-    if (--store_.state_->notificationBatchDepth > 0 || store_.state_->batchedFields.empty()) return;
-    const FieldSet fields = store_.state_->batchedFields;
-    store_.state_->batchedFields.clear();
-    store_.publish(fields);
+WorkspaceStore::Transaction::~Transaction() { store_.endTransaction(); }
+
+void WorkspaceStore::endTransaction() {
+    if (--state_->notificationBatchDepth > 0 || state_->batchedFields.empty()) return;
+    const FieldSet fields = state_->batchedFields;
+    state_->batchedFields.clear();
+    publish(fields);
 }
 
 void WorkspaceStore::publish(const FieldSet& fields) {

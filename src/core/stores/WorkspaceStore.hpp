@@ -37,6 +37,9 @@ struct WorkspaceProject;
 struct WorkspaceSnapshot;
 struct WorkspaceStoreApplicationOptions;
 struct WorkspaceStoreConfiguration;
+struct SharedRefreshPorts;
+struct SharedSyncPorts;
+struct SyncSessionPorts;
 
 class AccessStore;
 class FeatureStore;
@@ -284,14 +287,6 @@ public:
     // not to own.
     bool refuseNonOwnerMutation(const WorkItemID& itemID);
 
-    // --- The session and command identifiers
-
-    // The signed-in session looked up afresh; none (with `requiredMessage`, when given, in
-    // `lastError`) when there is none or the lookup failed. A lookup overtaken by another
-    // account or scope answers none and says nothing.
-    Task<std::optional<AuthSession>> currentSession(std::optional<std::string> requiredMessage);
-    WorkspaceCommandID nextCommandID() const;
-
     // --- The last error
 
     std::optional<std::string> takeLastError();
@@ -341,6 +336,9 @@ private:
 
     void notify(Field field);
     void publish(const FieldSet& fields);
+    // A transaction's two ends, for the store's own and the port's.
+    void beginTransaction();
+    void endTransaction();
     // The write rule: an equal value is stored silently, a different one notifies.
     template <typename T>
     void write(Field field, T& storage, T value);
@@ -372,5 +370,11 @@ private:
     // Owned; deleted by the destructor, after the store's tasks and timers are cancelled.
     State* state_;
 };
+
+// The store's own ports for the shared collaborators (the sync client attaches to them);
+// they live as long as the store.
+const SharedRefreshPorts& sharedRefreshPorts(WorkspaceStore& store);
+const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store);
+const SyncSessionPorts& syncSessionPorts(WorkspaceStore& store);
 
 }  // namespace dovede

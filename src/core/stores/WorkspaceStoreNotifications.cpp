@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
 

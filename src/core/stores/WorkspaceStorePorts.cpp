@@ -58,7 +58,7 @@ const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
 std::shared_ptr<SharedWorkspaceAPIClienting> WorkspaceStorePorts::sharedAPIClient() const {
     return store_.signedInAccount().sharedAPIClient();
 }
-SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_); }
+SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_.signedInAccount()); }
 Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.signedInAccount().currentSessionOrThrow(); }
 Instant WorkspaceStorePorts::clockNow() const { return store_.state().storeClock->now(); }
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
@@ -108,7 +108,7 @@ bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID
     return store_.refuseContextWorkItemMutation(itemID);
 }
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
-WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.nextCommandID(); }
+WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.dataFolder().nextCommandID(); }
 Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
     // A shared edit's command (a follow-up) is judged here, once, against the board as it
     // stands when the edit's turn comes: a context-only task, then a task the viewer is known
@@ -150,7 +150,7 @@ std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store
 const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.signedInAccount().loadedSession(); }
 std::optional<UUID> WorkspaceStorePorts::activeAuthUserID() const { return store_.activeAuthUserID(); }
 Task<std::optional<AuthSession>> WorkspaceStorePorts::currentSession(std::optional<std::string> requiredMessage) {
-    return store_.currentSession(std::move(requiredMessage));
+    return store_.signedInAccount().currentSession(std::move(requiredMessage));
 }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::activeSharedProjectBinding() const {
     return store_.activeSharedProjectBinding();

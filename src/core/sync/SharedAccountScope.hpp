@@ -8,7 +8,7 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class SignedInAccount;
 
 // Who and where shared work started for, taken before its first wait: the store's account
 // scope generation (raised by every reset of the account's scope), the signed-in user and the workspace server's address. An answer that
@@ -17,11 +17,11 @@ class WorkspaceStore;
 struct SharedAccountScope {
     std::uint64_t generation = 0;
     std::optional<UUID> userID;
-    // Empty when the store has no server client.
+    // Empty when the account has no server client.
     std::string baseURL;
 
-    static SharedAccountScope capture(const WorkspaceStore& store);
-    bool holds(const WorkspaceStore& store) const { return capture(store) == *this; }
+    static SharedAccountScope capture(const SignedInAccount& account);
+    bool holds(const SignedInAccount& account) const { return capture(account) == *this; }
 
     friend bool operator==(const SharedAccountScope&, const SharedAccountScope&) = default;
 };

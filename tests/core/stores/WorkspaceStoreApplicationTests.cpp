@@ -76,8 +76,8 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_TRUE(store->board().separatesAgentTasks());
     EXPECT_EQ(store->deletion().undoDeleteWindow(), 30);
-    EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command."));
-    EXPECT_FALSE(store->nextCommandID().rawValue.starts_with("command.local."));
+    EXPECT_TRUE(store->dataFolder().nextCommandID().rawValue.starts_with("command."));
+    EXPECT_FALSE(store->dataFolder().nextCommandID().rawValue.starts_with("command.local."));
 }
 
 TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) {
@@ -120,10 +120,10 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     store = harness.open();
     ASSERT_EQ(store->dataFolder().projectCatalog().activeProject()->name, "Launch");
 
-    store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Write the brief", "For the launch",
+    store->dispatch(WorkspaceCommand::CreateWorkItem{store->dataFolder().nextCommandID(), "Write the brief", "For the launch",
                                                      WorkStatus::backlog, ""});
     harness.scheduler.advance(5, harness.queue);
-    store->dispatch(WorkspaceCommand::CreateWorkItemInLane{store->nextCommandID(), "Book the venue", "",
+    store->dispatch(WorkspaceCommand::CreateWorkItemInLane{store->dataFolder().nextCommandID(), "Book the venue", "",
                                                            WorkLane::inProgress, ""});
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);

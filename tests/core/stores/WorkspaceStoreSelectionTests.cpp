@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -226,7 +227,7 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
     WorkItemID selected = store->snapshot().workItems.begin()->first;
     store->selection().selectItem(selected);
     // An edit and a move keep it; the surface's answer still matches after each.
-    store->dispatch(WorkspaceCommand::UpdateWorkItemText{store->nextCommandID(), selected, "Renamed", ""});
+    store->dispatch(WorkspaceCommand::UpdateWorkItemText{store->dataFolder().nextCommandID(), selected, "Renamed", ""});
     EXPECT_EQ(store->selection().selectedItemID(), selected);
     store->editing().moveItem(selected, WorkLane::done);
     EXPECT_EQ(store->selection().selectedItemID(), selected);
@@ -301,7 +302,7 @@ TEST(WorkspaceStoreSelection, ATaskCreatedToUnblockIsLinkedAndOffersToClearOnCom
         SnapshotBuilder{}.with(blocked).blocking("work.blocked", testing::blocker()).build());
 
     store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
-    store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Fix it", "", WorkStatus::backlog, ""});
+    store->dispatch(WorkspaceCommand::CreateWorkItem{store->dataFolder().nextCommandID(), "Fix it", "", WorkStatus::backlog, ""});
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
     WorkItemID created;
     for (const auto& [id, item] : store->snapshot().workItems) {
@@ -312,7 +313,7 @@ TEST(WorkspaceStoreSelection, ATaskCreatedToUnblockIsLinkedAndOffersToClearOnCom
     EXPECT_EQ(store->snapshot().unblockingLinks.at(created), WorkItemID("work.blocked"));
     const auto linkedHistory = store->snapshot().eventHistory.size();
 
-    store->dispatch(WorkspaceCommand::MoveItem{store->nextCommandID(), created, WorkStatus::complete});
+    store->dispatch(WorkspaceCommand::MoveItem{store->dataFolder().nextCommandID(), created, WorkStatus::complete});
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     EXPECT_GT(store->snapshot().eventHistory.size(), linkedHistory);
     store->selection().registerUnblockingCompletionIfNeeded(created);

@@ -44,7 +44,7 @@ struct Lookup {
 Lookup run(StoreHarness& harness, WorkspaceStore& store, std::optional<std::string> requiredMessage,
            const std::function<void()>& whileWaiting = {}) {
     Lookup lookup;
-    auto task = store.currentSession(std::move(requiredMessage));
+    auto task = store.signedInAccount().currentSession(std::move(requiredMessage));
     task.start([&](std::optional<AuthSession> session) {
         lookup.finished = true;
         lookup.session = std::move(session);
@@ -147,7 +147,7 @@ TEST(WorkspaceStoreSession, CommandsTakeTheirIdentifiersAndTimeFromTheDispatcher
     StoreHarness harness;
     auto store = harness.make();
     harness.scheduler.advance(90);
-    EXPECT_EQ(store->nextCommandID(), WorkspaceCommandID("command.1"));
+    EXPECT_EQ(store->dataFolder().nextCommandID(), WorkspaceCommandID("command.1"));
 
     // The create command, its event and its task are minted in that order from the one
     // source, and the event is stamped with the store's clock.

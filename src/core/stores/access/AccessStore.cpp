@@ -3,7 +3,7 @@
 #include "core/models/responsibility/TaskOwnership.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 
 namespace dovede {
 
@@ -21,20 +21,20 @@ std::optional<std::string> responsibilitySentence(TaskMoveResponsibilityDecision
 
 // The readers answer references to the store's own fields, which live as long as the
 // store and this front: the context reads them as they are at each question.
-AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
-    : kernel_(kernel),
-      context_{.snapshot = kernel.snapshot(),
+AccessStore::AccessStore(const WorkspaceKernelPort& port, Fields fields)
+    : port_(port),
+      context_{.snapshot = port.snapshot(),
                .projects = fields.projects,
-               .activeProjectID = kernel.activeProjectID(),
+               .activeProjectID = port.activeProjectID(),
                .session = fields.session,
-               .accountEmail = kernel.loadedAccountEmail(),
-               .locale = kernel.projectionLocale(),
-               .bindings = kernel.sharedProjectBindings(),
-               .workspaces = kernel.sharedWorkspaces(),
+               .accountEmail = port.loadedAccountEmail(),
+               .locale = port.projectionLocale(),
+               .bindings = port.sharedProjectBindings(),
+               .workspaces = port.sharedWorkspaces(),
                .responsibility = fields.responsibility,
                .separatesAgentTasks = fields.separatesAgentTasks} {}
 
-std::uint64_t AccessStore::snapshotRevision() const { return kernel_.snapshotRevision(); }
+std::uint64_t AccessStore::snapshotRevision() const { return port_.snapshotRevision(); }
 
 // --- Viewer
 

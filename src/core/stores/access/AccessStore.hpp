@@ -25,7 +25,7 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class WorkspaceKernelPort;
 
 // Who the viewer is, which membership and roster are active, who holds and who made each
 // shared task, what the viewer may edit, track and decide, and the refusals that come
@@ -46,7 +46,7 @@ public:
         const TaskResponsibilityState& responsibility;
         bool separatesAgentTasks = false;
     };
-    AccessStore(const WorkspaceStore& kernel, Fields fields);
+    AccessStore(const WorkspaceKernelPort& port, Fields fields);
     // Where the accounts the listing has not seen yet are read from (the sync store's,
     // which lives as long as this one); until given, the listing alone counts. Given by the
     // assembly once both stores are made.
@@ -128,7 +128,7 @@ public:
     std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const override;
 
 private:
-    const WorkspaceStore& kernel_;
+    const WorkspaceKernelPort& port_;
     WorkspaceAccessContext context_;
 };
 

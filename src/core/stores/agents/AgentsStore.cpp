@@ -8,7 +8,7 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -28,12 +28,12 @@ using Field = WorkspaceStoreField;
 
 }  // namespace
 
-AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account,
+AgentsStore::AgentsStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const HeadsUpStore& headsUp, SelectionStore& selection, SharedBoardStore& sharedBoard, SharedSyncStore& sync, SignedInAccount& account,
                          AreaClientSource<AgentTasksClienting> client,
                          std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
-    : kernel_(kernel), port_(port), account_(account), client_(std::move(client)), doneWindowStore_(std::move(doneWindowStore)) {
+    : port_(port), access_(access), board_(board), headsUp_(headsUp), selection_(selection), sharedBoard_(sharedBoard), sync_(sync), account_(account), client_(std::move(client)), doneWindowStore_(std::move(doneWindowStore)) {
     if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
-    kernel_.selection().routeAgentTaskSelection([this](WorkItemID taskID) {
+    selection_.routeAgentTaskSelection([this](WorkItemID taskID) {
         // Resolved against the filtered board the viewer will see, with the filter cleared.
         setAgentProviderFilter(std::nullopt);
         selectAgentTask(std::move(taskID));
@@ -50,16 +50,16 @@ WorkspaceStoreSubscription AgentsStore::subscribe(WorkspaceStoreSubscription::Ob
     WorkspaceStoreFieldSet heard = fields();
     heard.insert(Field::agentBoardAcquiredProjectID);
     heard.insert(Field::agentReportsSyncedAt);
-    return kernel_.subscribe([heard, observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
+    return port_.subscribe([heard, observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
         if (changed.intersects(heard)) observer(changed);
     });
 }
 
 const std::optional<ProjectID>& AgentsStore::agentBoardAcquiredProjectID() const {
-    return kernel_.sync().agentBoardAcquiredProjectID();
+    return sync_.agentBoardAcquiredProjectID();
 }
 const std::optional<AgentReportsSync>& AgentsStore::agentReportsSyncedAt() const {
-    return kernel_.sync().agentReportsSyncedAt();
+    return sync_.agentReportsSyncedAt();
 }
 
 // --- Writers
@@ -68,34 +68,34 @@ void AgentsStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
     port_.write(Field::selectedAgentTaskID, state_.selectedTaskID, std::move(value));
 }
 void AgentsStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    kernel_.sync().setAgentBoardAcquiredProjectID(std::move(value));
+    sync_.setAgentBoardAcquiredProjectID(std::move(value));
 }
 void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
-    kernel_.sync().setAgentReportsSyncedAt(std::move(value));
+    sync_.setAgentReportsSyncedAt(std::move(value));
 }
 
 void AgentsStore::resetAgentPresentation() {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     port_.raiseAccountScope();
     port_.notify(Field::agentBoardScopeGeneration);
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
-    kernel_.selection().setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    selection_.setTaskSurfaceKind(TaskSurfaceKind::tasks);
     setSelectedAgentTaskID(std::nullopt);
     port_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
-    kernel_.selection().setRequestedHeadsUpRowID(std::nullopt);
+    selection_.setRequestedHeadsUpRowID(std::nullopt);
 }
 
 // --- The access gate
 
 AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) return AgentBoardAvailability::noSharedProject();
     if (binding->eventContractVersion < 4) return AgentBoardAvailability::unavailable("Agents is not enabled for this project.");
     if (binding->eventContractVersion > 5) return AgentBoardAvailability::updateRequired();
     const auto user = account_.userID();
     if (!user) return AgentBoardAvailability::accessRevoked();
-    const auto workspace = kernel_.access().activeSharedWorkspace();
+    const auto workspace = access_.activeSharedWorkspace();
     if (!workspace) {
         return account_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
                                                      : AgentBoardAvailability::loading();
@@ -111,56 +111,56 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
         std::none_of(members.begin(), members.end(), [&](const auto& member) { return member.userID == *user; })) {
         return AgentBoardAvailability::accessRevoked();
     }
-    if (agentBoardAcquiredProjectID() == std::optional(kernel_.activeProjectID())) return AgentBoardAvailability::ready();
+    if (agentBoardAcquiredProjectID() == std::optional(port_.activeProjectID())) return AgentBoardAvailability::ready();
     return AgentBoardAvailability::loading();
 }
 
 AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
     AgentOwnershipBasis basis;
-    if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
-    basis.contextOnlyIDs = kernel_.access().contextOnlyWorkItemIDs();
-    basis.recordedOwners = kernel_.sharedBoard().sharedTaskOwners();
-    basis.collective = kernel_.access().ownershipBasis();
-    basis.blockerOwnerNames = kernel_.access().blockerOwnerNames();
-    const auto& folded = kernel_.sharedBoard().sharedTaskResponsibilityState();
+    if (const auto binding = port_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
+    basis.contextOnlyIDs = access_.contextOnlyWorkItemIDs();
+    basis.recordedOwners = sharedBoard_.sharedTaskOwners();
+    basis.collective = access_.ownershipBasis();
+    basis.blockerOwnerNames = access_.blockerOwnerNames();
+    const auto& folded = sharedBoard_.sharedTaskResponsibilityState();
     if (!folded.isSeeded) basis.folded = folded;
     return basis;
 }
 
-AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(account_.userID(), kernel_.access().viewer()); }
+AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(account_.userID(), access_.viewer()); }
 
 bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
-    return AgentOwnership::owns(taskID, account_.userID(), kernel_.snapshot(), agentOwnershipBasis());
+    return AgentOwnership::owns(taskID, account_.userID(), port_.snapshot(), agentOwnershipBasis());
 }
 
 std::unordered_map<std::string, AgentAttentionAction> AgentsStore::agentSupportedAttentionActions() const {
-    const auto& snapshot = kernel_.snapshot();
-    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUp().headsUpItems(),
+    const auto& snapshot = port_.snapshot();
+    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, headsUp_.headsUpItems(),
                                             agentBoardAvailability(), agentViewer(), agentOwnershipBasis());
 }
 
 std::unordered_map<std::string, AgentAttentionAction> AgentsStore::offeredAnswers(const HeadsUpRows& rows) const {
-    const auto& snapshot = kernel_.snapshot();
+    const auto& snapshot = port_.snapshot();
     return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, rows.items, agentBoardAvailability(),
                                             rows.viewer.agent, agentOwnershipBasis());
 }
 
 // --- Surface, selection, filter and done window
 
-bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.selection().isCreatingTask(); }
+bool AgentsStore::canSwitchTaskSurface() const { return !selection_.isCreatingTask(); }
 
 bool AgentsStore::canShowTaskSurface(TaskSurfaceKind kind) const {
-    return kernel_.selection().taskSurfaceKind() == kind || canSwitchTaskSurface();
+    return selection_.taskSurfaceKind() == kind || canSwitchTaskSurface();
 }
 
 void AgentsStore::showTaskSurface(TaskSurfaceKind kind) {
     if (!canShowTaskSurface(kind)) return;
-    WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.selection().setTaskSurfaceKind(kind);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    selection_.setTaskSurfaceKind(kind);
     if (kind == TaskSurfaceKind::agents) {
         reconcileAgentSelection();
-    } else if (!kernel_.selection().isCreatingTask()) {
-        kernel_.selection().sanitizeSelection();
+    } else if (!selection_.isCreatingTask()) {
+        selection_.sanitizeSelection();
     }
 }
 
@@ -175,7 +175,7 @@ void AgentsStore::reconcileAgentSelection() {
 }
 
 void AgentsStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     port_.write(Field::agentProviderFilter, state_.providerFilter, value);
     reconcileAgentSelection();
 }
@@ -205,18 +205,18 @@ void AgentsStore::openAgentAttention(const WorkItemID& taskID, const std::string
     if (entry == task->attention.end()) return;
     const auto* headsUp = std::get_if<AgentAttentionAction::HeadsUp>(&entry->action.value);
     if (headsUp == nullptr) return;
-    WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.selection().setRequestedHeadsUpRowID(headsUp->rowID);
-    kernel_.selection().setSelectedNavigation(NavigationSection::headsUp);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    selection_.setRequestedHeadsUpRowID(headsUp->rowID);
+    selection_.setSelectedNavigation(NavigationSection::headsUp);
 }
 
 std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& taskID) const {
     if (!agentBoardAvailability().isReady()) return {};
-    if (!kernel_.board().taskSurface(false).boardItemIDs.contains(taskID)) return {};
-    const auto& snapshot = kernel_.snapshot();
+    if (!board_.taskSurface(false).boardItemIDs.contains(taskID)) return {};
+    const auto& snapshot = port_.snapshot();
     if (!snapshot.agentWorkByItemID.contains(taskID)) return {};
-    if (kernel_.access().contextOnlyWorkItemIDs().contains(taskID)) return {};
-    if (const auto collective = kernel_.access().ownershipBasis()) {
+    if (access_.contextOnlyWorkItemIDs().contains(taskID)) return {};
+    if (const auto collective = access_.ownershipBasis()) {
         if (collective->mayEdit(taskID, account_.userID()) == std::optional(false)) return {};
     }
     const auto found = snapshot.attachmentsByWorkItem.find(taskID);
@@ -224,7 +224,7 @@ std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& 
 }
 
 bool AgentsStore::canOpenAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) const {
-    const auto& snapshot = kernel_.snapshot();
+    const auto& snapshot = port_.snapshot();
     const auto work = snapshot.agentWorkByItemID.find(taskID);
     if (work == snapshot.agentWorkByItemID.end()) return false;
     const auto& outputs = work->second.outputs;
@@ -238,20 +238,20 @@ bool AgentsStore::canOpenAgentOutputAttachment(const AgentOutput& output, const 
 
 void AgentsStore::openAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) {
     if (!canOpenAgentOutputAttachment(output, taskID)) return;
-    WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.selection().selectItem(taskID);
-    kernel_.selection().setSelectedNavigation(NavigationSection::work);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    selection_.selectItem(taskID);
+    selection_.setSelectedNavigation(NavigationSection::work);
 }
 
 // --- Whether the owner's controls are offered
 
 bool AgentsStore::canStopAgentAttempt(const AgentTaskProjection& task) const {
-    return AgentOwnership::canStop(task, agentBoardAvailability(), agentViewer(), kernel_.snapshot(),
+    return AgentOwnership::canStop(task, agentBoardAvailability(), agentViewer(), port_.snapshot(),
                                    agentOwnershipBasis());
 }
 
 bool AgentsStore::canReopenAgentTask(const AgentTaskProjection& task) const {
-    return AgentOwnership::canReopen(task, agentBoardAvailability(), agentViewer(), kernel_.snapshot(),
+    return AgentOwnership::canReopen(task, agentBoardAvailability(), agentViewer(), port_.snapshot(),
                                      agentOwnershipBasis());
 }
 

@@ -43,7 +43,12 @@ class SignedInAccount;
 
 class AgentTasksClienting;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class BoardStore;
+class HeadsUpStore;
+class SelectionStore;
+class SharedBoardStore;
+class SharedSyncStore;
 
 // The Agents board: its interaction state (surface, selection, provider filter, done
 // window, scope generation), the access gate, the memoised board and task expansion, and
@@ -55,7 +60,7 @@ class WorkspaceStore;
 // fields.
 class AgentsStore final : public FeatureStore {
 public:
-    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AreaClientSource<AgentTasksClienting> client,
+    AgentsStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const HeadsUpStore& headsUp, SelectionStore& selection, SharedBoardStore& sharedBoard, SharedSyncStore& sync, SignedInAccount& account, AreaClientSource<AgentTasksClienting> client,
                 std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
@@ -189,8 +194,13 @@ private:
     AgentBoardChange boardChange(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) const;
     void saveDoneWindow(AgentDoneWindow value);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    const BoardStore& board_;
+    const HeadsUpStore& headsUp_;
+    SelectionStore& selection_;
+    SharedBoardStore& sharedBoard_;
+    SharedSyncStore& sync_;
     SignedInAccount& account_;
     AreaClientSource<AgentTasksClienting> client_;
     std::shared_ptr<AgentDoneWindowStoring> doneWindowStore_;

@@ -1,7 +1,7 @@
 // The Agents board's inputs, freshness and memoised display and expansion.
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -16,11 +16,11 @@ namespace dovede {
 
 AgentBoardRequest AgentsStore::currentRequest() const {
     return AgentBoardRequest{state_.doneWindow, state_.providerFilter, state_.selectedTaskID,
-                             kernel_.projectionLocale(), kernel_.projectionTimeZone()};
+                             port_.projectionLocale(), port_.projectionTimeZone()};
 }
 
 AgentBoardInputs AgentsStore::agentBoardInputs() const {
-    return agentBoardInputs(currentRequest(), WholeSecond{kernel_.projectionNow()}, std::nullopt);
+    return agentBoardInputs(currentRequest(), WholeSecond{port_.projectionNow()}, std::nullopt);
 }
 
 AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf) const {
@@ -30,7 +30,7 @@ AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request,
 AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf,
                                                const std::optional<HeadsUpRows>& rows) const {
     AgentBoardInputs inputs = gatherInputs(request, asOf, rows);
-    inputs.snapshot = kernel_.snapshot();
+    inputs.snapshot = port_.snapshot();
     inputs.agentWork = sharedAgentWork(inputs.snapshot.agentWorkByItemID);
     return inputs;
 }
@@ -38,7 +38,7 @@ AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request,
 AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
                                            const std::optional<HeadsUpRows>& rows) const {
     AgentBoardInputs inputs;
-    inputs.eligibleIDs = kernel_.board().taskSurface(false).boardItemIDs;
+    inputs.eligibleIDs = board_.taskSurface(false).boardItemIDs;
     inputs.ownership = agentOwnershipBasis();
     inputs.viewer = rows ? rows->viewer.agent : agentViewer();
     inputs.availability = agentBoardAvailability();
@@ -59,13 +59,13 @@ AgentBoardProjection AgentsStore::filteredAgentBoardProjection() const {
 
 std::optional<Instant> AgentsStore::agentReportsKnownAt() const {
     const auto& synced = agentReportsSyncedAt();
-    if (!synced || synced->projectID != kernel_.activeProjectID()) return std::nullopt;
+    if (!synced || synced->projectID != port_.activeProjectID()) return std::nullopt;
     return synced->at;
 }
 
 AgentBoardFreshness AgentsStore::agentBoardFreshness() const {
     const auto known = agentReportsKnownAt();
-    const auto& status = kernel_.sync().syncStatus();
+    const auto& status = sync_.syncStatus();
     if (status.lastError || !status.lastSuccessfulRefreshAt) return AgentBoardFreshness::stale(known);
     return AgentBoardFreshness::current(known);
 }
@@ -73,7 +73,7 @@ AgentBoardFreshness AgentsStore::agentBoardFreshness() const {
 // --- The memo
 
 AgentsStore::MemoKey AgentsStore::currentKey() const {
-    return MemoKey{kernel_.stateRevision(), currentRequest(), WholeSecond{kernel_.projectionNow()}};
+    return MemoKey{port_.stateRevision(), currentRequest(), WholeSecond{port_.projectionNow()}};
 }
 
 bool AgentsStore::sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
@@ -97,14 +97,14 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     if (boardMemo_ && boardMemo_->key == key) return *boardMemo_;
     // Gathered without the snapshot: with an unchanged stamp it is the memo's own.
     AgentBoardInputs inputs = gatherInputs(key.request, key.asOf, std::nullopt);
-    const std::uint64_t snapshotRevision = kernel_.snapshotRevision();
+    const std::uint64_t snapshotRevision = port_.snapshotRevision();
     if (boardMemo_ && sameInputs(boardMemo_->inputs, boardMemo_->snapshotRevision, inputs, snapshotRevision)) {
         boardMemo_->key = key;
         return *boardMemo_;
     }
     // The memo's inputs hold no snapshot: while its stamp is the kernel's, the kernel's
     // snapshot is theirs, and the board reads it in place.
-    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    const WorkspaceSnapshot& snapshot = port_.snapshot();
     const AgentBoardChange change = boardChange(inputs, snapshot);
     if (!change.everything) {
         // Every other work state is the one the memo holds: only the changed are taken again.
@@ -119,7 +119,7 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     const auto& history = snapshot.eventHistory;
     boardMemo_ = BoardMemo{key,
                            snapshotRevision,
-                           kernel_.snapshotReplacements(),
+                           port_.snapshotReplacements(),
                            history.size(),
                            history.empty() ? std::nullopt : std::optional(history.back().id()),
                            std::move(inputs),
@@ -133,7 +133,7 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
 // report changes only its task's work state; any other event, a change with no event, or
 // another set of eligible tasks is a change the store does not follow: everything.
 AgentBoardChange AgentsStore::boardChange(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) const {
-    if (!boardMemo_ || boardMemo_->snapshotReplacements != kernel_.snapshotReplacements()) {
+    if (!boardMemo_ || boardMemo_->snapshotReplacements != port_.snapshotReplacements()) {
         return AgentBoardChange::unknown();
     }
     const auto& history = snapshot.eventHistory;
@@ -141,7 +141,7 @@ AgentBoardChange AgentsStore::boardChange(const AgentBoardInputs& inputs, const 
     if (history.size() < seen || (seen > 0 && history[seen - 1].id() != boardMemo_->lastEventID)) {
         return AgentBoardChange::unknown();
     }
-    if (history.size() == seen && boardMemo_->snapshotRevision != kernel_.snapshotRevision()) {
+    if (history.size() == seen && boardMemo_->snapshotRevision != port_.snapshotRevision()) {
         return AgentBoardChange::unknown();
     }
     std::unordered_set<WorkItemID> reported;
@@ -164,7 +164,7 @@ std::optional<AgentTaskExpansionDisplay> AgentsStore::agentTaskExpansion(const W
     if (expansionMemo_ && expansionMemo_->boardBuild == boardBuilds_ && expansionMemo_->id == taskID) {
         return expansionMemo_->expansion;
     }
-    auto expansion = AgentBoardDisplayFactory::expansion(taskID, memo.inputs, kernel_.snapshot());
+    auto expansion = AgentBoardDisplayFactory::expansion(taskID, memo.inputs, port_.snapshot());
     ++expansionBuilds_;
     expansionMemo_ = ExpansionMemo{boardBuilds_, taskID, expansion};
     return expansion;

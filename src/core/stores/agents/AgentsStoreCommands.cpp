@@ -3,7 +3,7 @@
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/services/workspaceapi/AgentTasksClienting.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -23,12 +23,12 @@ struct CommandScope {
 };
 
 Task<std::expected<CommandScope, AgentOperationFailure>> commandScope(
-    WorkspaceStore& store, const AreaClientSource<AgentTasksClienting>& source) {
-    auto binding = store.activeSharedProjectBinding();
+    const WorkspaceKernelPort& port, SignedInAccount& account, const AreaClientSource<AgentTasksClienting>& source) {
+    auto binding = port.activeSharedProjectBinding();
     if (!binding) co_return std::unexpected(AgentOperationFailure::noAccess);
     auto client = source();
     if (!client) co_return std::unexpected(AgentOperationFailure::signedOut);
-    auto session = co_await store.currentSession(std::nullopt);
+    auto session = co_await account.currentSession(std::nullopt);
     if (!session) co_return std::unexpected(AgentOperationFailure::signedOut);
     co_return CommandScope{std::move(*binding), std::move(client), std::move(session->tokens.accessToken)};
 }
@@ -43,7 +43,7 @@ AgentOperationCalls::Read readOf(const CommandScope& scope, const WorkItemID& ta
 }  // namespace
 
 Task<AgentStopOutcome> AgentsStore::stopAgentAttempt(WorkItemID taskID, std::string attemptID) {
-    auto scope = co_await commandScope(kernel_, client_);
+    auto scope = co_await commandScope(port_, account_, client_);
     if (!scope) co_return AgentStopOutcome::failed(scope.error());
     AgentOperationCalls calls;
     calls.read = readOf(*scope, taskID);
@@ -54,12 +54,12 @@ Task<AgentStopOutcome> AgentsStore::stopAgentAttempt(WorkItemID taskID, std::str
                                            scope.binding.workspaceID, scope.binding.serverProjectID, scope.accessToken);
     };
     AgentStopOutcome outcome = co_await AgentStopFlow::run(std::move(attemptID), std::move(calls));
-    if (outcome.syncsBoard()) co_await kernel_.sync().pollActiveSharedProjectDelta();
+    if (outcome.syncsBoard()) co_await sync_.pollActiveSharedProjectDelta();
     co_return outcome;
 }
 
 Task<AgentReopenOutcome> AgentsStore::reopenAgentTask(WorkItemID taskID, std::string note) {
-    auto scope = co_await commandScope(kernel_, client_);
+    auto scope = co_await commandScope(port_, account_, client_);
     if (!scope) co_return AgentReopenOutcome::failed(scope.error());
     const std::optional<std::string> reason = AgentReopenRequest::note(note);
     AgentOperationCalls calls;
@@ -70,7 +70,7 @@ Task<AgentReopenOutcome> AgentsStore::reopenAgentTask(WorkItemID taskID, std::st
                                              scope.accessToken);
     };
     AgentReopenOutcome outcome = co_await AgentReopenFlow::run(reason.has_value(), std::move(calls));
-    if (outcome.syncsBoard()) co_await kernel_.sync().pollActiveSharedProjectDelta();
+    if (outcome.syncsBoard()) co_await sync_.pollActiveSharedProjectDelta();
     co_return outcome;
 }
 

@@ -3,7 +3,7 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -27,44 +27,44 @@ WorkspaceStoreFieldSet AssumptionsStore::fields() {
 }
 
 WorkspaceStoreSubscription AssumptionsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // The command names the viewer as the one who acts: the thread shows who wrote what.
-std::optional<PersonID> AssumptionsStore::actingPersonID() const { return kernel_.access().attributableViewerID(); }
+std::optional<PersonID> AssumptionsStore::actingPersonID() const { return access_.attributableViewerID(); }
 
 void AssumptionsStore::createAssumption(std::string title, std::string description,
                                         std::vector<WorkItemID> linkedWorkItemIDs,
                                         std::optional<MeetingID> linkedMeetingID,
                                         std::vector<PersonID> affectedPersonIDs, std::optional<Instant> expiresAt) {
-    kernel_.transact([&] {
-        kernel_.dispatch(WorkspaceCommand::CreateAssumption{
-            kernel_.nextCommandID(), std::move(title), std::move(description), actingPersonID(),
+    port_.transact([&] {
+        port_.dispatch(WorkspaceCommand::CreateAssumption{
+            folder_.nextCommandID(), std::move(title), std::move(description), actingPersonID(),
             std::move(linkedWorkItemIDs), std::move(linkedMeetingID), std::move(affectedPersonIDs), expiresAt});
-        const auto ordered = orderedAssumptions(kernel_.snapshot());
-        kernel_.selection().setSelectedAssumptionID(
+        const auto ordered = orderedAssumptions(port_.snapshot());
+        selection_.setSelectedAssumptionID(
             ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
     });
 }
 
 void AssumptionsStore::challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason) {
-    kernel_.dispatch(WorkspaceCommand::ChallengeAssumption{kernel_.nextCommandID(), assumptionID, type, std::nullopt,
+    port_.dispatch(WorkspaceCommand::ChallengeAssumption{folder_.nextCommandID(), assumptionID, type, std::nullopt,
                                                            std::move(reason)});
 }
 
 void AssumptionsStore::commentOnAssumption(const AssumptionID& assumptionID, std::string comment) {
-    kernel_.dispatch(WorkspaceCommand::CommentOnAssumption{kernel_.nextCommandID(), assumptionID, actingPersonID(),
+    port_.dispatch(WorkspaceCommand::CommentOnAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(),
                                                            std::move(comment)});
 }
 
 void AssumptionsStore::escalateAssumption(const AssumptionID& assumptionID, std::string note) {
-    kernel_.dispatch(
-        WorkspaceCommand::EscalateAssumption{kernel_.nextCommandID(), assumptionID, std::nullopt, std::move(note)});
+    port_.dispatch(
+        WorkspaceCommand::EscalateAssumption{folder_.nextCommandID(), assumptionID, std::nullopt, std::move(note)});
 }
 
 void AssumptionsStore::resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome,
                                          std::string note) {
-    kernel_.dispatch(WorkspaceCommand::ResolveAssumption{kernel_.nextCommandID(), assumptionID, actingPersonID(),
+    port_.dispatch(WorkspaceCommand::ResolveAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(),
                                                          outcome, std::move(note)});
 }
 
@@ -75,7 +75,7 @@ void AssumptionsStore::confirmAssumption(const AssumptionID& assumptionID, std::
 void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::string reason) {
     std::string trimmed = text::trimmed(reason);
     if (trimmed.empty()) trimmed = std::string(assumptions_store_texts::defaultRejectionReason);
-    kernel_.dispatch(WorkspaceCommand::ChallengeAssumption{kernel_.nextCommandID(), assumptionID, ChallengeType::hard,
+    port_.dispatch(WorkspaceCommand::ChallengeAssumption{folder_.nextCommandID(), assumptionID, ChallengeType::hard,
                                                            actingPersonID(), std::move(trimmed)});
 }
 

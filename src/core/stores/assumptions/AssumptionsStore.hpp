@@ -17,7 +17,10 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class AccessStore;
+class SelectionStore;
+class AccountDataFolder;
+class WorkspaceKernelPort;
 
 // Raising, challenging, discussing and deciding assumptions. Each operation is one
 // command through the workspace store's dispatch, filled in with the acting person, and
@@ -26,7 +29,7 @@ class WorkspaceStore;
 // `subscribe` hears only notifications that carry one of the fields it writes.
 class AssumptionsStore final : public FeatureStore {
 public:
-    explicit AssumptionsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    explicit AssumptionsStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection, const AccountDataFolder& folder) : port_(port), access_(access), selection_(selection), folder_(folder) {}
     AssumptionsStore(const AssumptionsStore&) = delete;
     AssumptionsStore& operator=(const AssumptionsStore&) = delete;
 
@@ -52,7 +55,10 @@ public:
 private:
     std::optional<PersonID> actingPersonID() const;
 
-    WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    SelectionStore& selection_;
+    const AccountDataFolder& folder_;
 };
 
 }  // namespace dovede

@@ -15,7 +15,7 @@
 #include "core/storage/attachments/LocalAttachmentCleanupPolicy.hpp"
 #include "core/storage/attachments/StoredAttachmentBlob.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -61,14 +61,14 @@ TaskAttachment storedLocally(TaskAttachment identity, const StoredAttachmentBlob
 
 }  // namespace
 
-AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
+AttachmentsStore::AttachmentsStore(WorkspaceKernelPort& port, const AccessStore& access, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : port_(port), access_(access), account_(account), folder_(folder), clock_(clock) {}
 
 WorkspaceStoreFieldSet AttachmentsStore::fields() {
     return {WorkspaceStoreField::remoteAttachmentDownloadFailures, WorkspaceStoreField::attachmentUploadProgressByWorkItem};
 }
 
 WorkspaceStoreSubscription AttachmentsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // --- Uploads and downloads
@@ -103,10 +103,10 @@ std::string AttachmentsStore::noApplicationSentence(std::string_view filename) {
 
 void AttachmentsStore::recordExternalOpen(const TaskAttachment& attachment, bool opened) {
     if (opened) {
-        if (kernel_.lastError()) kernel_.setLastError(std::nullopt);
+        if (port_.lastError()) port_.setLastError(std::nullopt);
         return;
     }
-    kernel_.setLastError(noApplicationSentence(attachment.filename));
+    port_.setLastError(noApplicationSentence(attachment.filename));
     const LogSink log = log_ ? log_ : standardErrorLogSink();
     log(LogRecord{LogLevel::error, std::string(logCategory),
                   "attachment_open_failed preview_kind=" + std::string(rawValue(attachment.previewKind))});
@@ -136,16 +136,16 @@ void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
     if (!repository) return;
     auto& project = folder_.projectSession();
     if (!project.hasProjectLog()) {
-        if (auto opened = folder_.openProjectSession(*repository, kernel_.activeProjectID())) {
+        if (auto opened = folder_.openProjectSession(*repository, port_.activeProjectID())) {
             opened->setAttachmentBlobStore(project.attachmentBlobStore());
             project = std::move(*opened);
         }
     }
-    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(folder_.makeAttachmentBlobStore(kernel_.activeProjectID()));
+    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(folder_.makeAttachmentBlobStore(port_.activeProjectID()));
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
-    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, kernel_.snapshot());
+    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, port_.snapshot());
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
@@ -159,10 +159,10 @@ std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(cons
 void AttachmentsStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
     const auto& blobs = attachmentBlobStore();
     if (!blobs) return;
-    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, kernel_.snapshot(), sortedDebt(state_.cleanupDebt),
+    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, port_.snapshot(), sortedDebt(state_.cleanupDebt),
                                                           reportFailures);
     state_.cleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
-    if (outcome.lastError) kernel_.setLastError(std::move(outcome.lastError));
+    if (outcome.lastError) port_.setLastError(std::move(outcome.lastError));
 }
 
 void AttachmentsStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held) {
@@ -179,12 +179,12 @@ void AttachmentsStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldA
 
 std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::attachmentBlobStoreForNewFile() {
     if (const auto& unavailable = folder_.localDataUnavailableMessage()) {
-        kernel_.setLastError(*unavailable);
+        port_.setLastError(*unavailable);
         return nullptr;
     }
     ensureLocalAttachmentInfrastructure();
     auto blobs = attachmentBlobStore();
-    if (!blobs) kernel_.setLastError(std::string(localAttachmentUnavailableMessage));
+    if (!blobs) port_.setLastError(std::string(localAttachmentUnavailableMessage));
     return blobs;
 }
 
@@ -193,7 +193,7 @@ std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::file
                                                                 const AttachmentContentTypeResolving& types) {
     const auto failed = [this](std::string sentence) {
         logFailure("local_import_failed", sentence);
-        kernel_.setLastError(std::move(sentence));
+        port_.setLastError(std::move(sentence));
         return std::nullopt;
     };
     std::error_code folderCheck;
@@ -208,11 +208,11 @@ std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::file
     const TaskAttachment attachment = storedLocally({.id = folder_.dispatcher().attachmentID(),
                                                      .workItemID = itemID,
                                                      .createdAt = clock_.now(),
-                                                     .createdBy = kernel_.access().viewerPersonID()},
+                                                     .createdBy = access_.viewerPersonID()},
                                                     *staged, types);
-    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), itemID, attachment}});
+    port_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{folder_.nextCommandID(), itemID, attachment}});
     // As recorded (the name and type trimmed), when the command was not refused.
-    if (auto added = listedAttachment(kernel_.snapshot(), itemID, attachment.id)) return added;
+    if (auto added = listedAttachment(port_.snapshot(), itemID, attachment.id)) return added;
     // The refusal is already in `lastError`; the copy would only be an orphan.
     (void)blobs->deleteBlob(blobID);
     return std::nullopt;
@@ -222,9 +222,9 @@ std::optional<TaskAttachment> AttachmentsStore::replaceAttachmentFile(const Task
                                                                       const std::filesystem::path& file,
                                                                       const AttachmentContentTypeResolving& types) {
     // The given attachment only names the one to replace; the snapshot's is the current.
-    const auto current = listedAttachment(kernel_.snapshot(), attachment.workItemID, attachment.id);
+    const auto current = listedAttachment(port_.snapshot(), attachment.workItemID, attachment.id);
     if (!current) {
-        kernel_.setLastError(std::string(attachmentMetadataUnavailableMessage));
+        port_.setLastError(std::string(attachmentMetadataUnavailableMessage));
         return std::nullopt;
     }
     const auto blobs = attachmentBlobStoreForNewFile();
@@ -235,22 +235,22 @@ std::optional<TaskAttachment> AttachmentsStore::replaceAttachmentFile(const Task
     if (!staged) {
         (void)blobs->deleteBlob(blobID);
         logFailure("local_replace_failed", staged.error().errorDescription());
-        kernel_.setLastError(staged.error().errorDescription());
+        port_.setLastError(staged.error().errorDescription());
         return std::nullopt;
     }
     // Only the file changes: the identifier, task, time and creator stay the attachment's.
     const TaskAttachment replacement = storedLocally(*current, *staged, types);
     // Recording an attachment under an identifier the task already lists replaces it.
-    kernel_.dispatch(
-        WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), current->workItemID, replacement}});
-    const auto recorded = listedAttachment(kernel_.snapshot(), current->workItemID, current->id);
+    port_.dispatch(
+        WorkspaceCommand{WorkspaceCommand::AddAttachment{folder_.nextCommandID(), current->workItemID, replacement}});
+    const auto recorded = listedAttachment(port_.snapshot(), current->workItemID, current->id);
     if (!recorded || recorded->blobID != blobID) {
         // The refusal is already in `lastError`; the old file stays, the new copy goes.
         (void)blobs->deleteBlob(blobID);
         return std::nullopt;
     }
     const auto failed = cleanupLocalAttachmentBlobs({current->blobID});
-    kernel_.setLastError(failed.empty() ? std::nullopt : std::optional(std::string(attachmentCleanupFailureMessage)));
+    port_.setLastError(failed.empty() ? std::nullopt : std::optional(std::string(attachmentCleanupFailureMessage)));
     return recorded;
 }
 

@@ -40,7 +40,7 @@ class AttachmentContentTypeResolving;
 class SharedWorkspaceAPIClienting;
 struct SharedWorkspaceProjectBinding;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
 
 // Attachments: importing a picked file into a task, giving an attachment another file, the
 // project's attachment files on this machine (which files a command orphans, deleting them
@@ -53,7 +53,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class AttachmentsStore final : public FeatureStore {
 public:
-    AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
+    AttachmentsStore(WorkspaceKernelPort& port, const AccessStore& access, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
 
@@ -239,8 +239,8 @@ private:
     enum class Sentence : std::uint8_t { ours, mayRepeatServer };
     void logFailure(std::string_view eventKey, const std::string& sentence, Sentence kind = Sentence::ours) const;
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     const WorkspaceClock& clock_;

@@ -12,7 +12,7 @@
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -60,7 +60,7 @@ std::int64_t highestSequence(const std::vector<SharedWorkspaceEventEnvelope>& en
 }  // namespace
 
 std::vector<TaskAttachment> AttachmentsStore::localAttachmentsForRemotePromotion() const {
-    return Policy::promotionCandidates(kernel_.snapshot());
+    return Policy::promotionCandidates(port_.snapshot());
 }
 
 Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemote(
@@ -73,7 +73,7 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
         outcome.failure = std::string(missingLocalStoreMessage);
         co_return outcome;
     }
-    const SharedAccountScope account = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope account = SharedAccountScope::capture(account_);
     const UUID workspaceID = binding.workspaceID;
     const UUID projectID = binding.serverProjectID;
     for (const TaskAttachment& local : attachments) {
@@ -83,7 +83,7 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
             outcome.failure = std::move(sentence);
         };
         // Another account or server now: nothing more is sent.
-        if (!account.holds(kernel_)) {
+        if (!account.holds(account_)) {
             stop(std::string(remoteSessionMessage));
             break;
         }
@@ -106,7 +106,7 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
         }
         showProgress(itemID, Policy::progress(Policy::UploadStep::uploading, local.filename));
         auto sent = co_await client->uploadAttachmentFile(*url, byteSize, *created);
-        if (!sent && Policy::shouldRetryUpload(sent.error()) && account.holds(kernel_)) {
+        if (!sent && Policy::shouldRetryUpload(sent.error()) && account.holds(account_)) {
             showProgress(itemID, Policy::progress(Policy::UploadStep::retrying, local.filename));
             sent = co_await client->uploadAttachmentFile(*url, byteSize, *created);
         }
@@ -124,9 +124,9 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
         const auto deleteUpload = [&]() -> Task<void> {
             (void)co_await client->deleteAttachment(workspaceID, projectID, serverID, accessToken);
         };
-        if (!account.holds(kernel_) ||
+        if (!account.holds(account_) ||
             !Policy::completionMatches(*completed, itemID, local.contentType, byteSize)) {
-            if (account.holds(kernel_)) co_await deleteUpload();
+            if (account.holds(account_)) co_await deleteUpload();
             stop(std::string(unexpectedUploadMessage));
             break;
         }
@@ -134,14 +134,14 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
         showProgress(completed->workItemID, Policy::progress(Policy::UploadStep::syncing, completed->filename));
         // With the binding's board mode: a collective project refuses the personal contract.
         WorkspaceCommand attach{
-            WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), completed->workItemID, promoted}};
+            WorkspaceCommand::AddAttachment{folder_.nextCommandID(), completed->workItemID, promoted}};
         auto appended = co_await client->appendCommand(workspaceID, projectID, outcome.latestSequence,
                                                        std::move(attach), binding.boardMode, accessToken);
         if (!appended) {
             const SharedWorkspaceAPIError error = appended.error();
             bool landed = false;
             if (Policy::afterAppendFailure(error) == Policy::UploadAfterWrite::catchUpThenDecide &&
-                account.holds(kernel_)) {
+                account.holds(account_)) {
                 // The append may be on the server: what followed the cursor says.
                 auto listed = co_await client->listEvents(workspaceID, projectID, outcome.latestSequence, accessToken);
                 if (listed && addsAttachment(*listed, serverID)) {
@@ -156,7 +156,7 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
                 }
             }
             if (!landed) {
-                if (account.holds(kernel_)) co_await deleteUpload();
+                if (account.holds(account_)) co_await deleteUpload();
                 stop(sharedWorkspaceFailureText(error));
                 break;
             }
@@ -177,9 +177,9 @@ std::expected<void, std::string> AttachmentsStore::appendLocalAttachmentPromotio
     if (!project.hasProjectLog()) return std::unexpected(std::string(missingLocalStoreMessage));
     const auto& dispatcher = project.dispatcher();
     const WorkspaceEvent event{WorkspaceEvent::AttachmentStoragePromoted{
-        dispatcher.eventID(), kernel_.nextCommandID(), port_.now(), promoted.workItemID, promoted}};
+        dispatcher.eventID(), folder_.nextCommandID(), port_.now(), promoted.workItemID, promoted}};
     // Disk before memory: the snapshot changes only once the log holds the event.
-    if (auto appended = dispatcher.eventLog->appendAfter({event}, kernel_.snapshot()); !appended) {
+    if (auto appended = dispatcher.eventLog->appendAfter({event}, port_.snapshot()); !appended) {
         return std::unexpected(appended.error().errorDescription());
     }
     WorkspaceReducer::reduce(port_.snapshotInPlace(), event);
@@ -192,43 +192,43 @@ std::expected<void, std::string> AttachmentsStore::appendLocalAttachmentPromotio
 Task<bool> AttachmentsStore::promoteLocalAttachmentForCurrentContext(TaskAttachment attachment) {
     if (!canPromoteLocalAttachment(attachment)) {
         auto sentence = remoteAttachmentUnavailableSentence();
-        kernel_.setLastError(sentence ? std::move(sentence) : std::string(notAvailableForTeamMessage));
+        port_.setLastError(sentence ? std::move(sentence) : std::string(notAvailableForTeamMessage));
         co_return false;
     }
-    const auto current = currentRecord(kernel_.snapshot(), attachment);
+    const auto current = currentRecord(port_.snapshot(), attachment);
     if (!current || current->storageKind != AttachmentStorageKind::local) {
-        kernel_.setLastError(std::string(attachmentMetadataUnavailableMessage));
+        port_.setLastError(std::string(attachmentMetadataUnavailableMessage));
         co_return false;
     }
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding || !account_.sharedAPIClient() || !account_.sharedSync()) {
-        kernel_.setLastError(std::string(remoteSessionMessage));
+        port_.setLastError(std::string(remoteSessionMessage));
         co_return false;
     }
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-    const SharedAccountScope account = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope account = SharedAccountScope::capture(account_);
     const SharedWorkspaceProjectBinding bound = *binding;
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(remoteSessionMessage));
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(remoteSessionMessage));
     const auto projectHolds = [&] {
-        const auto active = kernel_.activeSharedProjectBinding();
-        return account.holds(kernel_) && active && active->isSameProject(bound);
+        const auto active = port_.activeSharedProjectBinding();
+        return account.holds(account_) && active && active->isSameProject(bound);
     };
     if (!projectHolds()) co_return false;
     if (!session) {
-        kernel_.setLastError(std::string(remoteSessionMessage));
+        port_.setLastError(std::string(remoteSessionMessage));
         co_return false;
     }
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     std::vector<TaskAttachment> one{*current};
     AttachmentPromotionOutcome outcome = co_await promoteLocalAttachmentsToRemote(
         std::move(one), bound, bound.lastServerSequence, client, session->tokens.accessToken);
     const auto finish = [&](std::optional<std::string> sentence) {
-        if (!account.holds(kernel_)) return false;
+        if (!account.holds(account_)) return false;
         if (sentence) logFailure("local_promotion_failed", *sentence, Sentence::mayRepeatServer);
-        kernel_.setSharedWorkspaceWorking(false);
-        kernel_.setLastError(sentence);
+        port_.setSharedWorkspaceWorking(false);
+        port_.setLastError(sentence);
         return !sentence.has_value();
     };
     if (!projectHolds()) co_return finish(outcome.failure);
@@ -253,19 +253,19 @@ Task<bool> AttachmentsStore::promoteLocalAttachmentForCurrentContext(TaskAttachm
 // --- Removal
 
 Task<bool> AttachmentsStore::removeAttachmentForCurrentContext(AttachmentID attachmentID, WorkItemID itemID) {
-    WorkspaceCommand removal{WorkspaceCommand::RemoveAttachment{kernel_.nextCommandID(), itemID, attachmentID}};
-    if (kernel_.refuseNonOwnerMutation(itemID)) co_return false;
+    WorkspaceCommand removal{WorkspaceCommand::RemoveAttachment{folder_.nextCommandID(), itemID, attachmentID}};
+    if (port_.refuseNonOwnerMutation(itemID)) co_return false;
     const auto list = attachments(itemID);
     const auto listed = std::find_if(list.begin(), list.end(),
                                      [&](const TaskAttachment& attachment) { return attachment.id == attachmentID; });
-    const bool remote = kernel_.isActiveProjectShared() && listed != list.end() &&
+    const bool remote = port_.isActiveProjectShared() && listed != list.end() &&
                         listed->storageKind != AttachmentStorageKind::local;
     if (!remote) {
-        kernel_.dispatch(removal);
-        co_return !kernel_.lastError().has_value();
+        port_.dispatch(removal);
+        co_return !port_.lastError().has_value();
     }
     // A team file goes through the write queue; its copy here goes with the next collection.
-    const bool landed = co_await kernel_.submitSharedCommand(std::move(removal), SharedWriteKind::gesture);
+    const bool landed = co_await port_.submitSharedCommand(std::move(removal), SharedWriteKind::gesture);
     co_return landed;
 }
 
@@ -278,7 +278,7 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::recoverAttachmentFileForCu
         co_return replaced;
     }
     (void)co_await promoteLocalAttachmentForCurrentContext(*replaced);
-    if (auto current = currentRecord(kernel_.snapshot(), *replaced)) co_return current;
+    if (auto current = currentRecord(port_.snapshot(), *replaced)) co_return current;
     co_return replaced;
 }
 

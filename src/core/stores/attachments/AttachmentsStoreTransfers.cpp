@@ -21,7 +21,7 @@
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/storage/attachments/StoredAttachmentBlob.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -43,13 +43,13 @@ struct Waiting {
 
     // The same person on the same server (a change of project raises the scope's
     // generation, which the project's binding stands for here).
-    bool accountHolds(const WorkspaceStore& kernel) const {
-        const SharedAccountScope now = SharedAccountScope::capture(kernel);
+    bool accountHolds(const SignedInAccount& signedIn) const {
+        const SharedAccountScope now = SharedAccountScope::capture(signedIn);
         return now.userID == account.userID && now.baseURL == account.baseURL;
     }
-    bool projectHolds(const WorkspaceStore& kernel) const {
-        if (!account.holds(kernel)) return false;
-        const auto active = kernel.activeSharedProjectBinding();
+    bool projectHolds(const SignedInAccount& signedIn, const WorkspaceKernelPort& port) const {
+        if (!account.holds(signedIn)) return false;
+        const auto active = port.activeSharedProjectBinding();
         return active && active->isSameProject(binding);
     }
 };
@@ -80,8 +80,8 @@ std::optional<AttachmentUploadProgress> AttachmentsStore::attachmentUploadProgre
 }
 
 std::vector<TaskAttachment> AttachmentsStore::attachments(const WorkItemID& itemID) const {
-    const auto found = kernel_.snapshot().attachmentsByWorkItem.find(itemID);
-    if (found == kernel_.snapshot().attachmentsByWorkItem.end()) return {};
+    const auto found = port_.snapshot().attachmentsByWorkItem.find(itemID);
+    if (found == port_.snapshot().attachmentsByWorkItem.end()) return {};
     return found->second;
 }
 
@@ -89,7 +89,7 @@ bool AttachmentsStore::canCreateLocalAttachments() const {
     return attachmentBlobStore() != nullptr || folder_.projectRepository() != nullptr;
 }
 
-bool AttachmentsStore::canCreateRemoteAttachments() const { return kernel_.isActiveProjectShared(); }
+bool AttachmentsStore::canCreateRemoteAttachments() const { return port_.isActiveProjectShared(); }
 
 std::optional<std::string> AttachmentsStore::localAttachmentUnavailableSentence() const {
     if (canCreateLocalAttachments()) return std::nullopt;
@@ -128,7 +128,7 @@ bool AttachmentsStore::attachmentFileExists(const TaskAttachment& attachment) {
     return cachedAttachmentURL(attachment).has_value();
 }
 
-bool AttachmentsStore::isSharedWorkspaceWorking() const { return kernel_.isSharedWorkspaceWorking(); }
+bool AttachmentsStore::isSharedWorkspaceWorking() const { return port_.isSharedWorkspaceWorking(); }
 
 bool AttachmentsStore::canPromoteLocalAttachment(const TaskAttachment& attachment) {
     return attachment.storageKind == AttachmentStorageKind::local && canCreateRemoteAttachments() &&
@@ -164,51 +164,51 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     const std::string filename = Policy::uploadFilename(file);
     auto [contentType, previewKind] = AttachmentPreviewClassifier::metadata(file.string(), types);
 
-    if (!kernel_.snapshot().workItems.contains(itemID)) {
-        kernel_.setLastError(CommandValidationError::itemNotFound(itemID).errorDescription());
+    if (!port_.snapshot().workItems.contains(itemID)) {
+        port_.setLastError(CommandValidationError::itemNotFound(itemID).errorDescription());
         co_return std::nullopt;
     }
-    if (kernel_.refuseNonOwnerMutation(itemID)) co_return std::nullopt;
-    const auto binding = kernel_.activeSharedProjectBinding();
+    if (port_.refuseNonOwnerMutation(itemID)) co_return std::nullopt;
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) {
-        kernel_.setLastError(std::string(remoteUnavailableMessage));
+        port_.setLastError(std::string(remoteUnavailableMessage));
         co_return std::nullopt;
     }
     if (!account_.sharedAPIClient() || !account_.sharedSync()) {
-        kernel_.setLastError(std::string(remoteSessionMessage));
+        port_.setLastError(std::string(remoteSessionMessage));
         co_return std::nullopt;
     }
     // Refused before any request: nothing is sent of a file that cannot be attached.
     if (auto refusal = sourceFileRefusal(file)) {
         logFailure("remote_upload_failed", *refusal);
-        kernel_.setLastError(std::move(refusal));
+        port_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
     std::error_code sizeError;
     const auto byteSize = static_cast<std::int64_t>(std::filesystem::file_size(file, sizeError));
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-    const Waiting waiting{SharedAccountScope::capture(kernel_), *binding};
+    const Waiting waiting{SharedAccountScope::capture(account_), *binding};
 
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(remoteSessionMessage));
-    if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(remoteSessionMessage));
+    if (!waiting.projectHolds(account_, port_)) co_return std::nullopt;
     if (!session) {
-        kernel_.setLastError(std::string(remoteSessionMessage));
+        port_.setLastError(std::string(remoteSessionMessage));
         co_return std::nullopt;
     }
     const std::string accessToken = session->tokens.accessToken;
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     showProgress(itemID, Policy::progress(Policy::UploadStep::preparing, filename));
     // Each end clears the progress entry; only one that still shows this account touches
     // anything else.
     const auto end = [&](std::optional<std::string> sentence) {
         clearAttachmentUploadProgress(itemID);
-        if (waiting.accountHolds(kernel_)) {
-            kernel_.setSharedWorkspaceWorking(false);
+        if (waiting.accountHolds(account_)) {
+            port_.setSharedWorkspaceWorking(false);
             if (sentence) {
                 logFailure("remote_upload_failed", *sentence, Sentence::mayRepeatServer);
-                kernel_.setLastError(std::move(sentence));
+                port_.setLastError(std::move(sentence));
             }
         }
         return std::optional<TaskAttachment>();
@@ -224,13 +224,13 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     auto created = co_await client->createAttachmentUpload(waiting.binding.workspaceID,
                                                            waiting.binding.serverProjectID, std::move(request),
                                                            accessToken);
-    if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
+    if (!waiting.accountHolds(account_)) co_return end(std::nullopt);
     if (!created) co_return failed(created.error());
     const auto deleteUpload = [&]() -> Task<void> {
         (void)co_await client->deleteAttachment(waiting.binding.workspaceID, waiting.binding.serverProjectID,
                                                 created->attachmentID, accessToken);
     };
-    if (!waiting.projectHolds(kernel_)) {
+    if (!waiting.projectHolds(account_, port_)) {
         co_await deleteUpload();
         co_return end(std::nullopt);
     }
@@ -238,13 +238,13 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     showProgress(itemID, Policy::progress(Policy::UploadStep::uploading, filename));
     // Streamed from the file in pieces; the second try reads it again from its start.
     auto sent = co_await client->uploadAttachmentFile(file, byteSize, *created);
-    if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
-    if (!sent && Policy::shouldRetryUpload(sent.error()) && waiting.projectHolds(kernel_)) {
+    if (!waiting.accountHolds(account_)) co_return end(std::nullopt);
+    if (!sent && Policy::shouldRetryUpload(sent.error()) && waiting.projectHolds(account_, port_)) {
         showProgress(itemID, Policy::progress(Policy::UploadStep::retrying, filename));
         sent = co_await client->uploadAttachmentFile(file, byteSize, *created);
-        if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
+        if (!waiting.accountHolds(account_)) co_return end(std::nullopt);
     }
-    if (!waiting.projectHolds(kernel_)) {
+    if (!waiting.projectHolds(account_, port_)) {
         co_await deleteUpload();
         co_return end(std::nullopt);
     }
@@ -255,9 +255,9 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     auto completed = co_await client->completeAttachmentUpload(waiting.binding.workspaceID,
                                                                waiting.binding.serverProjectID, created->uploadID,
                                                                accessToken);
-    if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
+    if (!waiting.accountHolds(account_)) co_return end(std::nullopt);
     if (!completed) co_return failed(completed.error());
-    if (!waiting.projectHolds(kernel_)) {
+    if (!waiting.projectHolds(account_, port_)) {
         co_await deleteUpload();
         co_return end(std::nullopt);
     }
@@ -267,32 +267,32 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     }
 
     const TaskAttachment attachment = Policy::remoteRecord(*completed, previewKind, completed->createdAt,
-                                                           kernel_.access().viewerPersonID());
+                                                           access_.viewerPersonID());
     showProgress(itemID, Policy::progress(Policy::UploadStep::syncing, attachment.filename));
-    WorkspaceCommand attach{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), itemID, attachment}};
+    WorkspaceCommand attach{WorkspaceCommand::AddAttachment{folder_.nextCommandID(), itemID, attachment}};
     const SharedWriteResult written = co_await sync->submitSharedWrite(std::move(attach), SharedWriteKind::followUp);
     switch (Policy::afterWrite(written)) {
         case Policy::UploadAfterWrite::keep:
             break;
         case Policy::UploadAfterWrite::deleteUpload:
             // The write queue has told the user why.
-            if (waiting.accountHolds(kernel_)) co_await deleteUpload();
+            if (waiting.accountHolds(account_)) co_await deleteUpload();
             co_return end(std::nullopt);
         case Policy::UploadAfterWrite::catchUpThenDecide: {
             // The write may be on the server: the board is caught up first, and the upload
             // goes only when the task does not hold it.
-            if (waiting.projectHolds(kernel_)) co_await sync->reloadActiveSharedProject();
-            if (waiting.projectHolds(kernel_) &&
-                !holdsAttachment(kernel_.snapshot(), itemID, attachment.id)) {
+            if (waiting.projectHolds(account_, port_)) co_await sync->reloadActiveSharedProject();
+            if (waiting.projectHolds(account_, port_) &&
+                !holdsAttachment(port_.snapshot(), itemID, attachment.id)) {
                 co_await deleteUpload();
             }
             co_return end(std::nullopt);
         }
     }
-    if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
+    if (!waiting.accountHolds(account_)) co_return end(std::nullopt);
     showProgress(itemID, Policy::progress(Policy::UploadStep::attached, attachment.filename));
     clearAttachmentUploadProgress(itemID);
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setSharedWorkspaceWorking(false);
     co_return attachment;
 }
 
@@ -308,48 +308,48 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importAttachmentForCurrent
 Task<std::optional<std::filesystem::path>> AttachmentsStore::resolveAttachmentURL(TaskAttachment attachment) {
     if (auto cached = cachedAttachmentURL(attachment)) {
         if (remoteAttachmentDownloadFailed(attachment.id)) clearRemoteAttachmentDownloadFailure(attachment.id);
-        kernel_.setLastError(std::nullopt);
+        port_.setLastError(std::nullopt);
         co_return cached;
     }
     if (attachment.storageKind != AttachmentStorageKind::remoteAvailable) {
-        kernel_.setLastError(std::string(fileMissingMessage));
+        port_.setLastError(std::string(fileMissingMessage));
         co_return std::nullopt;
     }
     ensureLocalAttachmentInfrastructure();
     const std::shared_ptr<AttachmentBlobStoring> blobs = attachmentBlobStore();
     if (!blobs) {
-        kernel_.setLastError(std::string(cacheUnavailableMessage));
+        port_.setLastError(std::string(cacheUnavailableMessage));
         co_return std::nullopt;
     }
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding || !account_.sharedAPIClient()) {
-        kernel_.setLastError(std::string(remoteDownloadSessionMessage));
+        port_.setLastError(std::string(remoteDownloadSessionMessage));
         co_return std::nullopt;
     }
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
-    const Waiting waiting{SharedAccountScope::capture(kernel_), *binding};
+    const Waiting waiting{SharedAccountScope::capture(account_), *binding};
     const std::optional<AuthSession> session =
-        co_await kernel_.currentSession(std::string(remoteDownloadSessionMessage));
-    if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
+        co_await account_.currentSession(std::string(remoteDownloadSessionMessage));
+    if (!waiting.projectHolds(account_, port_)) co_return std::nullopt;
     if (!session) {
-        kernel_.setLastError(std::string(remoteDownloadSessionMessage));
+        port_.setLastError(std::string(remoteDownloadSessionMessage));
         co_return std::nullopt;
     }
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     if (remoteAttachmentDownloadFailed(attachment.id)) clearRemoteAttachmentDownloadFailure(attachment.id);
     // A late answer for another project or account writes nothing and marks nothing.
     const auto fail = [&](std::string sentence) -> std::optional<std::filesystem::path> {
-        if (!waiting.projectHolds(kernel_)) return std::nullopt;
+        if (!waiting.projectHolds(account_, port_)) return std::nullopt;
         recordRemoteAttachmentDownloadFailure(attachment.id);
         logFailure("remote_download_failed", sentence, Sentence::mayRepeatServer);
-        kernel_.setLastError(std::move(sentence));
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setLastError(std::move(sentence));
+        port_.setSharedWorkspaceWorking(false);
         return std::nullopt;
     };
     auto answer = co_await client->downloadAttachment(waiting.binding.workspaceID, waiting.binding.serverProjectID,
                                                       attachment.id, session->tokens.accessToken);
-    if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
+    if (!waiting.projectHolds(account_, port_)) co_return std::nullopt;
     if (!answer) co_return fail(sharedWorkspaceFailureText(answer.error()));
     if (!Policy::downloadMatches(*answer, attachment)) co_return fail(std::string(Policy::metadataMismatchMessage));
     // Written as it arrives into a file of its own beside the stored one, and moved into
@@ -357,13 +357,13 @@ Task<std::optional<std::filesystem::path>> AttachmentsStore::resolveAttachmentUR
     auto written = blobs->prepareDownload(attachment.blobID, attachment.filename);
     if (!written) co_return fail(written.error().errorDescription());
     auto fetched = co_await client->downloadAttachmentDataToFile(answer->downloadURL, *written);
-    if (!fetched || !waiting.projectHolds(kernel_)) blobs->discardDownload(*written);
-    if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
+    if (!fetched || !waiting.projectHolds(account_, port_)) blobs->discardDownload(*written);
+    if (!waiting.projectHolds(account_, port_)) co_return std::nullopt;
     if (!fetched) co_return fail(sharedWorkspaceFailureText(fetched.error()));
     auto stored = blobs->commitDownload(*written, attachment.blobID, attachment.filename, attachment.byteSize);
     if (!stored) co_return fail(stored.error().errorDescription());
-    kernel_.setLastError(std::nullopt);
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setLastError(std::nullopt);
+    port_.setSharedWorkspaceWorking(false);
     co_return stored->url;
 }
 

@@ -3,7 +3,7 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -19,55 +19,55 @@ const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() con
 }
 
 TaskSurfaceInput BoardStore::taskSurfaceProjectionInput() const {
-    return BoardQueries::surfaceInput(kernel_.access().context(), pendingCompletedDeletion());
+    return BoardQueries::surfaceInput(access_.context(), pendingCompletedDeletion());
 }
 
 TaskSurfaceProjection BoardStore::taskSurface(bool excludeAgentTasks) const {
-    return BoardQueries::surface(kernel_.access().context(), pendingCompletedDeletion(), excludeAgentTasks);
+    return BoardQueries::surface(access_.context(), pendingCompletedDeletion(), excludeAgentTasks);
 }
 
 TaskSurfaceMembership BoardStore::taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const {
-    return BoardQueries::membership(kernel_.access().context(), pendingCompletedDeletion(), itemID, excludeAgentTasks);
+    return BoardQueries::membership(access_.context(), pendingCompletedDeletion(), itemID, excludeAgentTasks);
 }
 
 std::unordered_set<WorkItemID> BoardStore::youBoardExcludedItemIDs() const {
-    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), separatesAgentTasks_);
+    return BoardQueries::agentSurfaceItemIDs(port_.snapshot(), separatesAgentTasks_);
 }
 
 std::unordered_map<WorkItemID, WorkItem> BoardStore::taskBoardWorkItems() const {
-    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(true).boardItemIDs);
+    return BoardQueries::itemsWithIDs(port_.snapshot(), taskSurface(true).boardItemIDs);
 }
 
 std::unordered_map<WorkItemID, WorkItem> BoardStore::personalWorkItems() const {
-    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(true).personalItemIDs);
+    return BoardQueries::itemsWithIDs(port_.snapshot(), taskSurface(true).personalItemIDs);
 }
 
 std::unordered_map<WorkItemID, WorkItem> BoardStore::agentEligibleWorkItems() const {
-    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(false).boardItemIDs);
+    return BoardQueries::itemsWithIDs(port_.snapshot(), taskSurface(false).boardItemIDs);
 }
 
 std::vector<WorkItem> BoardStore::personalOrderedWorkItems() const {
-    return BoardQueries::personalOrdered(kernel_.snapshot(), taskSurface(true).personalItemIDs);
+    return BoardQueries::personalOrdered(port_.snapshot(), taskSurface(true).personalItemIDs);
 }
 
 std::unordered_set<WorkItemID> BoardStore::completedClearProtectedIDs() const {
-    return BoardQueries::completedClearProtectedIDs(kernel_.access().context());
+    return BoardQueries::completedClearProtectedIDs(access_.context());
 }
 
 std::int64_t BoardStore::availableCollectiveTaskCount() const { return taskSurface(true).availableCount; }
 
 std::vector<BoardColumnProjection> BoardStore::boardColumns() const {
-    return BoardQueries::columns(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).boardItemIDs,
-                                 kernel_.sharedBoard().sharedEdits(), kernel_.activeProjectID());
+    return BoardQueries::columns(port_.snapshot(), port_.projectionNow(), taskSurface(true).boardItemIDs,
+                                 sharedBoard_.sharedEdits(), port_.activeProjectID());
 }
 
 std::vector<FocusListGroupProjection> BoardStore::focusGroups() const {
-    return BoardQueries::focusGroups(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).personalItemIDs,
-                                     kernel_.sharedBoard().sharedEdits(), kernel_.activeProjectID());
+    return BoardQueries::focusGroups(port_.snapshot(), port_.projectionNow(), taskSurface(true).personalItemIDs,
+                                     sharedBoard_.sharedEdits(), port_.activeProjectID());
 }
 
 std::optional<CollectiveTaskCardPresentation> BoardStore::taskCardPresentation(const WorkItemID& itemID) const {
-    return BoardQueries::taskCardPresentation(kernel_.access().context(), itemID);
+    return BoardQueries::taskCardPresentation(access_.context(), itemID);
 }
 
 bool BoardStore::statusClearsBlocker(WorkStatus status) { return clearsBlockerLifecycle(status); }

@@ -19,7 +19,9 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class AccessStore;
+class SharedBoardStore;
+class WorkspaceKernelPort;
 
 // The board as the viewer sees it now: the task surface (board, personal list, agent
 // tasks), the lanes and focus lists with staged shared edits on their cards, the personal
@@ -30,8 +32,8 @@ class WorkspaceStore;
 class BoardStore final : public FeatureStore {
 public:
     // `separatesAgentTasks`: agent-reported tasks are shown on their own agents surface.
-    BoardStore(const WorkspaceStore& kernel, bool separatesAgentTasks)
-        : kernel_(kernel), separatesAgentTasks_(separatesAgentTasks) {}
+    BoardStore(const WorkspaceKernelPort& port, const AccessStore& access, const SharedBoardStore& sharedBoard, bool separatesAgentTasks)
+        : port_(port), access_(access), sharedBoard_(sharedBoard), separatesAgentTasks_(separatesAgentTasks) {}
     // Where the pending deletion set is read from (the deletion store's, which outlives
     // this one); none reads as empty. Given by the assembly once both stores are made.
     void readPendingDeletionFrom(const std::unordered_set<WorkItemID>& pendingDeletion) {
@@ -73,7 +75,9 @@ public:
 private:
     const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;
 
-    const WorkspaceStore& kernel_;
+    const WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    const SharedBoardStore& sharedBoard_;
     const bool separatesAgentTasks_;
     // The tasks a completed deletion holds back while its undo runs; read, never written.
     const std::unordered_set<WorkItemID>* pendingDeletion_ = nullptr;

@@ -11,7 +11,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -40,7 +40,7 @@ double watchSeconds(double seconds, double longest) {
 
 }  // namespace
 
-ConnectionsStore::ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
+ConnectionsStore::ConnectionsStore(WorkspaceKernelPort& port, SharingStore& sharing, SignedInAccount& account) : port_(port), sharing_(sharing), account_(account) {}
 
 ConnectionsStore::~ConnectionsStore() = default;
 
@@ -49,7 +49,7 @@ WorkspaceStoreFieldSet ConnectionsStore::fields() {
 }
 
 WorkspaceStoreSubscription ConnectionsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return kernel_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
+    return port_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
         if (changed.intersects(fields())) observer(changed);
     });
 }
@@ -78,13 +78,13 @@ std::optional<UUID> ConnectionsStore::signedInUserID() const {
 }
 
 Task<std::optional<std::string>> ConnectionsStore::accessToken() {
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) co_return std::nullopt;
     co_return session->tokens.accessToken;
 }
 
 void ConnectionsStore::forgetAccount() {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     clearAgentConnections(false);
     clearAgentReportingStates(false);
 }
@@ -92,7 +92,7 @@ void ConnectionsStore::forgetAccount() {
 // --- Agent reporting
 
 std::vector<AgentProjectRef> ConnectionsStore::agentReportingTargets() const {
-    return AgentReportingPolicy::targets(kernel_.sharedProjectBindings(), kernel_.sharedWorkspaces());
+    return AgentReportingPolicy::targets(port_.sharedProjectBindings(), port_.sharedWorkspaces());
 }
 
 bool ConnectionsStore::hasUnreadAgentReportingTargets() const {
@@ -155,7 +155,7 @@ Task<void> ConnectionsStore::refreshAgentReportingStates(int maxConcurrent) {
         }
         for (std::size_t i = start; i < end; ++i) {
             const std::shared_ptr<OneShotValue<AgentReportingState>> answer = answers[i - start];
-            const AgentReportingState state = co_await awaitValue(answer, kernel_.runtime().mainQueue);
+            const AgentReportingState state = co_await awaitValue(answer, port_.mainQueue());
             read.insert_or_assign(targets[i].projectID, state);
         }
         if (state_.reportingRevision != revision) co_return;
@@ -213,15 +213,15 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentPro
 // --- Connections
 
 std::optional<SharedWorkspaceProjectBinding> ConnectionsStore::agentConnectionTargetProject() const {
-    for (const SharedWorkspaceProjectBinding& binding : kernel_.sharedProjectBindings()) {
-        if (binding.localProjectID == kernel_.activeProjectID()) return binding;
+    for (const SharedWorkspaceProjectBinding& binding : port_.sharedProjectBindings()) {
+        if (binding.localProjectID == port_.activeProjectID()) return binding;
     }
     return std::nullopt;
 }
 
 void ConnectionsStore::clearAgentConnections(bool keepingRevision) {
     if (!keepingRevision) ++state_.connectionsRevision;
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setConnections({});
     setConnectionsLoadState(AvailabilityLoadState::idle());
 }
@@ -236,7 +236,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
     const std::int64_t revision = ++state_.connectionsRevision;
     const std::optional<UUID> user = signedInUserID();
     const auto signedOut = [this] {
-        WorkspaceStore::Transaction transaction(kernel_);
+        WorkspaceKernelPort::Transaction transaction(port_);
         clearAgentConnections(true);
         setConnectionsLoadState(AvailabilityLoadState::unavailable(line(Copy::signInLine)));
     };
@@ -286,7 +286,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
         setConnectionsLoadState(AgentReportingPolicy::connectionsLoadStateAfter(answer.error()));
         co_return;
     }
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setConnections(std::move(*answer));
     setConnectionsLoadState(AvailabilityLoadState::loaded());
 }
@@ -323,7 +323,7 @@ Task<AgentProjectCreation> ConnectionsStore::createProjectForAgents(std::string 
                                                                    std::optional<UUID> ownerTeamID) {
     // Reporting goes to the project this creation made, whichever project is open by the
     // time the creation answers.
-    auto created = co_await kernel_.sharing().createSharedProject(std::move(name), boardMode, ownerTeamID);
+    auto created = co_await sharing_.createSharedProject(std::move(name), boardMode, ownerTeamID);
     if (!created) co_return AgentProjectCreation::notCreated(created.error());
     const std::optional<std::string> notTurnedOn = co_await enableAgentReporting(*created);
     if (notTurnedOn) co_return AgentProjectCreation::createdWithoutReporting(*notTurnedOn);
@@ -346,7 +346,7 @@ Task<AgentConnectionWaitOutcome> ConnectionsStore::awaitNewAgentConnection(Agent
                                                                            std::unordered_set<UUID> excluding,
                                                                            double timeout, double interval) {
     WatchClock clock;
-    clock.now = [this] { return kernel_.scheduler().now(); };
+    clock.now = [this] { return port_.scheduler().now(); };
     clock.sleep = [this](double seconds) -> Task<bool> { return schedulerSleep(seconds); };
     co_return co_await awaitNewAgentConnection(kind, projectID, std::move(excluding), timeout, interval,
                                                std::move(clock));
@@ -382,7 +382,7 @@ Task<AgentConnectionWaitOutcome> ConnectionsStore::awaitNewAgentConnection(Agent
 }
 
 Task<bool> ConnectionsStore::schedulerSleep(double seconds) {
-    co_await sleep(kernel_.scheduler(), kernel_.runtime().mainQueue, seconds);
+    co_await sleep(port_.scheduler(), port_.mainQueue(), seconds);
     co_return true;
 }
 

@@ -38,7 +38,7 @@ namespace dovede {
 class SignedInAccount;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class SharingStore;
 
 // Outside AI applications and the workspace server: the account's connections with their
 // load state, each reachable shared project's agent reporting, a project's MCP setup,
@@ -53,7 +53,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class ConnectionsStore final : public FeatureStore {
 public:
-    ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account);
+    ConnectionsStore(WorkspaceKernelPort& port, SharingStore& sharing, SignedInAccount& account);
     ~ConnectionsStore();
     ConnectionsStore(const ConnectionsStore&) = delete;
     ConnectionsStore& operator=(const ConnectionsStore&) = delete;
@@ -156,8 +156,8 @@ private:
     void setConnectionsLoadState(AvailabilityLoadState value);
     void setReportingStates(std::unordered_map<UUID, AgentReportingState> value);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SharingStore& sharing_;
     SignedInAccount& account_;
     ConnectionsState state_;
 };

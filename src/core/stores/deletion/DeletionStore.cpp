@@ -11,7 +11,7 @@
 #include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -60,18 +60,18 @@ std::vector<WorkItem> removedTasks(const WorkspaceSnapshot& before, const Worksp
 // --- Which tasks a clear removes
 
 std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
-    TaskSurfaceInput input = kernel_.board().taskSurfaceProjectionInput();
-    const auto agentTasks = kernel_.board().youBoardExcludedItemIDs();
+    TaskSurfaceInput input = board_.taskSurfaceProjectionInput();
+    const auto agentTasks = board_.youBoardExcludedItemIDs();
     input.excludedItemIDs = agentTasks;
     const TaskSurfaceProjection surface = TaskSurfaceProjector::project(input);
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
     const auto& surfaceItems = collective ? surface.boardItemIDs : surface.personalItemIDs;
-    const auto protectedIDs = kernel_.board().completedClearProtectedIDs();
+    const auto protectedIDs = board_.completedClearProtectedIDs();
 
-    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot());
+    const auto assumptionBlocked = assumptionBlockedItemIDs(port_.snapshot());
     std::vector<WorkItem> clearable;
-    for (auto& item : sortedWorkItems(kernel_.snapshot(), &assumptionBlocked)) {
+    for (auto& item : sortedWorkItems(port_.snapshot(), &assumptionBlocked)) {
         if (item.status != WorkStatus::complete) continue;
         if (!surfaceItems.contains(item.id) || protectedIDs.contains(item.id)) continue;
         clearable.push_back(std::move(item));
@@ -82,22 +82,21 @@ std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
 CompletedClear DeletionStore::completedClearPlan() const { return completedClearPlan(clearableCompletedItems()); }
 
 CompletedClear DeletionStore::completedClearPlan(const std::vector<WorkItem>& clearable) const {
-    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot());
+    const auto assumptionBlocked = assumptionBlockedItemIDs(port_.snapshot());
     std::vector<WorkItemID> completed;
-    for (const auto& item : sortedWorkItems(kernel_.snapshot(), &assumptionBlocked)) {
+    for (const auto& item : sortedWorkItems(port_.snapshot(), &assumptionBlocked)) {
         if (item.status == WorkStatus::complete) completed.push_back(item.id);
     }
-    return CompletedClear::plan(completed, idsOf(clearable), kernel_.board().completedClearProtectedIDs());
+    return CompletedClear::plan(completed, idsOf(clearable), board_.completedClearProtectedIDs());
 }
 
-bool DeletionStore::supportsWorkItemDeletion() const { return !kernel_.isActiveProjectShared(); }
+bool DeletionStore::supportsWorkItemDeletion() const { return !port_.isActiveProjectShared(); }
 
 std::size_t DeletionStore::undoableDeletedItemCount() const { return session_.undoableItems().size(); }
 
-DeletionStore::DeletionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, double undoWindow)
-    : kernel_(kernel),
-      port_(port),
-      session_(kernel.runtime().scheduler, kernel.runtime().mainQueue, port.clock(), undoWindow, hooks()) {}
+DeletionStore::DeletionStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, const BoardStore& board, SelectionStore& selection, const AccountDataFolder& folder, double undoWindow)
+    : port_(port), access_(access), attachments_(attachments), board_(board), selection_(selection), folder_(folder),
+      session_(port.scheduler(), port.mainQueue(), port.clock(), undoWindow, hooks()) {}
 
 WorkspaceStoreFieldSet DeletionStore::fields() {
     return {WorkspaceStoreField::canUndoLastDelete, WorkspaceStoreField::undoDeleteRevision,
@@ -105,7 +104,7 @@ WorkspaceStoreFieldSet DeletionStore::fields() {
 }
 
 WorkspaceStoreSubscription DeletionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 LocalDeletionSession::Hooks DeletionStore::hooks() {
@@ -114,13 +113,13 @@ LocalDeletionSession::Hooks DeletionStore::hooks() {
         .liveCompletedItemIDs =
             [this] {
                 std::unordered_set<WorkItemID> liveDone;
-                for (const auto& [id, item] : kernel_.snapshot().workItems) {
+                for (const auto& [id, item] : port_.snapshot().workItems) {
                     if (item.status == WorkStatus::complete) liveDone.insert(id);
                 }
                 return liveDone;
             },
         .releaseFiles = [this](LocalDeletionSession::HeldAttachmentBlobs held) {
-            kernel_.attachments().releaseDeletedAttachmentBlobs(std::move(held));
+            attachments_.releaseDeletedAttachmentBlobs(std::move(held));
         },
     };
 }
@@ -130,50 +129,50 @@ void DeletionStore::reconcilePendingCompletedDeletion() { session_.reconcilePend
 // --- Deleting and clearing
 
 bool DeletionStore::dispatchAndCheckGrowth(const WorkspaceCommand& command) {
-    const std::size_t before = kernel_.snapshot().eventHistory.size();
+    const std::size_t before = port_.snapshot().eventHistory.size();
     session_.beginHolding();
-    kernel_.dispatch(command);
+    port_.dispatch(command);
     session_.endHolding();
-    return kernel_.snapshot().eventHistory.size() > before;
+    return port_.snapshot().eventHistory.size() > before;
 }
 
 void DeletionStore::clearCompletedItems() {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     auto items = clearableCompletedItems();
     if (items.empty()) return;
-    if (kernel_.isActiveProjectShared()) {
+    if (port_.isActiveProjectShared()) {
         session_.registerPending(idsOf(items));
-        session_.offerUndo(items, LocalDeletionSession::DeletedTaskContext::of(items, kernel_.snapshot()));
+        session_.offerUndo(items, LocalDeletionSession::DeletedTaskContext::of(items, port_.snapshot()));
         startSharedCompletedDeletionRun(std::move(items));
         return;
     }
-    const WorkspaceSnapshot before = kernel_.snapshot();
+    const WorkspaceSnapshot before = port_.snapshot();
     const CompletedClear plan = completedClearPlan(items);
     WorkspaceCommand command = std::holds_alternative<CompletedClear::Each>(plan.value)
                                    ? WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{
-                                         kernel_.nextCommandID(), std::get<CompletedClear::Each>(plan.value).itemIDs}}
-                                   : WorkspaceCommand{WorkspaceCommand::ClearCompletedWorkItems{kernel_.nextCommandID()}};
+                                         folder_.nextCommandID(), std::get<CompletedClear::Each>(plan.value).itemIDs}}
+                                   : WorkspaceCommand{WorkspaceCommand::ClearCompletedWorkItems{folder_.nextCommandID()}};
     if (!dispatchAndCheckGrowth(command)) return;
-    auto removed = removedTasks(before, kernel_.snapshot(), items);
+    auto removed = removedTasks(before, port_.snapshot(), items);
     session_.registerPending(idsOf(removed));
     auto context = LocalDeletionSession::DeletedTaskContext::of(removed, before);
     session_.offerUndo(std::move(removed), std::move(context));
 }
 
 void DeletionStore::deleteCompletedItem(WorkItemID itemID) {
-    WorkspaceStore::Transaction transaction(kernel_);
-    if (kernel_.refuseContextWorkItemMutation(itemID)) return;
-    const auto found = kernel_.snapshot().workItems.find(itemID);
-    if (found == kernel_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) return;
+    WorkspaceKernelPort::Transaction transaction(port_);
+    if (port_.refuseContextWorkItemMutation(itemID)) return;
+    const auto found = port_.snapshot().workItems.find(itemID);
+    if (found == port_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) return;
     std::vector<WorkItem> items{found->second};
-    auto context = LocalDeletionSession::DeletedTaskContext::of(items, kernel_.snapshot());
-    if (kernel_.isActiveProjectShared()) {
+    auto context = LocalDeletionSession::DeletedTaskContext::of(items, port_.snapshot());
+    if (port_.isActiveProjectShared()) {
         session_.registerPending({itemID});
         session_.offerUndo(items, std::move(context));
         startSharedCompletedDeletionRun(std::move(items));
         return;
     }
-    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteCompletedWorkItem{kernel_.nextCommandID(), itemID}})) {
+    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteCompletedWorkItem{folder_.nextCommandID(), itemID}})) {
         return;
     }
     session_.registerPending({itemID});
@@ -181,9 +180,9 @@ void DeletionStore::deleteCompletedItem(WorkItemID itemID) {
 }
 
 void DeletionStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     if (!supportsWorkItemDeletion()) return;
-    const auto contextOnly = kernel_.access().contextOnlyWorkItemIDs();
+    const auto contextOnly = access_.contextOnlyWorkItemIDs();
     std::vector<WorkItemID> allowed;
     std::optional<WorkItemID> firstRefused;
     for (const auto& id : itemIDs) {
@@ -193,17 +192,17 @@ void DeletionStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
             allowed.push_back(id);
         }
     }
-    if (firstRefused) kernel_.refuseContextWorkItemMutation(*firstRefused);
+    if (firstRefused) port_.refuseContextWorkItemMutation(*firstRefused);
 
     std::vector<WorkItem> found;
     for (const auto& id : allowed) {
-        if (const auto item = kernel_.snapshot().workItems.find(id); item != kernel_.snapshot().workItems.end()) {
+        if (const auto item = port_.snapshot().workItems.find(id); item != port_.snapshot().workItems.end()) {
             found.push_back(item->second);
         }
     }
     if (found.empty()) return;
-    auto context = LocalDeletionSession::DeletedTaskContext::of(found, kernel_.snapshot());
-    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{kernel_.nextCommandID(), idsOf(found)}})) {
+    auto context = LocalDeletionSession::DeletedTaskContext::of(found, port_.snapshot());
+    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{folder_.nextCommandID(), idsOf(found)}})) {
         return;
     }
     session_.offerUndo(std::move(found), std::move(context));
@@ -214,13 +213,13 @@ void DeletionStore::deleteWorkItem(WorkItemID itemID) { deleteWorkItems({itemID}
 // --- The shared deletion run
 
 void DeletionStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items) {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) return;
     cancelSharedCompletedDeletionRun();
     const std::int64_t runID = session_.startSharedRun();
     // The run is stopped by its identifier, not by destroying it: a write already in
     // flight must finish so that a deletion landing after an undo can be restored.
-    kernel_.tasks().start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
+    port_.tasks().start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
 }
 
 Task<void> DeletionStore::submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
@@ -228,14 +227,14 @@ Task<void> DeletionStore::submitSharedCompletedDeletions(std::vector<WorkItem> i
     for (const WorkItem& item : items) {
         if (!session_.isSharedRunCurrent(runID)) co_return;
         if (!session_.pending().itemIDs.contains(item.id)) continue;
-        const auto found = kernel_.snapshot().workItems.find(item.id);
-        if (found == kernel_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) {
+        const auto found = port_.snapshot().workItems.find(item.id);
+        if (found == port_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) {
             std::vector<WorkItemID> gone{item.id};
             clearPendingCompletedDeletion(gone);
             continue;
         }
-        WorkspaceCommand command{WorkspaceCommand::DeleteCompletedWorkItem{kernel_.nextCommandID(), item.id}};
-        const bool landed = co_await kernel_.submitSharedCommand(std::move(command), SharedWriteKind::gesture);
+        WorkspaceCommand command{WorkspaceCommand::DeleteCompletedWorkItem{folder_.nextCommandID(), item.id}};
+        const bool landed = co_await port_.submitSharedCommand(std::move(command), SharedWriteKind::gesture);
         if (session_.isSharedRunCurrent(runID)) continue;
         if (landed) {
             WorkItem landedItem = item;
@@ -247,14 +246,14 @@ Task<void> DeletionStore::submitSharedCompletedDeletions(std::vector<WorkItem> i
 
 Task<void> DeletionStore::restoreSharedCompletedDeletionIfNeeded(WorkItem item,
                                                                   SharedWorkspaceProjectBinding binding) {
-    const auto active = kernel_.activeSharedProjectBinding();
+    const auto active = port_.activeSharedProjectBinding();
     if (!active || active->workspaceID != binding.workspaceID || active->serverProjectID != binding.serverProjectID) {
         co_return;
     }
-    if (kernel_.snapshot().workItems.contains(item.id)) co_return;
+    if (port_.snapshot().workItems.contains(item.id)) co_return;
     std::vector<WorkItem> restored{std::move(item)};
-    WorkspaceCommand command{WorkspaceCommand::RestoreWorkItems{kernel_.nextCommandID(), std::move(restored)}};
-    (void)co_await kernel_.submitSharedCommand(std::move(command), SharedWriteKind::followUp);
+    WorkspaceCommand command{WorkspaceCommand::RestoreWorkItems{folder_.nextCommandID(), std::move(restored)}};
+    (void)co_await port_.submitSharedCommand(std::move(command), SharedWriteKind::followUp);
 }
 
 void DeletionStore::cancelSharedCompletedDeletionRun() { session_.cancelSharedRun(); }
@@ -270,26 +269,26 @@ void DeletionStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) { sessi
 void DeletionStore::clearUndoableDelete() { session_.endUndo(); }
 
 void DeletionStore::undoLastDelete() {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     expireUndoDeleteIfNeeded(std::nullopt);
     if (!session_.canUndo() || session_.undoableItems().empty()) return;
     const std::vector<WorkItem> items = session_.undoableItems();
 
-    if (kernel_.isActiveProjectShared()) {
+    if (port_.isActiveProjectShared()) {
         cancelSharedCompletedDeletionRun();
         std::vector<WorkItem> landed;
         for (const auto& item : items) {
-            if (!kernel_.snapshot().workItems.contains(item.id)) landed.push_back(item);
+            if (!port_.snapshot().workItems.contains(item.id)) landed.push_back(item);
         }
-        if (!landed.empty()) kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{kernel_.nextCommandID(), landed}});
+        if (!landed.empty()) port_.dispatch(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{folder_.nextCommandID(), landed}});
     } else {
-        if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{kernel_.nextCommandID(), items}})) {
+        if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{folder_.nextCommandID(), items}})) {
             return;
         }
         restoreDeletedTaskContext(session_.undoContext());
     }
-    kernel_.selection().setSelectedItemID(items.front().id);
-    kernel_.selection().setIsCreatingTask(false);
+    selection_.setSelectedItemID(items.front().id);
+    selection_.setIsCreatingTask(false);
     clearPendingCompletedDeletion(idsOf(items));
     clearUndoableDelete();
     session_.countUndo();
@@ -300,43 +299,43 @@ void DeletionStore::restoreDeletedTaskContext(const LocalDeletionSession::Delete
     // their blockers, the links naming them, the other tasks' dependencies on them and
     // their attachments are written again.
     for (const auto& [itemID, blocker] : context.blockers) {
-        if (!kernel_.snapshot().workItems.contains(itemID) || kernel_.snapshot().blockers.contains(itemID)) continue;
-        kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
-            .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = blocker.kind, .reason = blocker.reason,
+        if (!port_.snapshot().workItems.contains(itemID) || port_.snapshot().blockers.contains(itemID)) continue;
+        port_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+            .commandID = folder_.nextCommandID(), .itemID = itemID, .kind = blocker.kind, .reason = blocker.reason,
             .ownerID = blocker.ownerID}});
     }
     for (const auto& [unblocking, blocked] : context.unblockingLinks) {
-        if (!kernel_.snapshot().workItems.contains(unblocking) || !kernel_.snapshot().workItems.contains(blocked)) continue;
-        if (const auto link = kernel_.snapshot().unblockingLinks.find(unblocking);
-            link != kernel_.snapshot().unblockingLinks.end() && link->second == blocked) {
+        if (!port_.snapshot().workItems.contains(unblocking) || !port_.snapshot().workItems.contains(blocked)) continue;
+        if (const auto link = port_.snapshot().unblockingLinks.find(unblocking);
+            link != port_.snapshot().unblockingLinks.end() && link->second == blocked) {
             continue;
         }
-        kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::LinkUnblockingTask{kernel_.nextCommandID(), unblocking, blocked}});
+        port_.dispatch(WorkspaceCommand{WorkspaceCommand::LinkUnblockingTask{folder_.nextCommandID(), unblocking, blocked}});
     }
     for (const auto& [itemID, dependencies] : context.dependents) {
-        const auto item = kernel_.snapshot().workItems.find(itemID);
-        if (item == kernel_.snapshot().workItems.end()) continue;
+        const auto item = port_.snapshot().workItems.find(itemID);
+        if (item == port_.snapshot().workItems.end()) continue;
         std::vector<WorkItemID> wanted;
         for (const auto& dependency : dependencies) {
-            if (kernel_.snapshot().workItems.contains(dependency)) wanted.push_back(dependency);
+            if (port_.snapshot().workItems.contains(dependency)) wanted.push_back(dependency);
         }
         std::unordered_set<WorkItemID> current(item->second.dependencyIDs.begin(), item->second.dependencyIDs.end());
         const bool same = current.size() == wanted.size() &&
                           std::all_of(wanted.begin(), wanted.end(),
                                       [&](const WorkItemID& dependency) { return current.contains(dependency); });
         if (same) continue;
-        kernel_.dispatch(WorkspaceCommand{
-            WorkspaceCommand::UpdateWorkItemDependencies{kernel_.nextCommandID(), itemID, std::move(wanted)}});
+        port_.dispatch(WorkspaceCommand{
+            WorkspaceCommand::UpdateWorkItemDependencies{folder_.nextCommandID(), itemID, std::move(wanted)}});
     }
     std::unordered_set<AttachmentBlobID> restoredBlobs;
     for (const auto& attachment : context.attachments) {
-        if (!kernel_.snapshot().workItems.contains(attachment.workItemID)) continue;
-        const auto list = kernel_.snapshot().attachmentsByWorkItem.find(attachment.workItemID);
-        const bool present = list != kernel_.snapshot().attachmentsByWorkItem.end() &&
+        if (!port_.snapshot().workItems.contains(attachment.workItemID)) continue;
+        const auto list = port_.snapshot().attachmentsByWorkItem.find(attachment.workItemID);
+        const bool present = list != port_.snapshot().attachmentsByWorkItem.end() &&
                              std::any_of(list->second.begin(), list->second.end(),
                                          [&](const TaskAttachment& existing) { return existing.id == attachment.id; });
         if (!present) {
-            kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), attachment.workItemID, attachment}});
+            port_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{folder_.nextCommandID(), attachment.workItemID, attachment}});
         }
         restoredBlobs.insert(attachment.blobID);
     }

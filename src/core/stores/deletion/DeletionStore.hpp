@@ -22,7 +22,11 @@
 namespace dovede {
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class AttachmentsStore;
+class BoardStore;
+class SelectionStore;
+class AccountDataFolder;
 
 // Deletion and undo: deleting tasks and completed tasks, clearing the Done lane, the
 // pending set that hides cards while a shared deletion travels, the ordered shared deletion
@@ -37,7 +41,7 @@ class WorkspaceStore;
 class DeletionStore final : public FeatureStore {
 public:
     // `undoWindow`: how long a deletion stays undoable, in seconds.
-    DeletionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, double undoWindow);
+    DeletionStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, const BoardStore& board, SelectionStore& selection, const AccountDataFolder& folder, double undoWindow);
     DeletionStore(const DeletionStore&) = delete;
     DeletionStore& operator=(const DeletionStore&) = delete;
 
@@ -117,8 +121,12 @@ private:
     void cancelSharedCompletedDeletionRun();
     void restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    AttachmentsStore& attachments_;
+    const BoardStore& board_;
+    SelectionStore& selection_;
+    const AccountDataFolder& folder_;
     // The undo offer, the held attachment files and the pending completed deletions.
     LocalDeletionSession session_;
 };

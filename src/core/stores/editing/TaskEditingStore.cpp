@@ -3,7 +3,7 @@
 #include "core/projections/board/WorkSurfacePolicy.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -44,23 +44,23 @@ Task<void> sendCollectiveAction(std::shared_ptr<SharedWorkspaceSyncing> sync, Wo
 
 }  // namespace
 
-TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
+TaskEditingStore::TaskEditingStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection, const AccountDataFolder& folder, SignedInAccount& account) : port_(port), access_(access), selection_(selection), folder_(folder), account_(account) {}
 
 Task<std::optional<WorkItemID>> TaskEditingStore::createWorkItemAndWait(std::string title, std::string summary,
                                                                       WorkStatus status,
                                                                       std::string suggestedRecovery) {
     WorkspaceCommand command =
-        createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+        createCommand(folder_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
     std::optional<WorkItemID> created;
-    if (kernel_.isActiveProjectShared()) {
+    if (port_.isActiveProjectShared()) {
         created = co_await submitCreateWorkItem(command);
     } else {
-        kernel_.dispatch(command);
+        port_.dispatch(command);
         created = finishCreateWorkItem(command);
     }
     if (created) {
         WorkItemID createdID = *created;
-        co_await kernel_.selection().linkCreatedTaskToPendingUnblocker(createdID);
+        co_await selection_.linkCreatedTaskToPendingUnblocker(createdID);
     }
     co_return created;
 }
@@ -68,56 +68,56 @@ Task<std::optional<WorkItemID>> TaskEditingStore::createWorkItemAndWait(std::str
 std::optional<WorkItemID> TaskEditingStore::createWorkItem(std::string title, std::string summary, WorkStatus status,
                                                          std::string suggestedRecovery) {
     WorkspaceCommand command =
-        createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
-    if (kernel_.isActiveProjectShared()) {
-        kernel_.tasks().start(submitCreateWorkItem(std::move(command)));
+        createCommand(folder_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+    if (port_.isActiveProjectShared()) {
+        port_.tasks().start(submitCreateWorkItem(std::move(command)));
         return std::nullopt;
     }
-    WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.dispatch(command);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    port_.dispatch(command);
     auto created = finishCreateWorkItem(command);
-    if (created) kernel_.tasks().start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
+    if (created) port_.tasks().start(selection_.linkCreatedTaskToPendingUnblocker(*created));
     return created;
 }
 
 Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(WorkspaceCommand command) {
-    if (auto refusal = kernel_.access().sharedResponsibilityRefusal(command)) {
-        kernel_.setLastError(std::move(refusal));
+    if (auto refusal = access_.sharedResponsibilityRefusal(command)) {
+        port_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
     WorkspaceCommand sent = command;
     const SharedWriteResult result = co_await account_.submitSharedWrite(std::move(sent), SharedWriteKind::gesture);
     if (!result.didLand()) {
-        if (result.isServerUnreached()) kernel_.setLastError(std::string(serverUnreachedCreateMessage));
+        if (result.isServerUnreached()) port_.setLastError(std::string(serverUnreachedCreateMessage));
         co_return std::nullopt;
     }
     co_return finishCreateWorkItem(command);
 }
 
 std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const WorkspaceCommand& command) {
-    auto created = command.createdWorkItemID(kernel_.snapshot());
+    auto created = command.createdWorkItemID(port_.snapshot());
     if (!created) return std::nullopt;
-    kernel_.selection().setSelectedItemID(*created);
-    kernel_.selection().setIsCreatingTask(false);
+    selection_.setSelectedItemID(*created);
+    selection_.setIsCreatingTask(false);
     return created;
 }
 
 void TaskEditingStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
-    const auto found = kernel_.snapshot().workItems.find(itemID);
-    if (found == kernel_.snapshot().workItems.end()) return;
+    const auto found = port_.snapshot().workItems.find(itemID);
+    if (found == port_.snapshot().workItems.end()) return;
     if (found->second.title == title && found->second.summary == summary) return;
-    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
-        .commandID = kernel_.nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
+    port_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
+        .commandID = folder_.nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
 }
 
 void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
                                         std::string_view blockerReason, BlockerKind blockerKind,
                                         std::string_view suggestedRecovery) {
-    if (!kernel_.selection().selectedItemID()) return;
-    const WorkItemID itemID = *kernel_.selection().selectedItemID();
+    if (!selection_.selectedItemID()) return;
+    const WorkItemID itemID = *selection_.selectedItemID();
     const std::string reason = text::trimmed(blockerReason);
 
-    WorkspaceCommand details{WorkspaceCommand::UpdateWorkItemDetails{.commandID = kernel_.nextCommandID(),
+    WorkspaceCommand details{WorkspaceCommand::UpdateWorkItemDetails{.commandID = folder_.nextCommandID(),
                                                                      .itemID = itemID,
                                                                      .title = std::string(title),
                                                                      .summary = std::string(summary),
@@ -126,7 +126,7 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
                                                                          std::string(suggestedRecovery)}};
     // The dispatch road judges the edit once, as it does a card move; a refused edit
     // leaves the blocker as it was.
-    if (!kernel_.dispatch(details)) return;
+    if (!port_.dispatch(details)) return;
 
     if (statusTakesNoBlocker(status) || reason.empty()) {
         clearBlocker(itemID);
@@ -135,50 +135,50 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
     // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
     // starts without one.
     std::optional<PersonID> owner;
-    if (const auto existing = kernel_.snapshot().blockers.find(itemID); existing != kernel_.snapshot().blockers.end()) {
+    if (const auto existing = port_.snapshot().blockers.find(itemID); existing != port_.snapshot().blockers.end()) {
         owner = existing->second.ownerID;
     }
-    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
-        .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = blockerKind, .reason = reason, .ownerID = owner}});
+    port_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = folder_.nextCommandID(), .itemID = itemID, .kind = blockerKind, .reason = reason, .ownerID = owner}});
 }
 
 void TaskEditingStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
                                    const std::optional<PersonID>& ownerID) {
     std::string trimmed = text::trimmed(reason);
     if (trimmed.empty()) return;
-    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
-        .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = kind, .reason = std::move(trimmed), .ownerID = ownerID}});
+    port_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = folder_.nextCommandID(), .itemID = itemID, .kind = kind, .reason = std::move(trimmed), .ownerID = ownerID}});
 }
 
 void TaskEditingStore::clearBlocker(WorkItemID itemID) {
-    if (!kernel_.snapshot().blockers.contains(itemID)) return;
-    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), itemID}});
+    if (!port_.snapshot().blockers.contains(itemID)) return;
+    port_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{folder_.nextCommandID(), itemID}});
 }
 
 void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
-    WorkspaceStore::Transaction transaction(kernel_);
-    if (port_.routeLaneChange(itemID, lane)) kernel_.selection().followMovedItem(itemID, lane);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    if (port_.routeLaneChange(itemID, lane)) selection_.followMovedItem(itemID, lane);
 }
 
 void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
-    if (kernel_.isActiveProjectShared() && account_.sharedSync()) {
+    if (port_.isActiveProjectShared() && account_.sharedSync()) {
         // The sync client checks the board and the task before it names or queues a
         // command, so a refusal costs neither an identifier nor a round trip.
-        kernel_.tasks().start(sendCollectiveAction(account_.sharedSync(), itemID, action));
+        port_.tasks().start(sendCollectiveAction(account_.sharedSync(), itemID, action));
         return;
     }
-    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),
-                                                              kernel_.activeSharedProjectBinding(), kernel_.access().claimRefusal(itemID));
+    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, folder_.nextCommandID(),
+                                                              port_.activeSharedProjectBinding(), access_.claimRefusal(itemID));
     if (!command) {
-        kernel_.setLastError(command.error());
+        port_.setLastError(command.error());
         return;
     }
-    kernel_.dispatch(*command);
+    port_.dispatch(*command);
 }
 
 void TaskEditingStore::completeItem(WorkItemID itemID) {
-    WorkspaceStore::Transaction transaction(kernel_);
-    if (port_.routeLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    if (port_.routeLaneChange(itemID, WorkLane::done)) selection_.registerUnblockingCompletionIfNeeded(itemID);
 }
 
 }  // namespace dovede

@@ -19,7 +19,9 @@ namespace dovede {
 class SignedInAccount;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class SelectionStore;
+class AccountDataFolder;
 
 // Creating, editing, blocking, moving and completing tasks, and the take and release of a
 // collective card: each builds one command and hands it to the store's one dispatch road,
@@ -40,7 +42,7 @@ public:
     static constexpr std::string_view serverUnreachedCreateMessage =
         "The workspace server could not be reached, so the task was not created. Try again once you are back online.";
 
-    TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account);
+    TaskEditingStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection, const AccountDataFolder& folder, SignedInAccount& account);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;
 
@@ -83,8 +85,10 @@ public:
     void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
 private:
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    SelectionStore& selection_;
+    const AccountDataFolder& folder_;
     SignedInAccount& account_;
 };
 

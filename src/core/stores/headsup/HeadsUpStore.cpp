@@ -4,7 +4,7 @@
 #include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpQueries.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -19,79 +19,79 @@ namespace dovede {
 // --- The inbox
 
 std::vector<HeadsUpItem> HeadsUpStore::headsUpItems(std::optional<HeadsUpItemKind> filter) const {
-    const AccessStore& access = kernel_.access();
+    const AccessStore& access = access_;
     const auto viewer = access.viewerPersonID();
     if (!viewer) return {};
-    return HeadsUpQueries::items(kernel_.snapshot(), viewer, kernel_.projectionNow(), access.blockerOwnerNames(),
+    return HeadsUpQueries::items(port_.snapshot(), viewer, port_.projectionNow(), access.blockerOwnerNames(),
                                  filter);
 }
 
 std::vector<RecentlyDecidedItem> HeadsUpStore::recentlyDecidedItems() const {
-    return HeadsUpQueries::recentlyDecided(kernel_.snapshot(), kernel_.access().viewerPersonID(),
-                                           kernel_.projectionNow());
+    return HeadsUpQueries::recentlyDecided(port_.snapshot(), access_.viewerPersonID(),
+                                           port_.projectionNow());
 }
 
 ReplyViewer HeadsUpStore::replyViewer() const {
-    const AccessStore& access = kernel_.access();
+    const AccessStore& access = access_;
     const auto member = access.activeSharedMemberForCurrentAccount();
-    return ReplyViewer::make(kernel_.activeAuthUserID(), access.viewer(),
+    return ReplyViewer::make(port_.activeAuthUserID(), access.viewer(),
                              member ? member->displayName : std::nullopt);
 }
 
 HeadsUpRows HeadsUpStore::headsUpRows(const ReplyViewer& viewer, Instant now) const {
     const auto* account = viewer.agent.account();
     if (account == nullptr || !account->person) return HeadsUpRows{viewer, {}};
-    return HeadsUpQueries::rows(kernel_.snapshot(), viewer, now, kernel_.access().blockerOwnerNames());
+    return HeadsUpQueries::rows(port_.snapshot(), viewer, now, access_.blockerOwnerNames());
 }
 
 std::vector<BlockerInboxItem> HeadsUpStore::blockersAwaitingMe() const {
-    return HeadsUpQueries::blockersAwaitingMe(kernel_.snapshot(), kernel_.access().viewerPersonID());
+    return HeadsUpQueries::blockersAwaitingMe(port_.snapshot(), access_.viewerPersonID());
 }
 
 std::optional<std::int64_t> HeadsUpStore::sidebarNotificationCount(NavigationSection section) const {
     // Vizaduze counts the blockers that wait on the viewer.
-    if (section == NavigationSection::momentum) return kernel_.momentum().sidebarBadgeCount();
+    if (section == NavigationSection::momentum) return momentum_.sidebarBadgeCount();
     // Only the work section's badge reads the viewer's own list.
     if (section != NavigationSection::work) {
-        return HeadsUpQueries::sidebarNotificationCount(section, kernel_.snapshot(), std::nullopt, {});
+        return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), std::nullopt, {});
     }
-    const auto viewer = kernel_.access().viewerPersonID();
+    const auto viewer = access_.viewerPersonID();
     if (!viewer) return std::nullopt;
-    return HeadsUpQueries::sidebarNotificationCount(section, kernel_.snapshot(), viewer,
-                                                    kernel_.board().taskSurface(true).personalItemIDs);
+    return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), viewer,
+                                                    board_.taskSurface(true).personalItemIDs);
 }
 
 // --- Assumptions and meetings
 
 std::vector<AssumptionCardProjection> HeadsUpStore::assumptionCards(std::optional<AssumptionFilter> filter) const {
-    return AssumptionProjectionFactory::cards(kernel_.snapshot(), filter, kernel_.projectionNow());
+    return AssumptionProjectionFactory::cards(port_.snapshot(), filter, port_.projectionNow());
 }
 
 std::vector<AssumptionCardProjection> HeadsUpStore::taggedAssumptionCards(
     std::optional<AssumptionFilter> filter) const {
-    return HeadsUpQueries::taggedCards(kernel_.snapshot(), kernel_.access().viewerPersonID(), filter,
-                                       kernel_.projectionNow());
+    return HeadsUpQueries::taggedCards(port_.snapshot(), access_.viewerPersonID(), filter,
+                                       port_.projectionNow());
 }
 
 std::vector<AssumptionCardProjection> HeadsUpStore::assumptionBoardLane() const {
-    return AssumptionProjectionFactory::boardLane(kernel_.snapshot(), kernel_.projectionNow());
+    return AssumptionProjectionFactory::boardLane(port_.snapshot(), port_.projectionNow());
 }
 
 std::vector<AssumptionThreadEntryProjection> HeadsUpStore::assumptionThread(
     const std::optional<AssumptionID>& assumptionID) const {
-    return HeadsUpQueries::thread(kernel_.snapshot(), assumptionID);
+    return HeadsUpQueries::thread(port_.snapshot(), assumptionID);
 }
 
 AssumptionMetricsProjection HeadsUpStore::assumptionMetrics() const {
-    return AssumptionProjectionFactory::metrics(kernel_.snapshot());
+    return AssumptionProjectionFactory::metrics(port_.snapshot());
 }
 
 AssumptionMetricsProjection HeadsUpStore::taggedAssumptionMetrics() const {
-    return HeadsUpQueries::taggedMetrics(kernel_.snapshot(), kernel_.access().viewerPersonID());
+    return HeadsUpQueries::taggedMetrics(port_.snapshot(), access_.viewerPersonID());
 }
 
 std::vector<MeetingFactualRow> HeadsUpStore::meetingRows() const {
-    return MeetingFactualProjectionFactory::rows(kernel_.snapshot());
+    return MeetingFactualProjectionFactory::rows(port_.snapshot());
 }
 
 }  // namespace dovede

@@ -22,7 +22,10 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class AccessStore;
+class BoardStore;
+class MomentumStore;
+class WorkspaceKernelPort;
 
 // What screens read of the heads-up inbox, the assumptions and the meetings: each answer is
 // a projection (`HeadsUpQueries`, `AssumptionProjectionFactory`,
@@ -31,7 +34,7 @@ class WorkspaceStore;
 // state and notifies nobody.
 class HeadsUpStore final : public FeatureStore {
 public:
-    explicit HeadsUpStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    explicit HeadsUpStore(const WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const MomentumStore& momentum) : port_(port), access_(access), board_(board), momentum_(momentum) {}
     HeadsUpStore(const HeadsUpStore&) = delete;
     HeadsUpStore& operator=(const HeadsUpStore&) = delete;
 
@@ -65,7 +68,10 @@ public:
     std::vector<MeetingFactualRow> meetingRows() const;
 
 private:
-    const WorkspaceStore& kernel_;
+    const WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    const BoardStore& board_;
+    const MomentumStore& momentum_;
 };
 
 }  // namespace dovede

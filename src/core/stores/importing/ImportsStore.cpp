@@ -6,7 +6,7 @@
 #include "core/importing/ImportLimits.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/importing/ImportsEffectContext.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -21,8 +21,8 @@ using State = ImportSessionState;
 using Event = ImportEvent;
 using Effect = ImportEffect;
 
-ImportsStore::ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder)
-    : kernel_(kernel), port_(port), account_(account), folder_(folder), uuid_([] { return UUID::random(); }) {}
+ImportsStore::ImportsStore(WorkspaceKernelPort& port, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder)
+    : port_(port), projects_(projects), account_(account), folder_(folder), uuid_([] { return UUID::random(); }) {}
 
 ImportsStore::~ImportsStore() {
     for (auto& [id, running] : tasks_) running->context->cancelled->store(true);
@@ -31,7 +31,7 @@ ImportsStore::~ImportsStore() {
 WorkspaceStoreFieldSet ImportsStore::fields() { return {WorkspaceStoreField::importSessionState}; }
 
 WorkspaceStoreSubscription ImportsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 void ImportsStore::setState(ImportSessionState value) {
@@ -65,7 +65,7 @@ void ImportsStore::interpret(const ImportEffect& effect) {
     const auto attemptID = effect.attemptID();
     const auto generation = effect.generation();
     auto context = std::make_shared<EffectContext>(EffectContext{
-        SharedAccountScope::capture(kernel_), folder_.pendingWorkspaceImportStore(),
+        SharedAccountScope::capture(account_), folder_.pendingWorkspaceImportStore(),
         account_.sharedAPIClient(), std::make_shared<std::atomic<bool>>(false)});
     auto running = std::make_unique<Running>();
     running->context = context;
@@ -75,7 +75,7 @@ void ImportsStore::interpret(const ImportEffect& effect) {
     if (generation) analysisTasks_[*generation].insert(taskID);
     // Registered now; the body starts behind the code running on the main thread, so a
     // cancel later in the same list reaches it before it has done anything.
-    kernel_.runtime().mainQueue.post([this, lifetime = port_.lifetimeHandle(), taskID, attemptID, generation] {
+    port_.mainQueue().post([this, lifetime = port_.lifetimeHandle(), taskID, attemptID, generation] {
         if (lifetime.expired()) return;
         const auto found = tasks_.find(taskID);
         if (found == tasks_.end()) return;
@@ -119,7 +119,7 @@ std::size_t ImportsStore::analysisTaskCount(ImportAnalysisGeneration generation)
 // --- The operations
 
 WorkspaceImportQuotaPreview ImportsStore::workspaceImportQuotaPreview(std::int64_t requestedProjects) const {
-    const auto& workspaces = kernel_.sharedWorkspaces();
+    const auto& workspaces = port_.sharedWorkspaces();
     const auto owned = std::count_if(workspaces.begin(), workspaces.end(), [](const SharedWorkspace& workspace) {
         return workspace.role == SharedWorkspaceRole::owner && !workspace.deletedAt;
     });
@@ -279,7 +279,7 @@ void ImportsStore::discardCorruptPendingWorkspaceImport() {
     if (receipts) {
         const auto removed = receipts->removeDamaged();
         if (!removed) {
-            kernel_.setLastError(removed.error().errorDescription());
+            port_.setLastError(removed.error().errorDescription());
             return;
         }
     }

@@ -28,7 +28,7 @@ class SignedInAccount;
 class AccountDataFolder;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class ProjectsStore;
 struct SharedAccountScope;
 
 // The CSV import session of the signed-in account, reached as `store.imports()`. Every
@@ -50,7 +50,7 @@ public:
     // A refusal of the recovery, or of building the request again.
     using ResumeResult = std::expected<void, std::variant<WorkspaceImportRecoveryError, ImportRequestBuildFailure>>;
 
-    ImportsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder);
+    ImportsStore(WorkspaceKernelPort& port, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder);
     ImportsStore(const ImportsStore&) = delete;
     ImportsStore& operator=(const ImportsStore&) = delete;
     ~ImportsStore() override;
@@ -139,8 +139,8 @@ private:
     // Sends the outcome only while the effect's account holds and it was not cancelled.
     void report(const EffectContext& context, ImportEvent event);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    ProjectsStore& projects_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     ImportSessionState state_{ImportSessionState::Selecting{}};

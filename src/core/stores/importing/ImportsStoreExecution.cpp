@@ -8,7 +8,7 @@
 #include "core/services/importing/EncodedWorkspaceImportRequest.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -91,7 +91,7 @@ ImportedWorkspaceResult importedResult(const WorkspaceImportResultV1& receipt) {
 }  // namespace
 
 bool ImportsStore::stillFor(const EffectContext& context) const {
-    return !context.cancelled->load() && context.scope.holds(kernel_);
+    return !context.cancelled->load() && context.scope.holds(account_);
 }
 
 void ImportsStore::report(const EffectContext& context, ImportEvent event) {
@@ -155,8 +155,7 @@ Task<void> ImportsStore::analyse(ImportEffect effect, std::shared_ptr<EffectCont
         if (!result && result.error().isCancelled()) stopped->fetch_add(1);
         return result;
     };
-    auto& runtime = kernel_.runtime();
-    AnalysisResult result = co_await runInBackground(runtime.backgroundExecutor, runtime.mainQueue, work);
+    AnalysisResult result = co_await runInBackground(port_.backgroundExecutor(), port_.mainQueue(), work);
     if (context->cancelled->load()) co_return;
     if (result) {
         report(*context, Event{Event::AnalysisCompleted{generation, std::move(result->draft), std::move(result->analysis),
@@ -168,7 +167,7 @@ Task<void> ImportsStore::analyse(ImportEffect effect, std::shared_ptr<EffectCont
 
 Task<void> ImportsStore::obtainAuthentication(ImportEffect::ObtainAuthentication effect,
                                               std::shared_ptr<EffectContext> context) {
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (session) {
         report(*context, Event{Event::AuthenticationSucceeded{effect.destinationIndex, effect.attemptID}});
     } else {
@@ -203,7 +202,7 @@ Task<void> ImportsStore::submit(ImportEffect::SubmitImport effect, std::shared_p
         report(*context, Event{Event::SubmissionFailed{index, attemptID, unauthenticated}});
         co_return;
     }
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) {
         report(*context, Event{Event::SubmissionFailed{index, attemptID, unauthenticated}});
         co_return;
@@ -242,7 +241,7 @@ Task<void> ImportsStore::lookup(PendingWorkspaceImport pending, bool allowsDiges
         report(*context, Event{Event::ReceiptLookupFailed{index, attemptID, unauthenticated}});
         co_return;
     }
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) {
         report(*context, Event{Event::ReceiptLookupFailed{index, attemptID, unauthenticated}});
         co_return;
@@ -277,7 +276,7 @@ Task<void> ImportsStore::lookup(PendingWorkspaceImport pending, bool allowsDiges
 void ImportsStore::removeReceipt(const UUID& clientImportID, const EffectContext& context) {
     if (!context.receipts || !stillFor(context)) return;
     if (const auto removed = context.receipts->remove(clientImportID); !removed)
-        kernel_.setLastError(PendingWorkspaceImportStoreError::removeFailed().errorDescription());
+        port_.setLastError(PendingWorkspaceImportStoreError::removeFailed().errorDescription());
 }
 
 void ImportsStore::loadReceipt(const EffectContext& context) {
@@ -300,18 +299,17 @@ Task<void> ImportsStore::refresh(std::optional<ImportedWorkspaceResult> activate
     if (!stillFor(*context)) co_return;
     if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     if (!activate || !stillFor(*context)) co_return;
-    for (const auto& binding : kernel_.sharedProjectBindings()) {
+    for (const auto& binding : port_.sharedProjectBindings()) {
         if (binding.workspaceID == activate->workspaceID && binding.serverProjectID == activate->projectID) {
             const ProjectID projectID = binding.localProjectID;
-            kernel_.projects().switchProject(projectID);
+            projects_.switchProject(projectID);
             co_return;
         }
     }
 }
 
 Task<void> ImportsStore::backoff(ImportEffect::Sleep effect, std::shared_ptr<EffectContext> context) {
-    auto& runtime = kernel_.runtime();
-    co_await sleep(runtime.scheduler, runtime.mainQueue, static_cast<double>(std::max<std::int64_t>(0, effect.seconds)));
+    co_await sleep(port_.scheduler(), port_.mainQueue(), static_cast<double>(std::max<std::int64_t>(0, effect.seconds)));
     report(*context, Event{Event::BackoffElapsed{effect.destinationIndex, effect.attemptID}});
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/sync/SharedEditSession.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/stores/people/PeopleStore.hpp"
@@ -13,18 +12,6 @@
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
-
-TaskInspectorWorkspaceStore::Stores TaskInspectorWorkspaceStore::storesOf(WorkspaceStore& store) {
-    return {WorkspaceStoreNotifications(store),
-            store.selection(),
-            store.editing(),
-            store.access(),
-            store.board(),
-            store.people(),
-            store.assumptions(),
-            store.sharedBoard(),
-            [&store] { return store.lastError(); }};
-}
 
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer)
     : stores_(std::move(stores)), scheduler_(scheduler), importer_(std::move(importer)), roster_(stores_.access) {

@@ -52,6 +52,7 @@ public:
         std::function<std::optional<std::string>()> lastError;
     };
     // The workspace store's own, as the adapter takes them; the store must outlive them.
+    // Gathered by the kernel, which alone names every feature store (FeatureStoreAssembly.cpp).
     static Stores storesOf(WorkspaceStore& store);
 
     // The stores and the scheduler must outlive this object.

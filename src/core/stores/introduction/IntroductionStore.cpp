@@ -10,7 +10,7 @@
 #include "core/storage/projects/WorkspaceDispatchError.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -26,7 +26,7 @@ namespace dovede {
 
 const WorkspaceProject* IntroductionStore::activeProject() const {
     const auto& projects = port_.projects();
-    const auto& activeID = kernel_.activeProjectID();
+    const auto& activeID = port_.activeProjectID();
     const auto found = std::find_if(projects.begin(), projects.end(),
                                     [&](const WorkspaceProject& project) { return project.id == activeID; });
     return found == projects.end() ? nullptr : &*found;
@@ -44,7 +44,7 @@ WorkspaceStoreFieldSet IntroductionStore::fields() {
 }
 
 WorkspaceStoreSubscription IntroductionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // The tour writes the coach's state as it refreshes, and refreshes on what it hears: a write
@@ -77,73 +77,73 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     const auto* project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) return;
     if (*project->introductionVersion != supportedIntroductionVersion) {
-        kernel_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
+        port_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
                          .errorDescription());
         return;
     }
-    if (kernel_.activeSharedProjectBinding()) {
-        kernel_.setLastError("Start Here could not be prepared because it was associated with shared data.");
+    if (port_.activeSharedProjectBinding()) {
+        port_.setLastError("Start Here could not be prepared because it was associated with shared data.");
         return;
     }
-    const auto& history = kernel_.snapshot().eventHistory;
+    const auto& history = port_.snapshot().eventHistory;
     const bool seeded = std::any_of(history.begin(), history.end(), [](const WorkspaceEvent& event) {
         return event.commandID().rawValue == introductionSeedCommandID;
     });
     if (seeded) return;
     if (!history.empty()) {
-        kernel_.setLastError(CommandValidationError{CommandValidationError::IntroductionRequiresEmptyWorkspace{}}.errorDescription());
+        port_.setLastError(CommandValidationError{CommandValidationError::IntroductionRequiresEmptyWorkspace{}}.errorDescription());
         return;
     }
     if (!user) {
-        kernel_.setLastError("Start Here could not be prepared without a signed-in account.");
+        port_.setLastError("Start Here could not be prepared without a signed-in account.");
         return;
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    auto result = folder_.projectSession().dispatcher().seedIntroduction(seed, kernel_.snapshot());
+    auto result = folder_.projectSession().dispatcher().seedIntroduction(seed, port_.snapshot());
     if (!result) {
-        kernel_.setLastError(result.error().errorDescription());
+        port_.setLastError(result.error().errorDescription());
         return;
     }
     if (!result->isChanged()) return;
-    kernel_.setSnapshot(result->snapshot());
+    port_.setSnapshot(result->snapshot());
     folder_.projectSession().noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
-    return IntroductionJourneyProjection::stage(activeProject(), kernel_.snapshot());
+    return IntroductionJourneyProjection::stage(activeProject(), port_.snapshot());
 }
 
 std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJourneyPresentation() const {
-    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.snapshot());
+    return IntroductionJourneyPresentation::make(introductionJourneyStage(), port_.snapshot());
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
-    return IntroductionJourneyProjection::userContentCount(activeProject(), kernel_.snapshot());
+    return IntroductionJourneyProjection::userContentCount(activeProject(), port_.snapshot());
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     const auto* project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
-        kernel_.setLastError("Start Here is not the active project.");
+        port_.setLastError("Start Here is not the active project.");
         return std::nullopt;
     }
     // The entry lives in the catalog that graduating replaces.
     const ProjectID introductionID = project->id;
-    if (kernel_.activeSharedProjectBinding()) {
-        kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
+    if (port_.activeSharedProjectBinding()) {
+        port_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
     }
     if (folder_.localDataUnavailableMessage()) {
-        kernel_.setLastError(*folder_.localDataUnavailableMessage());
+        port_.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;
     if (folder_.projectRepository()) {
         auto planned = folder_.projectRepository()->graduateIntroductionProject(introductionID, name, folder_.projectCatalog());
         if (!planned) {
-            kernel_.setLastError(planned.error().errorDescription());
+            port_.setLastError(planned.error().errorDescription());
             return std::nullopt;
         }
         plan = std::move(*planned);
@@ -151,7 +151,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
         auto planned = IntroductionGraduationProjection::plan(introductionID, name, folder_.projectCatalog(), newID, clock_.now());
         if (!planned) {
-            kernel_.setLastError(planned.error().errorDescription());
+            port_.setLastError(planned.error().errorDescription());
             return std::nullopt;
         }
         plan = std::move(*planned);
@@ -159,16 +159,16 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
 
     const ProjectID createdID = plan->createdProject.id;
     folder_.applyProjectCatalog(std::move(plan->catalog));
-    kernel_.setSnapshot(WorkspaceSnapshot::empty());
+    port_.setSnapshot(WorkspaceSnapshot::empty());
     folder_.installProject(createdID);
-    kernel_.sharedBoard().resetPerProjectState();
-    kernel_.people().ensureCurrentAccountPersonIfNeeded();
-    kernel_.selection().setIsCreatingTask(false);
-    kernel_.deletion().clearUndoableDelete();
-    kernel_.deletion().clearPendingCompletedDeletion(std::nullopt);
-    kernel_.selection().sanitizeSelection();
-    kernel_.setLastError(std::nullopt);
-    kernel_.attachments().garbageCollectLocalAttachmentBlobs(false);
+    sharedBoard_.resetPerProjectState();
+    people_.ensureCurrentAccountPersonIfNeeded();
+    selection_.setIsCreatingTask(false);
+    deletion_.clearUndoableDelete();
+    deletion_.clearPendingCompletedDeletion(std::nullopt);
+    selection_.sanitizeSelection();
+    port_.setLastError(std::nullopt);
+    attachments_.garbageCollectLocalAttachmentBlobs(false);
     return createdID;
 }
 

@@ -22,7 +22,11 @@ class AccountDataFolder;
 class WorkspaceClock;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AttachmentsStore;
+class DeletionStore;
+class PeopleStore;
+class SelectionStore;
+class SharedBoardStore;
 
 // The "Start Here" introduction project: seeding it once while it is empty, where the user
 // is in its journey, graduating it into the user's own first project, and where the tour's
@@ -38,7 +42,7 @@ class WorkspaceStore;
 // writes and the tour follows. Each write notifies only when the value changes.
 class IntroductionStore final : public FeatureStore {
 public:
-    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), folder_(folder), clock_(clock) {}
+    IntroductionStore(WorkspaceKernelPort& port, AttachmentsStore& attachments, DeletionStore& deletion, PeopleStore& people, SelectionStore& selection, SharedBoardStore& sharedBoard, AccountDataFolder& folder, const WorkspaceClock& clock) : port_(port), attachments_(attachments), deletion_(deletion), people_(people), selection_(selection), sharedBoard_(sharedBoard), folder_(folder), clock_(clock) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
 
@@ -87,8 +91,12 @@ private:
     // tracked context). None when the catalog does not list the open project.
     const WorkspaceProject* activeProject() const;
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    AttachmentsStore& attachments_;
+    DeletionStore& deletion_;
+    PeopleStore& people_;
+    SelectionStore& selection_;
+    SharedBoardStore& sharedBoard_;
     AccountDataFolder& folder_;
     const WorkspaceClock& clock_;
     IntroductionCoachOrdinals coachOrdinals_;

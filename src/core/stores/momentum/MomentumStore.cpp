@@ -9,7 +9,7 @@
 #include "core/projections/worldmodel/MomentumGovernedProjectionFactory.hpp"
 #include "core/services/workspaceapi/MomentumClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -21,7 +21,7 @@ namespace dovede {
 WorkspaceStoreFieldSet MomentumStore::fields() { return {WorkspaceStoreField::worldModelMomentumState}; }
 
 WorkspaceStoreSubscription MomentumStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 void MomentumStore::notifyField(WorkspaceStoreField field) { port_.notify(field); }
@@ -43,27 +43,27 @@ void MomentumStore::onProjectSwitch() {
 }
 
 const MomentumAnalyticsProjection& MomentumStore::momentumAnalytics(MomentumTimeRange range) {
-    return analytics_.analytics(kernel_.snapshot(), kernel_.snapshotRevision(), range, kernel_.projectionNow(),
-                                kernel_.projectionTimeZone(), kernel_.access().viewerPersonID());
+    return analytics_.analytics(port_.snapshot(), port_.snapshotRevision(), range, port_.projectionNow(),
+                                port_.projectionTimeZone(), access_.viewerPersonID());
 }
 
 MomentumLocalProjection MomentumStore::localMomentum() const {
-    return MomentumAnalyticsProjectionFactory::localMomentum(kernel_.snapshot(), kernel_.projectionNow(),
-                                                             kernel_.projectionTimeZone(),
-                                                             kernel_.access().viewerPersonID());
+    return MomentumAnalyticsProjectionFactory::localMomentum(port_.snapshot(), port_.projectionNow(),
+                                                             port_.projectionTimeZone(),
+                                                             access_.viewerPersonID());
 }
 
 MomentumLocalProjection MomentumStore::displayedMomentum() const {
     if (const auto answer = activeWorldModelMomentum()) {
-        return MomentumAnalyticsProjectionFactory::worldModelMomentum(*answer, kernel_.snapshot(),
-                                                                      kernel_.projectionNow(),
-                                                                      kernel_.projectionTimeZone());
+        return MomentumAnalyticsProjectionFactory::worldModelMomentum(*answer, port_.snapshot(),
+                                                                      port_.projectionNow(),
+                                                                      port_.projectionTimeZone());
     }
     return localMomentum();
 }
 
 std::optional<MomentumWorldModelRequestKey> MomentumStore::currentRequestKey() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
     const auto& session = account_.loadedSession();
     return MomentumWorldModelRequestKey{session ? std::optional<UUID>(session->user.id) : std::nullopt,
@@ -82,19 +82,19 @@ std::optional<DovedeMomentumFacadeResponse> MomentumStore::activeWorldModelMomen
 }
 
 MomentumProjectMode MomentumStore::momentumProjectMode() const {
-    if (const auto binding = kernel_.activeSharedProjectBinding()) return MomentumProjectMode::shared(binding->boardMode);
+    if (const auto binding = port_.activeSharedProjectBinding()) return MomentumProjectMode::shared(binding->boardMode);
     return MomentumProjectMode::localPersonal();
 }
 
 std::optional<MomentumGovernedProjection> MomentumStore::governedMomentum(bool enabled) const {
     if (!enabled) return std::nullopt;
     return MomentumGovernedProjectionFactory::projection(activeWorldModelMomentumState(), momentumProjectMode(),
-                                                         kernel_.snapshot(), kernel_.access().viewerPersonID());
+                                                         port_.snapshot(), access_.viewerPersonID());
 }
 
 std::optional<std::int64_t> MomentumStore::sidebarBadgeCount() const {
-    const auto count = MomentumGovernedProjectionFactory::youreBlockingCount(kernel_.snapshot(),
-                                                                             kernel_.access().viewerPersonID());
+    const auto count = MomentumGovernedProjectionFactory::youreBlockingCount(port_.snapshot(),
+                                                                             access_.viewerPersonID());
     if (count == 0) return std::nullopt;
     return static_cast<std::int64_t>(count);
 }
@@ -102,7 +102,7 @@ std::optional<std::int64_t> MomentumStore::sidebarBadgeCount() const {
 std::optional<MomentumGovernedPresentation> MomentumStore::governedMomentumPresentation(bool enabled) const {
     const auto projection = governedMomentum(enabled);
     if (!projection) return std::nullopt;
-    return MomentumGovernedPresentationFactory::presentation(*projection, kernel_.projectionNow());
+    return MomentumGovernedPresentationFactory::presentation(*projection, port_.projectionNow());
 }
 
 void MomentumStore::settleDroppedReply(std::uint64_t revision) {
@@ -132,7 +132,7 @@ Task<void> MomentumStore::refreshWorldModelMomentum() {
         signedOut();
         co_return;
     }
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) {
         if (revision == requestRevision_) signedOut();
         co_return;
@@ -141,11 +141,11 @@ Task<void> MomentumStore::refreshWorldModelMomentum() {
     const auto key = currentRequestKey();
     if (!key) co_return;
     // The answer belongs to the account, scope, server and project it was asked for.
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
     setState(MomentumWorldModelState::computing(*key));
-    auto answer = co_await client->worldModelMomentum(key->workspaceID, key->serverProjectID, kernel_.projectionNow(),
+    auto answer = co_await client->worldModelMomentum(key->workspaceID, key->serverProjectID, port_.projectionNow(),
                                                       session->tokens.accessToken);
-    const bool current = revision == requestRevision_ && currentRequestKey() == key && scope.holds(kernel_) &&
+    const bool current = revision == requestRevision_ && currentRequestKey() == key && scope.holds(account_) &&
                          client_() == client;
     if (!current) {
         settleDroppedReply(revision);

@@ -24,7 +24,7 @@ class SignedInAccount;
 
 class MomentumClienting;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
 
 // The Vizaduze analytics of the open project and the workspace server's momentum answer
 // for it. Reached from the workspace store as `store.momentum()`. The analytics are kept
@@ -33,8 +33,8 @@ class WorkspaceStore;
 // refresh, a clear, or a change of account, scope, server or open project is dropped.
 class MomentumStore final : public FeatureStore {
 public:
-    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AreaClientSource<MomentumClienting> client)
-        : kernel_(kernel), port_(port), account_(account), client_(std::move(client)) {}
+    MomentumStore(WorkspaceKernelPort& port, const AccessStore& access, SignedInAccount& account, AreaClientSource<MomentumClienting> client)
+        : port_(port), access_(access), account_(account), client_(std::move(client)) {}
     MomentumStore(const MomentumStore&) = delete;
     MomentumStore& operator=(const MomentumStore&) = delete;
 
@@ -89,8 +89,8 @@ private:
     void notifyField(WorkspaceStoreField field);
     void settleDroppedReply(std::uint64_t revision);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
     SignedInAccount& account_;
     AreaClientSource<MomentumClienting> client_;
     MomentumWorldModelState state_;

@@ -7,7 +7,7 @@
 #include "core/projections/people/PersonEmailPolicy.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -37,7 +37,7 @@ std::optional<PersonID> PeopleStore::upsertPerson(const std::optional<PersonID>&
     if (trimmedName.empty()) return std::nullopt;
     const std::string trimmedRole = text::trimmed(role);
     const std::optional<std::string> address = PersonEmailPolicy::normalizedEmail(email);
-    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    const WorkspaceSnapshot& snapshot = port_.snapshot();
 
     if (address) {
         for (const auto& [id, person] : snapshot.people) {
@@ -53,13 +53,13 @@ std::optional<PersonID> PeopleStore::upsertPerson(const std::optional<PersonID>&
     std::unordered_set<PersonID> before;
     for (const auto& [id, person] : snapshot.people) before.insert(id);
 
-    kernel_.dispatch(WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), personID, trimmedName, trimmedRole, address});
+    port_.dispatch(WorkspaceCommand::UpsertPerson{folder_.nextCommandID(), personID, trimmedName, trimmedRole, address});
     if (personID) return personID;
 
-    for (const auto& [id, person] : kernel_.snapshot().people) {
+    for (const auto& [id, person] : port_.snapshot().people) {
         if (!before.contains(id)) return id;
     }
-    return personNamed(kernel_.snapshot(), trimmedName);
+    return personNamed(port_.snapshot(), trimmedName);
 }
 
 std::optional<PersonID> PeopleStore::upsertPersonNamed(std::string_view name, std::string_view role) {
@@ -82,7 +82,7 @@ Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<Per
     std::optional<PersonID> meant = personID;
     if (!meant && address) {
         const std::string folded = text::caseFolded(*address);
-        for (const auto& [id, person] : kernel_.snapshot().people) {
+        for (const auto& [id, person] : port_.snapshot().people) {
             if (person.email && text::caseFolded(*person.email) == folded) {
                 meant = id;
                 break;
@@ -91,26 +91,26 @@ Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<Per
     }
 
     WorkspaceCommand command =
-        WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), meant, trimmedName, trimmedRole, address};
-    if (!kernel_.isActiveProjectShared()) {
-        kernel_.dispatch(command);
+        WorkspaceCommand::UpsertPerson{folder_.nextCommandID(), meant, trimmedName, trimmedRole, address};
+    if (!port_.isActiveProjectShared()) {
+        port_.dispatch(command);
         if (meant) co_return meant;
-        co_return personNamed(kernel_.snapshot(), trimmedName);
+        co_return personNamed(port_.snapshot(), trimmedName);
     }
-    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
-        kernel_.setLastError(std::move(refusal));
+    if (auto refusal = access_.ownerOnlyRefusal(command)) {
+        port_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
-    const bool landed = co_await kernel_.submitSharedCommand(command, SharedWriteKind::followUp);
+    const bool landed = co_await port_.submitSharedCommand(command, SharedWriteKind::followUp);
     if (!landed) co_return std::nullopt;
     if (meant) co_return meant;
-    co_return personNamed(kernel_.snapshot(), trimmedName);
+    co_return personNamed(port_.snapshot(), trimmedName);
 }
 
 void PeopleStore::ensureCurrentAccountPersonIfNeeded() {
-    if (kernel_.isActiveProjectShared()) return;
-    if (!kernel_.snapshot().people.empty()) return;
-    const auto& email = kernel_.loadedAccountEmail();
+    if (port_.isActiveProjectShared()) return;
+    if (!port_.snapshot().people.empty()) return;
+    const auto& email = port_.loadedAccountEmail();
     if (!email) return;
     (void)upsertPersonWithEmail(*email);
 }

@@ -10,7 +10,9 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class AccessStore;
+class AccountDataFolder;
+class WorkspaceKernelPort;
 
 // The people of the active project: adding a person, or recognising one who already exists
 // by e-mail address or name instead of adding a duplicate; updating the profile's person;
@@ -22,7 +24,7 @@ class WorkspaceStore;
 // told through the store's notifications.
 class PeopleStore final : public FeatureStore {
 public:
-    explicit PeopleStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    explicit PeopleStore(WorkspaceKernelPort& port, const AccessStore& access, const AccountDataFolder& folder) : port_(port), access_(access), folder_(folder) {}
     PeopleStore(const PeopleStore&) = delete;
     PeopleStore& operator=(const PeopleStore&) = delete;
 
@@ -47,7 +49,9 @@ public:
     void ensureCurrentAccountPersonIfNeeded();
 
 private:
-    WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    const AccountDataFolder& folder_;
 };
 
 }  // namespace dovede

@@ -13,7 +13,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -49,22 +49,22 @@ WorkspaceStoreFieldSet ProjectsStore::fields() {
 }
 
 WorkspaceStoreSubscription ProjectsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 const std::vector<WorkspaceProject>& ProjectsStore::list() const { return port_.projects(); }
 
 std::optional<WorkspaceProject> ProjectsStore::activeProject() const {
-    return ProjectCatalogProjection::activeProject(port_.projects(), kernel_.activeProjectID());
+    return ProjectCatalogProjection::activeProject(port_.projects(), port_.activeProjectID());
 }
 
 std::vector<WorkspaceProject> ProjectsStore::switchableProjects() const {
-    return ProjectSwitcherProjection::switchableProjects(port_.projects(), kernel_.sharedProjectBindings(),
-                                                         kernel_.sharedWorkspaces());
+    return ProjectSwitcherProjection::switchableProjects(port_.projects(), port_.sharedProjectBindings(),
+                                                         port_.sharedWorkspaces());
 }
 
 std::optional<WorkspaceProject> ProjectsStore::previousProject() const {
-    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.activeProjectID());
+    return ProjectCatalogProjection::previousProject(switchableProjects(), port_.activeProjectID());
 }
 
 std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabilities() const {
@@ -74,8 +74,8 @@ std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabili
 }
 
 void ProjectsStore::switchProject(ProjectID projectID) {
-    WorkspaceStore& k = kernel_;
-    WorkspaceStore::Transaction transaction(k);
+    WorkspaceKernelPort& k = port_;
+    WorkspaceKernelPort::Transaction transaction(k);
     if (projectID == k.activeProjectID()) return;
     const bool listed = std::any_of(port_.projects().begin(), port_.projects().end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
@@ -115,7 +115,7 @@ void ProjectsStore::switchProject(ProjectID projectID) {
     folder_.applyProjectCatalog(std::move(*marked));
     folder_.installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
     k.setSnapshot(std::move(next));
-    k.sharedBoard().resetPerProjectState();
+    sharedBoard_.resetPerProjectState();
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     k.setLastError(std::nullopt);
     if (shared) {
@@ -124,14 +124,14 @@ void ProjectsStore::switchProject(ProjectID projectID) {
             k.tasks().start(sync->reloadActiveSharedProject());
         }
     } else {
-        k.introduction().seedIntroductionIfNeeded(account_.loadedSession() ? std::optional<AuthUser>(account_.loadedSession()->user)
+        introduction_.seedIntroductionIfNeeded(account_.loadedSession() ? std::optional<AuthUser>(account_.loadedSession()->user)
                                                                    : std::nullopt);
     }
-    k.selection().setIsCreatingTask(false);
-    k.deletion().clearUndoableDelete();
-    k.deletion().clearPendingCompletedDeletion(std::nullopt);
-    k.selection().sanitizeSelection();
-    if (!shared) k.attachments().garbageCollectLocalAttachmentBlobs(false);
+    selection_.setIsCreatingTask(false);
+    deletion_.clearUndoableDelete();
+    deletion_.clearPendingCompletedDeletion(std::nullopt);
+    selection_.sanitizeSelection();
+    if (!shared) attachments_.garbageCollectLocalAttachmentBlobs(false);
 }
 
 std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> ProjectsStore::createLocalProject(
@@ -155,8 +155,8 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
 }
 
 std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
-    WorkspaceStore& k = kernel_;
-    WorkspaceStore::Transaction transaction(k);
+    WorkspaceKernelPort& k = port_;
+    WorkspaceKernelPort::Transaction transaction(k);
     if (includeDemo && !account_.loadedSession()) {
         k.setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
@@ -180,23 +180,23 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
     folder_.applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
     folder_.installProject(newID);
-    k.attachments().forgetCleanupDebt();
+    attachments_.forgetCleanupDebt();
     k.setLastError(std::nullopt);
     if (includeDemo) {
-        k.introduction().seedIntroductionIfNeeded(account_.loadedSession()->user);
+        introduction_.seedIntroductionIfNeeded(account_.loadedSession()->user);
     } else {
-        k.people().ensureCurrentAccountPersonIfNeeded();
+        people_.ensureCurrentAccountPersonIfNeeded();
     }
-    k.selection().setIsCreatingTask(false);
-    k.deletion().clearUndoableDelete();
-    k.deletion().clearPendingCompletedDeletion(std::nullopt);
-    k.selection().sanitizeSelection();
-    k.attachments().garbageCollectLocalAttachmentBlobs(false);
+    selection_.setIsCreatingTask(false);
+    deletion_.clearUndoableDelete();
+    deletion_.clearPendingCompletedDeletion(std::nullopt);
+    selection_.sanitizeSelection();
+    attachments_.garbageCollectLocalAttachmentBlobs(false);
     return newID;
 }
 
 void ProjectsStore::renameActiveProject(std::string_view name) {
-    WorkspaceStore& k = kernel_;
+    WorkspaceKernelPort& k = port_;
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) {
         k.setLastError(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
@@ -234,9 +234,9 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
 }
 
 void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
-    WorkspaceStore& k = kernel_;
-    if (!k.access().canTrackContextWorkItem(itemID)) return;
-    if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
+    WorkspaceKernelPort& k = port_;
+    if (!access_.canTrackContextWorkItem(itemID)) return;
+    if (access_.trackedContextWorkItemIDs().contains(itemID) == tracked) return;
     WorkspaceProjectCatalog next = folder_.projectCatalog();
     if (folder_.projectRepository()) {
         auto changed = folder_.projectRepository()->setContextItem(itemID, tracked, k.activeProjectID(), folder_.projectCatalog());
@@ -264,9 +264,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     }
     folder_.applyProjectCatalog(std::move(next));
 
-    if (!tracked && k.selection().selectedItemID() == itemID &&
-        k.selection().selectedNavigation() == NavigationSection::work) {
-        const auto board = k.board().taskSurface(true).boardItemIDs;
+    if (!tracked && selection_.selectedItemID() == itemID &&
+        selection_.selectedNavigation() == NavigationSection::work) {
+        const auto board = board_.taskSurface(true).boardItemIDs;
         const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot());
         std::optional<WorkItemID> first;
         for (const auto& item : sortedWorkItems(k.snapshot(), &assumptionBlocked)) {
@@ -275,7 +275,7 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
                 break;
             }
         }
-        k.selection().setSelectedItemID(first);
+        selection_.setSelectedItemID(first);
     }
     k.setLastError(std::nullopt);
 }

@@ -36,7 +36,15 @@ class WorkspaceClock;
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class AttachmentsStore;
+class BoardStore;
+class DeletionStore;
+class IntroductionStore;
+class PeopleStore;
+class SelectionStore;
+class SharedBoardStore;
+class SharedSyncStore;
 
 // The account's projects: the catalog of local projects (switching, creating, renaming,
 // tracking teammates' tasks as context), how projects leave and come back (local deletion
@@ -54,7 +62,7 @@ class WorkspaceStore;
 // `subscribe` hears only notifications that carry one of this store's fields.
 class ProjectsStore final : public FeatureStore {
 public:
-    ProjectsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
+    ProjectsStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, const BoardStore& board, DeletionStore& deletion, IntroductionStore& introduction, PeopleStore& people, SelectionStore& selection, SharedBoardStore& sharedBoard, SharedSyncStore& sync, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : port_(port), access_(access), attachments_(attachments), board_(board), deletion_(deletion), introduction_(introduction), people_(people), selection_(selection), sharedBoard_(sharedBoard), sync_(sync), account_(account), folder_(folder), clock_(clock) {}
     ProjectsStore(const ProjectsStore&) = delete;
     ProjectsStore& operator=(const ProjectsStore&) = delete;
 
@@ -161,8 +169,16 @@ private:
     // every project whose workspace is deleted; its local copy stays for a restore.
     void moveOffDeletedProject(const ProjectID& projectID);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    AttachmentsStore& attachments_;
+    const BoardStore& board_;
+    DeletionStore& deletion_;
+    IntroductionStore& introduction_;
+    PeopleStore& people_;
+    SelectionStore& selection_;
+    SharedBoardStore& sharedBoard_;
+    SharedSyncStore& sync_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     const WorkspaceClock& clock_;

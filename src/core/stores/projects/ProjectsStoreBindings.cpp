@@ -7,7 +7,7 @@
 #include "core/models/sharing/SharedWorkspaceAPIError.hpp"
 #include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -21,13 +21,13 @@ namespace dovede {
 Instant ProjectsStore::dataFolderTime() const { return folder_.dataClockSource()->now(); }
 
 ProjectID ProjectsStore::sharedLocalProjectID(const SharedWorkspaceProject& project) const {
-    return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings(), folder_.projectCatalog());
+    return SharedProjectBindingPolicy::localProjectID(project, port_.sharedProjectBindings(), folder_.projectCatalog());
 }
 
 std::optional<ProjectID> ProjectsStore::localProjectID(const UUID& workspaceID) const {
-    const std::uint64_t revision = kernel_.stateRevision();
+    const std::uint64_t revision = port_.stateRevision();
     if (!localProjects_ || localProjects_->revision != revision) {
-        localProjects_ = LocalProjectsIndex{revision, LocalProjectsByWorkspace(kernel_.sharedProjectBindings())};
+        localProjects_ = LocalProjectsIndex{revision, LocalProjectsByWorkspace(port_.sharedProjectBindings())};
     }
     return localProjects_->byWorkspace.find(workspaceID);
 }
@@ -35,7 +35,7 @@ std::optional<ProjectID> ProjectsStore::localProjectID(const UUID& workspaceID) 
 std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const SharedWorkspace& workspace,
                                                                        ProjectID localProjectID, bool makeActive) {
     if (workspace.projects.empty()) return std::unexpected(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
-    auto bindings = SharedProjectBindingPolicy::upserting(kernel_.sharedProjectBindings(), workspace, localProjectID);
+    auto bindings = SharedProjectBindingPolicy::upserting(port_.sharedProjectBindings(), workspace, localProjectID);
     WorkspaceProjectCatalog catalog = folder_.projectCatalog();
     if (folder_.projectRepository()) {
         catalog = SharedProjectBindingPolicy::ensuringProject(std::move(catalog), localProjectID,
@@ -59,9 +59,9 @@ std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID lo
 
 std::expected<void, std::string> ProjectsStore::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     const WorkspaceProjectCatalog previousCatalog = folder_.projectCatalog();
-    std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.sharedProjectBindings();
+    std::vector<SharedWorkspaceProjectBinding> previousBindings = port_.sharedProjectBindings();
     const bool catalogChanges = folder_.projectRepository() && catalog != folder_.projectCatalog();
     if (catalogChanges) {
         if (auto saved = folder_.projectRepository()->save(catalog); !saved) {
@@ -69,9 +69,9 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
         }
         folder_.applyProjectCatalog(std::move(catalog));
     }
-    kernel_.setSharedProjectBindings(std::move(bindings));
+    port_.setSharedProjectBindings(std::move(bindings));
     if (auto saved = folder_.saveSharedCache(); !saved) {
-        kernel_.setSharedProjectBindings(std::move(previousBindings));
+        port_.setSharedProjectBindings(std::move(previousBindings));
         if (catalogChanges) {
             // Best effort: the file is put back too, so that it names no project the
             // bindings lost; a failure here leaves the newer catalog on disk only.

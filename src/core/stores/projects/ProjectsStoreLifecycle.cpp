@@ -14,7 +14,7 @@
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -42,9 +42,9 @@ std::string ProjectsStore::sharedMessage(const SharedWorkspaceAPIError& error) {
 Task<bool> ProjectsStore::mutateBoundWorkspace(ProjectID projectID, LifecycleOutcome outcome,
                                                std::function<LifecycleOperation(UUID workspaceID)> operationFor,
                                                bool workspaceGoneIsSuccess) {
-    const auto binding = kernel_.sharedProjectBinding(projectID);
+    const auto binding = port_.sharedProjectBinding(projectID);
     if (!binding) {
-        kernel_.setLastError("That project is not a shared project.");
+        port_.setLastError("That project is not a shared project.");
         co_return false;
     }
     const bool done = co_await performLifecycleMutation(projectID, outcome, operationFor(binding->workspaceID),
@@ -104,52 +104,52 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     if (!client) {
-        kernel_.setLastError("Not signed in to the workspace server.");
+        port_.setLastError("Not signed in to the workspace server.");
         co_return false;
     }
     // A shared project keeps one local id in every account, so an answer that arrives
     // after the account, its scope or the server changed would act on the copy of the
     // account shown now: it applies nothing.
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const auto stillAsked = [&] { return scope.holds(kernel_) && account_.sharedAPIClient() == client; };
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const auto stillAsked = [&] { return scope.holds(account_) && account_.sharedAPIClient() == client; };
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!stillAsked()) co_return false;
     if (!session) {
-        kernel_.setLastError("Session expired. Sign in again.");
+        port_.setLastError("Session expired. Sign in again.");
         co_return false;
     }
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     const std::expected<void, SharedWorkspaceAPIError> result =
         co_await operation(client, session->tokens.accessToken);
     if (!stillAsked()) {
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return false;
     }
 
     if (result) {
-        kernel_.setLastError(std::nullopt);
+        port_.setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
             std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), kernel_.activeProjectID()));
+            applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
         }
         if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID);
         if (account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             co_await sync->refreshSharedWorkspaceState();
         }
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return true;
     }
     if (result.error().is<SharedWorkspaceAPIError::WorkspaceDeleted>()) {
         handleWorkspaceDeleted(projectID);
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         if (workspaceGoneIsSuccess) co_return true;
         // Restoring or handing over a workspace that no longer exists did not happen.
-        kernel_.setLastError(std::string(workspaceGoneMessage));
+        port_.setLastError(std::string(workspaceGoneMessage));
         co_return false;
     }
-    kernel_.setLastError(sharedMessage(result.error()));
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setLastError(sharedMessage(result.error()));
+    port_.setSharedWorkspaceWorking(false);
     co_return false;
 }
 
@@ -164,10 +164,10 @@ void ProjectsStore::openAfterRemoval(const WorkspaceTeardownPlan& plan) {
 }
 
 void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
-    if (kernel_.activeProjectID() != projectID) return;
+    if (port_.activeProjectID() != projectID) return;
     std::vector<ProjectID> passedOver{projectID};
-    for (const auto& binding : kernel_.sharedProjectBindings()) {
-        const bool deleted = std::any_of(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
+    for (const auto& binding : port_.sharedProjectBindings()) {
+        const bool deleted = std::any_of(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),
                                          [&](const SharedWorkspace& workspace) {
                                              return workspace.id == binding.workspaceID && workspace.deletedAt;
                                          });
@@ -182,16 +182,16 @@ void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
 
 void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
     if (plan.isEmpty()) return;
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
 
     const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());
     if (!released.empty()) {
-        auto bindings = kernel_.sharedProjectBindings();
+        auto bindings = port_.sharedProjectBindings();
         std::erase_if(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
             return released.contains(binding.localProjectID);
         });
-        kernel_.setSharedProjectBindings(std::move(bindings));
+        port_.setSharedProjectBindings(std::move(bindings));
         WorkspaceProjectCatalog catalog = folder_.projectCatalog();
         std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
         (void)persistCatalogAndSharedCache(std::move(catalog));
@@ -206,7 +206,7 @@ void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
             // On the cache writer's queue, so that it cannot interleave with an append.
             folder_.sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
-        kernel_.sync().noteSharedCachedEventCount(std::nullopt, projectID);
+        sync_.noteSharedCachedEventCount(std::nullopt, projectID);
     }
     if (folder_.projectRepository()) {
         if (auto log = folder_.projectRepository()->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
@@ -227,21 +227,21 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
-    if (const auto binding = kernel_.sharedProjectBinding(projectID)) {
+    if (const auto binding = port_.sharedProjectBinding(projectID)) {
         const bool listed =
-            std::any_of(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
+            std::any_of(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),
                         [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
         if (listed) {
             // Listed as deleted, inside its restore window: kept for a restore, but no
             // longer a project to work in.
             moveOffDeletedProject(projectID);
-            kernel_.setLastError(std::nullopt);
+            port_.setLastError(std::nullopt);
             return;
         }
     }
     std::vector<ProjectID> released{projectID};
-    applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), kernel_.activeProjectID()));
-    kernel_.setLastError(std::nullopt);
+    applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
+    port_.setLastError(std::nullopt);
 }
 
 bool ProjectsStore::canDecideWorkspaceDeletion() const {
@@ -252,24 +252,24 @@ bool ProjectsStore::canDecideWorkspaceDeletion() const {
 // --- Local deletion and restore
 
 bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
-    if (kernel_.sharedProjectBinding(projectID)) {
-        kernel_.setLastError("Shared projects are deleted or left from Team settings.");
+    if (port_.sharedProjectBinding(projectID)) {
+        port_.setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }
     auto found = std::find_if(folder_.projectCatalog().projects.begin(), folder_.projectCatalog().projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (found == folder_.projectCatalog().projects.end() || found->isDeleted()) return false;
-    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, folder_.projectCatalog(), kernel_.activeProjectID());
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, folder_.projectCatalog(), port_.activeProjectID());
     WorkspaceProjectCatalog next = folder_.projectCatalog();
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt = clock_.now();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
-        kernel_.setLastError(saved.error());
+        port_.setLastError(saved.error());
         return false;
     }
     openAfterRemoval(plan);
-    kernel_.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     return true;
 }
 
@@ -283,10 +283,10 @@ bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
         if (project.id == projectID) project.deletedAt.reset();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
-        kernel_.setLastError(saved.error());
+        port_.setLastError(saved.error());
         return false;
     }
-    kernel_.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     return true;
 }
 
@@ -297,7 +297,7 @@ std::vector<WorkspaceProject> ProjectsStore::recentlyDeletedProjects() const {
 void ProjectsStore::purgeExpiredDeletedProjects() {
     if (!folder_.projectRepository()) return;
     std::unordered_set<ProjectID> protectedIDs;
-    for (const auto& binding : kernel_.sharedProjectBindings()) protectedIDs.insert(binding.localProjectID);
+    for (const auto& binding : port_.sharedProjectBindings()) protectedIDs.insert(binding.localProjectID);
     auto purge = folder_.projectRepository()->purgeExpiredDeletedProjects(folder_.projectCatalog(), protectedIDs, clock_.now(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
     if (purge && !purge->purged.empty()) folder_.applyProjectCatalog(std::move(purge->catalog));

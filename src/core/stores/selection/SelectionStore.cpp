@@ -6,7 +6,7 @@
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -19,8 +19,8 @@
 
 namespace dovede {
 
-SelectionStore::SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, bool separatesAgentTasks)
-    : kernel_(kernel), port_(port), separatesAgentTasks_(separatesAgentTasks) {}
+SelectionStore::SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const AccountDataFolder& folder, bool separatesAgentTasks)
+    : port_(port), access_(access), board_(board), folder_(folder), separatesAgentTasks_(separatesAgentTasks) {}
 
 WorkspaceStoreFieldSet SelectionStore::fields() {
     return {WorkspaceStoreField::selectedNavigation,
@@ -37,7 +37,7 @@ WorkspaceStoreFieldSet SelectionStore::fields() {
 }
 
 WorkspaceStoreSubscription SelectionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // --- Writers
@@ -72,7 +72,7 @@ void SelectionStore::setCreationLane(WorkLane value) {
 
 void SelectionStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
     // The question is shown while it is pending, and about the task it now names.
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     if (value) {
         presentSheet(PresentedSheet{PresentedSheet::UnblockingQuestion{value->itemID}});
     } else {
@@ -124,9 +124,9 @@ void SelectionStore::dismissSheet(SheetKind kind) {
 // --- Selecting
 
 void SelectionStore::selectItem(std::optional<WorkItemID> itemID) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     if (agentTaskSelector_ && separatesAgentTasks_ && itemID &&
-        kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
+        port_.snapshot().agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         state_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);
@@ -151,12 +151,12 @@ void SelectionStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
     const bool inWork = state_.selectedNavigation == NavigationSection::work;
     const bool personalOnly = taskDisplayMode == WorkspaceDisplayMode::focusLists;
     auto passes = [&](const WorkItemID& id) {
-        if (!inWork) return kernel_.access().isHumanSelectable(id);
-        const TaskSurfaceMembership membership = kernel_.board().taskSurfaceMembership(id, true);
+        if (!inWork) return access_.isHumanSelectable(id);
+        const TaskSurfaceMembership membership = board_.taskSurfaceMembership(id, true);
         return personalOnly ? membership.personal : membership.onBoard;
     };
 
-    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    const WorkspaceSnapshot& snapshot = port_.snapshot();
     setSelectedItemID(WorkspacePresentationState::repairedItemSelection(state_.selectedItemID, passes, [&] {
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
         return sortedWorkItems(snapshot, &assumptionBlocked);
@@ -165,12 +165,12 @@ void SelectionStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
 }
 
 std::optional<WorkItem> SelectionStore::selectedItem() const {
-    const bool selectable = state_.selectedItemID && kernel_.access().isHumanSelectable(*state_.selectedItemID);
-    return SelectionProjection::selectedItem(kernel_.snapshot(), state_.selectedItemID, selectable);
+    const bool selectable = state_.selectedItemID && access_.isHumanSelectable(*state_.selectedItemID);
+    return SelectionProjection::selectedItem(port_.snapshot(), state_.selectedItemID, selectable);
 }
 
 void SelectionStore::openTaskExpanded(const WorkItemID& itemID) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     selectItem(itemID);
     if (state_.taskSurfaceKind == TaskSurfaceKind::agents) return;
     const std::int64_t requestID = state_.expandedTaskEditorRequest ? state_.expandedTaskEditorRequest->requestID + 1 : 1;
@@ -180,7 +180,7 @@ void SelectionStore::openTaskExpanded(const WorkItemID& itemID) {
 void SelectionStore::dropItem(WorkItemID itemID, WorkLane lane) {
     // The one setter of a drop's selection: the board leaves it to the store. The move
     // is judged once, on the dispatch road.
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setSelectedItemID(itemID);
     if (port_.routeLaneChange(itemID, lane)) followMovedItem(itemID, lane);
 }
@@ -196,12 +196,12 @@ void SelectionStore::routeAgentTaskSelection(AgentTaskSelector selector) { agent
 // --- The new-task composer and the unblock flow
 
 std::vector<WorkLane> SelectionStore::creatableLanes() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     return SelectionProjection::creatableLanes(binding ? std::optional(binding->boardMode) : std::nullopt);
 }
 
 void SelectionStore::beginCreatingTask(WorkLane lane) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
     state_.pendingUnblockingSourceItemID.reset();
     setCreationLane(WorkspacePresentationState::creationLaneFor(lane, creatableLanes()));
@@ -210,13 +210,13 @@ void SelectionStore::beginCreatingTask(WorkLane lane) {
 }
 
 void SelectionStore::openTaskCreator(WorkLane lane) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setSelectedNavigation(NavigationSection::work);
     beginCreatingTask(lane);
 }
 
 void SelectionStore::openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     openTaskCreator(lane);
     state_.pendingUnblockingSourceItemID = blockedItemID;
 }
@@ -227,20 +227,20 @@ Task<void> SelectionStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdI
     const WorkItemID blockedItemID = *state_.pendingUnblockingSourceItemID;
     state_.pendingUnblockingSourceItemID.reset();
 
-    WorkspaceCommand command = WorkspaceCommand::LinkUnblockingTask{kernel_.nextCommandID(), createdItemID, blockedItemID};
-    if (!kernel_.isActiveProjectShared()) {
-        kernel_.dispatch(command);
+    WorkspaceCommand command = WorkspaceCommand::LinkUnblockingTask{folder_.nextCommandID(), createdItemID, blockedItemID};
+    if (!port_.isActiveProjectShared()) {
+        port_.dispatch(command);
         co_return;
     }
-    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
-        kernel_.setLastError(std::move(refusal));
+    if (auto refusal = access_.ownerOnlyRefusal(command)) {
+        port_.setLastError(std::move(refusal));
         co_return;
     }
-    (void)co_await kernel_.submitSharedCommand(command, SharedWriteKind::followUp);
+    (void)co_await port_.submitSharedCommand(command, SharedWriteKind::followUp);
 }
 
 void SelectionStore::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
-    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    const WorkspaceSnapshot& snapshot = port_.snapshot();
     auto item = snapshot.workItems.find(itemID);
     if (item == snapshot.workItems.end() || item->second.status != WorkStatus::complete) return;
     auto link = snapshot.unblockingLinks.find(itemID);
@@ -260,13 +260,13 @@ void SelectionStore::registerUnblockingCompletionIfNeeded(const WorkItemID& item
 }
 
 void SelectionStore::confirmPendingUnblock() {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     if (!state_.pendingUnblockingConfirmation) return;
     const WorkItemID blockedItemID = state_.pendingUnblockingConfirmation->blockedItemID;
     // The blocker goes as the task editor's `clearBlocker` sends it: one command, none
     // when the blocker is gone already.
-    if (kernel_.snapshot().blockers.contains(blockedItemID)) {
-        kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), blockedItemID}});
+    if (port_.snapshot().blockers.contains(blockedItemID)) {
+        port_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{folder_.nextCommandID(), blockedItemID}});
     }
     setPendingUnblockingConfirmation(std::nullopt);
 }

@@ -25,7 +25,9 @@
 namespace dovede {
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class BoardStore;
+class AccountDataFolder;
 
 // Where the user's attention is: the section and display mode shown, the selected task and
 // assumption, the task surface, the requested heads-up row, the new-task composer with its
@@ -41,7 +43,7 @@ class WorkspaceStore;
 class SelectionStore final : public FeatureStore {
 public:
     // `separatesAgentTasks`: agent-reported tasks are shown on their own agents surface.
-    SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, bool separatesAgentTasks);
+    SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const AccountDataFolder& folder, bool separatesAgentTasks);
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
 
@@ -154,8 +156,10 @@ public:
 private:
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    const BoardStore& board_;
+    const AccountDataFolder& folder_;
     const bool separatesAgentTasks_;
     AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.

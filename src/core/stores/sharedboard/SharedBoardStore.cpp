@@ -5,13 +5,13 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/sync/SharedEditSession.hpp"
 
 namespace dovede {
 
-SharedBoardStore::SharedBoardStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account)
-    : kernel_(kernel), port_(port), account_(account) {}
+SharedBoardStore::SharedBoardStore(WorkspaceKernelPort& port, SignedInAccount& account)
+    : port_(port), account_(account) {}
 
 SharedBoardStore::~SharedBoardStore() = default;
 
@@ -23,7 +23,7 @@ void SharedBoardStore::onAccountReset() {
 void SharedBoardStore::installConfiguration(std::unordered_map<WorkItemID, UUID> owners) {
     state_.sharedTaskOwners = std::move(owners);
     state_.sharedTaskResponsibilityState =
-        TaskResponsibilityState::seeded(kernel_.snapshot().workItems, state_.sharedTaskOwners, {});
+        TaskResponsibilityState::seeded(port_.snapshot().workItems, state_.sharedTaskOwners, {});
 }
 
 // --- Who holds each task of a collective board

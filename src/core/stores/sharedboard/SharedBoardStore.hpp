@@ -24,7 +24,6 @@ namespace dovede {
 class SharedEditSession;
 class SignedInAccount;
 class WorkspaceKernelPort;
-class WorkspaceStore;
 struct SharedEditPorts;
 struct WorkspaceSnapshot;
 
@@ -35,7 +34,7 @@ struct WorkspaceSnapshot;
 // store as `store.sharedBoard()`; it lives and dies with that store.
 class SharedBoardStore final : public FeatureStore {
 public:
-    SharedBoardStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account);
+    SharedBoardStore(WorkspaceKernelPort& port, SignedInAccount& account);
     ~SharedBoardStore() override;
     SharedBoardStore(const SharedBoardStore&) = delete;
     SharedBoardStore& operator=(const SharedBoardStore&) = delete;
@@ -100,7 +99,6 @@ private:
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
     SignedInAccount& account_;
     SharedBoardState state_;

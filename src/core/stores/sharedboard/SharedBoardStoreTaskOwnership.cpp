@@ -5,13 +5,13 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 
 namespace dovede {
 
 ProjectBoardMode SharedBoardStore::resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const {
     if (mode) return *mode;
-    if (const auto binding = kernel_.activeSharedProjectBinding()) return binding->boardMode;
+    if (const auto binding = port_.activeSharedProjectBinding()) return binding->boardMode;
     return ProjectBoardMode::personal;
 }
 
@@ -40,7 +40,7 @@ std::expected<void, TaskResponsibilityInvariantViolation> SharedBoardStore::appl
 
 void SharedBoardStore::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                             const std::function<void(TaskResponsibilityState&)>& responsibility) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     // Every event reduced into the board is recorded in its history, so a history of the
     // same length is a board that did not change.
     WorkspaceSnapshot& snapshot = port_.snapshotInPlace();

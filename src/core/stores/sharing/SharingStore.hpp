@@ -34,7 +34,9 @@ class AccountDataFolder;
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class AttachmentsStore;
+class ProjectsStore;
 
 // Sharing and invitations: putting projects on the workspace server (creating a shared
 // project, sharing the open local one), inviting by e-mail, accepting project and company
@@ -47,7 +49,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class SharingStore final : public FeatureStore, public SharedInboxStoring {
 public:
-    SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder);
+    SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder);
     SharingStore(const SharingStore&) = delete;
     SharingStore& operator=(const SharingStore&) = delete;
 
@@ -131,8 +133,10 @@ private:
                                                               std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                               std::string accessToken);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    AttachmentsStore& attachments_;
+    ProjectsStore& projects_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     SharingState state_;

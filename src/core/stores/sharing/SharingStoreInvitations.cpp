@@ -10,7 +10,7 @@
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -23,14 +23,14 @@
 
 namespace dovede {
 
-SharingStore::SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder) : kernel_(kernel), port_(port), account_(account), folder_(folder) {}
+SharingStore::SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder) : port_(port), access_(access), attachments_(attachments), projects_(projects), account_(account), folder_(folder) {}
 
 WorkspaceStoreFieldSet SharingStore::fields() {
     return {WorkspaceStoreField::pendingInvitations, WorkspaceStoreField::sharedNotifications};
 }
 
 WorkspaceStoreSubscription SharingStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // The write rule: an equal value is stored silently, a different one notifies.
@@ -62,19 +62,19 @@ std::vector<InboundInvitation> withoutInvitation(std::vector<InboundInvitation> 
 
 // The session an acceptance acts with; none, with the sentence in `lastError` (in place
 // of whatever the lookup wrote), without a server client or a session.
-Task<std::optional<AuthSession>> acceptingSession(WorkspaceStore& store, const SignedInAccount& account,
+Task<std::optional<AuthSession>> acceptingSession(WorkspaceKernelPort& store, SignedInAccount& account,
                                                   std::string sentence) {
     if (!account.sharedAPIClient()) {
         store.setLastError(sentence);
         co_return std::nullopt;
     }
-    std::optional<AuthSession> session = co_await store.currentSession(sentence);
+    std::optional<AuthSession> session = co_await account.currentSession(sentence);
     if (!session) store.setLastError(sentence);
     co_return session;
 }
 
 // An acceptance the server or the binding refused, after the store was marked busy.
-InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sentence) {
+InvitationAcceptOutcome failedAcceptance(WorkspaceKernelPort& store, std::string sentence) {
     store.setLastError(sentence);
     store.setSharedWorkspaceWorking(false);
     return InvitationAcceptOutcome::failed(std::move(sentence));
@@ -83,8 +83,8 @@ InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sent
 }  // namespace
 
 std::vector<SharedWorkspaceInvite> SharingStore::activePendingInvites() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
-    const auto workspace = kernel_.access().activeSharedWorkspace();
+    const auto binding = port_.activeSharedProjectBinding();
+    const auto workspace = access_.activeSharedWorkspace();
     if (!binding || !workspace) return {};
     std::vector<SharedWorkspaceInvite> pending;
     for (const auto& invite : workspace->invites) {
@@ -98,7 +98,7 @@ std::vector<SharedWorkspaceInvite> SharingStore::activePendingInvites() const {
 }
 
 Task<std::optional<std::string>> SharingStore::currentAccessToken(std::optional<std::string> requiredMessage) {
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::move(requiredMessage));
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::move(requiredMessage));
     if (!session) co_return std::nullopt;
     co_return session->tokens.accessToken;
 }
@@ -106,29 +106,29 @@ Task<std::optional<std::string>> SharingStore::currentAccessToken(std::optional<
 Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceID, std::string email) {
     // Ownership first, then connectivity, then the address: a member is told why they
     // cannot invite even while offline.
-    const auto workspace = std::find_if(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
+    const auto workspace = std::find_if(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),
                                         [&](const SharedWorkspace& listed) { return listed.id == workspaceID; });
-    if (workspace == kernel_.sharedWorkspaces().end() || workspace->role == SharedWorkspaceRole::member) {
+    if (workspace == port_.sharedWorkspaces().end() || workspace->role == SharedWorkspaceRole::member) {
         co_return std::string(ownerOnlyInviteMessage);
     }
     if (!account_.sharedAPIClient()) co_return std::string(inviteSessionMessage);
     const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(inviteSessionMessage));
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
         co_return std::string(invalidEmailMessage);
     }
 
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    kernel_.setSharedWorkspaceWorking(true);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    port_.setSharedWorkspaceWorking(true);
     // The address goes to the server as the caller gave it.
     auto created = co_await client->createInvite(workspaceID, std::move(email), session->tokens.accessToken);
-    if (!scope.holds(kernel_)) {
-        kernel_.setSharedWorkspaceWorking(false);
+    if (!scope.holds(account_)) {
+        port_.setSharedWorkspaceWorking(false);
         co_return created ? std::nullopt : std::optional<std::string>(ProjectsStore::sharedMessage(created.error()));
     }
     if (!created) {
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return ProjectsStore::sharedMessage(created.error());
     }
     // The invitation reaches the screens through the refresh, not through the answer.
@@ -136,82 +136,82 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
         const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
         co_await sync->refreshSharedWorkspaceState();
     }
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setSharedWorkspaceWorking(false);
     co_return std::nullopt;
 }
 
 Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
     const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, account_, sessionMessage);
+    const std::optional<AuthSession> session = co_await acceptingSession(port_, account_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    kernel_.setSharedWorkspaceWorking(true);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    port_.setSharedWorkspaceWorking(true);
     auto joined = co_await client->acceptInvite(invite.id, session->tokens.accessToken);
-    if (!scope.holds(kernel_)) {
+    if (!scope.holds(account_)) {
         // Joined for an account or server the store no longer shows: the next refresh of
         // that account binds it, nothing is written into this one.
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return joined ? InvitationAcceptOutcome::accepted(false)
                          : InvitationAcceptOutcome::failed(ProjectsStore::sharedMessage(joined.error()));
     }
-    if (!joined) co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(joined.error()));
+    if (!joined) co_return failedAcceptance(port_, ProjectsStore::sharedMessage(joined.error()));
     if (joined->projects.empty()) {
-        co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
+        co_return failedAcceptance(port_, ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
     }
 
-    WorkspaceStore::Transaction transaction(kernel_);
-    const ProjectID localID = kernel_.projects().sharedLocalProjectID(joined->projects.front());
+    WorkspaceKernelPort::Transaction transaction(port_);
+    const ProjectID localID = projects_.sharedLocalProjectID(joined->projects.front());
     // Bound without being marked active: the switch below opens the project, and a
     // switch that cannot open it leaves the project the user had.
-    if (auto bound = kernel_.projects().upsertSharedWorkspace(*joined, localID, false); !bound) {
-        co_return failedAcceptance(kernel_, std::move(bound.error()));
+    if (auto bound = projects_.upsertSharedWorkspace(*joined, localID, false); !bound) {
+        co_return failedAcceptance(port_, std::move(bound.error()));
     }
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.sharedWorkspaces()));
+    port_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, port_.sharedWorkspaces()));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
 
-    kernel_.projects().switchProject(localID);
-    const bool opened = kernel_.activeProjectID() == localID;
+    projects_.switchProject(localID);
+    const bool opened = port_.activeProjectID() == localID;
     // A switch that failed keeps its sentence: the invitation is accepted, but the user
     // must learn why the project did not open.
-    if (opened) kernel_.setLastError(std::nullopt);
-    kernel_.setSharedWorkspaceWorking(false);
+    if (opened) port_.setLastError(std::nullopt);
+    port_.setSharedWorkspaceWorking(false);
     co_return InvitationAcceptOutcome::accepted(opened);
 }
 
 Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
     const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await acceptingSession(kernel_, account_, sessionMessage);
+    const std::optional<AuthSession> session = co_await acceptingSession(port_, account_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    kernel_.setSharedWorkspaceWorking(true);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    port_.setSharedWorkspaceWorking(true);
     auto accepted =
         co_await client->acceptCompanyInvitation(invitation.companyID, invitation.id, session->tokens.accessToken);
-    if (!scope.holds(kernel_)) {
-        kernel_.setSharedWorkspaceWorking(false);
+    if (!scope.holds(account_)) {
+        port_.setSharedWorkspaceWorking(false);
         co_return accepted ? InvitationAcceptOutcome::accepted(false)
                            : InvitationAcceptOutcome::failed(ProjectsStore::sharedMessage(accepted.error()));
     }
-    if (!accepted) co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(accepted.error()));
+    if (!accepted) co_return failedAcceptance(port_, ProjectsStore::sharedMessage(accepted.error()));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invitation.id));
-    kernel_.setLastError(std::nullopt);
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setLastError(std::nullopt);
+    port_.setSharedWorkspaceWorking(false);
     co_return InvitationAcceptOutcome::accepted(false);
 }
 
 Task<void> SharingStore::pollSharedNotifications() {
     if (!account_.sharedAPIClient()) co_return;
     const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) co_return;
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
     auto listed = co_await client->listNotifications(session->tokens.accessToken);
-    if (!scope.holds(kernel_)) co_return;
+    if (!scope.holds(account_)) co_return;
     if (!listed) {
-        kernel_.setLastError(ProjectsStore::sharedMessage(listed.error()));
+        port_.setLastError(ProjectsStore::sharedMessage(listed.error()));
         co_return;
     }
     setSharedNotifications(std::move(*listed));
@@ -220,13 +220,13 @@ Task<void> SharingStore::pollSharedNotifications() {
 Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
     if (!account_.sharedAPIClient()) co_return;
     const std::shared_ptr<SharedInvitationsClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) co_return;
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
     auto updated = co_await client->markNotificationRead(notification.id, session->tokens.accessToken);
-    if (!scope.holds(kernel_)) co_return;
+    if (!scope.holds(account_)) co_return;
     if (!updated) {
-        kernel_.setLastError(ProjectsStore::sharedMessage(updated.error()));
+        port_.setLastError(ProjectsStore::sharedMessage(updated.error()));
         co_return;
     }
     const auto found =
@@ -241,7 +241,7 @@ Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification 
 
 void SharingStore::applySharedInboxForTesting(std::vector<InboundInvitation> invitations,
                                                 std::vector<SharedWorkspaceNotification> notifications) {
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(invitations)));
     setSharedNotifications(std::move(notifications));
 }

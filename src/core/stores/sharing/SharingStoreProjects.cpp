@@ -13,7 +13,7 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -78,11 +78,11 @@ bool isAttachmentEvent(const WorkspaceEvent& event) {
 
 std::expected<void, std::string> SharingStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    return writeSharedCache(folder_.sharedCacheStore().get(), kernel_.sharedProjectBindings(), creation);
+    return writeSharedCache(folder_.sharedCacheStore().get(), port_.sharedProjectBindings(), creation);
 }
 
 std::expected<void, std::string> SharingStore::clearPendingProjectCreation() {
-    return writeSharedCache(folder_.sharedCacheStore().get(), kernel_.sharedProjectBindings(), std::nullopt);
+    return writeSharedCache(folder_.sharedCacheStore().get(), port_.sharedProjectBindings(), std::nullopt);
 }
 
 bool SharingStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
@@ -107,11 +107,11 @@ std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const Shar
     if (project == workspace.projects.end() || project->boardMode != intent.boardMode) {
         return std::unexpected(unexpectedResponse());
     }
-    const ProjectID localID = kernel_.projects().sharedLocalProjectID(*project);
-    if (auto bound = kernel_.projects().upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.sharedWorkspaces()));
-    kernel_.projects().switchProject(localID);
-    if (kernel_.activeProjectID() != localID) return std::unexpected(unexpectedResponse());
+    const ProjectID localID = projects_.sharedLocalProjectID(*project);
+    if (auto bound = projects_.upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
+    port_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, port_.sharedWorkspaces()));
+    projects_.switchProject(localID);
+    if (port_.activeProjectID() != localID) return std::unexpected(unexpectedResponse());
     return clearPendingProjectCreation();
 }
 
@@ -125,7 +125,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
 Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std::string name, ProjectBoardMode boardMode,
                                                                             std::optional<UUID> ownerTeamID) {
     const auto refuse = [this](std::string sentence) {
-        kernel_.setLastError(sentence);
+        port_.setLastError(sentence);
         return SharedProjectCreation(std::unexpect, std::move(sentence));
     };
     std::string trimmed = text::trimmed(name);
@@ -134,13 +134,13 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
     if (!account_.sharedAPIClient()) co_return refuse(std::string(actionsSessionMessage));
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
     const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = folder_.sharedCacheStore();
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(actionsSessionMessage));
     if (!session) co_return refuse(std::string(actionsSessionMessage));
     const std::string accessToken = session->tokens.accessToken;
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     const auto fail = [&](std::string sentence) {
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         return refuse(std::move(sentence));
     };
     auto envelope = cacheStore->load();
@@ -158,13 +158,13 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
     // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
     WorkspaceCreateRequest request{pending.normalizedName, pending.boardMode, pending.clientCreationID,
                                    pending.ownerTeamID};
-    SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    SharedAccountScope scope = SharedAccountScope::capture(account_);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (!scope.holds(kernel_) || folder_.sharedCacheStore() != cacheStore) {
+    if (!scope.holds(account_) || folder_.sharedCacheStore() != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return SharedProjectCreation(std::unexpect, created ? std::string(createdForEarlierAccountMessage)
                                                                 : ProjectsStore::sharedMessage(created.error()));
     }
@@ -180,18 +180,18 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
     (void)persistPendingProjectCreation(answered);
 
     const auto finished = [&] {
-        kernel_.setLastError(std::nullopt);
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setLastError(std::nullopt);
+        port_.setSharedWorkspaceWorking(false);
         return SharedProjectCreation(AgentProjectRef{created->id, *answered.serverProjectID});
     };
     auto finishing = finishCreatedWorkspace(*created, answered);
     if (finishing) co_return finished();
 
     // The workspace exists on the server: the listing may hold a form of it that binds.
-    scope = SharedAccountScope::capture(kernel_);
+    scope = SharedAccountScope::capture(account_);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (!scope.holds(kernel_) || folder_.sharedCacheStore() != cacheStore) {
-        kernel_.setSharedWorkspaceWorking(false);
+    if (!scope.holds(account_) || folder_.sharedCacheStore() != cacheStore) {
+        port_.setSharedWorkspaceWorking(false);
         co_return SharedProjectCreation(std::unexpect, std::string(createdForEarlierAccountMessage));
     }
     if (!listed) co_return fail(ProjectsStore::sharedMessage(listed.error()));
@@ -209,8 +209,8 @@ Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std:
 
 std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttachments) const {
     std::vector<WorkspaceEvent> events;
-    events.reserve(kernel_.snapshot().eventHistory.size());
-    for (const auto& event : kernel_.snapshot().eventHistory) {
+    events.reserve(port_.snapshot().eventHistory.size());
+    for (const auto& event : port_.snapshot().eventHistory) {
         if (excludingAttachments && isAttachmentEvent(event)) continue;
         events.push_back(event);
     }
@@ -218,38 +218,38 @@ std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttac
 }
 
 Task<void> SharingStore::shareActiveProject() {
-    if (kernel_.sharedProjectBinding(kernel_.activeProjectID())) co_return;
-    const auto project = kernel_.projects().activeProject();
+    if (port_.sharedProjectBinding(port_.activeProjectID())) co_return;
+    const auto project = projects_.activeProject();
     if (!project) {
-        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.activeProjectID()).errorDescription());
+        port_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(port_.activeProjectID()).errorDescription());
         co_return;
     }
     if (project->introductionVersion) {
-        kernel_.setLastError(std::string(demoProjectMessage));
+        port_.setLastError(std::string(demoProjectMessage));
         co_return;
     }
     // The project's local files go to the server after it, each by its own upload and
     // append; the shared history is sent without their events.
-    std::vector<TaskAttachment> promoting = kernel_.attachments().localAttachmentsForRemotePromotion();
+    std::vector<TaskAttachment> promoting = attachments_.localAttachmentsForRemotePromotion();
     if (!promoting.empty()) {
-        kernel_.attachments().ensureLocalAttachmentInfrastructure();
-        if (!kernel_.attachments().attachmentBlobStore()) {
-            kernel_.setLastError(std::string(AttachmentsStore::missingLocalStoreMessage));
+        attachments_.ensureLocalAttachmentInfrastructure();
+        if (!attachments_.attachmentBlobStore()) {
+            port_.setLastError(std::string(AttachmentsStore::missingLocalStoreMessage));
             co_return;
         }
     }
     if (!account_.sharedAPIClient()) {
-        kernel_.setLastError(std::string(actionsSessionMessage));
+        port_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = account_.sharedAPIClient();
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(actionsSessionMessage));
     if (!session) {
-        kernel_.setLastError(std::string(actionsSessionMessage));
+        port_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     const ProjectID localID = project->id;
     ShareLocalProjectRequest request;
     request.workspaceName = project->name;
@@ -259,28 +259,28 @@ Task<void> SharingStore::shareActiveProject() {
     }
     request.boardMode = ProjectBoardMode::personal;
 
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
     auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
-    if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) {
+    if (!scope.holds(account_) || port_.activeProjectID() != localID) {
         // The user moved on while the upload ran: the next refresh finds the server copy
         // and binds it.
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         co_return;
     }
     const auto fail = [this](std::string sentence) {
-        kernel_.setLastError(std::move(sentence));
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setLastError(std::move(sentence));
+        port_.setSharedWorkspaceWorking(false);
     };
     if (!shared) co_return fail(ProjectsStore::sharedMessage(shared.error()));
     const bool included = std::any_of(shared->projects.begin(), shared->projects.end(),
                                       [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
     if (!included) co_return fail(std::string(missingSharedProjectMessage));
-    if (auto bound = kernel_.projects().upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.sharedWorkspaces()));
+    if (auto bound = projects_.upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
+    port_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, port_.sharedWorkspaces()));
 
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.
-    kernel_.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     std::optional<std::string> promotionFailure;
     if (!promoting.empty()) {
         // After the history just sent: the server's latest, not the cursor not yet caught up.
@@ -291,8 +291,8 @@ Task<void> SharingStore::shareActiveProject() {
         const std::int64_t initialSequence = sharedProject->latestSequence;
         auto promoted = co_await promoteSharedAttachments(std::move(promoting), localID, initialSequence, client,
                                                           session->tokens.accessToken);
-        if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) {
-            kernel_.setSharedWorkspaceWorking(false);
+        if (!scope.holds(account_) || port_.activeProjectID() != localID) {
+            port_.setSharedWorkspaceWorking(false);
             co_return;
         }
         promotionFailure = std::move(promoted);
@@ -303,8 +303,8 @@ Task<void> SharingStore::shareActiveProject() {
     }
     // A promotion that stopped part-way keeps the rest of the files local (their rows offer
     // to sync them) and says why.
-    if (promotionFailure && scope.holds(kernel_)) kernel_.setLastError(std::move(promotionFailure));
-    kernel_.setSharedWorkspaceWorking(false);
+    if (promotionFailure && scope.holds(account_)) port_.setLastError(std::move(promotionFailure));
+    port_.setSharedWorkspaceWorking(false);
 }
 
 Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vector<TaskAttachment> attachments,
@@ -312,24 +312,24 @@ Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vec
                                                                         std::int64_t initialSequence,
                                                                         std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                                         std::string accessToken) {
-    const auto binding = kernel_.sharedProjectBinding(localID);
+    const auto binding = port_.sharedProjectBinding(localID);
     if (!binding) co_return std::optional<std::string>(std::string(missingSharedProjectMessage));
     const SharedWorkspaceProjectBinding bound = *binding;
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    AttachmentPromotionOutcome outcome = co_await kernel_.attachments().promoteLocalAttachmentsToRemote(
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    AttachmentPromotionOutcome outcome = co_await attachments_.promoteLocalAttachmentsToRemote(
         std::move(attachments), bound, initialSequence, std::move(client), std::move(accessToken));
-    if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
+    if (!scope.holds(account_) || port_.activeProjectID() != localID) co_return outcome.failure;
     if (!outcome.events.empty() && account_.sharedSync()) {
         const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
         Closure nothingMore;
         auto applied = co_await sync->applySharedEvents(std::move(outcome.events), outcome.latestSequence, bound,
                                                         std::move(nothingMore));
-        if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
+        if (!scope.holds(account_) || port_.activeProjectID() != localID) co_return outcome.failure;
         if (!applied && !outcome.failure) outcome.failure = unexpectedResponse();
     }
     // Recorded here too, so the files the server now holds are team files on this machine.
     for (const auto& promoted : outcome.attachments) {
-        if (auto recorded = kernel_.attachments().appendLocalAttachmentPromotion(promoted); !recorded) {
+        if (auto recorded = attachments_.appendLocalAttachmentPromotion(promoted); !recorded) {
             co_return std::optional<std::string>(std::move(recorded.error()));
         }
     }

@@ -9,7 +9,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -21,7 +21,7 @@
 
 namespace dovede {
 
-SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : kernel_(kernel), port_(port), account_(account), folder_(folder), clock_(clock) {}
+SharedSyncStore::SharedSyncStore(WorkspaceKernelPort& port, const AccessStore& access, SharedBoardStore& sharedBoard, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock) : port_(port), access_(access), sharedBoard_(sharedBoard), account_(account), folder_(folder), clock_(clock) {}
 
 WorkspaceStoreFieldSet SharedSyncStore::fields() {
     return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts,
@@ -38,7 +38,7 @@ void SharedSyncStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> va
 }
 
 WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 // Tells the observers only of a real change.
@@ -85,18 +85,18 @@ void SharedSyncStore::recordSharedFailure(const AuthError& error) {
 }
 
 void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
-    WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setLastError(message);
+    WorkspaceKernelPort::Transaction transaction(port_);
+    port_.setLastError(message);
     WorkspaceSyncStatus next = state_.status;
     next.recordError(std::move(message), clock_.now(), kind);
     writeStatus(std::move(next));
     ++state_.networkFailureCount;
 }
 
-bool SharedSyncStore::isWorking() const { return kernel_.isSharedWorkspaceWorking(); }
+bool SharedSyncStore::isWorking() const { return port_.isSharedWorkspaceWorking(); }
 
 SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
-    return state_.status.freshnessPhase(kernel_.isSharedWorkspaceWorking(), kernel_.isActiveProjectShared());
+    return state_.status.freshnessPhase(port_.isSharedWorkspaceWorking(), port_.isActiveProjectShared());
 }
 
 // --- Diagnostics
@@ -104,7 +104,7 @@ SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
 std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() const {
     const auto& repository = folder_.projectRepository();
     if (!repository) return std::nullopt;
-    auto url = repository->eventLogURL(kernel_.activeProjectID());
+    auto url = repository->eventLogURL(port_.activeProjectID());
     if (!url) return std::nullopt;
     return *url;
 }
@@ -118,9 +118,9 @@ std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
 }
 
 std::optional<std::int64_t> SharedSyncStore::activeServerLatestSequence() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
-    const auto workspace = kernel_.access().activeSharedWorkspace();
+    const auto workspace = access_.activeSharedWorkspace();
     if (!workspace) return std::nullopt;
     auto project = std::find_if(workspace->projects.begin(), workspace->projects.end(),
                                 [&](const SharedWorkspaceProject& p) { return p.id == binding->serverProjectID; });
@@ -129,7 +129,7 @@ std::optional<std::int64_t> SharedSyncStore::activeServerLatestSequence() const 
 }
 
 std::optional<std::int64_t> SharedSyncStore::activeSharedCachedEventCount() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
     return sharedCachedEventCount(binding->localProjectID);
 }
@@ -139,13 +139,13 @@ std::optional<std::int64_t> SharedSyncStore::activeSharedCachedEventCount() cons
 // The set completes the listing's membership, so a change is told as the listing's. Noted
 // in place: an apply that names nobody new changes nothing and copies nothing.
 bool SharedSyncStore::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
-    if (!state_.unlistedMembers.note(workspaceID, kernel_.sharedWorkspaces(), actors)) return false;
+    if (!state_.unlistedMembers.note(workspaceID, port_.sharedWorkspaces(), actors)) return false;
     port_.notify(WorkspaceStoreField::sharedWorkspaces);
     return true;
 }
 
 void SharedSyncStore::onWorkspacesListed() {
-    if (state_.unlistedMembers.dropListed(kernel_.sharedWorkspaces())) {
+    if (state_.unlistedMembers.dropListed(port_.sharedWorkspaces())) {
         port_.notify(WorkspaceStoreField::sharedWorkspaces);
     }
 }

@@ -38,7 +38,8 @@ struct AuthError;
 class SharedWorkspaceSyncing;
 struct SharedWorkspaceAPIError;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class SharedBoardStore;
 
 // Shared sync and refresh: how the account's shared projects are kept fresh (the foreground
 // tick, the full refresh retried with backoff, the active project's delta poll, starting a
@@ -54,7 +55,7 @@ class SharedSyncStore final : public FeatureStore,
                               public SyncStatusReading,
                               public UnlistedMembersNoting {
 public:
-    SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
+    SharedSyncStore(WorkspaceKernelPort& port, const AccessStore& access, SharedBoardStore& sharedBoard, SignedInAccount& account, AccountDataFolder& folder, const WorkspaceClock& clock);
     SharedSyncStore(const SharedSyncStore&) = delete;
     SharedSyncStore& operator=(const SharedSyncStore&) = delete;
 
@@ -176,8 +177,9 @@ private:
     // claimants it noted.
     Task<SharedRefreshOutcome> reloadActiveSharedProject(SharedWorkspaceSyncing& sync);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    SharedBoardStore& sharedBoard_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     const WorkspaceClock& clock_;

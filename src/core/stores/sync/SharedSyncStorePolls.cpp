@@ -16,7 +16,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/models/sync/SharedEventsApplyFailure.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -50,7 +50,7 @@ struct CacheRemoval {
 
 // Sets the project's cursor to 0 and saves the bindings; when the save fails the cursor is
 // put back and the failure recorded, and false is answered.
-bool restartCursor(WorkspaceStore& store, AccountDataFolder& folder, const ProjectID& projectID) {
+bool restartCursor(WorkspaceKernelPort& store, AccountDataFolder& folder, SharedSyncStore& sync, const ProjectID& projectID) {
     auto bindings = store.sharedProjectBindings();
     std::size_t index = 0;
     while (index < bindings.size() && bindings[index].localProjectID != projectID) ++index;
@@ -62,7 +62,7 @@ bool restartCursor(WorkspaceStore& store, AccountDataFolder& folder, const Proje
     if (saved) return true;
     bindings[index].lastServerSequence = previousCursor;
     store.setSharedProjectBindings(std::move(bindings));
-    store.sync().recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
+    sync.recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
     return false;
 }
 
@@ -87,13 +87,13 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now())) {
+    if (SyncCadence::shouldDeltaPoll(true, port_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now())) {
         const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
         reached = reached || polled.isRefreshed();
     }
     // Edits whose send failed (the server away) are owed until the next flush: the poll
     // that finds the server again sends them, rather than the next click in the editor.
-    if (reached) (void)kernel_.sharedBoard().sharedEditSession().sendOwedSharedEdits();
+    if (reached) (void)sharedBoard_.sharedEditSession().sendOwedSharedEdits();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
@@ -110,12 +110,12 @@ Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecov
         // Read afresh: a caller may have changed the policy while the refresh ran.
         const std::optional<double> wait = state_.backoff.delay(attempt);
         if (!wait) co_return outcome;
-        if (*wait > 0) co_await sleep(kernel_.runtime().scheduler, kernel_.runtime().mainQueue, *wait);
+        if (*wait > 0) co_await sleep(port_.scheduler(), port_.mainQueue(), *wait);
     }
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
@@ -124,21 +124,21 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(port_.sharedSyncPorts(), *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     SessionLookup lookup = co_await account_.currentSessionOrThrow();
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
-        if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
-        WorkspaceStore::Transaction transaction(kernel_);
+        if (!scope.holds(port_.sharedSyncPorts())) co_return cancelled;
+        WorkspaceKernelPort::Transaction transaction(port_);
         const WorkspaceSyncStatus before = state_.status;
         recordDeltaPollAttempt();
         recordSharedFailure(std::get<AuthError>(lookup.error()));
         finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
-    if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
+    if (!scope.holds(port_.sharedSyncPorts())) co_return cancelled;
     if (!*lookup) {
         recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
@@ -158,7 +158,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspacesClienting> client = account_.sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
-    if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
+    if (!scope.holds(port_.sharedSyncPorts())) co_return cancelled;
 
     std::optional<SharedWorkspaceAPIError> failure;
     if (!listed) {
@@ -171,7 +171,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         auto applied = co_await sync->applySharedEvents(
             std::move(*listed), latest, *binding,
             refreshedDeltaPollEnding(binding->localProjectID, before, endedWithTheBatch));
-        if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
+        if (!scope.holds(port_.sharedSyncPorts())) co_return cancelled;
         if (applied && endedWithTheBatch) {
             co_await refreshUnlistedMembers();
             co_return SharedRefreshOutcome::refreshed();
@@ -180,7 +180,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
             if (const auto* rejected = std::get_if<SharedEventsApplyFailure::Rejected>(&error.value)) {
-                WorkspaceStore::Transaction transaction(kernel_);
+                WorkspaceKernelPort::Transaction transaction(port_);
                 recordSharedFailure(rejected->message, SyncRefreshErrorKind::network);
                 finishDeltaPoll(before);
                 co_return SharedRefreshOutcome::failed();
@@ -198,10 +198,10 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         // would, whichever of them hears it first. Left to be recorded, the tick would keep
         // polling a board that can never come back.
         if (failure->is<SharedWorkspaceAPIError::WorkspaceDeleted>() &&
-            sharedSyncPorts(kernel_).bindings.canDecideWorkspaceDeletion()) {
+            port_.sharedSyncPorts().bindings.canDecideWorkspaceDeletion()) {
             {
-                WorkspaceStore::Transaction transaction(kernel_);
-                sharedSyncPorts(kernel_).bindings.handleWorkspaceDeleted(binding->localProjectID);
+                WorkspaceKernelPort::Transaction transaction(port_);
+                port_.sharedSyncPorts().bindings.handleWorkspaceDeleted(binding->localProjectID);
                 recordSyncSuccess();
                 finishDeltaPoll(before);
             }
@@ -214,7 +214,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             }
             co_return SharedRefreshOutcome::refreshed();
         }
-        WorkspaceStore::Transaction transaction(kernel_);
+        WorkspaceKernelPort::Transaction transaction(port_);
         recordSharedFailure(*failure);
         finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
@@ -222,7 +222,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
     {
-        WorkspaceStore::Transaction transaction(kernel_);
+        WorkspaceKernelPort::Transaction transaction(port_);
         finishRefreshedDeltaPoll(binding->localProjectID, before);
     }
     co_await refreshUnlistedMembers();
@@ -243,13 +243,13 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
         if (!client) co_return;
         // Only what was noted before the read began is settled by its answer.
         const UnlistedWorkspaceMembers asked = state_.unlistedMembers;
-        const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+        const SharedAccountScope scope = SharedAccountScope::capture(account_);
         SessionLookup lookup = co_await account_.currentSessionOrThrow();
-        if (!scope.holds(kernel_) || !lookup || !*lookup) co_return;
+        if (!scope.holds(account_) || !lookup || !*lookup) co_return;
         auto listing = co_await client->listWorkspaces((*lookup)->tokens.accessToken);
-        if (!scope.holds(kernel_) || !listing) co_return;
-        WorkspaceStore::Transaction transaction(kernel_);
-        kernel_.setSharedWorkspaces(std::move(*listing));
+        if (!scope.holds(account_) || !listing) co_return;
+        WorkspaceKernelPort::Transaction transaction(port_);
+        port_.setSharedWorkspaces(std::move(*listing));
         if (state_.unlistedMembers.settle(asked)) port_.notify(WorkspaceStoreField::sharedWorkspaces);
     } while (memberReadAgain_);
 }
@@ -257,7 +257,7 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
     setAgentReportsSyncedAt(AgentReportsSync{projectID, clock_.now()});
     recordSyncSuccess();
-    kernel_.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     finishDeltaPoll(before);
 }
 
@@ -275,7 +275,7 @@ void SharedSyncStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer() {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding) {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
@@ -287,17 +287,17 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
     port_.resetAccountScope();
-    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(port_.sharedSyncPorts(), *binding);
 
-    if (!syncpolls_detail::restartCursor(kernel_, folder_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
+    if (!syncpolls_detail::restartCursor(port_, folder_, *this, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
     if (const auto& paths = folder_.runtimePaths()) {
         if (auto cacheURL = paths->sharedEventCacheURL(binding->localProjectID)) {
             const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
-            co_await runInBackground(folder_.sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
+            co_await runInBackground(folder_.sharedEventCacheWriter().serialExecutor(), port_.mainQueue(), removal);
         }
     }
-    if (!scope.holds(sharedSyncPorts(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    if (!scope.holds(port_.sharedSyncPorts())) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
     if (!account_.sharedSync()) {

@@ -14,7 +14,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -35,9 +35,9 @@ Task<Sent> sentOutcome(SharedWorkspaceAPIResult<T> pending) {
     co_return std::move(answer.error());
 }
 
-bool stillAsked(const WorkspaceStore& store, const SignedInAccount& account, const SharedAccountScope& scope,
+bool stillAsked(const SignedInAccount& account, const SharedAccountScope& scope,
                 const std::shared_ptr<SharedTeamsClienting>& client) {
-    return scope.holds(store) && account.sharedAPIClient() == client;
+    return scope.holds(account) && account.sharedAPIClient() == client;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool stillAsked(const WorkspaceStore& store, const SignedInAccount& account, con
 WorkspaceStoreFieldSet TeamsStore::fields() { return {WorkspaceStoreField::teamsState}; }
 
 WorkspaceStoreSubscription TeamsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 void TeamsStore::setTeamsState(TeamsLoadState value) {
@@ -61,13 +61,13 @@ Task<bool> TeamsStore::refreshTeams() {
     if (client) {
         // The answer belongs to the account, scope and server it was asked for: one
         // arriving after any of them changed must not show another account's teams.
-        const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+        const SharedAccountScope scope = SharedAccountScope::capture(account_);
         const SessionLookup lookup = co_await account_.currentSessionOrThrow();
-        if (!stillAsked(kernel_, account_, scope, client)) co_return false;
+        if (!stillAsked(account_, scope, client)) co_return false;
         if (!lookup && std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return false;
         if (lookup && *lookup) {
             auto listed = co_await client->listTeams((*lookup)->tokens.accessToken);
-            if (!stillAsked(kernel_, account_, scope, client)) co_return false;
+            if (!stillAsked(account_, scope, client)) co_return false;
             if (listed) answer = std::move(*listed);
         }
     }
@@ -94,11 +94,11 @@ std::set<UUID> TeamsStore::linkedCompanyIDs() const {
 }
 
 std::vector<SharedTeam> TeamsStore::teamsAvailableForNewProjects() const {
-    return CreateProjectOwnerProjection::teamsAvailableForNewProjects(teams(), kernel_.projectionLocale());
+    return CreateProjectOwnerProjection::teamsAvailableForNewProjects(teams(), port_.projectionLocale());
 }
 
 std::vector<WorkspaceBillingOwner> TeamsStore::billingOwners() const {
-    return CreateProjectOwnerProjection::billingOwners(teams(), kernel_.projectionLocale());
+    return CreateProjectOwnerProjection::billingOwners(teams(), port_.projectionLocale());
 }
 
 // --- Changes
@@ -126,29 +126,29 @@ Task<std::optional<std::string>> TeamsStore::change(Change steps) {
     }
     const std::shared_ptr<SharedTeamsClienting> client = account_.sharedAPIClient();
     if (!client) co_return std::string(onlineSessionMessage);
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(onlineSessionMessage));
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(onlineSessionMessage));
     if (!session) co_return std::string(onlineSessionMessage);
     // A session found for another account or server than the change was asked in sends nothing.
-    if (!stillAsked(kernel_, account_, scope, client)) co_return std::string(onlineSessionMessage);
+    if (!stillAsked(account_, scope, client)) co_return std::string(onlineSessionMessage);
     if (steps.laterRefusal) {
         if (auto refused = steps.laterRefusal()) co_return refused;
     }
 
-    kernel_.setSharedWorkspaceWorking(true);
+    port_.setSharedWorkspaceWorking(true);
     const Sent failure = co_await steps.send(*client, session->tokens.accessToken);
     // The change was made for the account, scope and server it started in; one that now
     // shows another writes nothing of it into the store.
-    const bool current = stillAsked(kernel_, account_, scope, client);
+    const bool current = stillAsked(account_, scope, client);
     if (!failure && current) {
         co_await refreshTeams();
-        if (steps.refreshesSharedState && stillAsked(kernel_, account_, scope, client)) {
+        if (steps.refreshesSharedState && stillAsked(account_, scope, client)) {
             if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) {
                 co_await sync->refreshSharedWorkspaceState();
             }
         }
     }
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setSharedWorkspaceWorking(false);
     if (failure) co_return sharedWorkspaceFailureText(*failure);
     co_return std::nullopt;
 }
@@ -246,32 +246,32 @@ Task<WorkspaceOwnerMoveOutcome> TeamsStore::moveWorkspaceOwner(UUID workspaceID,
     const std::shared_ptr<SharedTeamsClienting> client = account_.sharedAPIClient();
     if (!client) co_return WorkspaceOwnerMoveOutcome::failed(onlineSessionMessage);
     // The flag goes up before the session is looked up.
-    kernel_.setSharedWorkspaceWorking(true);
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(onlineSessionMessage));
-    if (!session || !stillAsked(kernel_, account_, scope, client)) {
-        kernel_.setSharedWorkspaceWorking(false);
+    port_.setSharedWorkspaceWorking(true);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::string(onlineSessionMessage));
+    if (!session || !stillAsked(account_, scope, client)) {
+        port_.setSharedWorkspaceWorking(false);
         co_return WorkspaceOwnerMoveOutcome::failed(onlineSessionMessage);
     }
     auto moved = co_await client->moveWorkspaceOwner(workspaceID, ownerTeamID, confirmAttachmentDeletion,
                                                      session->tokens.accessToken);
     if (!moved) {
-        kernel_.setSharedWorkspaceWorking(false);
+        port_.setSharedWorkspaceWorking(false);
         if (std::holds_alternative<SharedWorkspaceAPIError::DowngradeDeletesAttachments>(moved.error().value)) {
             co_return WorkspaceOwnerMoveOutcome::needsDeletionConfirmation();
         }
         co_return WorkspaceOwnerMoveOutcome::failed(sharedWorkspaceFailureText(moved.error()));
     }
     // Moved for the account it started in; the reloads belong to that account only.
-    if (stillAsked(kernel_, account_, scope, client)) {
+    if (stillAsked(account_, scope, client)) {
         co_await refreshTeams();
-        if (stillAsked(kernel_, account_, scope, client)) {
+        if (stillAsked(account_, scope, client)) {
             if (SharedWorkspaceSyncing* sync = account_.sharedSyncClient()) {
                 co_await sync->refreshSharedWorkspaceState();
             }
         }
     }
-    kernel_.setSharedWorkspaceWorking(false);
+    port_.setSharedWorkspaceWorking(false);
     co_return WorkspaceOwnerMoveOutcome::moved(std::move(*moved));
 }
 

@@ -19,7 +19,6 @@ namespace dovede {
 class SignedInAccount;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
 
 // The signed-in user's teams as the workspace knows them. Its state value is the
 // `TeamsLoadState`, observed as `teamsState`. Reached from the workspace store as
@@ -27,7 +26,7 @@ class WorkspaceStore;
 // account.
 class TeamsStore final : public FeatureStore {
 public:
-    TeamsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account) : kernel_(kernel), port_(port), account_(account) {}
+    TeamsStore(WorkspaceKernelPort& port, SignedInAccount& account) : port_(port), account_(account) {}
     TeamsStore(const TeamsStore&) = delete;
     TeamsStore& operator=(const TeamsStore&) = delete;
 
@@ -87,7 +86,6 @@ private:
     struct Change;
     Task<std::optional<std::string>> change(Change steps);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
     SignedInAccount& account_;
     TeamsLoadState state_;

@@ -12,7 +12,7 @@
 #include "core/services/workspaceapi/TimeAwayClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 
 namespace dovede {
@@ -23,10 +23,10 @@ std::string signInLine() { return std::string(AvailabilityCopy::signInLine); }
 
 // Whether work started under `scope` with `client` may still write: the same account,
 // scope generation, server and client.
-bool stillAsked(const WorkspaceStore& kernel, const SharedAccountScope& scope,
+bool stillAsked(const SignedInAccount& account, const SharedAccountScope& scope,
                 const AreaClientSource<TimeAwayClienting>& current,
                 const std::shared_ptr<TimeAwayClienting>& client) {
-    return scope.holds(kernel) && current() == client;
+    return scope.holds(account) && current() == client;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ bool stillAsked(const WorkspaceStore& kernel, const SharedAccountScope& scope,
 WorkspaceStoreFieldSet TimeAwayStore::fields() { return {WorkspaceStoreField::timeAway}; }
 
 WorkspaceStoreSubscription TimeAwayStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 void TimeAwayStore::setLists(std::vector<PersonAvailabilityDeclaration> mine, std::optional<RosterAvailability> roster) {
@@ -63,11 +63,11 @@ void TimeAwayStore::settleDropped(std::int64_t revision) {
 }
 
 CalendarDay TimeAwayStore::availabilityToday() const {
-    return CalendarDay::from(kernel_.projectionNow(), kernel_.projectionTimeZone());
+    return CalendarDay::from(port_.projectionNow(), port_.projectionTimeZone());
 }
 
 std::vector<WorkspaceAvailabilityEntry> TimeAwayStore::activeWorkspaceAvailability() const {
-    const auto binding = kernel_.activeSharedProjectBinding();
+    const auto binding = port_.activeSharedProjectBinding();
     if (!binding || !workspaceAvailability_ || workspaceAvailability_->workspaceID != binding->workspaceID) return {};
     return workspaceAvailability_->entries;
 }
@@ -81,7 +81,7 @@ std::optional<MomentumAwayNote> TimeAwayStore::selfAwayNote() const {
 }
 
 std::optional<MomentumAwayNote> TimeAwayStore::selfAwayBanner() const {
-    if (!kernel_.isActiveProjectShared()) return std::nullopt;
+    if (!port_.isActiveProjectShared()) return std::nullopt;
     auto note = selfAwayNote();
     if (!note || !note->isCurrent) return std::nullopt;
     return note;
@@ -103,8 +103,8 @@ Task<void> TimeAwayStore::refreshAvailability() {
         co_return;
     }
     // Taken before the first wait: the user, scope and server the answer belongs to.
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) {
         signedOut();
         co_return;
@@ -125,7 +125,7 @@ Task<void> TimeAwayStore::refreshAvailability() {
     } settle{this, port_.lifetimeHandle(), revision};
 
     const std::string token = session->tokens.accessToken;
-    const auto counts = [&] { return revision == requestRevision_ && stillAsked(kernel_, scope, client_, client); };
+    const auto counts = [&] { return revision == requestRevision_ && stillAsked(account_, scope, client_, client); };
     const auto failed = [&](const SharedWorkspaceAPIError& error) {
         if (counts()) {
             setLoadState(TimeAwayPolicy::loadStateAfter(error));
@@ -142,7 +142,7 @@ Task<void> TimeAwayStore::refreshAvailability() {
     }
     // Read after the first answer, so that a switch of project meanwhile counts.
     std::optional<RosterAvailability> roster;
-    if (const auto binding = kernel_.activeSharedProjectBinding()) {
+    if (const auto binding = port_.activeSharedProjectBinding()) {
         auto entries = co_await client->listWorkspaceAvailability(binding->workspaceID, token);
         if (!entries) {
             settle.finished = true;
@@ -156,7 +156,7 @@ Task<void> TimeAwayStore::refreshAvailability() {
         settleDropped(revision);
         co_return;
     }
-    WorkspaceStore::Transaction transaction(kernel_);
+    WorkspaceKernelPort::Transaction transaction(port_);
     setLists(std::move(*mine), std::move(roster));
     setLoadState(AvailabilityLoadState::loaded());
 }
@@ -166,11 +166,11 @@ Task<std::optional<std::string>> TimeAwayStore::saveAvailability(AvailabilityDra
     if (!validated) co_return validated.error().message();
     const std::shared_ptr<TimeAwayClienting> client = client_();
     if (!client) co_return signInLine();
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) co_return signInLine();
     // A session found for another account or server than the save began in sends nothing.
-    if (!stillAsked(kernel_, scope, client_, client)) co_return signInLine();
+    if (!stillAsked(account_, scope, client_, client)) co_return signInLine();
     // Two statements, not one conditional: the compiler mishandles an await in each branch of `?:`.
     std::optional<SharedWorkspaceAPIError> failure;
     if (draft.editingID) {
@@ -182,20 +182,20 @@ Task<std::optional<std::string>> TimeAwayStore::saveAvailability(AvailabilityDra
     }
     if (failure) co_return TimeAwayPolicy::sentence(*failure);
     // The lists of another account are not refreshed with this one's answer.
-    if (stillAsked(kernel_, scope, client_, client)) co_await refreshAvailability();
+    if (stillAsked(account_, scope, client_, client)) co_await refreshAvailability();
     co_return std::nullopt;
 }
 
 Task<std::optional<std::string>> TimeAwayStore::removeAvailability(UUID id) {
     const std::shared_ptr<TimeAwayClienting> client = client_();
     if (!client) co_return signInLine();
-    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    const SharedAccountScope scope = SharedAccountScope::capture(account_);
+    const std::optional<AuthSession> session = co_await account_.currentSession(std::nullopt);
     if (!session) co_return signInLine();
-    if (!stillAsked(kernel_, scope, client_, client)) co_return signInLine();
+    if (!stillAsked(account_, scope, client_, client)) co_return signInLine();
     auto answer = co_await client->removeAvailability(id, session->tokens.accessToken);
     if (!answer) co_return TimeAwayPolicy::sentence(answer.error());
-    if (stillAsked(kernel_, scope, client_, client)) co_await refreshAvailability();
+    if (stillAsked(account_, scope, client_, client)) co_await refreshAvailability();
     co_return std::nullopt;
 }
 

@@ -25,7 +25,7 @@ namespace dovede {
 
 class TimeAwayClienting;
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class SignedInAccount;
 
 // Planned time away on the workspace server: the signed-in person's own declarations, the
 // roster of the open shared project's workspace and one load state, observed together as
@@ -38,8 +38,8 @@ class WorkspaceStore;
 // or for a cancelled refresh writes nothing.
 class TimeAwayStore final : public FeatureStore {
 public:
-    TimeAwayStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, AreaClientSource<TimeAwayClienting> client)
-        : kernel_(kernel), port_(port), client_(std::move(client)) {}
+    TimeAwayStore(WorkspaceKernelPort& port, SignedInAccount& account, AreaClientSource<TimeAwayClienting> client)
+        : port_(port), account_(account), client_(std::move(client)) {}
     TimeAwayStore(const TimeAwayStore&) = delete;
     TimeAwayStore& operator=(const TimeAwayStore&) = delete;
 
@@ -92,8 +92,8 @@ private:
     void setLoadState(AvailabilityLoadState value);
     void settleDropped(std::int64_t revision);
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    SignedInAccount& account_;
     AreaClientSource<TimeAwayClienting> client_;
     std::vector<PersonAvailabilityDeclaration> myAvailability_;
     std::optional<RosterAvailability> workspaceAvailability_;

@@ -11,7 +11,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -33,9 +33,9 @@ std::string tenantOf(const AuthSession& session) {
 
 }  // namespace
 
-WorldModelExportStore::WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder,
+WorldModelExportStore::WorldModelExportStore(WorkspaceKernelPort& port, const AccessStore& access, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder,
                                              ClientFactory clientFactory)
-    : kernel_(kernel), port_(port), account_(account), folder_(folder), clientFactory_(std::move(clientFactory)) {}
+    : port_(port), access_(access), projects_(projects), account_(account), folder_(folder), clientFactory_(std::move(clientFactory)) {}
 
 WorldModelExportStore::~WorldModelExportStore() {
     *alive_ = false;
@@ -45,7 +45,7 @@ WorldModelExportStore::~WorldModelExportStore() {
 WorkspaceStoreFieldSet WorldModelExportStore::fields() { return {WorkspaceStoreField::worldModelExport}; }
 
 WorkspaceStoreSubscription WorldModelExportStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return subscribeToFields(kernel_, fields(), std::move(observer));
+    return subscribeToFields(port_, fields(), std::move(observer));
 }
 
 void WorldModelExportStore::publish(bool enabled, std::optional<std::string> status) {
@@ -58,7 +58,7 @@ void WorldModelExportStore::publish(bool enabled, std::optional<std::string> sta
 void WorldModelExportStore::setStatus(std::optional<std::string> status) { publish(enabled_, std::move(status)); }
 
 std::string WorldModelExportStore::formattedTime(Instant instant) const {
-    const ZonedCalendar calendar(kernel_.projectionTimeZone(), kernel_.projectionLocale());
+    const ZonedCalendar calendar(port_.projectionTimeZone(), port_.projectionLocale());
     return calendar.formatShortTime(instant, ZonedCalendar::DateStyle::medium);
 }
 
@@ -102,7 +102,7 @@ void WorldModelExportStore::setEnabled(bool enabled, std::optional<AuthSession> 
 Task<void> WorldModelExportStore::exportIfEnabled() {
     // Nothing is asked of the session while the export is off.
     if (!coordinator_ || !coordinator_->state().isEnabled) co_return;
-    auto session = co_await kernel_.currentSession(std::string(worldModelNoSignedInAccountSentence));
+    auto session = co_await account_.currentSession(std::string(worldModelNoSignedInAccountSentence));
     if (!session) {
         setStatus(std::string(worldModelNoSignedInAccountSentence));
         co_return;
@@ -125,7 +125,7 @@ Task<void> WorldModelExportStore::exportWith(std::optional<AuthSession> session,
         co_return;
     }
     // The store's lookup renews the tokens when they are due.
-    auto current = co_await kernel_.currentSession(std::string(worldModelNoSignedInAccountSentence));
+    auto current = co_await account_.currentSession(std::string(worldModelNoSignedInAccountSentence));
     if (!current) {
         setStatus(std::string(worldModelNoSignedInAccountSentence));
         co_return;
@@ -134,22 +134,22 @@ Task<void> WorldModelExportStore::exportWith(std::optional<AuthSession> session,
 }
 
 Task<void> WorldModelExportStore::run(AuthSession session, bool answersThePress) {
-    const auto capabilities = kernel_.projects().activeProjectCapabilities();
+    const auto capabilities = projects_.activeProjectCapabilities();
     if (capabilities && !capabilities->allows(WorkspaceProjectEffect::worldModelExport)) co_return;
-    if (kernel_.isActiveProjectShared()) {
+    if (port_.isActiveProjectShared()) {
         setStatus(std::string(sharedProjectSentence));
         co_return;
     }
     std::shared_ptr<WorldModelExportCoordinator> coordinator = coordinator_;
     if (!coordinator) co_return;
-    const auto viewer = kernel_.access().viewer();
+    const auto viewer = access_.viewer();
     WorldModelExportCoordinator::Request request{
         .accessToken = session.tokens.accessToken,
         .accountEmail = session.user.email,
         .currentPerson = viewer ? viewer->person : std::nullopt,
         .tenantID = tenantOf(session),
-        .projectID = kernel_.activeProjectID().rawValue,
-        .history = [&kernel = kernel_] { return std::span<const WorkspaceEvent>(kernel.snapshot().eventHistory); },
+        .projectID = port_.activeProjectID().rawValue,
+        .history = [&port = port_] { return std::span<const WorkspaceEvent>(port.snapshot().eventHistory); },
     };
     const std::optional<std::size_t> sent = co_await coordinator->exportIfEnabled(std::move(request));
     if (coordinator != coordinator_) co_return;
@@ -162,9 +162,9 @@ Task<void> WorldModelExportStore::run(AuthSession session, bool answersThePress)
 
 void WorldModelExportStore::scheduleExport() {
     if (!coordinator_ || !coordinator_->state().isEnabled || exportScheduled_) return;
-    if (kernel_.isActiveProjectShared()) return;
+    if (port_.isActiveProjectShared()) return;
     exportScheduled_ = true;
-    kernel_.runtime().mainQueue.post([this, alive = std::weak_ptr<bool>(alive_)] {
+    port_.mainQueue().post([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) return;
         exportScheduled_ = false;
         tasks_.start(exportIfEnabled());

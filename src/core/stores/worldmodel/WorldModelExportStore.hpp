@@ -21,7 +21,8 @@ class SignedInAccount;
 class AccountDataFolder;
 
 class WorkspaceKernelPort;
-class WorkspaceStore;
+class AccessStore;
+class ProjectsStore;
 
 // The export of the open local project's events to the world-model ingest: the account's
 // coordinator, the switch and the one-line status the General settings show. Reached from
@@ -40,7 +41,7 @@ public:
     static constexpr const char* nothingNewSentence = "Nothing new to export";
 
     // Without a client factory the export cannot be set up (a store without a server).
-    WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, SignedInAccount& account, AccountDataFolder& folder, ClientFactory clientFactory);
+    WorldModelExportStore(WorkspaceKernelPort& port, const AccessStore& access, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder, ClientFactory clientFactory);
     ~WorldModelExportStore() override;
     WorldModelExportStore(const WorldModelExportStore&) = delete;
     WorldModelExportStore& operator=(const WorldModelExportStore&) = delete;
@@ -97,8 +98,9 @@ private:
     void publish(bool enabled, std::optional<std::string> status);
     std::string formattedTime(Instant instant) const;
 
-    WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
+    const AccessStore& access_;
+    ProjectsStore& projects_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     ClientFactory clientFactory_;

@@ -20,7 +20,6 @@ namespace dovede {
 
 class SharedInboxStoring;
 class SharedWorkspaceAPIClienting;
-class WorkspaceStore;
 
 // What the account's shared refresh reads from and writes into the workspace store, so
 // that the refresh is written (and can be tested) against this alone. Main thread only.
@@ -63,8 +62,5 @@ struct SharedRefreshPorts {
     SharedRefreshStoring& store;
     SharedInboxStoring& inbox;
 };
-
-// The store's own ports; they live as long as the store.
-const SharedRefreshPorts& sharedRefreshPorts(WorkspaceStore& store);
 
 }  // namespace dovede

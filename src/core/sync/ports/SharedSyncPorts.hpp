@@ -16,7 +16,6 @@
 namespace dovede {
 
 struct SharedRefreshPorts;
-class WorkspaceStore;
 
 // The workspace store as the shared sync client sees it: one narrow port per concern, each
 // answered by whoever owns the answer. Every port lives as long as the store. Main thread
@@ -38,8 +37,5 @@ struct SharedSyncPorts {
     // alive.
     std::weak_ptr<const void> lifetime;
 };
-
-// The store's own ports; they live as long as the store.
-const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store);
 
 }  // namespace dovede

@@ -11,7 +11,6 @@
 
 namespace dovede {
 
-class WorkspaceStore;
 
 // The workspace store as the headless sync session sees it: one narrow port per concern,
 // each answered by whoever owns the answer. Every port lives as long as the store. Main
@@ -26,8 +25,5 @@ struct SyncSessionPorts {
     LastErrorStoring& errors;
     SharedWriteSubmitting& writes;
 };
-
-// The store's own ports; they live as long as the store.
-const SyncSessionPorts& syncSessionPorts(WorkspaceStore& store);
 
 }  // namespace dovede

@@ -93,7 +93,7 @@ struct SampleFolder {
         if (!catalog) return false;
         store.reset();
         store = make();
-        store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{store->nextCommandID()}});
+        store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{store->dataFolder().nextCommandID()}});
         if (store->lastError() || !store->access().viewerPersonID()) return false;
 
         const auto viewer = *store->access().viewerPersonID();
@@ -106,7 +106,7 @@ struct SampleFolder {
             if (!store->snapshot().blockers.contains(id) && linked.empty()) linked.push_back(id);
         }
         store->dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
-            store->nextCommandID(), "The retailer keeps the 12th", "", teammate, linked, std::nullopt, {viewer},
+            store->dataFolder().nextCommandID(), "The retailer keeps the 12th", "", teammate, linked, std::nullopt, {viewer},
             std::nullopt}});
         for (const auto& [id, assumption] : store->snapshot().assumptions) {
             if (assumption.title == "The retailer keeps the 12th") assumptionID = id;

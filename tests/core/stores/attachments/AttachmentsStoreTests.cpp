@@ -102,7 +102,7 @@ struct AttachmentHarness : AccountStoreHarness {
         made.contentType = "text/plain";
         made.byteSize = 5;
         made.createdAt = testing::at(0);
-        store->dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store->nextCommandID(), task, made}});
+        store->dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store->dataFolder().nextCommandID(), task, made}});
         return made;
     }
 
@@ -116,7 +116,7 @@ TEST(AttachmentsStore, RemovingAnAttachmentDeletesItsFile) {
     auto& store = *harness.store;
     ASSERT_TRUE(harness.fileKept(harness.attachment));
     store.dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{store.dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_FALSE(store.lastError());
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 }
@@ -126,7 +126,7 @@ TEST(AttachmentsStore, AFileThatCannotBeDeletedIsReportedAndOwed) {
     auto& store = *harness.store;
     harness.stuck->insert(harness.attachment.blobID);
     store.dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{store.dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
     EXPECT_TRUE(store.attachments().attachmentCleanupDebt().contains(harness.attachment.blobID));
     // The change itself stands.
@@ -207,7 +207,7 @@ TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     ASSERT_FALSE(store->attachments().attachmentBlobStore());
     ASSERT_FALSE(store->dataFolder().hasProjectLog());
     store->dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store->nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{store->dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
     // The store opened what it needs from the account's folder and applied it here.
     EXPECT_TRUE(store->attachments().attachmentBlobStore());
     EXPECT_TRUE(store->dataFolder().hasProjectLog());
@@ -227,7 +227,7 @@ TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     // Without the account's folder there is nowhere to keep the files.
     auto folderless = reopened(nullptr);
     folderless->dispatch(WorkspaceCommand{
-        WorkspaceCommand::AddAttachment{folderless->nextCommandID(), harness.task, harness.attachment}});
+        WorkspaceCommand::AddAttachment{folderless->dataFolder().nextCommandID(), harness.task, harness.attachment}});
     EXPECT_EQ(folderless->lastError(), "Local file storage is unavailable for this workspace.");
     EXPECT_EQ(folderless->snapshot(), loaded.snapshot());
 }

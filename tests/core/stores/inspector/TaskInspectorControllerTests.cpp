@@ -299,7 +299,7 @@ TEST_F(LocalInspector, TheWhoFollowsARenameOfTheOwnerUnlessTypedOver) {
     const auto priya = personNamed("Priya Raman");
     ASSERT_TRUE(priya);
     const auto rename = [&](const std::string& name) {
-        store->dispatch(WorkspaceCommand::RenamePerson{store->nextCommandID(), priya->id, name});
+        store->dispatch(WorkspaceCommand::RenamePerson{store->dataFolder().nextCommandID(), priya->id, name});
         harness.queue.runUntilIdle();
     };
 
