@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
@@ -80,7 +81,7 @@ struct BoundSharedSyncStore {
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
         attached = syncSessionPorts(*store).account.attachSyncSession(paths, "https://workspace.example.com").has_value();
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/connections/AgentConsentLink.hpp"
 #include "core/projections/connections/AgentConnectionsListPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -113,7 +114,7 @@ void BM_ReportingRefresh(benchmark::State& state) {
     }
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
     auto client = std::make_shared<SlowEnablementClient>(scheduler, queue);
-    store.signedInAccount().setSharedAPIClient(client);
+    servicesOf(store).account.setSharedAPIClient(client);
 
     double virtualSeconds = 0;
     for (auto _ : state) {

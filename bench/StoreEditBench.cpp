@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -119,7 +120,7 @@ void BM_StoreDispatch(benchmark::State& state) {
     }
     state.counters["events"] = static_cast<double>(opened.store->snapshot().eventHistory.size());
     state.counters["file_bytes"] = static_cast<double>(fs::file_size(
-        std::static_pointer_cast<JSONWorkspaceEventLog>(opened.store->dataFolder().dispatcher().eventLog)->url()));
+        std::static_pointer_cast<JSONWorkspaceEventLog>(servicesOf(*opened.store).folder.dispatcher().eventLog)->url()));
 }
 BENCHMARK(BM_StoreDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +129,7 @@ BENCHMARK(BM_StoreDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchma
 void BM_DispatcherApply(benchmark::State& state) {
     OpenedStore opened(scaledLogs().copy(state.range(0)));
     WorkspaceSnapshot snapshot = opened.store->snapshot();
-    const WorkspaceDispatcher& dispatcher = opened.store->dataFolder().dispatcher();
+    const WorkspaceDispatcher& dispatcher = servicesOf(*opened.store).folder.dispatcher();
     for (auto _ : state) {
         auto events = dispatcher.apply(WorkspaceCommand::UpdateWorkItemText{opened.ids->commandID(), opened.task,
                                                                              "Renamed " + std::to_string(++nextTitle), ""},

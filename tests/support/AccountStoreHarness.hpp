@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/auth/AuthSession.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
@@ -80,8 +81,8 @@ struct AccountStoreHarness : StoreHarness {
     }
 
     // The events on disk of a project of the account.
-    static std::vector<WorkspaceEvent> eventsOnDisk(const WorkspaceStore& store, const ProjectID& projectID) {
-        auto url = store.dataFolder().projectRepository()->eventLogURL(projectID);
+    static std::vector<WorkspaceEvent> eventsOnDisk(WorkspaceStore& store, const ProjectID& projectID) {
+        auto url = servicesOf(store).folder.projectRepository()->eventLogURL(projectID);
         if (!url) return {};
         auto events = JSONWorkspaceEventLog(*url).loadEvents();
         return events ? *events : std::vector<WorkspaceEvent>{};

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -53,7 +54,7 @@ struct DevServerAccounts : SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        servicesOf(*made).account.setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), sharedSync, account.tokens.accessToken, account.user.id};
     }

@@ -60,6 +60,7 @@ struct Device {
     std::shared_ptr<SharedWorkspaceSyncClient> sync;
     std::unique_ptr<WorkspaceStore> store;
     WorkspaceStore* operator->() const { return store.get(); }
+    WorkspaceStore& operator*() const { return *store; }
 };
 
 struct SharedDeviceHarness : AccountStoreHarness {

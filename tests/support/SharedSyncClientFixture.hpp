@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
@@ -46,7 +47,7 @@ struct SharedSyncClientFixture {
         configuration.sharedSync = client;
         if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
     }
 

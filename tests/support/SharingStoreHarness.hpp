@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/TaskRunning.hpp"
@@ -29,7 +30,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     void open(WorkspaceStore& target) {
         target.loadWorkspace(session("ann@example.com"), "https://api.example.com", provider());
         queue.runUntilIdle();
-        target.signedInAccount().setSharedAPIClient(client);
+        servicesOf(target).account.setSharedAPIClient(client);
     }
 
     // Drops the store and makes a new one over the same data folder, as a restart does.
@@ -45,8 +46,8 @@ struct SharingStoreHarness : AccountStoreHarness {
 
     // No session to be had: no provider and no loaded session.
     void signOut() {
-        store->signedInAccount().setSessionProvider({});
-        store->signedInAccount().setLoadedSession(std::nullopt);
+        servicesOf(*store).account.setSessionProvider({});
+        servicesOf(*store).account.setLoadedSession(std::nullopt);
     }
 
     // While the server is asked, another account signs in: the answer comes too late.
@@ -54,7 +55,7 @@ struct SharingStoreHarness : AccountStoreHarness {
         client->onCall = [this](const std::string&) {
             auto other = session("cy@example.com");
             other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-            store->signedInAccount().setLoadedSession(other);
+            servicesOf(*store).account.setLoadedSession(other);
         };
     }
 
@@ -74,7 +75,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     }
 
     bool catalogLists(const ProjectID& id) const {
-        const auto& projects = store->dataFolder().projectCatalog().projects;
+        const auto& projects = servicesOf(*store).folder.projectCatalog().projects;
         return std::any_of(projects.begin(), projects.end(), [&](const WorkspaceProject& project) { return project.id == id; });
     }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/importing/presentation/ImportMappingPresentation.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
@@ -237,7 +238,7 @@ TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecover
             Device laptop = h.open(ann, h.folder / "laptop");
             h.preview(laptop, {launchExport}, {"Launch"});
             ASSERT_TRUE(laptop->imports().startWorkspaceImport(h.plan(laptop)));
-            const auto receipts = laptop->dataFolder().pendingWorkspaceImportStore();
+            const auto receipts = servicesOf(*laptop).folder.pendingWorkspaceImportStore();
             const auto submitting = [&] {
                 const auto loaded = receipts->load();
                 return loaded && *loaded && (*loaded)->requestStatus == PendingWorkspaceImportRequestStatus::submitting;
@@ -273,7 +274,7 @@ TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecover
         ASSERT_NE(finished, nullptr);
         EXPECT_EQ(finished->summary.importedProjects, 1);
         EXPECT_EQ(h.workspacesOf(ann), 1u);
-        EXPECT_EQ(*again->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
+        EXPECT_EQ(*servicesOf(*again).folder.pendingWorkspaceImportStore()->load(), std::nullopt);
     }
 }
 
@@ -333,7 +334,7 @@ TEST(ImportSessionEndToEnd, ACancelDuringADelayedSubmissionNeverGivesTwoProjects
         ASSERT_NE(finished, nullptr);
         EXPECT_EQ(finished->summary.importedProjects, serverGetsIt ? 1 : 0);
         EXPECT_EQ(finished->summary.cancelledProjects, serverGetsIt ? 0 : 1);
-        EXPECT_EQ(*laptop->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
+        EXPECT_EQ(*servicesOf(*laptop).folder.pendingWorkspaceImportStore()->load(), std::nullopt);
 
         // Nothing is sent again later: the one request stays the only one.
         h.scheduler.advance(600, h.queue);
@@ -408,7 +409,7 @@ TEST(ImportSessionEndToEnd, ScriptedRefusalsReachTheirDispositions) {
         EXPECT_EQ(shown.progressRows[0].actions, row.actions);
 
         // The receipt still guards the request; the server created nothing.
-        const auto receipts = laptop->dataFolder().pendingWorkspaceImportStore();
+        const auto receipts = servicesOf(*laptop).folder.pendingWorkspaceImportStore();
         const auto kept = receipts->load();
         ASSERT_TRUE(kept && *kept);
         EXPECT_EQ(UUID::parse(importID), (*kept)->clientImportID);
@@ -485,7 +486,7 @@ TEST(ImportSessionEndToEnd, AServerKilledDuringSubmissionReconcilesToOneProjectA
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->summary.importedProjects, 1);
     EXPECT_EQ(ImportServer::workspacesOf(ann, caller), 1u);
-    EXPECT_EQ(*laptop->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
+    EXPECT_EQ(*servicesOf(*laptop).folder.pendingWorkspaceImportStore()->load(), std::nullopt);
 
     ASSERT_EQ(recording->imports.size(), 1u);
     const auto again = caller.raw("POST", recording->imports[0].url, recording->imports[0].body.value_or(""),

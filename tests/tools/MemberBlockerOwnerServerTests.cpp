@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -51,14 +52,14 @@ struct TeamLaunch : testing::SharedDeviceHarness {
         EXPECT_EQ(run(bobLaptop->sharing().inviteToWorkspace(shared.workspaceID, cara.user.email)), std::nullopt);
         caraLaptop = open(cara, folder / "cara-laptop");
         const auto pending =
-            run((*caraLaptop)->signedInAccount().sharedAPIClient()->listPendingInvites(cara.tokens.accessToken));
+            run(servicesOf(**caraLaptop).account.sharedAPIClient()->listPendingInvites(cara.tokens.accessToken));
         EXPECT_TRUE(pending && pending->size() == 1u);
         if (pending && !pending->empty()) {
             EXPECT_EQ(run((*caraLaptop)->sharing().acceptSharedInvite(pending->front())),
                       InvitationAcceptOutcome::accepted(true));
         }
         catchUp(*caraLaptop);
-        EXPECT_TRUE(runToEnd(bobLaptop->signedInAccount().sharedSync()->refreshSharedWorkspaceState(), queue));
+        EXPECT_TRUE(runToEnd(servicesOf(*bobLaptop).account.sharedSync()->refreshSharedWorkspaceState(), queue));
         settle();
     }
 

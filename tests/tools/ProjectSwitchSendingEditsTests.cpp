@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -58,7 +59,7 @@ struct Switching : testing::SharedDeviceHarness {
         const auto binding = dee->activeSharedProjectBinding();
         EXPECT_TRUE(binding);
         EXPECT_EQ(run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-        const auto pending = run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+        const auto pending = run(servicesOf(*bo).account.sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
         EXPECT_TRUE(pending && pending->size() == 1u);
         EXPECT_EQ(run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
         return dee->activeProjectID();
@@ -209,7 +210,7 @@ TEST(ProjectSwitchSendingEdits, ASwitchWaitingWhenTheAccountChangesNeverRunsInTh
     // Dee signs out and Bo signs in on the same store while the switch waits.
     dee->loadWorkspace(wire.boAccount, wire.server.server->baseURL(), {});
     wire.queue.runUntilIdle();
-    ASSERT_EQ(dee->signedInAccount().loadedSession()->user.id, wire.boAccount.user.id);
+    ASSERT_EQ(servicesOf(*dee).account.loadedSession()->user.id, wire.boAccount.user.id);
     ASSERT_EQ(dee->activeProjectID(), launch);
 
     wire.scheduler.advance(SharedEditSession::leaveWaitLimit + 1, wire.queue);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
@@ -66,7 +67,7 @@ struct TwoDevices : testing::SharedDeviceHarness {
         binding = dee->activeSharedProjectBinding();
         ASSERT_TRUE(binding);
         ASSERT_EQ(run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-        const auto pending = run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+        const auto pending = run(servicesOf(*bo).account.sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_EQ(run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
         ASSERT_EQ(bo->activeProjectID(), dee->activeProjectID());
@@ -125,9 +126,9 @@ TEST(SharedAttachmentsEndToEnd, AFileAttachedOnOneComputerOpensOnAnotherAndItsRe
     EXPECT_TRUE(wire.attachmentsOf(wire.dee, *itemID).empty());
     wire.catchUp(wire.bo);
     EXPECT_TRUE(wire.attachmentsOf(wire.bo, *itemID).empty());
-    ASSERT_TRUE(wire.run(wire.dee->signedInAccount().sharedAPIClient()->deleteAttachment(
+    ASSERT_TRUE(wire.run(servicesOf(*wire.dee).account.sharedAPIClient()->deleteAttachment(
         wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.deeAccount.tokens.accessToken)));
-    const auto gone = wire.run(wire.bo->signedInAccount().sharedAPIClient()->downloadAttachment(
+    const auto gone = wire.run(servicesOf(*wire.bo).account.sharedAPIClient()->downloadAttachment(
         wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.boAccount.tokens.accessToken));
     ASSERT_FALSE(gone);
     EXPECT_EQ(statusOf(gone.error()), 404);
@@ -146,7 +147,7 @@ TEST(SharedAttachmentsEndToEnd, SomeoneOutsideTheWorkspaceGetsNothingOfItsFiles)
 
     const auto eveAccount = wire.signUp("eve@example.com");
     auto eve = wire.open(eveAccount, wire.folder / "eve-laptop");
-    const auto client = eve->signedInAccount().sharedAPIClient();
+    const auto client = servicesOf(*eve).account.sharedAPIClient();
     ASSERT_TRUE(client);
     const std::string token = eveAccount.tokens.accessToken;
     const UUID W = wire.binding->workspaceID;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -73,7 +74,7 @@ void interleaveEdits(const ServerFault& fault) {
     const auto binding = dee->activeSharedProjectBinding();
     ASSERT_TRUE(binding);
     ASSERT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
-    const auto pending = wire.run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
+    const auto pending = wire.run(servicesOf(*bo).account.sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     ASSERT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

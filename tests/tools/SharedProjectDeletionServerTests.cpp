@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/projections/projects/ProjectSwitcherProjection.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
@@ -32,7 +33,7 @@ struct Deletion : testing::SharedDeviceHarness {
     }
     std::optional<std::string> chip() const { return chipOf(caraLaptop); }
     static std::optional<std::string> chipOf(const Device& device) {
-        return SyncCopy::freshnessChip(device->sync().syncFreshnessPhase(), device->clock().now());
+        return SyncCopy::freshnessChip(device->sync().syncFreshnessPhase(), servicesOf(*device).clock.now());
     }
 
     // bob, invited to cara's new shared project and accepted, with it open.
@@ -49,7 +50,7 @@ struct Deletion : testing::SharedDeviceHarness {
         Device bobLaptop = open(bob, folder / "bob-laptop");
         const ProjectID first = bobLaptop->activeProjectID();
         EXPECT_EQ(run(caraLaptop->sharing().inviteToWorkspace(binding.workspaceID, bob.user.email)), std::nullopt);
-        const auto pending = run(bobLaptop->signedInAccount().sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
+        const auto pending = run(servicesOf(*bobLaptop).account.sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
         EXPECT_TRUE(pending && pending->size() == 1u);
         if (pending && !pending->empty()) {
             EXPECT_EQ(run(bobLaptop->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
@@ -107,7 +108,7 @@ TEST(SharedProjectDeletionServer, AProjectDeletedByItsOwnerIsLeftByTheMembersWin
     Device bobLaptop = wire.open(bob, wire.folder / "bob-laptop");
     const ProjectID bobsFirst = bobLaptop->activeProjectID();
     ASSERT_EQ(wire.run(wire.caraLaptop->sharing().inviteToWorkspace(binding.workspaceID, bob.user.email)), std::nullopt);
-    const auto pending = wire.run(bobLaptop->signedInAccount().sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
+    const auto pending = wire.run(servicesOf(*bobLaptop).account.sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
     ASSERT_TRUE(pending && pending->size() == 1u);
     ASSERT_EQ(wire.run(bobLaptop->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     ASSERT_EQ(bobLaptop->activeProjectID(), launch);
@@ -115,11 +116,11 @@ TEST(SharedProjectDeletionServer, AProjectDeletedByItsOwnerIsLeftByTheMembersWin
     EXPECT_TRUE(wire.run(wire.caraLaptop->projects().deleteSharedProject(launch)));
     wire.run(bobLaptop->sync().refreshSharedWorkspaceStateWithRecovery());
     EXPECT_EQ(bobLaptop->activeProjectID(), bobsFirst);
-    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->clock().now()),
+    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), servicesOf(*bobLaptop).clock.now()),
               std::string(SyncCopy::offlineRetryingLabel));
     wire.run(bobLaptop->sync().pollActiveSharedProjectDelta());
     EXPECT_EQ(bobLaptop->activeProjectID(), bobsFirst);
-    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), bobLaptop->clock().now()),
+    EXPECT_NE(SyncCopy::freshnessChip(bobLaptop->sync().syncFreshnessPhase(), servicesOf(*bobLaptop).clock.now()),
               std::string(SyncCopy::offlineRetryingLabel));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -51,7 +52,7 @@ struct TeamBoard : testing::SharedDeviceHarness {
                   200);
         EXPECT_EQ(run(caraLaptop->sharing().inviteToWorkspace(shared.workspaceID, account.user.email)), std::nullopt);
         Device device = open(account, folder / folderName);
-        const auto pending = run(device->signedInAccount().sharedAPIClient()->listPendingInvites(account.tokens.accessToken));
+        const auto pending = run(servicesOf(*device).account.sharedAPIClient()->listPendingInvites(account.tokens.accessToken));
         EXPECT_TRUE(pending && pending->size() == 1u);
         if (pending && !pending->empty()) {
             EXPECT_EQ(run(device->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
@@ -171,7 +172,7 @@ TEST(TeammateClaimServer, AReloadCountsAClaimBySomeoneTheListingHasNotSeenUntilA
         }
 
         const WorkspaceStore& cara = *wire.caraLaptop.store;
-        EXPECT_EQ(wire.run(wire.caraLaptop->signedInAccount().sharedSync()->reloadActiveSharedProjectWithOutcome()),
+        EXPECT_EQ(wire.run(servicesOf(*wire.caraLaptop).account.sharedSync()->reloadActiveSharedProjectWithOutcome()),
                   SharedRefreshOutcome::refreshed());
         EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::claimed(bob.user.id));
         EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 0);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
@@ -50,7 +51,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        servicesOf(*made).account.setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), account.tokens.accessToken, account.user.id};
     }
@@ -76,7 +77,7 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
     EXPECT_EQ(created.name, "Design");
     EXPECT_EQ(created.role, SharedWorkspaceRole::owner);
     EXPECT_EQ(wire.run(ann.teams().inviteToTeam(created.id, " Bea@Example.com ")), done);
-    auto client = bea.store->signedInAccount().sharedAPIClient();
+    auto client = servicesOf(*bea.store).account.sharedAPIClient();
     const auto invites = wire.run(client->listPendingTeamInvites(bea.accessToken));
     ASSERT_TRUE(invites);
     ASSERT_EQ(invites->size(), 1u);
@@ -129,7 +130,7 @@ TEST(TeamsStoreAgainstDevServer, TwoAccountsShareATeamLinkItToACompanyAndLeaveIt
     ASSERT_TRUE(repeat);
     EXPECT_TRUE(repeat->replayed);
     // Only the invited address may accept.
-    const auto stranger = wire.run(ann.store->signedInAccount().sharedAPIClient()->acceptCompanyInvitation(
+    const auto stranger = wire.run(servicesOf(*ann.store).account.sharedAPIClient()->acceptCompanyInvitation(
         companyID, invitation.id, ann.accessToken));
     EXPECT_FALSE(stranger);
 

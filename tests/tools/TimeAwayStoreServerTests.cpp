@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -45,7 +46,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        servicesOf(*made).account.setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         made->setProjectionNow(noonMarch1);
         return Account{wireAccount, std::move(made)};
@@ -102,7 +103,7 @@ TEST(TimeAwayStoreAgainstDevServer, AColleagueSeesADeclaredPeriodChangeAndGoAndA
               (MomentumAwayNote{K::conference, M::limited, false, {2027, 3, 8}}));
 
     // The server refuses a period longer than the longest, whatever the form allowed.
-    const auto tooLong = wire.run(bea.store->signedInAccount().sharedAPIClient()->declareAvailability(
+    const auto tooLong = wire.run(servicesOf(*bea.store).account.sharedAPIClient()->declareAvailability(
         AvailabilityDeclarationRequest{K::holiday, M::unavailable, {2027, 4, 1}, {2028, 4, 1}}, bea.wire.token));
     ASSERT_FALSE(tooLong);
 

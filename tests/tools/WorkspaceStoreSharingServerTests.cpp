@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -39,7 +40,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        servicesOf(*made).account.setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return made;
     }
@@ -62,13 +63,13 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
     EXPECT_EQ(binding->boardMode, ProjectBoardMode::collective);
     EXPECT_EQ(binding->role, SharedWorkspaceRole::owner);
-    const auto listed = wire.run(dee->signedInAccount().sharedAPIClient()->listWorkspaces(dee->signedInAccount().loadedSession()->tokens.accessToken));
+    const auto listed = wire.run(servicesOf(*dee).account.sharedAPIClient()->listWorkspaces(servicesOf(*dee).account.loadedSession()->tokens.accessToken));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), 1u);
 
     EXPECT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
 
-    const auto pending = wire.run(bo->signedInAccount().sharedAPIClient()->listPendingInvites(bo->signedInAccount().loadedSession()->tokens.accessToken));
+    const auto pending = wire.run(servicesOf(*bo).account.sharedAPIClient()->listPendingInvites(servicesOf(*bo).account.loadedSession()->tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

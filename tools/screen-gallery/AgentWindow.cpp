@@ -7,6 +7,7 @@
 #include "GalleryPictures.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -101,7 +102,7 @@ AgentWindow::AgentWindow(Instant now, bool shared, std::function<void(Answerable
     store_ = std::make_unique<WorkspaceStore>(runtime_.storeRuntime(), std::move(configuration));
     client_ = std::make_shared<Answerable>(runtime_.queue);
     if (script) script(*client_);
-    store_->signedInAccount().setSharedAPIClient(client_);
+    servicesOf(*store_).account.setSharedAPIClient(client_);
     std::unordered_map<WorkItemID, UUID> owners;
     TaskResponsibilityState state;
     for (const auto& [id, item] : store_->snapshot().workItems) {

@@ -11,6 +11,7 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -37,14 +38,14 @@ void raiseAssumptions(WorkspaceStore& store) {
     std::ranges::sort(linked, {}, &WorkItemID::rawValue);
     linked.resize(std::min<std::size_t>(linked.size(), 2));
     store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
-        store.dataFolder().nextCommandID(), "The retailer keeps the launch window on the 12th",
+        servicesOf(store).folder.nextCommandID(), "The retailer keeps the launch window on the 12th",
         "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
     store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
                            {*teammate}, std::nullopt);
     for (const auto& [id, assumption] : store.snapshot().assumptions) {
         if (assumption.createdBy == viewer) {
             store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
-                store.dataFolder().nextCommandID(), id, ChallengeType::hard, teammate,
+                servicesOf(store).folder.nextCommandID(), id, ChallengeType::hard, teammate,
                 "Legal flagged two of the claims last week; they will not sign off as written."}});
         }
     }

@@ -6,6 +6,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/models/sync/SyncSessionProjectionJson.hpp"
 #include "core/models/board/WorkLane.hpp"
@@ -296,7 +297,7 @@ SyncDriverReply SyncDriverSession::focus(const std::string& projectID) {
 
 SyncDriverReply SyncDriverSession::reload() {
     if (auto refusal = notAttached()) return std::unexpected(*refusal);
-    if (!store_->signedInAccount().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
+    if (!servicesOf(*store_).account.sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
     const auto done = inWindow<bool>(*session_, authorization_, queue_, [](SyncSession& session) {
         return reloaded(session);
     });
@@ -318,7 +319,7 @@ SyncDriverReply SyncDriverSession::read() {
 
 SyncDriverReply SyncDriverSession::submit(const std::string& workspaceCommand) {
     if (auto refusal = notAttached()) return std::unexpected(*refusal);
-    if (!store_->signedInAccount().sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
+    if (!servicesOf(*store_).account.sharedSyncClient()) return std::unexpected(std::string(noSyncClientMessage));
     if (!JsonNesting::isWithinLimit(workspaceCommand)) {
         return std::unexpected(std::string("The workspace command could not be read."));
     }

@@ -8,6 +8,7 @@
 #include "app/screens/signin/PasswordSignInForm.hpp"
 #include "app/screens/signin/SessionNoticeBar.hpp"
 #include "app/shell/SignedInWorkspaceHost.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
@@ -104,7 +105,7 @@ QWidget* AuthGate::makeScreen(AuthGateScreen screen) {
             return new CheckingSessionScreen(dependencies_.scheduler, this);
         case AuthGateScreen::signIn: {
             // Whatever the previous account left in the workspace store goes now.
-            dependencies_.workspaceStore.signedInAccount().forgetPreviousAccountState();
+            servicesOf(dependencies_.workspaceStore).account.forgetPreviousAccountState();
             const auto kind = AuthGatePresentation::signInScreen(
                 dependencies_.defaults.boolean(AuthGatePresentation::clerkSignInEnabledDefaultsKey),
                 static_cast<bool>(dependencies_.makeCodeProvider));

@@ -27,6 +27,7 @@
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "app/shell/AuthGate.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/projections/shell/MenuModel.hpp"
@@ -432,7 +433,7 @@ QDialog* MainWindow::consentSheet() const { return consentSheet_; }
 
 void MainWindow::presentConsent() {
     WorkspaceStore& store = services_.store;
-    const auto& session = store.signedInAccount().loadedSession();
+    const auto& session = servicesOf(store).account.loadedSession();
     if (!pendingConsent_ || consentSheet_ || !signedIn() || !session) return;
     auto* sheet = new AgentConsentSheet(ScreenStores::consentSheet(store, services_.opener), pendingConsent_->id, session->user.id, session->user.email, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);

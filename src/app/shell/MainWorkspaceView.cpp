@@ -15,6 +15,7 @@
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -92,7 +93,7 @@ void MainWorkspaceView::refresh() {
     header_->refresh();
     // The clock that stamps the freshness, not the minute-stepped projection clock, which
     // may still stand before the poll it would age.
-    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.clock().now());
+    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), servicesOf(store_).clock.now());
     const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :

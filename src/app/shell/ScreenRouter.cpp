@@ -31,6 +31,7 @@
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -91,7 +92,7 @@ Task<void> settingsEntryRefresh(WorkspaceStore& store) {
     TaskScope alongside;
     auto connectionsRead = std::make_shared<OneShotValue<bool>>();
     alongside.start(connections.refreshAgentConnections(), [connectionsRead] { connectionsRead->give(true); });
-    if (SharedWorkspaceSyncing* sync = store.signedInAccount().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    if (SharedWorkspaceSyncing* sync = servicesOf(store).account.sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     co_await connections.refreshAgentReportingStates(4);
     co_await awaitValue(connectionsRead, store.runtime().mainQueue);
 }
@@ -114,14 +115,14 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
         return configured.value_or(AuthSessionStore::productionAPIBaseURLString());
     };
     ExportDataGroup::Source source{
-        .isSignedIn = [&store] { return store.signedInAccount().loadedSession().has_value(); },
+        .isSignedIn = [&store] { return servicesOf(store).account.loadedSession().has_value(); },
         .openProjectIsShared = [&store] { return store.isActiveProjectShared(); },
         .isEnabled = [&exports] { return exports.isEnabled(); },
         .status = [&exports] { return exports.status(); },
         .setEnabled = [&store, &exports, baseURL](bool on) {
-            exports.setEnabled(on, store.signedInAccount().loadedSession(), baseURL());
+            exports.setEnabled(on, servicesOf(store).account.loadedSession(), baseURL());
         },
-        .exportNow = [&store, &exports] { store.tasks().start(exports.exportNow(store.signedInAccount().loadedSession())); },
+        .exportNow = [&store, &exports] { store.tasks().start(exports.exportNow(servicesOf(store).account.loadedSession())); },
     };
     auto* group = new ExportDataGroup(std::move(source), parent);
     group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
@@ -163,7 +164,7 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
         {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
-             const auto& session = store.signedInAccount().loadedSession();
+             const auto& session = servicesOf(store).account.loadedSession();
              auto* panel = new SyncStatusPanel(ScreenStores::syncStatus(store),
                                                session ? std::optional(session->user.email) : std::nullopt,
                                                std::string(settingsDeviceNoun(SettingsDevice::computer)), holder);

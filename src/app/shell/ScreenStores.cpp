@@ -6,6 +6,7 @@
 #include "app/platform/ExternalOpener.hpp"
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/text/OpenFailurePresentation.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
@@ -53,9 +54,9 @@ ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth) {
             [&store]() -> const WorkspaceSnapshot& { return store.snapshot(); },
             store.tasks(),
             [&store] {
-                return std::function<bool()>([&store, account = SharedAccountScope::capture(store.signedInAccount()),
+                return std::function<bool()>([&store, account = SharedAccountScope::capture(servicesOf(store).account),
                                               project = store.activeProjectID()] {
-                    return account.holds(store.signedInAccount()) && store.activeProjectID() == project;
+                    return account.holds(servicesOf(store).account) && store.activeProjectID() == project;
                 });
             }};
 }
@@ -152,7 +153,7 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             store.tasks(),
             store.runtime().scheduler,
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.signedInAccount().loadedSession();
+                const auto& session = servicesOf(store).account.loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&store] { return store.projectionNow(); },
@@ -177,7 +178,7 @@ AwayTabStores away(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store),
             store.tasks(),
             [&store]() -> std::optional<UUID> {
-                const auto& session = store.signedInAccount().loadedSession();
+                const auto& session = servicesOf(store).account.loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
             },
             [&timeAway] { return timeAway.availabilityLoadState(); },

@@ -6,6 +6,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -134,11 +135,10 @@ TaskInspectorWorkspaceStore::Stores TaskInspectorWorkspaceStore::storesOf(Worksp
             [&store] { return store.lastError(); }};
 }
 
-SignedInAccount& WorkspaceStore::signedInAccount() { return *state_->signedIn; }
-const SignedInAccount& WorkspaceStore::signedInAccount() const { return *state_->signedIn; }
-AccountDataFolder& WorkspaceStore::dataFolder() { return *state_->dataFolder; }
-const AccountDataFolder& WorkspaceStore::dataFolder() const { return *state_->dataFolder; }
-const WorkspaceClock& WorkspaceStore::clock() const { return *state_->storeClock; }
+WorkspaceServices servicesOf(WorkspaceStore& store) {
+    WorkspaceStore::State& state = store.state();
+    return {*state.signedIn, *state.dataFolder, *state.storeClock};
+}
 SharedBoardStore& WorkspaceStore::sharedBoard() { return *state_->sharedBoard; }
 const SharedBoardStore& WorkspaceStore::sharedBoard() const { return *state_->sharedBoard; }
 SharedSyncStore& WorkspaceStore::sync() { return *state_->sync; }

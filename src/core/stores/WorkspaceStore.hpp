@@ -67,6 +67,7 @@ class WorldModelExportStore;
 class TaskEditingStore;
 class TeamsStore;
 class WorkspaceStorePorts;
+struct WorkspaceServices;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -123,18 +124,6 @@ public:
     // Stops the projection clock, cancels the undo, pending-deletion and shared deletion
     // tasks in that order, then every other task of the store.
     ~WorkspaceStore();
-
-    // --- The kernel's services, which the feature stores are handed when they are made
-
-    // The signed-in account: its session, scope, listing, and server and sync clients.
-    SignedInAccount& signedInAccount();
-    const SignedInAccount& signedInAccount() const;
-    // The account's data folder: repository, catalog, caches and the active project's
-    // session.
-    AccountDataFolder& dataFolder();
-    const AccountDataFolder& dataFolder() const;
-    // The store's clock, which stamps what the sync status records.
-    const WorkspaceClock& clock() const;
 
     // --- The feature stores
 
@@ -327,6 +316,7 @@ private:
     // the shared collaborators' ports.
     friend class WorkspaceKernelPort;
     friend class WorkspaceStorePorts;
+    friend WorkspaceServices servicesOf(WorkspaceStore& store);
 
     // Every field of the kernel (WorkspaceStoreState.hpp), read only by the kernel's own
     // files; the feature stores keep their own state and reach the kernel by its port.

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -23,8 +24,8 @@ namespace {
 // store would hold it had it been made over the folder; nothing changes when an account
 // load began meanwhile. Inside the caller's transaction.
 void finishLocalDataLoad(WorkspaceStore& store, std::expected<LocalDataRead, std::string> read) {
-    AccountDataFolder& folder = store.dataFolder();
-    if (store.signedInAccount().loadedSession() || folder.loadedWorkspaceAccountEmail()) return;
+    AccountDataFolder& folder = servicesOf(store).folder;
+    if (servicesOf(store).account.loadedSession() || folder.loadedWorkspaceAccountEmail()) return;
     if (!read) {
         const std::string sentence = std::string(AccountDataFolder::localDataUnavailablePrefix) + read.error();
         store.setLastError(sentence);
@@ -100,7 +101,7 @@ std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Ru
         configuration.lastError = std::string(AccountDataFolder::localDataUnavailablePrefix) + loaded.error();
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
-    if (!loaded) store->dataFolder().setLocalDataUnavailableMessage(store->lastError());
+    if (!loaded) servicesOf(*store).folder.setLocalDataUnavailableMessage(store->lastError());
     return store;
 }
 

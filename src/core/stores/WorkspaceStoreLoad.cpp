@@ -2,6 +2,7 @@
 // read (or to its failure) and start every feature over on it. The session is the signed-in
 // account's (SignedInAccount); reading and the folder's sources are the data folder's
 // (AccountDataFolder).
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -35,11 +36,11 @@ void startOverOnBoard(WorkspaceStore& store) {
 }
 
 void installAccountData(WorkspaceStore& store, const AuthSession& session, AccountDataRead read) {
-    SignedInAccount& account = store.signedInAccount();
+    SignedInAccount& account = servicesOf(store).account;
     const std::string key = SignedInAccount::accountKey(session.user.email);
     const bool activeIsShared = read.activeIsShared;
 
-    store.dataFolder().install(key, read);
+    servicesOf(store).folder.install(key, read);
     store.sharedBoard().restoreKeptSharedEdits();
     store.setSnapshot(std::move(read.snapshot));
     store.sharedBoard().resetPerProjectState();
@@ -66,7 +67,7 @@ void installAccountData(WorkspaceStore& store, const AuthSession& session, Accou
 }
 
 void enterLoadFailure(WorkspaceStore& store, const std::string& description, const std::string& key) {
-    AccountDataFolder& folder = store.dataFolder();
+    AccountDataFolder& folder = servicesOf(store).folder;
     std::string sentence = std::string(AccountDataFolder::localDataUnavailablePrefix) + description;
     folder.enterFailure(sentence);
     folder.applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
@@ -96,8 +97,8 @@ std::expected<std::optional<WorkspaceRuntimePaths>, std::string> beginAccountLoa
     WorkspaceStore& store, const AuthSession& session, const std::string& apiBaseURLString,
     WorkspaceStore::SessionProvider provider) {
     const std::string key = SignedInAccount::accountKey(session.user.email);
-    SignedInAccount& account = store.signedInAccount();
-    AccountDataFolder& folder = store.dataFolder();
+    SignedInAccount& account = servicesOf(store).account;
+    AccountDataFolder& folder = servicesOf(store).folder;
     account.signIn(session, apiBaseURLString, std::move(provider));
 
     if (folder.isBoundTo(key)) {

@@ -1,3 +1,4 @@
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 #include "core/projections/teams/AssignedMemberResolution.hpp"
@@ -48,7 +49,7 @@ const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
                                             store_.sharedBoard().sharedEditSession(), sharedRefresh(),
                                             // Shares the store's own handle, so that it expires exactly when the
                                             // store's does.
-                                            store_.signedInAccount().lifetimeHandle()});
+                                            servicesOf(store_).account.lifetimeHandle()});
     }
     return *sharedSync_;
 }
@@ -56,10 +57,10 @@ const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
 // --- The shared refresh
 
 std::shared_ptr<SharedWorkspaceAPIClienting> WorkspaceStorePorts::sharedAPIClient() const {
-    return store_.signedInAccount().sharedAPIClient();
+    return servicesOf(store_).account.sharedAPIClient();
 }
-SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_.signedInAccount()); }
-Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.signedInAccount().currentSessionOrThrow(); }
+SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(servicesOf(store_).account); }
+Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return servicesOf(store_).account.currentSessionOrThrow(); }
 Instant WorkspaceStorePorts::clockNow() const { return store_.state().storeClock->now(); }
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
@@ -68,8 +69,8 @@ void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listi
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStorePorts::sharedProjectBindings() const {
     return store_.sharedProjectBindings();
 }
-const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return store_.dataFolder().projectCatalog(); }
-bool WorkspaceStorePorts::hasProjectRepository() const { return store_.dataFolder().projectRepository() != nullptr; }
+const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return servicesOf(store_).folder.projectCatalog(); }
+bool WorkspaceStorePorts::hasProjectRepository() const { return servicesOf(store_).folder.projectRepository() != nullptr; }
 std::expected<void, std::string> WorkspaceStorePorts::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     return store_.projects().commitSharedBindings(std::move(bindings), std::move(catalog));
@@ -97,9 +98,9 @@ bool WorkspaceStorePorts::isActiveProjectBound() const { return store_.activeSha
 const WorkspaceSnapshot& WorkspaceStorePorts::snapshot() const { return store_.snapshot(); }
 const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects().list(); }
 std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
-    return store_.signedInAccount().userID();
+    return servicesOf(store_).account.userID();
 }
-const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return store_.dataFolder().runtimePaths(); }
+const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return servicesOf(store_).folder.runtimePaths(); }
 std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::string_view name) const {
     return AssignedMemberResolution::resolveAssignedMemberPersonID(name, store_.access().activeSharedMembers(),
                                                                    store_.snapshot().people);
@@ -108,7 +109,7 @@ bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID
     return store_.refuseContextWorkItemMutation(itemID);
 }
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
-WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.dataFolder().nextCommandID(); }
+WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return servicesOf(store_).folder.nextCommandID(); }
 Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
     // A shared edit's command (a follow-up) is judged here, once, against the board as it
     // stands when the edit's turn comes: a context-only task, then a task the viewer is known
@@ -121,10 +122,10 @@ Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand 
                                                                           : std::string(SharedEditSession::readOnlyMessage));
         }
     }
-    SharedWriteResult result = co_await store_.signedInAccount().submitSharedWrite(std::move(command), kind);
+    SharedWriteResult result = co_await servicesOf(store_).account.submitSharedWrite(std::move(command), kind);
     co_return result;
 }
-SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.signedInAccount().sharedSyncClient(); }
+SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return servicesOf(store_).account.sharedSyncClient(); }
 
 // --- The shared sync client
 
@@ -146,11 +147,11 @@ Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTe
 std::unique_ptr<SharedSyncBoardStoring::Transaction> WorkspaceStorePorts::transaction() {
     return std::make_unique<StoreTransaction>(store_);
 }
-std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.signedInAccount().accountScopeGeneration(); }
-const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.signedInAccount().loadedSession(); }
+std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return servicesOf(store_).account.accountScopeGeneration(); }
+const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return servicesOf(store_).account.loadedSession(); }
 std::optional<UUID> WorkspaceStorePorts::activeAuthUserID() const { return store_.activeAuthUserID(); }
 Task<std::optional<AuthSession>> WorkspaceStorePorts::currentSession(std::optional<std::string> requiredMessage) {
-    return store_.signedInAccount().currentSession(std::move(requiredMessage));
+    return servicesOf(store_).account.currentSession(std::move(requiredMessage));
 }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::activeSharedProjectBinding() const {
     return store_.activeSharedProjectBinding();
@@ -169,12 +170,12 @@ void WorkspaceStorePorts::changeSharedBoardInPlace(const std::function<void(Work
                                                    const std::function<void(TaskResponsibilityState&)>& responsibility) {
     store_.sharedBoard().changeSharedBoardInPlace(board, responsibility);
 }
-bool WorkspaceStorePorts::hasProjectLog() const { return store_.dataFolder().hasProjectLog(); }
+bool WorkspaceStorePorts::hasProjectLog() const { return servicesOf(store_).folder.hasProjectLog(); }
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> WorkspaceStorePorts::projectLogEvents() const {
-    return store_.dataFolder().projectLogEvents();
+    return servicesOf(store_).folder.projectLogEvents();
 }
-bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.dataFolder().sharedCacheStore() != nullptr; }
-SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.dataFolder().sharedEventCacheWriter(); }
+bool WorkspaceStorePorts::hasSharedCacheStore() const { return servicesOf(store_).folder.sharedCacheStore() != nullptr; }
+SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return servicesOf(store_).folder.sharedEventCacheWriter(); }
 std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceStorePorts::localAttachmentEvents() const {
     return store_.attachments().localAttachmentEvents();
 }
@@ -184,7 +185,7 @@ void WorkspaceStorePorts::garbageCollectLocalAttachmentBlobs(bool reportFailures
 void WorkspaceStorePorts::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> bindings) {
     store_.setSharedProjectBindings(std::move(bindings));
 }
-std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.dataFolder().saveSharedCache(); }
+std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return servicesOf(store_).folder.saveSharedCache(); }
 bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
@@ -218,26 +219,26 @@ std::expected<void, SyncSessionAttachFailure> WorkspaceStorePorts::attachSyncSes
     // The active project, snapshot, session and sync state stay; a project creation still
     // pending in the file belongs to the application's flow.
     WorkspaceStore::Transaction transaction(store_);
-    store_.signedInAccount().attachServer(apiBaseURLString);
-    store_.dataFolder().attachSharedCache(paths, std::move(cacheStore));
+    servicesOf(store_).account.attachServer(apiBaseURLString);
+    servicesOf(store_).folder.attachSharedCache(paths, std::move(cacheStore));
     store_.setSharedProjectBindings(std::move(envelope->bindings));
     return {};
 }
-const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.signedInAccount().syncAuthorizationUserID(); }
-void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.signedInAccount().requireWorkspaceListing(userID); }
-void WorkspaceStorePorts::forgetWorkspaceListing() { store_.signedInAccount().forgetWorkspaceListing(); }
-void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.signedInAccount().dropAvailabilityAnswers(); }
+const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return servicesOf(store_).account.syncAuthorizationUserID(); }
+void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { servicesOf(store_).account.requireWorkspaceListing(userID); }
+void WorkspaceStorePorts::forgetWorkspaceListing() { servicesOf(store_).account.forgetWorkspaceListing(); }
+void WorkspaceStorePorts::dropAvailabilityAnswers() { servicesOf(store_).account.dropAvailabilityAnswers(); }
 void WorkspaceStorePorts::setLoadedSession(std::optional<AuthSession> session) {
-    store_.signedInAccount().setLoadedSession(std::move(session));
+    servicesOf(store_).account.setLoadedSession(std::move(session));
 }
-void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.signedInAccount().setSessionProvider(std::move(provider)); }
+void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { servicesOf(store_).account.setSessionProvider(std::move(provider)); }
 void WorkspaceStorePorts::setActiveProjectID(ProjectID projectID) { store_.setActiveProjectID(std::move(projectID)); }
 std::optional<std::string> WorkspaceStorePorts::projectEventLogPath(const ProjectID& projectID) const {
-    return store_.dataFolder().projectEventLogPath(projectID);
+    return servicesOf(store_).folder.projectEventLogPath(projectID);
 }
 const std::vector<SharedWorkspace>& WorkspaceStorePorts::sharedWorkspaces() const { return store_.sharedWorkspaces(); }
-bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.signedInAccount().hasAcceptedWorkspaceListing(); }
-void WorkspaceStorePorts::acceptWorkspaceListing() { store_.signedInAccount().acceptWorkspaceListing(); }
+bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return servicesOf(store_).account.hasAcceptedWorkspaceListing(); }
+void WorkspaceStorePorts::acceptWorkspaceListing() { servicesOf(store_).account.acceptWorkspaceListing(); }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
     return store_.sharedProjectBinding(projectID);
 }

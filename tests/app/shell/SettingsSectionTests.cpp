@@ -12,6 +12,7 @@
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         Harness h;
         auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
         agents->holdAnswers = true;
-        h.store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*h.store).account.setSharedAPIClient(agents);
         SharedWorkspace listed;
         listed.id = testing::numberedUUID(1);
         listed.name = "Launch";
@@ -163,7 +164,7 @@ private Q_SLOTS:
         using testing::numberedUUID;
         Harness h;
         auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
-        h.store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*h.store).account.setSharedAPIClient(agents);
         SharedWorkspace listed;
         listed.id = numberedUUID(1);
         listed.name = "Launch";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -120,7 +121,7 @@ TEST(FeatureStoreAssemblyTest, EachMomentRunsOncePerOperationOnEitherRoad) {
          },
          {.snapshotChanges = 1}},
         {"account reset", Road::local,
-         [](WorkspaceStore& store, SharedSyncClientFixture*) { store.signedInAccount().forgetPreviousAccountState(); },
+         [](WorkspaceStore& store, SharedSyncClientFixture*) { servicesOf(store).account.forgetPreviousAccountState(); },
          {.accountResets = 1}},
         {"switch of the active project", Road::local,
          [](WorkspaceStore& store, SharedSyncClientFixture*) { store.setActiveProjectID(ProjectID("project.other")); },

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/sync/SharedBoardReconstruction.hpp"
@@ -82,7 +83,7 @@ public:
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
         ASSERT_TRUE(syncSessionPorts(*store).account.attachSyncSession(paths, "https://workspace.example.com"));
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

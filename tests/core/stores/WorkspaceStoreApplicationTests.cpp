@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
@@ -51,10 +52,10 @@ struct ApplicationHarness : StoreHarness {
         const auto before = store.lastError();
         EXPECT_TRUE(store.lastError()->starts_with(unavailable)) << *store.lastError();
         EXPECT_GT(store.lastError()->size(), unavailable.size());
-        EXPECT_FALSE(store.dataFolder().hasProjectLog());
-        EXPECT_FALSE(store.dataFolder().projectRepository());
+        EXPECT_FALSE(servicesOf(store).folder.hasProjectLog());
+        EXPECT_FALSE(servicesOf(store).folder.projectRepository());
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
-        EXPECT_EQ(store.dataFolder().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+        EXPECT_EQ(servicesOf(store).folder.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
         EXPECT_FALSE(store.editing().createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
@@ -67,7 +68,7 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     auto store = harness.open();
 
     EXPECT_FALSE(store->lastError());
-    ASSERT_TRUE(store->dataFolder().hasProjectLog());
+    ASSERT_TRUE(servicesOf(*store).folder.hasProjectLog());
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_EQ(store->projects().list().front().introductionVersion, 1);
@@ -76,8 +77,8 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_TRUE(store->board().separatesAgentTasks());
     EXPECT_EQ(store->deletion().undoDeleteWindow(), 30);
-    EXPECT_TRUE(store->dataFolder().nextCommandID().rawValue.starts_with("command."));
-    EXPECT_FALSE(store->dataFolder().nextCommandID().rawValue.starts_with("command.local."));
+    EXPECT_TRUE(servicesOf(*store).folder.nextCommandID().rawValue.starts_with("command."));
+    EXPECT_FALSE(servicesOf(*store).folder.nextCommandID().rawValue.starts_with("command.local."));
 }
 
 TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) {
@@ -90,7 +91,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) 
 TEST(WorkspaceStoreApplication, AnUnreadableEventLogFallsBackToAnEmptyWorkspace) {
     ApplicationHarness harness;
     auto first = harness.open();
-    const auto logURL = first->dataFolder().dispatcher().eventLog;
+    const auto logURL = servicesOf(*first).folder.dispatcher().eventLog;
     const auto path = std::static_pointer_cast<JSONWorkspaceEventLog>(logURL)->url();
     first.reset();
     testing::writeFile(path, "[1, 2");
@@ -107,23 +108,23 @@ TEST(WorkspaceStoreApplication, AnUnusableDataFolderFallsBackWithThePlatformsSen
     };
     auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable. Permission denied.");
-    EXPECT_FALSE(store->dataFolder().hasProjectLog());
+    EXPECT_FALSE(servicesOf(*store).folder.hasProjectLog());
 }
 
 TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk) {
     ApplicationHarness harness;
     auto store = harness.open();
     // Leave the introduction for a project of our own.
-    auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
+    auto catalog = servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true, servicesOf(*store).folder.projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     store.reset();
     store = harness.open();
-    ASSERT_EQ(store->dataFolder().projectCatalog().activeProject()->name, "Launch");
+    ASSERT_EQ(servicesOf(*store).folder.projectCatalog().activeProject()->name, "Launch");
 
-    store->dispatch(WorkspaceCommand::CreateWorkItem{store->dataFolder().nextCommandID(), "Write the brief", "For the launch",
+    store->dispatch(WorkspaceCommand::CreateWorkItem{servicesOf(*store).folder.nextCommandID(), "Write the brief", "For the launch",
                                                      WorkStatus::backlog, ""});
     harness.scheduler.advance(5, harness.queue);
-    store->dispatch(WorkspaceCommand::CreateWorkItemInLane{store->dataFolder().nextCommandID(), "Book the venue", "",
+    store->dispatch(WorkspaceCommand::CreateWorkItemInLane{servicesOf(*store).folder.nextCommandID(), "Book the venue", "",
                                                            WorkLane::inProgress, ""});
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
@@ -136,7 +137,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
     EXPECT_TRUE(store->selection().selectedItemID());
 
-    auto logURL = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
+    auto logURL = servicesOf(*store).folder.projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
     auto stored = JSONWorkspaceEventLog(*logURL).loadEvents();
     ASSERT_TRUE(stored);
@@ -159,7 +160,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     auto first = harness.open();
     ASSERT_FALSE(first->lastError()) << *first->lastError();
     ASSERT_TRUE(first->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dataFolder().dispatcher().eventLog)->url();
+    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(servicesOf(*first).folder.dispatcher().eventLog)->url();
     const std::string logBefore = testing::readFile(logPath);
     const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
 
@@ -192,7 +193,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     {
         auto store = harness.open();
         ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dataFolder().dispatcher().eventLog)->url();
+        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(servicesOf(*store).folder.dispatcher().eventLog)->url();
         projectFolder = logPath.parent_path().string();
         logBefore = testing::readFile(logPath);
     }
@@ -242,7 +243,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
 TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ApplicationHarness harness;
     auto store = harness.open();
-    auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
+    auto catalog = servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true, servicesOf(*store).folder.projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     const ProjectID launch = catalog->activeProjectID;
     const ProjectID introduction = store->activeProjectID();
@@ -251,8 +252,8 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_TRUE(store->editing().createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
     store.reset();
 
-    auto logOf = [](const WorkspaceStore& opened) {
-        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.dataFolder().dispatcher().eventLog);
+    auto logOf = [](WorkspaceStore& opened) {
+        return std::static_pointer_cast<JSONWorkspaceEventLog>(servicesOf(opened).folder.dispatcher().eventLog);
     };
     store = harness.open();
     ASSERT_EQ(store->activeProjectID(), launch);
@@ -274,8 +275,8 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     ApplicationHarness harness;
     {
         auto store = harness.open();
-        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                           store->dataFolder().projectCatalog());
+        auto catalog = servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                           servicesOf(*store).folder.projectCatalog());
         ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     }
     {
@@ -288,13 +289,13 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     auto atOnce = harness.open();
     const WorkspaceSnapshot snapshot = atOnce->snapshot();
     const auto selectedItem = atOnce->selection().selectedItemID();
-    const auto catalog = atOnce->dataFolder().projectCatalog();
+    const auto catalog = servicesOf(*atOnce).folder.projectCatalog();
     atOnce.reset();
 
     auto store = harness.openInBackground();
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_FALSE(store->dataFolder().hasProjectLog());
-    EXPECT_FALSE(store->dataFolder().projectRepository());
+    EXPECT_FALSE(servicesOf(*store).folder.hasProjectLog());
+    EXPECT_FALSE(servicesOf(*store).folder.projectRepository());
     int changes = 0;
     auto subscription = store->subscribe([&](const WorkspaceStoreFieldSet&) { ++changes; });
 
@@ -302,16 +303,16 @@ TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadA
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->snapshot(), snapshot);
-    EXPECT_EQ(store->dataFolder().projectCatalog(), catalog);
+    EXPECT_EQ(servicesOf(*store).folder.projectCatalog(), catalog);
     EXPECT_EQ(store->activeProjectID(), catalog.activeProjectID);
     ASSERT_TRUE(selectedItem);
     EXPECT_EQ(store->selection().selectedItemID(), selectedItem);
-    ASSERT_TRUE(store->dataFolder().hasProjectLog());
-    ASSERT_TRUE(store->dataFolder().projectRepository());
+    ASSERT_TRUE(servicesOf(*store).folder.hasProjectLog());
+    ASSERT_TRUE(servicesOf(*store).folder.projectRepository());
 
     // The first edit is appended by the log that read the project.
     ASSERT_TRUE(store->editing().createWorkItem("Order the banners", "", WorkStatus::backlog, ""));
-    const auto log = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dataFolder().dispatcher().eventLog);
+    const auto log = std::static_pointer_cast<JSONWorkspaceEventLog>(servicesOf(*store).folder.dispatcher().eventLog);
     EXPECT_EQ(testing::readFile(log->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
 }
 
@@ -322,7 +323,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableFolderReadInTheBackgroundFallsBackTo
     EXPECT_FALSE(store->lastError());
     harness.queue.runUntilIdle();
     harness.expectFallback(*store);
-    EXPECT_EQ(store->dataFolder().localDataUnavailableMessage(), store->lastError());
+    EXPECT_EQ(servicesOf(*store).folder.localDataUnavailableMessage(), store->lastError());
 }
 
 // A sign-in that begins while the application's own folder is still being read re-binds
@@ -343,13 +344,13 @@ TEST(WorkspaceStoreApplication, AnAccountLoadBegunWhileTheFolderIsReadWins) {
         session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         session.user.email = "ann@example.com";
         store->loadWorkspace(session, "http://127.0.0.1:8787", {});
-        ASSERT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
-        const auto accountRepository = store->dataFolder().projectRepository();
+        ASSERT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
+        const auto accountRepository = servicesOf(*store).folder.projectRepository();
         const WorkspaceSnapshot accountSnapshot = store->snapshot();
 
         harness.queue.runUntilIdle();
-        EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
-        EXPECT_EQ(store->dataFolder().projectRepository(), accountRepository);
+        EXPECT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
+        EXPECT_EQ(servicesOf(*store).folder.projectRepository(), accountRepository);
         EXPECT_EQ(store->snapshot(), accountSnapshot);
         for (const auto& [id, item] : store->snapshot().workItems) EXPECT_NE(item.title, "Local only");
     }
@@ -378,20 +379,20 @@ TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointe
         return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
     };
     auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
-    EXPECT_FALSE(store->signedInAccount().sharedAPIClient());
+    EXPECT_FALSE(servicesOf(*store).account.sharedAPIClient());
 
     AuthSession session;
     session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
     session.user.email = "ann@example.com";
     store->loadWorkspace(session, "http://127.0.0.1:8787", {});
-    const auto first = store->signedInAccount().sharedAPIClient();
+    const auto first = servicesOf(*store).account.sharedAPIClient();
     session.user.email = "bo@example.com";
     store->loadWorkspace(session, "https://workspace.example.com", {});
     harness.queue.runUntilIdle();
 
     EXPECT_EQ(made, std::vector<std::string>{"http://127.0.0.1:8787"});
     ASSERT_TRUE(first);
-    EXPECT_EQ(store->signedInAccount().sharedAPIClient(), first);
+    EXPECT_EQ(servicesOf(*store).account.sharedAPIClient(), first);
     EXPECT_EQ(first->baseURL(), "https://workspace.example.com");
 
     store.reset();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
@@ -296,7 +297,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
             local = harness.make(snapshot);
         }
         auto& store = c.shared ? *shared->store : *local;
-        store.dataFolder().setLocalDataUnavailableMessage(unavailable);
+        servicesOf(store).folder.setLocalDataUnavailableMessage(unavailable);
         store.dispatch(c.command);
         EXPECT_EQ(store.lastError(), unavailable);
         EXPECT_EQ(store.snapshot(), snapshot);
@@ -309,7 +310,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
     StoreHarness harness;
     SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal);
     shared.holders({{"work.a", testing::viewerUser}});
-    shared.store->dataFolder().setLocalDataUnavailableMessage(unavailable);
+    servicesOf(*shared.store).folder.setLocalDataUnavailableMessage(unavailable);
     shared.store->dispatch(retitle("work.a"));
     EXPECT_EQ(shared.sync->writes.size(), 1u);
 }
@@ -411,7 +412,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
 
     // Unavailable local data is refused before the disk is touched.
     std::filesystem::remove_all(logPath);
-    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    servicesOf(*store).folder.setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->dispatch(retitle(created->rawValue, "Changed"));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_FALSE(std::filesystem::exists(logPath));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
@@ -24,7 +25,7 @@ std::unique_ptr<WorkspaceStore> seededIntroduction(StoreHarness& harness) {
     configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), 1);
     auto store = harness.make(std::move(configuration));
     const auto session = testing::AccountStoreHarness::session("ann@example.com");
-    store->signedInAccount().setLoadedSession(session);
+    servicesOf(*store).account.setLoadedSession(session);
     store->setLoadedAccountEmail("ann@example.com");
     store->introduction().seedIntroductionIfNeeded(session.user);
     return store;
@@ -84,7 +85,7 @@ TEST(WorkspaceStoreHeadsUp, AssumptionCardsMeetingRowsAndRowsFollowTheSnapshotAn
     EXPECT_EQ(rows.items, store->headsUp().headsUpItems());
 
     // The same viewer without its account answers nothing, though it still has a name.
-    store->signedInAccount().setLoadedSession(std::nullopt);
+    servicesOf(*store).account.setLoadedSession(std::nullopt);
     const auto signedOut = store->headsUp().replyViewer();
     EXPECT_EQ(signedOut.agent, AgentViewer{AgentViewer::SignedOut{}});
     ASSERT_TRUE(signedOut.identity);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -38,7 +39,7 @@ struct LifecycleHarness : AccountStoreHarness {
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspaceID, UUID{}, "Team", "Board",
                                                                        SharedWorkspaceRole::owner, 0,
                                                                        ProjectBoardMode::personal)});
-        store->signedInAccount().setSharedAPIClient(client);
+        servicesOf(*store).account.setSharedAPIClient(client);
         SharedWorkspace listed;
         listed.id = workspaceID;
         store->setSharedWorkspaces({listed});
@@ -57,7 +58,7 @@ struct LifecycleHarness : AccountStoreHarness {
     }
 
     bool listed(const ProjectID& id) const {
-        return std::any_of(store->dataFolder().projectCatalog().projects.begin(), store->dataFolder().projectCatalog().projects.end(),
+        return std::any_of(servicesOf(*store).folder.projectCatalog().projects.begin(), servicesOf(*store).folder.projectCatalog().projects.end(),
                            [&](const WorkspaceProject& project) { return project.id == id; });
     }
 };
@@ -163,12 +164,12 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
     const std::vector<Case> cases = {
         {"not shared", [](auto&) {}, [](auto& h) { return h.store->projects().leaveSharedProject(h.local); },
          "That project is not a shared project.", false},
-        {"no server client", [](auto& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
+        {"no server client", [](auto& h) { servicesOf(*h.store).account.setSharedAPIClient(nullptr); },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
         {"no session",
          [](auto& h) {
-             h.store->signedInAccount().setLoadedSession(std::nullopt);
-             h.store->signedInAccount().setSessionProvider({});
+             servicesOf(*h.store).account.setLoadedSession(std::nullopt);
+             servicesOf(*h.store).account.setSessionProvider({});
          },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
         {"server failure",
@@ -221,7 +222,7 @@ TEST(WorkspaceStoreLifecycle, AnAnswerAfterAnAccountSwitchAppliesNothingToTheAcc
         harness.client->onCall = [&](const std::string& operation) {
             if (operation != test.operation) return;
             harness.load(store, "bea@example.com");
-            store.signedInAccount().setSharedAPIClient(harness.client);
+            servicesOf(store).account.setSharedAPIClient(harness.client);
             store.setSharedProjectBindings(binding);
             store.setSharedWorkspaces({});
             store.setLastError(std::string("Bea's own sentence."));
@@ -241,9 +242,9 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     LifecycleHarness harness;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
-    const auto catalog = harness.store->dataFolder().projectCatalog();
+    const auto catalog = servicesOf(*harness.store).folder.projectCatalog();
     harness.store->projects().applyTeardown(WorkspaceTeardownPlan::none());
-    EXPECT_EQ(harness.store->dataFolder().projectCatalog(), catalog);
+    EXPECT_EQ(servicesOf(*harness.store).folder.projectCatalog(), catalog);
     EXPECT_EQ(testing::readFile(catalogURL), before);
 }
 
@@ -252,7 +253,7 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
     store.editing().createWorkItem("Here", "", WorkStatus::backlog, "");
-    const auto log = *store.dataFolder().projectRepository()->eventLogURL(harness.local);
+    const auto log = *servicesOf(store).folder.projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
     store.projects().applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
     harness.queue.runUntilIdle();
@@ -289,7 +290,7 @@ TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
-    WorkspaceProjectCatalog catalog = store.dataFolder().projectCatalog();
+    WorkspaceProjectCatalog catalog = servicesOf(store).folder.projectCatalog();
     for (auto& project : catalog.projects) {
         if (project.id == harness.shared || project.id == harness.introduction) project.deletedAt = testing::at(0);
     }
@@ -305,9 +306,9 @@ TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
-    store.signedInAccount().requireWorkspaceListing(UUID{});
+    servicesOf(store).account.requireWorkspaceListing(UUID{});
     EXPECT_FALSE(store.projects().canDecideWorkspaceDeletion());
-    store.signedInAccount().acceptWorkspaceListing();
+    servicesOf(store).account.acceptWorkspaceListing();
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
 
     EXPECT_EQ(ProjectCatalogProjection::localProjectID(store.sharedProjectBindings(), workspaceID), harness.shared);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
@@ -42,14 +43,14 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
 
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
-    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
-    ASSERT_TRUE(store->dataFolder().hasProjectLog());
-    ASSERT_TRUE(store->dataFolder().projectRepository());
-    EXPECT_TRUE(store->dataFolder().sharedCacheStore());
-    EXPECT_TRUE(store->dataFolder().pendingWorkspaceImportStore());
+    ASSERT_TRUE(servicesOf(*store).folder.hasProjectLog());
+    ASSERT_TRUE(servicesOf(*store).folder.projectRepository());
+    EXPECT_TRUE(servicesOf(*store).folder.sharedCacheStore());
+    EXPECT_TRUE(servicesOf(*store).folder.pendingWorkspaceImportStore());
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
     EXPECT_FALSE(store->snapshot().workItems.empty());
     // The seed is on disk, in the account's own folder.
@@ -86,14 +87,14 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
                 [&] { ended = true; });
 
     EXPECT_EQ(worker.pendingCount(), 1u);
-    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
-    EXPECT_FALSE(store->dataFolder().projectRepository());
+    EXPECT_FALSE(servicesOf(*store).folder.loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(servicesOf(*store).folder.projectRepository());
     harness.queue.runUntilIdle();
     EXPECT_FALSE(ended);
     const int beforeRead = notifications;
 
     worker.runAll();
-    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(servicesOf(*store).folder.loadedWorkspaceAccountEmail());
     EXPECT_EQ(notifications, beforeRead);
     harness.queue.runUntilIdle();
 
@@ -101,7 +102,7 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
     EXPECT_EQ(notifications, beforeRead + 1);
     EXPECT_TRUE(changed.contains(WorkspaceStoreField::snapshot));
     EXPECT_FALSE(store->lastError());
-    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
     EXPECT_EQ(store->projects().list().size(), inPlace->projects().list().size());
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
@@ -123,11 +124,11 @@ TEST(WorkspaceStoreLoad, ACancelledBackgroundLoadInstallsNothing) {
     }
     worker.runAll();
     harness.queue.runUntilIdle();
-    EXPECT_FALSE(store->dataFolder().loadedWorkspaceAccountEmail());
-    EXPECT_FALSE(store->dataFolder().projectRepository());
+    EXPECT_FALSE(servicesOf(*store).folder.loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(servicesOf(*store).folder.projectRepository());
 
     harness.load(*store, "ann@example.com");
-    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
 }
 
@@ -144,21 +145,21 @@ TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerCli
     harness.load(*store, "ann@example.com", "https://one.example.com");
     store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     const WorkspaceSnapshot before = store->snapshot();
-    const WorkspaceProjectCatalog catalog = store->dataFolder().projectCatalog();
+    const WorkspaceProjectCatalog catalog = servicesOf(*store).folder.projectCatalog();
 
     harness.load(*store, "  ANN@example.COM ", "https://two.example.com");
 
     EXPECT_EQ(store->snapshot(), before);
-    EXPECT_EQ(store->dataFolder().projectCatalog(), catalog);
+    EXPECT_EQ(servicesOf(*store).folder.projectCatalog(), catalog);
     EXPECT_EQ(clientsMade, std::vector<std::string>{"https://one.example.com"});
-    EXPECT_EQ(store->signedInAccount().sharedAPIClient()->baseURL(), "https://two.example.com");
+    EXPECT_EQ(servicesOf(*store).account.sharedAPIClient()->baseURL(), "https://two.example.com");
     EXPECT_EQ(harness.sync->refreshCount, 2);
     EXPECT_EQ(harness.sync->forgetEditsCount, 1);
     EXPECT_EQ(harness.sync->restoreKeptEditsCount, 2);
 
     // An address that is not a URL leaves the client as it was.
     harness.load(*store, "ann@example.com", "not a url");
-    EXPECT_EQ(store->signedInAccount().sharedAPIClient()->baseURL(), "https://two.example.com");
+    EXPECT_EQ(servicesOf(*store).account.sharedAPIClient()->baseURL(), "https://two.example.com");
 }
 
 TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirst) {
@@ -166,18 +167,18 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     store->projects().createProject("Ann's", false);
-    const auto generation = store->signedInAccount().accountScopeGeneration();
-    const auto availability = store->signedInAccount().availabilityRequestRevision();
-    store->signedInAccount().acceptWorkspaceListing();
+    const auto generation = servicesOf(*store).account.accountScopeGeneration();
+    const auto availability = servicesOf(*store).account.availabilityRequestRevision();
+    servicesOf(*store).account.acceptWorkspaceListing();
 
     harness.load(*store, "bo@example.com");
 
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
-    EXPECT_GT(store->signedInAccount().accountScopeGeneration(), generation);
-    EXPECT_EQ(store->signedInAccount().availabilityRequestRevision(), availability + 1);
-    EXPECT_FALSE(store->signedInAccount().hasAcceptedWorkspaceListing());
+    EXPECT_GT(servicesOf(*store).account.accountScopeGeneration(), generation);
+    EXPECT_EQ(servicesOf(*store).account.availabilityRequestRevision(), availability + 1);
+    EXPECT_FALSE(servicesOf(*store).account.hasAcceptedWorkspaceListing());
     EXPECT_EQ(harness.sync->forgetEditsCount, 2);
     EXPECT_TRUE(std::filesystem::exists(harness.accountFolder("bo@example.com") / "projects.json"));
 }
@@ -191,7 +192,7 @@ TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFil
         first->projects().createProject("Team", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
-        ASSERT_TRUE(first->dataFolder().sharedCacheStore()->save(envelope));
+        ASSERT_TRUE(servicesOf(*first).folder.sharedCacheStore()->save(envelope));
     }
     const auto cacheURL = harness.accountFolder("ann@example.com") / "shared-workspaces.json";
 
@@ -219,9 +220,9 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
         shared = *first->projects().createProject("Shared", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(shared.rawValue)};
-        ASSERT_TRUE(first->dataFolder().sharedCacheStore()->save(envelope));
+        ASSERT_TRUE(servicesOf(*first).folder.sharedCacheStore()->save(envelope));
         // Its local log is never read while the project is shared.
-        testing::writeFile(*first->dataFolder().projectRepository()->eventLogURL(shared), "{ damaged");
+        testing::writeFile(*servicesOf(*first).folder.projectRepository()->eventLogURL(shared), "{ damaged");
     }
     harness.sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
     auto store = harness.makeStore();
@@ -230,7 +231,7 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), shared);
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->dataFolder().hasProjectLog());
+    EXPECT_TRUE(servicesOf(*store).folder.hasProjectLog());
     EXPECT_EQ(harness.sync->hydrateCount, 1);
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -245,9 +246,9 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     const std::string sentence = *store->lastError();
     EXPECT_TRUE(sentence.starts_with(unavailable)) << sentence;
     EXPECT_GT(sentence.size(), unavailable.size());
-    EXPECT_FALSE(store->dataFolder().hasProjectLog());
-    EXPECT_FALSE(store->dataFolder().projectRepository());
-    EXPECT_EQ(store->dataFolder().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    EXPECT_FALSE(servicesOf(*store).folder.hasProjectLog());
+    EXPECT_FALSE(servicesOf(*store).folder.projectRepository());
+    EXPECT_EQ(servicesOf(*store).folder.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_EQ(harness.sync->refreshCount, 0);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
@@ -263,7 +264,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     std::filesystem::remove(harness.accountFolder("ann@example.com") / "projects.json");
     harness.load(*store, "ann@example.com");
     EXPECT_FALSE(store->lastError());
-    EXPECT_TRUE(store->dataFolder().hasProjectLog());
+    EXPECT_TRUE(servicesOf(*store).folder.hasProjectLog());
     ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -294,7 +295,7 @@ TEST(WorkspaceStoreLoad, AFailureOfEachReadLeadsToTheFallback) {
         harness.load(*store, "ann@example.com");
         ASSERT_TRUE(store->lastError());
         EXPECT_TRUE(store->lastError()->starts_with(unavailable)) << *store->lastError();
-        EXPECT_FALSE(store->dataFolder().hasProjectLog());
+        EXPECT_FALSE(servicesOf(*store).folder.hasProjectLog());
         EXPECT_EQ(store->sharedProjectBindings().size(), 0u);
     }
 }
@@ -361,16 +362,16 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     const auto snapshot = store->snapshot();
-    store->signedInAccount().requireWorkspaceListing(UUID{});
-    store->signedInAccount().acceptWorkspaceListing();
+    servicesOf(*store).account.requireWorkspaceListing(UUID{});
+    servicesOf(*store).account.acceptWorkspaceListing();
 
-    store->signedInAccount().forgetPreviousAccountState();
+    servicesOf(*store).account.forgetPreviousAccountState();
 
-    EXPECT_FALSE(store->signedInAccount().syncAuthorizationUserID());
-    EXPECT_FALSE(store->signedInAccount().hasAcceptedWorkspaceListing());
+    EXPECT_FALSE(servicesOf(*store).account.syncAuthorizationUserID());
+    EXPECT_FALSE(servicesOf(*store).account.hasAcceptedWorkspaceListing());
     EXPECT_TRUE(store->sharedWorkspaces().empty());
     EXPECT_EQ(store->snapshot(), snapshot);
-    EXPECT_EQ(store->dataFolder().loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(servicesOf(*store).folder.loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
 }  // namespace workspace_store_load_tests

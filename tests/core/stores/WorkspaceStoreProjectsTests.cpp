@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -109,8 +110,8 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
     const auto demo = *store.projects().createProject("", true);
     store.projects().switchProject(harness.alpha);
     // Empty the demo's log, then come back to it signed out.
-    std::filesystem::remove(*store.dataFolder().projectRepository()->eventLogURL(demo));
-    store.signedInAccount().setLoadedSession(std::nullopt);
+    std::filesystem::remove(*servicesOf(store).folder.projectRepository()->eventLogURL(demo));
+    servicesOf(store).account.setLoadedSession(std::nullopt);
     store.projects().switchProject(demo);
     EXPECT_EQ(store.activeProjectID(), demo);
     EXPECT_EQ(store.lastError(), "Start Here could not be prepared without a signed-in account.");
@@ -120,27 +121,27 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
 TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto catalog = store.dataFolder().projectCatalog();
+    const auto catalog = servicesOf(store).folder.projectCatalog();
     int notifications = 0;
     auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet&) { ++notifications; });
     store.projects().switchProject(harness.alpha);
     EXPECT_EQ(notifications, 0);
-    EXPECT_EQ(store.dataFolder().projectCatalog(), catalog);
+    EXPECT_EQ(servicesOf(store).folder.projectCatalog(), catalog);
 }
 
 TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    testing::writeFile(*store.dataFolder().projectRepository()->eventLogURL(harness.introduction), "{ damaged");
+    testing::writeFile(*servicesOf(store).folder.projectRepository()->eventLogURL(harness.introduction), "{ damaged");
     store.editing().createWorkItem("Stays here", "", WorkStatus::backlog, "");
 
     store.projects().switchProject(harness.introduction);
 
     ASSERT_TRUE(store.lastError());
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
-    EXPECT_EQ(store.dataFolder().projectCatalog().activeProjectID, harness.alpha);
+    EXPECT_EQ(servicesOf(store).folder.projectCatalog().activeProjectID, harness.alpha);
     // The saved catalog still opens the same project next time.
-    auto saved = store.dataFolder().projectRepository()->loadCatalog();
+    auto saved = servicesOf(store).folder.projectRepository()->loadCatalog();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
@@ -182,7 +183,7 @@ TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
          "Shared workspace project renaming is not available yet."},
         {"demo while signed out",
          [](ProjectsHarness& h) {
-             h.store->signedInAccount().setLoadedSession(std::nullopt);
+             servicesOf(*h.store).account.setLoadedSession(std::nullopt);
              h.store->projects().createProject("Demo", true);
          },
          "A signed-in account is required to create a demo project."},

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -227,7 +228,7 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
     WorkItemID selected = store->snapshot().workItems.begin()->first;
     store->selection().selectItem(selected);
     // An edit and a move keep it; the surface's answer still matches after each.
-    store->dispatch(WorkspaceCommand::UpdateWorkItemText{store->dataFolder().nextCommandID(), selected, "Renamed", ""});
+    store->dispatch(WorkspaceCommand::UpdateWorkItemText{servicesOf(*store).folder.nextCommandID(), selected, "Renamed", ""});
     EXPECT_EQ(store->selection().selectedItemID(), selected);
     store->editing().moveItem(selected, WorkLane::done);
     EXPECT_EQ(store->selection().selectedItemID(), selected);
@@ -302,7 +303,7 @@ TEST(WorkspaceStoreSelection, ATaskCreatedToUnblockIsLinkedAndOffersToClearOnCom
         SnapshotBuilder{}.with(blocked).blocking("work.blocked", testing::blocker()).build());
 
     store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
-    store->dispatch(WorkspaceCommand::CreateWorkItem{store->dataFolder().nextCommandID(), "Fix it", "", WorkStatus::backlog, ""});
+    store->dispatch(WorkspaceCommand::CreateWorkItem{servicesOf(*store).folder.nextCommandID(), "Fix it", "", WorkStatus::backlog, ""});
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
     WorkItemID created;
     for (const auto& [id, item] : store->snapshot().workItems) {
@@ -313,7 +314,7 @@ TEST(WorkspaceStoreSelection, ATaskCreatedToUnblockIsLinkedAndOffersToClearOnCom
     EXPECT_EQ(store->snapshot().unblockingLinks.at(created), WorkItemID("work.blocked"));
     const auto linkedHistory = store->snapshot().eventHistory.size();
 
-    store->dispatch(WorkspaceCommand::MoveItem{store->dataFolder().nextCommandID(), created, WorkStatus::complete});
+    store->dispatch(WorkspaceCommand::MoveItem{servicesOf(*store).folder.nextCommandID(), created, WorkStatus::complete});
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     EXPECT_GT(store->snapshot().eventHistory.size(), linkedHistory);
     store->selection().registerUnblockingCompletionIfNeeded(created);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -44,7 +45,7 @@ struct Lookup {
 Lookup run(StoreHarness& harness, WorkspaceStore& store, std::optional<std::string> requiredMessage,
            const std::function<void()>& whileWaiting = {}) {
     Lookup lookup;
-    auto task = store.signedInAccount().currentSession(std::move(requiredMessage));
+    auto task = servicesOf(store).account.currentSession(std::move(requiredMessage));
     task.start([&](std::optional<AuthSession> session) {
         lookup.finished = true;
         lookup.session = std::move(session);
@@ -67,19 +68,19 @@ TEST(WorkspaceStoreSession, WithoutAProviderTheLoadedSessionIsReturnedUnchecked)
     run(harness, *store, std::nullopt);
     EXPECT_EQ(store->lastError(), "Earlier");
 
-    store->signedInAccount().setLoadedSession(sessionOf(userA, " Ann@Example.com "));
+    servicesOf(*store).account.setLoadedSession(sessionOf(userA, " Ann@Example.com "));
     auto loaded = run(harness, *store, "Sign in to share.");
-    EXPECT_EQ(loaded.session, store->signedInAccount().loadedSession());
+    EXPECT_EQ(loaded.session, servicesOf(*store).account.loadedSession());
     EXPECT_FALSE(store->loadedAccountEmail());
 }
 
 TEST(WorkspaceStoreSession, AnAcceptedSessionIsKeptWithItsAddressNormalised) {
     StoreHarness harness;
     auto store = harness.make();
-    store->signedInAccount().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
+    servicesOf(*store).account.setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
     auto lookup = run(harness, *store, "Sign in.");
     ASSERT_TRUE(lookup.session);
-    EXPECT_EQ(store->signedInAccount().loadedSession(), lookup.session);
+    EXPECT_EQ(servicesOf(*store).account.loadedSession(), lookup.session);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_FALSE(store->lastError());
 }
@@ -102,7 +103,7 @@ TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->signedInAccount().setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
+        servicesOf(*store).account.setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
         auto lookup = run(harness, *store, c.required);
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -117,16 +118,16 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     };
     const std::vector<Case> cases{
         {"the active project changed", [](WorkspaceStore& s) { s.setActiveProjectID(ProjectID("project.other")); }},
-        {"another user signed in", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(sessionOf(userB, "b@example.com")); }},
-        {"signed out", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }},
+        {"another user signed in", [](WorkspaceStore& s) { servicesOf(s).account.setLoadedSession(sessionOf(userB, "b@example.com")); }},
+        {"signed out", [](WorkspaceStore& s) { servicesOf(s).account.setLoadedSession(std::nullopt); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->signedInAccount().setLoadedSession(sessionOf(userA, "a@example.com"));
-        store->signedInAccount().setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
-        const auto before = store->signedInAccount().loadedSession();
+        servicesOf(*store).account.setLoadedSession(sessionOf(userA, "a@example.com"));
+        servicesOf(*store).account.setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
+        const auto before = servicesOf(*store).account.loadedSession();
         auto lookup = run(harness, *store, "Sign in.", [&] { c.change(*store); });
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -137,8 +138,8 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     // No session before the wait and one loaded during it: absent against present.
     StoreHarness harness;
     auto store = harness.make();
-    store->signedInAccount().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
-    auto lookup = run(harness, *store, "Sign in.", [&] { store->signedInAccount().setLoadedSession(sessionOf(userA, "a@example.com")); });
+    servicesOf(*store).account.setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
+    auto lookup = run(harness, *store, "Sign in.", [&] { servicesOf(*store).account.setLoadedSession(sessionOf(userA, "a@example.com")); });
     EXPECT_FALSE(lookup.session);
     EXPECT_FALSE(store->loadedAccountEmail());
 }
@@ -147,7 +148,7 @@ TEST(WorkspaceStoreSession, CommandsTakeTheirIdentifiersAndTimeFromTheDispatcher
     StoreHarness harness;
     auto store = harness.make();
     harness.scheduler.advance(90);
-    EXPECT_EQ(store->dataFolder().nextCommandID(), WorkspaceCommandID("command.1"));
+    EXPECT_EQ(servicesOf(*store).folder.nextCommandID(), WorkspaceCommandID("command.1"));
 
     // The create command, its event and its task are minted in that order from the one
     // source, and the event is stamped with the store's clock.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -41,7 +42,7 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
     snapshot.workItems.emplace(WorkItemID("task"), item("task", c.from));
     auto shared = std::make_unique<SharedStore>(harness, snapshot, ProjectBoardMode::collective,
                                                 c.actor != Actor::signedOut);
-    if (c.actor == Actor::projectOwner) shared->store->signedInAccount().setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
+    if (c.actor == Actor::projectOwner) servicesOf(*shared->store).account.setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
     // The store's own state covers every task it was given; an unknown task has no record.
     TaskResponsibilityState state;
     state.didLoadWorkspace = true;

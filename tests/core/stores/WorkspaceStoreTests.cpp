@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -123,13 +124,13 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
-    EXPECT_EQ(store->signedInAccount().accountScopeGeneration(), 0u);
+    EXPECT_EQ(servicesOf(*store).account.accountScopeGeneration(), 0u);
     EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
-    EXPECT_EQ(store->signedInAccount().accountScopeGeneration(), 1u);
+    EXPECT_EQ(servicesOf(*store).account.accountScopeGeneration(), 1u);
     EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(store->agents().agentProviderFilter());
     EXPECT_FALSE(store->agents().selectedAgentTaskID());

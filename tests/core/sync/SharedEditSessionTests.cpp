@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/sync/SharedEditQuitSending.hpp"
@@ -472,8 +473,8 @@ TEST(SharedEditSettlement, AWriteEndingAfterAnotherAccountSignedInLeavesThatAcco
     fixture.harness.queue.runUntilIdle();
     ASSERT_EQ(fixture.sync->writes.size(), 1u);
 
-    fixture.store->signedInAccount().forgetPreviousAccountState();
-    fixture.store->signedInAccount().setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
+    servicesOf(*fixture.store).account.forgetPreviousAccountState();
+    servicesOf(*fixture.store).account.setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
     fixture.edits().stageSharedText(a, "Theirs", "");
     fixture.advance(2);
 
@@ -923,7 +924,7 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     account.harness.queue.runUntilIdle();
     EXPECT_TRUE(account.harness.sync->writes.empty());
 
-    store->signedInAccount().forgetPreviousAccountState();
+    servicesOf(*store).account.forgetPreviousAccountState();
     EXPECT_TRUE(store->sharedBoard().sharedEdits().empty());
     account.harness.load(*store, "ann@example.com");
     ASSERT_TRUE(store->sharedBoard().sharedEdits().contains(task));

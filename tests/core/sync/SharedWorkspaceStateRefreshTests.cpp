@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
@@ -112,7 +113,7 @@ struct RefreshHarness {
         auto envelope = SharedWorkspaceCacheStore(cacheFile()).load();
         return envelope ? envelope->bindings : std::vector<SharedWorkspaceProjectBinding>{};
     }
-    const WorkspaceProject* catalogEntry(const ProjectID& id) const { return store->dataFolder().projectCatalog().project(id); }
+    const WorkspaceProject* catalogEntry(const ProjectID& id) const { return servicesOf(*store).folder.projectCatalog().project(id); }
 };
 
 TEST(SharedWorkspaceStateRefresh, AsksTheServerOneCallAfterAnotherAndKeepsWhatItAnswers) {
@@ -147,7 +148,7 @@ TEST(SharedWorkspaceStateRefresh, SkipsWithoutAClientOrASessionAndSendsNothing) 
     }
     {
         RefreshHarness h;
-        h.store->signedInAccount().setLoadedSession(std::nullopt);
+        servicesOf(*h.store).account.setLoadedSession(std::nullopt);
         EXPECT_EQ(h.run(), SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken));
         EXPECT_EQ(h.events, std::vector<std::string>{"skip 1"});
     }
@@ -191,7 +192,7 @@ TEST(SharedWorkspaceStateRefresh, AFailingStepStopsTheRefreshAndKeepsWhatEarlier
 
 TEST(SharedWorkspaceStateRefresh, AnExpiredSessionFailsWithTheSignInSentence) {
     RefreshHarness h;
-    h.store->signedInAccount().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
+    servicesOf(*h.store).account.setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
         co_return std::unexpected(AuthError::server(401, "Unauthorized"));
     });
     EXPECT_EQ(h.run(), SharedRefreshOutcome::failed());
@@ -257,7 +258,7 @@ TEST(SharedWorkspaceStateRefresh, BindingsFollowTheListingAsWorkspacesComeChange
 TEST(SharedWorkspaceStateRefresh, ACursorAboveTheServersLatestIsHealedOnceAndLogged) {
     RefreshHarness h;
     h.run({workspace(1, ProjectShape{.latestSequence = 120})});
-    ASSERT_TRUE(h.store->projects().commitSharedBindings({binding(1, 120)}, h.store->dataFolder().projectCatalog()));
+    ASSERT_TRUE(h.store->projects().commitSharedBindings({binding(1, 120)}, servicesOf(*h.store).folder.projectCatalog()));
 
     h.run({workspace(1, ProjectShape{.latestSequence = 100})});
 
@@ -332,8 +333,8 @@ TEST(SharedWorkspaceStateRefresh, AChangeOfScopeWhileARequestIsOnItsWayDropsEver
         {"another account signs in", "listWorkspaces",
          [](RefreshHarness& h) { h.harness.load(*h.store, "bo@example.com"); }},
         {"the server address changes", "listNotifications",
-         [](RefreshHarness& h) { h.store->signedInAccount().sharedAPIClient()->setBaseURL("https://elsewhere.example.com"); }},
-        {"the account signs out", "listPendingInvites", [](RefreshHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); }},
+         [](RefreshHarness& h) { servicesOf(*h.store).account.sharedAPIClient()->setBaseURL("https://elsewhere.example.com"); }},
+        {"the account signs out", "listPendingInvites", [](RefreshHarness& h) { servicesOf(*h.store).account.setLoadedSession(std::nullopt); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +381,7 @@ TEST(SharedWorkspaceStateRefresh, TheBindingsSurviveARestartOfTheStore) {
     EXPECT_FALSE(restarted->lastError()) << *restarted->lastError();
 
     EXPECT_EQ(restarted->sharedProjectBindings(), bindings);
-    EXPECT_TRUE(restarted->dataFolder().projectCatalog().project(binding(2).localProjectID));
+    EXPECT_TRUE(servicesOf(*restarted).folder.projectCatalog().project(binding(2).localProjectID));
 }
 
 }  // namespace shared_workspace_state_refresh_tests

@@ -1,6 +1,7 @@
 // Taking server events into the open shared board, and rebuilding it from the server.
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/sync/SharedWriteFailureKind.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
@@ -204,7 +205,7 @@ TEST(SharedWorkspaceSyncClientApplyTest, AnAccountSwitchDuringTheFetchAppliesNot
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        servicesOf(*f.store).account.setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const ApplyResult applied = f.apply({}, 3);
     ASSERT_FALSE(applied);
@@ -238,7 +239,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsThe
 
 TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefresh) {
     ApplyFixture f;
-    f.store->signedInAccount().setSharedAPIClient(nullptr);
+    servicesOf(*f.store).account.setSharedAPIClient(nullptr);
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient));
     EXPECT_EQ(f.store->lastError(), "Shared workspace projects require network access.");
@@ -249,7 +250,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesT
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        servicesOf(*f.store).account.setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/sync/SyncCadence.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -98,7 +99,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AnAccountSwitchWhileTheCommandIsOnItsW
     WritesFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->signedInAccount().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        servicesOf(*f.store).account.setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     EXPECT_EQ(f.submit(f.create("One")), SharedWriteResult::notLanded(std::string(Client::closedProjectMessage)));
     EXPECT_TRUE(f.store->snapshot().workItems.empty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/sync/SharedWorkspaceCacheEnvelope.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
@@ -173,17 +174,17 @@ TEST(SyncSessionAttach, TakesTheCachedBindingsAndLeavesNoLocalProjectBehind) {
     Attached attached({binding});
     EXPECT_EQ(attached.store->sharedProjectBindings(), std::vector{binding});
     EXPECT_EQ(attached.client->baseURL(), serverAddress);
-    EXPECT_EQ(attached.store->dataFolder().projectRepository(), nullptr);
-    EXPECT_FALSE(attached.store->dataFolder().hasProjectLog());
+    EXPECT_EQ(servicesOf(*attached.store).folder.projectRepository(), nullptr);
+    EXPECT_FALSE(servicesOf(*attached.store).folder.hasProjectLog());
     EXPECT_EQ(attached.store->attachments().attachmentBlobStore(), nullptr);
-    EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
-    EXPECT_FALSE(attached.store->signedInAccount().syncAuthorizationUserID());
+    EXPECT_FALSE(servicesOf(*attached.store).account.hasAcceptedWorkspaceListing());
+    EXPECT_FALSE(servicesOf(*attached.store).account.syncAuthorizationUserID());
     EXPECT_FALSE(attached.session->syncSessionProjection().localEventLogPath);
 }
 
 TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     Attached attached;
-    attached.store->signedInAccount().setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
+    servicesOf(*attached.store).account.setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
     const auto seen = attached.window<std::optional<AuthSession>>(ann, [](SyncSession& s) {
         return s.store().account.currentSession(std::nullopt);
     });
@@ -193,8 +194,8 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     EXPECT_EQ(seen->user.email, "");
     EXPECT_EQ(seen->tokens.refreshToken, "");
     EXPECT_EQ(seen->user.createdAt, Instant::fromUnixSeconds(std::int64_t{0}));
-    EXPECT_FALSE(attached.store->signedInAccount().loadedSession()) << "the session before the window is not restored";
-    EXPECT_EQ(attached.store->signedInAccount().syncAuthorizationUserID(), ann);
+    EXPECT_FALSE(servicesOf(*attached.store).account.loadedSession()) << "the session before the window is not restored";
+    EXPECT_EQ(servicesOf(*attached.store).account.syncAuthorizationUserID(), ann);
 }
 
 Task<bool> waitForever(WorkspaceStore::Runtime runtime) {
@@ -209,9 +210,9 @@ TEST(SyncSessionWindow, ACancelledBodyStillRemovesTheSession) {
             SyncSessionAuthorization{"t", ann}, [&](SyncSession&) { return waitForever(attached.store->runtime()); });
         window.start();
         attached.harness.queue.runUntilIdle();
-        ASSERT_TRUE(attached.store->signedInAccount().loadedSession()) << "the session stays while the body waits";
+        ASSERT_TRUE(servicesOf(*attached.store).account.loadedSession()) << "the session stays while the body waits";
     }
-    EXPECT_FALSE(attached.store->signedInAccount().loadedSession());
+    EXPECT_FALSE(servicesOf(*attached.store).account.loadedSession());
 }
 
 TEST(SyncSessionWindow, AnotherUserForgetsTheListingStatusAndFocusedBoard) {
@@ -224,19 +225,19 @@ TEST(SyncSessionWindow, AnotherUserForgetsTheListingStatusAndFocusedBoard) {
         return Attached::answerTrue();
     });
     attached.store->setLastError("Something earlier");
-    const auto revision = attached.store->signedInAccount().availabilityRequestRevision();
+    const auto revision = servicesOf(*attached.store).account.availabilityRequestRevision();
 
     attached.touch(ann);
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID) << "the same user keeps the focus";
-    EXPECT_TRUE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
+    EXPECT_TRUE(servicesOf(*attached.store).account.hasAcceptedWorkspaceListing());
     EXPECT_EQ(attached.store->lastError(), "Something earlier");
 
     attached.touch(bob);
     EXPECT_EQ(attached.store->activeProjectID(), ProjectID("project.momentum"));
     EXPECT_FALSE(attached.session->sharedBoardLoadedFor());
     EXPECT_TRUE(attached.store->sharedWorkspaces().empty());
-    EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
-    EXPECT_EQ(attached.store->signedInAccount().availabilityRequestRevision(), revision + 1);
+    EXPECT_FALSE(servicesOf(*attached.store).account.hasAcceptedWorkspaceListing());
+    EXPECT_EQ(servicesOf(*attached.store).account.availabilityRequestRevision(), revision + 1);
     EXPECT_EQ(attached.session->syncStatus(), WorkspaceSyncStatus{});
     EXPECT_FALSE(attached.store->lastError());
 }
@@ -261,7 +262,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("t"), item("t"));
         return snapshot;
     }());
-    const auto generation = attached.store->signedInAccount().accountScopeGeneration();
+    const auto generation = servicesOf(*attached.store).account.accountScopeGeneration();
 
     attached.window<bool>(ann, [&](SyncSession& s) {
         s.focusSharedProject(binding);
@@ -269,7 +270,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
     });
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID);
     EXPECT_TRUE(attached.store->snapshot().workItems.empty());
-    EXPECT_GT(attached.store->signedInAccount().accountScopeGeneration(), generation);
+    EXPECT_GT(servicesOf(*attached.store).account.accountScopeGeneration(), generation);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann);
     EXPECT_TRUE(attached.session->sharedBoardBelongs(ann));
     EXPECT_FALSE(attached.session->sharedBoardBelongs(bob));
@@ -280,10 +281,10 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("kept"), item("kept"));
         return snapshot;
     }());
-    const auto focusedGeneration = attached.store->signedInAccount().accountScopeGeneration();
+    const auto focusedGeneration = servicesOf(*attached.store).account.accountScopeGeneration();
     attached.session->focusSharedProject(binding);
     EXPECT_TRUE(attached.store->snapshot().workItems.contains(WorkItemID("kept")));
-    EXPECT_EQ(attached.store->signedInAccount().accountScopeGeneration(), focusedGeneration);
+    EXPECT_EQ(servicesOf(*attached.store).account.accountScopeGeneration(), focusedGeneration);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann) << "the last authorised user stays after the window";
 }
 
@@ -383,7 +384,7 @@ TEST(SyncSessionReconcile, SkipsFailsOrAcceptsTheListing) {
         ASSERT_TRUE(attached.session->syncStatus().lastError);
         EXPECT_EQ(attached.session->syncStatus().lastError->kind, SyncRefreshErrorKind::authorizationRejected);
         EXPECT_EQ(attached.store->lastError(), attached.session->syncStatus().lastError->message);
-        EXPECT_FALSE(attached.store->signedInAccount().hasAcceptedWorkspaceListing());
+        EXPECT_FALSE(servicesOf(*attached.store).account.hasAcceptedWorkspaceListing());
         ASSERT_EQ(attached.client->calls.size(), 1u);
         EXPECT_EQ(attached.client->calls[0].accessToken, "token-" + ann.lowercaseString());
     }

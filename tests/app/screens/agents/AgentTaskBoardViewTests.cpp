@@ -25,6 +25,7 @@
 #include "app/screens/agents/AgentTaskSheet.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/board/BoardColumnPolicy.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
@@ -140,7 +141,7 @@ struct Board {
         store.sharedBoard().setSharedTaskOwners(std::move(owners));
         client->scheduler = &harness.scheduler;
         client->queue = &harness.queue;
-        store.signedInAccount().setSharedAPIClient(client);
+        servicesOf(store).account.setSharedAPIClient(client);
         if (acquired) store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         if (stale) makeRunningStale();
         view = std::make_unique<app::AgentTaskBoardView>(

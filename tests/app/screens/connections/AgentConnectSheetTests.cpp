@@ -13,6 +13,7 @@
 #include "app/kit/text/SelectableAddressText.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/GuideText.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/board/SignalTone.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/projections/connections/AgentConnectionSetupPresentation.hpp"
@@ -50,7 +51,7 @@ struct SheetHarness : SharingStoreHarness {
 
     SheetHarness() {
         client = agents;
-        store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*store).account.setSharedAPIClient(agents);
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(store->activeProjectID(), sheetWorkspace,
                                                                        sheetProject, "Team", "Launch",
                                                                        SharedWorkspaceRole::owner, 0,

@@ -16,6 +16,7 @@
 #include "app/platform/AnsweringOpener.hpp"
 #include "app/platform/DesktopOpener.hpp"
 #include "app/support/StandInDesktopOpener.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/connections/AgentConsentDecision.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
@@ -68,12 +69,12 @@ struct ConsentHarness : SharingStoreHarness {
 
     ConsentHarness() {
         client = agents;
-        store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*store).account.setSharedAPIClient(agents);
         agents->consent = [](UUID id) { return Read(consentFor(id)); };
         agents->decision = [](UUID) { return Decided(AgentConsentCallback{"http://127.0.0.1:8765/cb?code=x", at(600)}); };
     }
 
-    UUID account() const { return store->signedInAccount().loadedSession()->user.id; }
+    UUID account() const { return servicesOf(*store).account.loadedSession()->user.id; }
 
     std::unique_ptr<app::AgentConsentSheet> open() {
         auto sheet = std::make_unique<app::AgentConsentSheet>(

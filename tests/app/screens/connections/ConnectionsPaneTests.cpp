@@ -11,6 +11,7 @@
 
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -41,7 +42,7 @@ struct PaneHarness : SharingStoreHarness {
 
     PaneHarness(bool shared = true) {
         client = agents;
-        store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*store).account.setSharedAPIClient(agents);
         if (shared) {
             store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
                 store->activeProjectID(), paneWorkspace, paneProject, "Team", "Launch", SharedWorkspaceRole::owner, 0,

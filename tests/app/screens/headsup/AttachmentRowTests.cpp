@@ -14,6 +14,7 @@
 #include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/support/StandInDesktopOpener.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
@@ -98,12 +99,12 @@ struct SharedFiles {
         session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         session.user.email = "ann@example.com";
         session.tokens.accessToken = "access";
-        store->signedInAccount().setLoadedSession(session);
+        servicesOf(*store).account.setLoadedSession(session);
         server->queue = &queue;
         server->filename = file.filename;
         server->contentType = file.contentType;
         server->bytes = file.bytes;
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
 
         team.id = AttachmentID("attachment.team");
         team.workItemID = WorkItemID("work.1");

@@ -35,6 +35,7 @@
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
@@ -88,12 +89,12 @@ struct SampleFolder {
             return makeApplicationWorkspaceStore(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
         };
         store = make();
-        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->dataFolder().projectCatalog());
+        auto catalog = servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 servicesOf(*store).folder.projectCatalog());
         if (!catalog) return false;
         store.reset();
         store = make();
-        store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{store->dataFolder().nextCommandID()}});
+        store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{servicesOf(*store).folder.nextCommandID()}});
         if (store->lastError() || !store->access().viewerPersonID()) return false;
 
         const auto viewer = *store->access().viewerPersonID();
@@ -106,7 +107,7 @@ struct SampleFolder {
             if (!store->snapshot().blockers.contains(id) && linked.empty()) linked.push_back(id);
         }
         store->dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
-            store->dataFolder().nextCommandID(), "The retailer keeps the 12th", "", teammate, linked, std::nullopt, {viewer},
+            servicesOf(*store).folder.nextCommandID(), "The retailer keeps the 12th", "", teammate, linked, std::nullopt, {viewer},
             std::nullopt}});
         for (const auto& [id, assumption] : store->snapshot().assumptions) {
             if (assumption.title == "The retailer keeps the 12th") assumptionID = id;
@@ -118,7 +119,7 @@ struct SampleFolder {
     }
 
     std::string log() const {
-        const auto path = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
+        const auto path = servicesOf(*store).folder.projectRepository()->eventLogURL(store->activeProjectID());
         return path ? fileText(*path) : std::string();
     }
 };
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QTest::keyClicks(decision->editor()->editor(), "Not until legal agrees");
         const auto before = sample.log();
 
-        sample.store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+        servicesOf(*sample.store).folder.setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
         press(decision->secondaryButton());
 
         QCOMPARE(sample.store->lastError(), std::optional<std::string>("Local workspace data is unavailable. The disk is gone."));

@@ -22,6 +22,7 @@
 #include "app/screens/importing/ImportResultView.hpp"
 #include "app/screens/importing/ImportSourceSelectionView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/importing/files/ImportFileReader.hpp"
 #include "core/importing/presentation/ImportProgressPresentation.hpp"
 #include "core/importing/settings/ImportSettingsProjection.hpp"
@@ -579,7 +580,7 @@ private Q_SLOTS:
         using C = ImportRecoveryView::Control;
         using APIKind = WorkspaceImportAPIError::Kind;
         Fixture f;
-        auto receipts = f.store->dataFolder().pendingWorkspaceImportStore();
+        auto receipts = servicesOf(*f.store).folder.pendingWorkspaceImportStore();
         PendingWorkspaceImportV1 receipt;
         receipt.attemptID = ImportAttemptID{*UUID::parse("00000000-0000-4000-8000-000000000077")};
         receipt.clientImportID = *UUID::parse("00000000-0000-4000-8000-000000000078");
@@ -679,7 +680,7 @@ private Q_SLOTS:
 
     void aReceiptFromANewerVersionOnlyShowsTheNotice() {
         Fixture f;
-        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->dataFolder().pendingWorkspaceImportStore());
+        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(servicesOf(*f.store).folder.pendingWorkspaceImportStore());
         QVERIFY(receipts);
         std::filesystem::create_directories(receipts->url().parent_path());
         std::ofstream(receipts->url()) << R"({"contract_version": "dovede.pending-workspace-import.v2"})";
@@ -697,7 +698,7 @@ private Q_SLOTS:
 
     void anUnreadableReceiptIsDiscardedOnlyAfterTheQuestion() {
         Fixture f;
-        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(f.store->dataFolder().pendingWorkspaceImportStore());
+        const auto receipts = std::dynamic_pointer_cast<PendingWorkspaceImportStore>(servicesOf(*f.store).folder.pendingWorkspaceImportStore());
         QVERIFY(receipts);
         std::filesystem::create_directories(receipts->url().parent_path());
         std::ofstream(receipts->url()) << "{ not a receipt";

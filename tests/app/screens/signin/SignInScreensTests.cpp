@@ -11,6 +11,7 @@
 #include "app/screens/signin/PasswordSignInForm.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
 #include "app/shell/SignedInWorkspaceHost.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/services/auth/IdentityServiceClienting.hpp"
@@ -184,14 +185,14 @@ private Q_SLOTS:
         QVERIFY(spinner != nullptr);
         QVERIFY(!spinner->isHidden());
         QVERIFY(host->content()->isHidden());
-        QVERIFY(!harness.store->dataFolder().loadedWorkspaceAccountEmail());
+        QVERIFY(!servicesOf(*harness.store).folder.loadedWorkspaceAccountEmail());
 
         QVERIFY(worker.runAll() > 0);
         harness.queue.runUntilIdle();
         QVERIFY(!host->isLoading());
         QVERIFY(spinner->isHidden());
         QVERIFY(!host->content()->isHidden());
-        QCOMPARE(harness.store->dataFolder().loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
+        QCOMPARE(servicesOf(*harness.store).folder.loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
     }
 
     void modeSwitchChangesTheTextsAndKeepsWhatWasTyped() {

@@ -12,6 +12,7 @@
 #include "app/screens/sync/SyncFreshnessChip.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         shared.scheduler.advance(2, shared.queue);
         QCOMPARE(shared.sync->refreshCount, 2);  // retried after the backoff's first wait
 
-        shared.store->signedInAccount().setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
+        servicesOf(*shared.store).account.setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
         QTest::mouseClick(resync, Qt::LeftButton);
         shared.queue.runUntilIdle();
         QCOMPARE(shared.sync->reloadCount, 1);

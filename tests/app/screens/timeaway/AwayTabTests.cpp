@@ -13,6 +13,7 @@
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -44,7 +45,7 @@ struct TabHarness : SharingStoreHarness {
 
     TabHarness() {
         client = server;
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
     }
 

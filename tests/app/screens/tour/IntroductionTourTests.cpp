@@ -32,6 +32,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/introduction/IntroductionCoachLayout.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -384,7 +385,7 @@ private Q_SLOTS:
 
         // What was saved: the new project active, Start Here deleted within its window.
         Session again(harness);
-        const auto& catalog = again.store->dataFolder().projectCatalog();
+        const auto& catalog = servicesOf(*again.store).folder.projectCatalog();
         QCOMPARE(catalog.activeProjectID, *created);
         QCOMPARE(catalog.project(*created)->name, std::string("Launch plan"));
         const auto* retired = catalog.project(introduction);

@@ -10,6 +10,7 @@
 #include "app/screens/vizaduze/AwaySelfBanner.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -39,7 +40,7 @@ struct ScreenHarness : SharingStoreHarness {
 
     ScreenHarness() {
         client = server;
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
         share();
     }

@@ -12,6 +12,7 @@
 #include "app/screens/vizaduze/MomentumTabBar.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -46,7 +47,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->signedInAccount().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        servicesOf(*made).account.setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return Account{std::move(made), account.tokens.accessToken};
     }

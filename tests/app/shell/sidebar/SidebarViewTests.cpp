@@ -15,6 +15,7 @@
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
@@ -47,8 +48,8 @@ struct Harness {
 };
 
 // The active project's name as the store lists it.
-std::string activeProjectName(const WorkspaceStore& store) {
-    for (const auto& project : store.dataFolder().projectCatalog().projects) {
+std::string activeProjectName(WorkspaceStore& store) {
+    for (const auto& project : servicesOf(store).folder.projectCatalog().projects) {
         if (project.id == store.activeProjectID()) return project.name;
     }
     return {};
@@ -122,7 +123,7 @@ private Q_SLOTS:
         };
         auto store = open();
         auto catalog =
-            store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true, store->dataFolder().projectCatalog());
+            servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true, servicesOf(*store).folder.projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
@@ -120,7 +121,7 @@ struct AgentsFixture {
         }
         shared.holders(std::move(holders));
         store.sharedBoard().setSharedTaskOwners(std::move(owners));
-        store.signedInAccount().setSharedAPIClient(client);
+        servicesOf(store).account.setSharedAPIClient(client);
         store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     }
 
@@ -205,8 +206,8 @@ TEST(AgentsStoreCommands, NothingIsAskedWithoutBindingClientOrSession) {
     };
     const std::vector<Case> cases = {
         {"local project", [](AgentsFixture& f) { f.store.setSharedProjectBindings({}); }, AgentOperationFailure::noAccess},
-        {"no client", [](AgentsFixture& f) { f.store.signedInAccount().setSharedAPIClient(nullptr); }, AgentOperationFailure::signedOut},
-        {"no session", [](AgentsFixture& f) { f.store.signedInAccount().setLoadedSession(std::nullopt); }, AgentOperationFailure::signedOut},
+        {"no client", [](AgentsFixture& f) { servicesOf(f.store).account.setSharedAPIClient(nullptr); }, AgentOperationFailure::signedOut},
+        {"no session", [](AgentsFixture& f) { servicesOf(f.store).account.setLoadedSession(std::nullopt); }, AgentOperationFailure::signedOut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +252,7 @@ TEST(AgentsStoreGate, AvailabilityTable) {
         {"contract 3 signed out",
          [&](AgentsFixture& f) {
              withBinding([](auto& b) { b.eventContractVersion = 3; })(f);
-             f.store.signedInAccount().setLoadedSession(std::nullopt);
+             servicesOf(f.store).account.setLoadedSession(std::nullopt);
          },
          AgentBoardAvailability::unavailable("Agents is not enabled for this project.")},
         {"contract 6 without workspace",
@@ -260,13 +261,13 @@ TEST(AgentsStoreGate, AvailabilityTable) {
              f.store.setSharedWorkspaces({});
          },
          AgentBoardAvailability::updateRequired()},
-        {"signed out", [](AgentsFixture& f) { f.store.signedInAccount().setLoadedSession(std::nullopt); },
+        {"signed out", [](AgentsFixture& f) { servicesOf(f.store).account.setLoadedSession(std::nullopt); },
          AgentBoardAvailability::accessRevoked()},
         {"not listed yet", [](AgentsFixture& f) { f.store.setSharedWorkspaces({}); }, AgentBoardAvailability::loading()},
         {"no longer listed",
          [](AgentsFixture& f) {
              f.store.setSharedWorkspaces({});
-             f.store.signedInAccount().acceptWorkspaceListing();
+             servicesOf(f.store).account.acceptWorkspaceListing();
          },
          AgentBoardAvailability::accessRevoked()},
         {"deleted", withWorkspace([](auto& w) { w.deletedAt = at(5); }), AgentBoardAvailability::accessRevoked()},
@@ -303,7 +304,7 @@ TEST(AgentsStoreGate, BasisCarriesTheFoldOnlyWhenNotSeeded) {
     folded.isSeeded = true;
     f.store.sharedBoard().setSharedTaskResponsibilityState(folded);
     EXPECT_FALSE(f.store.agents().agentOwnershipBasis().folded);
-    f.store.signedInAccount().setLoadedSession(std::nullopt);
+    servicesOf(f.store).account.setLoadedSession(std::nullopt);
     EXPECT_EQ(f.store.agents().agentViewer(), AgentViewer{});
     EXPECT_FALSE(f.store.agents().ownsAgentTask(WorkItemID("work.agent")));
     // The offered answers of rows are the store's own when the rows are the store's.
@@ -384,7 +385,7 @@ TEST(AgentsStoreMemo, HitsAndMisses) {
          }},
         {"provider filter", [](WorkspaceStore& s) { s.agents().setAgentProviderFilter(AgentProvider::claude); }},
         {"done window", [](WorkspaceStore& s) { s.agents().setAgentDoneWindow(AgentDoneWindow::week); }},
-        {"session", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }},
+        {"session", [](WorkspaceStore& s) { servicesOf(s).account.setLoadedSession(std::nullopt); }},
     };
     std::int64_t builds = agents.agentBoardBuildCount();
     for (const auto& change : changes) {
@@ -520,7 +521,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     std::vector<WorkspaceStoreFieldSet> heard;
     auto subscription = f.store.subscribe([&](const WorkspaceStoreFieldSet& fields) { heard.push_back(fields); });
     agents.resetAgentPresentation();
-    EXPECT_EQ(f.store.signedInAccount().accountScopeGeneration(), 1u);
+    EXPECT_EQ(servicesOf(f.store).account.accountScopeGeneration(), 1u);
     EXPECT_FALSE(agents.agentBoardAcquiredProjectID());
     EXPECT_FALSE(agents.agentReportsSyncedAt());
     EXPECT_EQ(f.store.selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
@@ -533,7 +534,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     // From the start state a reset still raises the generation and writes the reports time.
     heard.clear();
     agents.resetAgentPresentation();
-    EXPECT_EQ(f.store.signedInAccount().accountScopeGeneration(), 2u);
+    EXPECT_EQ(servicesOf(f.store).account.accountScopeGeneration(), 2u);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentBoardScopeGeneration));
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentReportsSyncedAt));

@@ -3,6 +3,7 @@
 // memory, read from the log once per opened project and kept in step with every append.
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
@@ -92,7 +93,7 @@ TEST(AttachmentsLocalLog, AppliedBatchesLayTheAttachmentsWithoutReadingTheLogAga
     // Local writes in between: one attachment added, the earlier one removed.
     const auto added = board.store->attachments().importAttachment(picked, one, LocalLogContentTypes{});
     ASSERT_TRUE(added) << board.store->lastError().value_or("");
-    board.store->dispatch(WorkspaceCommand{WorkspaceCommand::RemoveAttachment{board.store->dataFolder().nextCommandID(), one, earlier}});
+    board.store->dispatch(WorkspaceCommand{WorkspaceCommand::RemoveAttachment{servicesOf(*board.store).folder.nextCommandID(), one, earlier}});
     ASSERT_EQ(board.store->lastError(), std::nullopt);
     const std::size_t afterWrites = files->steps;
 

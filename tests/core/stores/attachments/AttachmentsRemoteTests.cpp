@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
@@ -161,7 +162,7 @@ struct RemoteHarness : SharingStoreHarness {
     WorkItemID task{"work.none"};
 
     RemoteHarness() {
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         local = *store->projects().createProject("Files", false);
         task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     }
@@ -209,7 +210,7 @@ struct RemoteHarness : SharingStoreHarness {
     void otherAccountSignsIn() {
         auto other = session("cy@example.com");
         other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store->signedInAccount().setLoadedSession(other);
+        servicesOf(*store).account.setLoadedSession(other);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
@@ -102,7 +103,7 @@ struct AttachmentHarness : AccountStoreHarness {
         made.contentType = "text/plain";
         made.byteSize = 5;
         made.createdAt = testing::at(0);
-        store->dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store->dataFolder().nextCommandID(), task, made}});
+        store->dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{servicesOf(*store).folder.nextCommandID(), task, made}});
         return made;
     }
 
@@ -116,7 +117,7 @@ TEST(AttachmentsStore, RemovingAnAttachmentDeletesItsFile) {
     auto& store = *harness.store;
     ASSERT_TRUE(harness.fileKept(harness.attachment));
     store.dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store.dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{servicesOf(store).folder.nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_FALSE(store.lastError());
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 }
@@ -126,7 +127,7 @@ TEST(AttachmentsStore, AFileThatCannotBeDeletedIsReportedAndOwed) {
     auto& store = *harness.store;
     harness.stuck->insert(harness.attachment.blobID);
     store.dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store.dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{servicesOf(store).folder.nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
     EXPECT_TRUE(store.attachments().attachmentCleanupDebt().contains(harness.attachment.blobID));
     // The change itself stands.
@@ -190,27 +191,27 @@ TEST(AttachmentsStore, OpeningAProjectCollectsFilesNothingReferences) {
 
 TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     AttachmentHarness harness;
-    const auto& loaded = *harness.store;
+    auto& loaded = *harness.store;
     const SharedWorkspaceProjectBinding binding(loaded.activeProjectID(), UUID{}, UUID{}, "T", "B",
                                                 SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal);
     // A store of the shared project that has opened neither its log nor its files yet.
     auto reopened = [&](std::shared_ptr<WorkspaceProjectRepository> repository) {
         auto configuration = harness.configuration(loaded.snapshot());
-        configuration.projectCatalog = loaded.dataFolder().projectCatalog();
+        configuration.projectCatalog = servicesOf(loaded).folder.projectCatalog();
         configuration.projectRepository = std::move(repository);
         configuration.sharedProjectBindings = {binding};
         configuration.sharedSync = harness.sync;
         return harness.make(std::move(configuration));
     };
 
-    auto store = reopened(loaded.dataFolder().projectRepository());
+    auto store = reopened(servicesOf(loaded).folder.projectRepository());
     ASSERT_FALSE(store->attachments().attachmentBlobStore());
-    ASSERT_FALSE(store->dataFolder().hasProjectLog());
+    ASSERT_FALSE(servicesOf(*store).folder.hasProjectLog());
     store->dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store->dataFolder().nextCommandID(), harness.task, harness.attachment.id}});
+        WorkspaceCommand::RemoveAttachment{servicesOf(*store).folder.nextCommandID(), harness.task, harness.attachment.id}});
     // The store opened what it needs from the account's folder and applied it here.
     EXPECT_TRUE(store->attachments().attachmentBlobStore());
-    EXPECT_TRUE(store->dataFolder().hasProjectLog());
+    EXPECT_TRUE(servicesOf(*store).folder.hasProjectLog());
     EXPECT_FALSE(store->lastError());
     EXPECT_FALSE(store->snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_FALSE(harness.fileKept(harness.attachment));
@@ -227,7 +228,7 @@ TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     // Without the account's folder there is nowhere to keep the files.
     auto folderless = reopened(nullptr);
     folderless->dispatch(WorkspaceCommand{
-        WorkspaceCommand::AddAttachment{folderless->dataFolder().nextCommandID(), harness.task, harness.attachment}});
+        WorkspaceCommand::AddAttachment{servicesOf(*folderless).folder.nextCommandID(), harness.task, harness.attachment}});
     EXPECT_EQ(folderless->lastError(), "Local file storage is unavailable for this workspace.");
     EXPECT_EQ(folderless->snapshot(), loaded.snapshot());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentConnectionFixtures.hpp"
@@ -34,7 +35,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
 
     ConnectionsHarness() {
         client = agents;
-        store->signedInAccount().setSharedAPIClient(agents);
+        servicesOf(*store).account.setSharedAPIClient(agents);
         bindOpenProject();
     }
 
@@ -50,7 +51,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
     void signInAsSomeoneElse() {
         auto other = session("cy@example.com");
         other.user.id = numberedUUID(99);
-        store->signedInAccount().setLoadedSession(other);
+        servicesOf(*store).account.setLoadedSession(other);
     }
 
     // Starts the task and runs the queue; the task keeps running while answers are held.
@@ -515,7 +516,7 @@ TEST(ConnectionsStoreReporting, StaleRefreshesWriteNothing) {
         SCOPED_TRACE("no client: every target unknown, confirmed ones on");
         ConnectionsHarness harness;
         harness.run(harness.connections().enableAgentReporting());
-        harness.store->signedInAccount().setSharedAPIClient(nullptr);
+        servicesOf(*harness.store).account.setSharedAPIClient(nullptr);
         harness.store->setSharedWorkspaces({reportingWorkspace(1, {700})});
         harness.run(harness.connections().refreshAgentReportingStates(4));
         EXPECT_EQ(harness.connections().agentReportingStates(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -258,13 +259,13 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
     store->deletion().deleteCompletedItem(WorkItemID("work.one"));
-    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    servicesOf(*store).folder.setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->deletion().undoLastDelete();
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_TRUE(store->deletion().canUndoLastDelete());
     EXPECT_EQ(store->deletion().undoDeleteRevision(), 0);
 
-    store->dataFolder().setLocalDataUnavailableMessage(std::nullopt);
+    servicesOf(*store).folder.setLocalDataUnavailableMessage(std::nullopt);
     store->deletion().undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.one")));
     EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
@@ -273,7 +274,7 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
 TEST(WorkspaceStoreLocalDeletion, ARefusedLocalDeletionOffersNoUndo) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable.");
+    servicesOf(*store).folder.setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->deletion().clearCompletedItems();
     store->deletion().deleteCompletedItem(WorkItemID("work.one"));
     store->deletion().deleteWorkItem(WorkItemID("work.open"));

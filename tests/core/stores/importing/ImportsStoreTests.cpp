@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 #include "core/importing/plan/ImportPlanBuilder.hpp"
 #include "core/importing/presentation/ImportMappingPresentation.hpp"
@@ -85,7 +86,7 @@ struct ImportsHarness {
     ImportsStore& imports() { return store->imports(); }
     const State& state() { return imports().importSessionState(); }
     void run() { harness.queue.runUntilIdle(); }
-    std::shared_ptr<PendingWorkspaceImportStoring> receipts() { return store->dataFolder().pendingWorkspaceImportStore(); }
+    std::shared_ptr<PendingWorkspaceImportStoring> receipts() { return servicesOf(*store).folder.pendingWorkspaceImportStore(); }
     std::optional<PendingWorkspaceImportV1> receiptOnDisk() {
         auto loaded = receipts()->load();
         return loaded ? *loaded : std::nullopt;
@@ -262,7 +263,7 @@ TEST(ImportsStore, AFreshStoreOnAFolderWithASubmittingReceiptRecoversIt) {
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->summary.importedTasks, 5);
     EXPECT_EQ(finished->summary.destinations.at(0).destinationName, "Left behind");
-    EXPECT_EQ(*store->dataFolder().pendingWorkspaceImportStore()->load(), std::nullopt);
+    EXPECT_EQ(*servicesOf(*store).folder.pendingWorkspaceImportStore()->load(), std::nullopt);
 }
 
 TEST(ImportsStore, AnAnswerAfterAnAccountSwitchWritesNothingIntoTheNewAccount) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -299,7 +300,7 @@ TEST_F(LocalInspector, TheWhoFollowsARenameOfTheOwnerUnlessTypedOver) {
     const auto priya = personNamed("Priya Raman");
     ASSERT_TRUE(priya);
     const auto rename = [&](const std::string& name) {
-        store->dispatch(WorkspaceCommand::RenamePerson{store->dataFolder().nextCommandID(), priya->id, name});
+        store->dispatch(WorkspaceCommand::RenamePerson{servicesOf(*store).folder.nextCommandID(), priya->id, name});
         harness.queue.runUntilIdle();
     };
 
@@ -366,7 +367,7 @@ TEST_F(LocalInspector, RowsTheStoreRefusesKeepTheirText) {
     open();
     select(launch);
     fillRow(0, "Budget holds", "");
-    store->dataFolder().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+    servicesOf(*store).folder.setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
     inspector->commitDraftAssumptions();
 
     EXPECT_TRUE(store->snapshot().assumptions.empty());

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -139,7 +140,7 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_FALSE(store->dataFolder().hasProjectLog());
+    EXPECT_FALSE(servicesOf(*store).folder.hasProjectLog());
 }
 
 // The tour writes the coach's state on every refresh and refreshes on what it hears: each

@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -92,7 +93,7 @@ TEST(MomentumStore, EachRefreshLeavesTheStateItsAnswerOrItsAbsenceCallsFor) {
          .loadState = L{L::Unavailable{"Workspace momentum signals require a signed-in online session."}},
          .requests = 0},
         {.name = "without a session nothing is asked",
-         .arrange = [](MomentumHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
+         .arrange = [](MomentumHarness& h) { servicesOf(*h.store).account.setLoadedSession(std::nullopt); },
          .loadState = L{L::Unavailable{"Workspace momentum signals require a signed-in online session."}},
          .requests = 0},
         {.name = "the project's answer is loaded",

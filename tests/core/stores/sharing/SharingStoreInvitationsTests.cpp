@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -84,7 +85,7 @@ TEST(WorkspaceStoreInvitations, InvitingChecksOwnershipThenConnectivityThenTheAd
         auto& store = *harness.store;
         store.setSharedWorkspaces({Harness::workspace(ownedWorkspace, joinedProject),
                                    Harness::workspace(memberWorkspace, joinedProject, SharedWorkspaceRole::member)});
-        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
+        if (!test.withClient) servicesOf(store).account.setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         store.setLastError(std::nullopt);
         harness.client->inviteResults.push_back(invite(inviteID));
@@ -159,7 +160,7 @@ TEST(WorkspaceStoreInvitations, AnAcceptedProjectThatCannotOpenKeepsTheOpenProje
 
     EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_EQ(store.activeProjectID(), before);
-    EXPECT_EQ(store.dataFolder().projectCatalog().activeProjectID, before);
+    EXPECT_EQ(servicesOf(store).folder.projectCatalog().activeProjectID, before);
     EXPECT_EQ(store.lastError(), "That project has been deleted. Restore it from Settings to open it again.");
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
 }
@@ -187,7 +188,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         auto& store = *harness.store;
         const ProjectID before = store.activeProjectID();
         store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))}, {});
-        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
+        if (!test.withClient) servicesOf(store).account.setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         if (test.answer) harness.client->acceptInviteResults.push_back(*test.answer);
 
@@ -242,7 +243,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
                                           InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(30)))},
                                          {});
         store.setLastError("earlier");
-        if (!test.withClient) store.signedInAccount().setSharedAPIClient(nullptr);
+        if (!test.withClient) servicesOf(store).account.setSharedAPIClient(nullptr);
         if (test.failure) {
             harness.client->companyAcceptanceResults.push_back(std::unexpected(*test.failure));
         } else {
@@ -309,7 +310,7 @@ TEST(WorkspaceStoreInvitations, TheNotificationPollAndMarkingRead) {
     harness.signOut();
     harness.run(store.sharing().pollSharedNotifications());
     harness.run(store.sharing().markSharedNotificationRead(first));
-    store.signedInAccount().setSharedAPIClient(nullptr);
+    servicesOf(store).account.setSharedAPIClient(nullptr);
     harness.run(store.sharing().pollSharedNotifications());
     EXPECT_EQ(harness.client->calls.size(), calls);
     EXPECT_FALSE(store.lastError());
@@ -407,7 +408,7 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     // E-mails equal but for case fall back to the member id.
     EXPECT_EQ(store.access().activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
     EXPECT_EQ(store.access().activeSharedMemberForCurrentAccount(), annUpper);
-    store.signedInAccount().setLoadedSession(std::nullopt);
+    servicesOf(store).account.setLoadedSession(std::nullopt);
     EXPECT_FALSE(store.access().activeSharedMemberForCurrentAccount());
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -83,13 +84,13 @@ TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
     };
     const std::vector<Case> cases = {
         {"blank name", " \n\t", [](Harness&) {}, "Project name cannot be empty."},
-        {"no client", "Launch", [](Harness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); }, actionsSession},
+        {"no client", "Launch", [](Harness& h) { servicesOf(*h.store).account.setSharedAPIClient(nullptr); }, actionsSession},
         {"signed out", "Launch", [](Harness& h) { h.signOut(); }, actionsSession},
         {"no local storage", "Launch",
          [](Harness& h) {
              // A store never bound to an account's folder has no shared cache.
              h.store = h.makeStore();
-             h.store->signedInAccount().setSharedAPIClient(h.client);
+             servicesOf(*h.store).account.setSharedAPIClient(h.client);
          },
          "Shared project creation requires local workspace storage."},
     };
@@ -149,7 +150,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
             if (operation != test.changedDuring) return;
             auto other = Harness::session("cy@example.com");
             other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-            harness.store->signedInAccount().setLoadedSession(other);
+            servicesOf(*harness.store).account.setLoadedSession(other);
         };
 
         EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
@@ -391,7 +392,7 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
              h.store->projects().switchProject(intro->id);
          },
          "Start Here is a demo project. Create your project before sharing.", 0},
-        {"no client", [](Harness& h, const ProjectID&) { h.store->signedInAccount().setSharedAPIClient(nullptr); }, actionsSession, 0},
+        {"no client", [](Harness& h, const ProjectID&) { servicesOf(*h.store).account.setSharedAPIClient(nullptr); }, actionsSession, 0},
         {"signed out", [](Harness& h, const ProjectID&) { h.signOut(); }, actionsSession, 0},
         {"server refuses",
          [](Harness& h, const ProjectID&) {
@@ -500,7 +501,7 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
         const auto url = folder / "shared-workspaces.json";
         test.write(url);
         const std::string before = testing::readFile(url);
-        const auto catalogBefore = store.dataFolder().projectCatalog();
+        const auto catalogBefore = servicesOf(store).folder.projectCatalog();
 
         const auto bound = store.projects().upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
                                                        false);
@@ -510,7 +511,7 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
         EXPECT_EQ(testing::readFile(url), before);
         EXPECT_FALSE(std::filesystem::exists(folder / "shared-workspaces.unreadable.json"));
         EXPECT_TRUE(store.sharedProjectBindings().empty());
-        EXPECT_EQ(store.dataFolder().projectCatalog(), catalogBefore);
+        EXPECT_EQ(servicesOf(store).folder.projectCatalog(), catalogBefore);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -44,7 +45,7 @@ struct PollingStore {
     std::vector<LogRecord> logged;
 
     PollingStore() {
-        store.signedInAccount().setSharedAPIClient(client);
+        servicesOf(store).account.setSharedAPIClient(client);
         store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         store.sync().setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
     }
@@ -263,8 +264,8 @@ TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
         };
     };
     const std::vector<Case> cases{
-        {"signed out", [](WorkspaceStore& s, auto&) { s.signedInAccount().setLoadedSession(std::nullopt); }, true},
-        {"another account", [](WorkspaceStore& s, auto&) { s.signedInAccount().setLoadedSession(sessionOf(teammateUser, "m@x.com")); },
+        {"signed out", [](WorkspaceStore& s, auto&) { servicesOf(s).account.setLoadedSession(std::nullopt); }, true},
+        {"another account", [](WorkspaceStore& s, auto&) { servicesOf(s).account.setLoadedSession(sessionOf(teammateUser, "m@x.com")); },
          true},
         {"another server", [](auto&, FakeSharedWorkspaceAPIClient& c) { c.setBaseURL("https://other.example.test"); },
          true},
@@ -304,8 +305,8 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
     };
     const std::vector<Case> cases{
         {"local project", [](WorkspaceStore& s) { s.setSharedProjectBindings({}); }, Reason::notShared, false},
-        {"no server client", [](WorkspaceStore& s) { s.signedInAccount().setSharedAPIClient(nullptr); }, Reason::noClient, true},
-        {"no session", [](WorkspaceStore& s) { s.signedInAccount().setLoadedSession(std::nullopt); }, Reason::noToken, true},
+        {"no server client", [](WorkspaceStore& s) { servicesOf(s).account.setSharedAPIClient(nullptr); }, Reason::noClient, true},
+        {"no session", [](WorkspaceStore& s) { servicesOf(s).account.setLoadedSession(std::nullopt); }, Reason::noToken, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +321,7 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
 }
 
 TEST_F(SyncPollsTest, AFailedSessionLookupStampsThePollAndRecordsTheFailure) {
-    store.signedInAccount().setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
+    servicesOf(store).account.setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
         co_return std::unexpected(AuthError::server(401, "expired"));
     });
     EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::failed());
@@ -335,14 +336,14 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
     bindings[0].lastServerSequence = 42;
     store.setSharedProjectBindings(bindings);
     store.sync().noteSharedCachedEventCount(42, ProjectID("project.test"));
-    const auto generation = store.signedInAccount().accountScopeGeneration();
+    const auto generation = servicesOf(store).account.accountScopeGeneration();
     std::optional<std::int64_t> cursorAtReload;
     sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
 
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::refreshed());
     EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
     EXPECT_EQ(sync.reloadCount, 1);
-    EXPECT_GT(store.signedInAccount().accountScopeGeneration(), generation) << "older work in flight drops its result";
+    EXPECT_GT(servicesOf(store).account.accountScopeGeneration(), generation) << "older work in flight drops its result";
     EXPECT_FALSE(store.agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
     ASSERT_EQ(logged.size(), 1u);
@@ -353,10 +354,10 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
 
 TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
     store.setSharedProjectBindings({});
-    const auto generation = store.signedInAccount().accountScopeGeneration();
+    const auto generation = servicesOf(store).account.accountScopeGeneration();
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
     EXPECT_EQ(store.sync().syncStatus().lastSkip->reason, Reason::notShared);
-    EXPECT_EQ(store.signedInAccount().accountScopeGeneration(), generation);
+    EXPECT_EQ(servicesOf(store).account.accountScopeGeneration(), generation);
     EXPECT_EQ(sync.reloadCount, 0);
     EXPECT_TRUE(logged.empty());
 }
@@ -490,7 +491,7 @@ TEST(SyncPolls, APollThatHearsTheOpenProjectWasDeletedLeavesIt) {
         SCOPED_TRACE(c.name);
         PollingStore f;
         const ProjectID open = f.store.activeProjectID();
-        if (!c.listingAccepted) f.store.signedInAccount().requireWorkspaceListing(viewerUser);
+        if (!c.listingAccepted) servicesOf(f.store).account.requireWorkspaceListing(viewerUser);
         if (c.heardByTheApply) {
             f.client->listEventsResults.push_back(std::vector{envelope(1)});
             f.sync.applyFailure = SharedEventsApplyFailure::server(SharedWorkspaceAPIError::workspaceDeleted());

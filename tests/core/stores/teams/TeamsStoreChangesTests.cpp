@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -132,7 +133,7 @@ TEST(TeamsStoreChanges, EachChangeRefusesInItsOrderAndSendsNothingWhenItDoes) {
         SCOPED_TRACE(c.name);
         ChangesHarness h(c.withClient);
         h.store->teams().setTeamsState(c.teams);
-        if (!c.signedIn) h.store->signedInAccount().setLoadedSession(std::nullopt);
+        if (!c.signedIn) servicesOf(*h.store).account.setLoadedSession(std::nullopt);
         h.store->setLastError(std::nullopt);
 
         EXPECT_EQ(h.run(c.operation(h.store->teams())), std::optional<Sentence>(c.expected));
@@ -246,7 +247,7 @@ TEST(TeamsStoreChanges, TheOwnerMoveEndsInOneOfThreeOutcomes) {
     {
         SCOPED_TRACE("without a session the flag goes up and down");
         ChangesHarness h;
-        h.store->signedInAccount().setLoadedSession(std::nullopt);
+        servicesOf(*h.store).account.setLoadedSession(std::nullopt);
         EXPECT_EQ(run(h, false), WorkspaceOwnerMoveOutcome::failed(sessionSentence));
         EXPECT_EQ(h.workingFlags, (std::vector<bool>{true, false}));
         EXPECT_TRUE(h.operations().empty());

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
@@ -93,7 +94,7 @@ TEST(TeamsStore, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
          .requests = 0},
         {.name = "without a session nothing is asked",
          .before = TeamsLoadState::loaded(earlier),
-         .arrange = [](TeamsHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
+         .arrange = [](TeamsHarness& h) { servicesOf(*h.store).account.setLoadedSession(std::nullopt); },
          .expected = TeamsLoadState::unavailable(earlier),
          .requests = 0},
         {.name = "another account loaded while the request was out sees none of its answer",
@@ -104,7 +105,7 @@ TEST(TeamsStore, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
         {.name = "a sign-out while the request was out drops its failure too",
          .before = TeamsLoadState::loaded(earlier),
          .answer = failure,
-         .meanwhile = [](TeamsHarness& h) { h.store->signedInAccount().setLoadedSession(std::nullopt); },
+         .meanwhile = [](TeamsHarness& h) { servicesOf(*h.store).account.setLoadedSession(std::nullopt); },
          .expected = TeamsLoadState::loaded(earlier)},
         {.name = "a new server address while the request was out drops the answer",
          .answer = answered,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -48,7 +49,7 @@ struct TimeAwayHarness : testing::SharingStoreHarness {
 
     TimeAwayHarness() {
         client = server;
-        store->signedInAccount().setSharedAPIClient(server);
+        servicesOf(*store).account.setSharedAPIClient(server);
         store->setProjectionNow(noonMarch1);
     }
 
@@ -79,7 +80,7 @@ struct TimeAwayHarness : testing::SharingStoreHarness {
     void signInAsSomeoneElse() {
         auto other = session("cy@example.com");
         other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store->signedInAccount().setLoadedSession(other);
+        servicesOf(*store).account.setLoadedSession(other);
     }
 };
 
@@ -115,7 +116,7 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
          .lists = after,
          .calls = {"listMyAvailability"}},
         {.name = "without a client nothing is asked and the lists empty",
-         .arrange = [](TimeAwayHarness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
+         .arrange = [](TimeAwayHarness& h) { servicesOf(*h.store).account.setSharedAPIClient(nullptr); },
          .loadState = LS::unavailable("Sign in to tell colleagues when you're away."),
          .calls = {}},
         {.name = "without a session nothing is asked",
@@ -308,16 +309,16 @@ TEST(TimeAwayStore, SavesAreValidatedFirstAndAnsweredWithTheServersSentence) {
          .calls = {"declareAvailability"}},
         {.name = "without a client the user is asked to sign in",
          .draft = holiday,
-         .arrange = [](TimeAwayHarness& h) { h.store->signedInAccount().setSharedAPIClient(nullptr); },
+         .arrange = [](TimeAwayHarness& h) { servicesOf(*h.store).account.setSharedAPIClient(nullptr); },
          .result = "Sign in to tell colleagues when you're away.",
          .calls = {}},
         {.name = "another account before sending sends nothing",
          .draft = holiday,
          .arrange =
              [](TimeAwayHarness& h) {
-                 h.store->signedInAccount().setSessionProvider([&h]() -> Task<std::expected<AuthSession, AuthError>> {
+                 servicesOf(*h.store).account.setSessionProvider([&h]() -> Task<std::expected<AuthSession, AuthError>> {
                      h.signInAsSomeoneElse();
-                     co_return h.store->signedInAccount().loadedSession().value();
+                     co_return servicesOf(*h.store).account.loadedSession().value();
                  });
              },
          .result = "Sign in to tell colleagues when you're away.",

@@ -14,6 +14,7 @@
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/stores/AccountDataFolder.hpp"
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(ann.card()->cardNotice(), std::optional<std::string>("Invitation sent."));
 
         // Bea accepts through the client's team-invite call: no screen accepts them.
-        auto client = bea.store->signedInAccount().sharedAPIClient();
+        auto client = servicesOf(*bea.store).account.sharedAPIClient();
         const auto invites = wire.run(client->listPendingTeamInvites(bea.accessToken));
         QVERIFY(invites && invites->size() == 1);
         QVERIFY(wire.run(client->acceptTeamInvite(invites->front().id, bea.accessToken)).has_value());

@@ -19,6 +19,7 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/board/ClearSequenceRunner.hpp"
@@ -258,8 +259,8 @@ private Q_SLOTS:
         };
         auto store = open();
         // A project of our own, in place of the introduction.
-        auto catalog = store->dataFolder().projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->dataFolder().projectCatalog());
+        auto catalog = servicesOf(*store).folder.projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 servicesOf(*store).folder.projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();
@@ -281,7 +282,7 @@ private Q_SLOTS:
             QVERIFY(!store->lastError());
             QCOMPARE(laneShowing(board, moved), std::optional(WorkLane::done));
         }
-        const auto logPath = store->dataFolder().projectRepository()->eventLogURL(store->activeProjectID());
+        const auto logPath = servicesOf(*store).folder.projectRepository()->eventLogURL(store->activeProjectID());
         QVERIFY(logPath.has_value());
         QVERIFY(fileText(*logPath).find(moved.rawValue) != std::string::npos);
 

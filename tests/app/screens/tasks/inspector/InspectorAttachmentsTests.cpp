@@ -8,6 +8,7 @@
 
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/InspectorAttachments.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
@@ -95,8 +96,8 @@ private Q_SLOTS:
             session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
             session.user.email = "ann@example.com";
             session.tokens.accessToken = "access";
-            store.signedInAccount().setLoadedSession(session);
-            store.signedInAccount().setSharedAPIClient(server);
+            servicesOf(store).account.setLoadedSession(session);
+            servicesOf(store).account.setSharedAPIClient(server);
             WorkItem item;
             item.id = WorkItemID("work.1");
             item.title = "Plan";
