@@ -33,6 +33,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
@@ -104,6 +105,17 @@ QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent)
     return new MeetingsView(ScreenStores::meetings(environment.store), parent);
 }
 
+// What the "Data" group shows: the export's switch and status line, whether an account is
+// signed in, and whether the open project is shared (the project and the bindings).
+WorkspaceStoreFieldSet exportDataFields() {
+    WorkspaceStoreFieldSet set = WorldModelExportStore::fields();
+    for (const auto field : {WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::activeProjectID,
+                             WorkspaceStoreField::sharedProjectBindings}) {
+        set.insert(field);
+    }
+    return set;
+}
+
 // The General tab's "Data" group over the export's store: the switch hands the store the
 // loaded session and the configured server address; "Export Now" starts one run, which
 // answers the press in the status line.
@@ -124,7 +136,8 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
         .exportNow = [&store, &exports] { store.tasks().start(exports.exportNow(store.signedInAccount().loadedSession())); },
     };
     auto* group = new ExportDataGroup(std::move(source), parent);
-    group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
+    group->setSubscription(WorkspaceStoreNotifications(store).subscribe(
+        exportDataFields(), [group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
     return group;
 }
 
