@@ -69,6 +69,8 @@ public:
 
     QWidget& window();
     WorkspaceStore& store() { return *store_; }
+    // The main queue the store's work waits on; `settle` runs it.
+    ManualMainQueue& queue() { return runtime_.queue; }
     void resize(QSize size);
     void settle();
     // Lets `seconds` of the store's time pass, and the window catch up.

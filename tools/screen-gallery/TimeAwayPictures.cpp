@@ -4,10 +4,12 @@
 #include "ScreenPictures.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QDialog>
 #include <QPushButton>
 #include <QPalette>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,36 +26,41 @@
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/screens/vizaduze/WaitingOnCard.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
+#include "support/FakeTimeAwayClient.hpp"
 
 namespace dovede::gallery {
 
 namespace {
 
 // The tab in `host`: nothing planned, two declarations, the form with its calendar open
-// over a shaded range, and a failed load.
-bool saveAwayTab(const QDir& folder, Screen& screen, QWidget& host) {
+// over a shaded range, and a failed load. Ann is signed in on a store of its own, whose
+// time away answers from a script.
+bool saveAwayTab(const QDir& folder, QWidget& host) {
+    auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    configuration.loadedSession =
+        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+    Screen screen(std::move(configuration), {});
     WorkspaceStore& store = screen.store();
-    struct Shown {
-        AvailabilityLoadState state = AvailabilityLoadState::loaded();
-        std::vector<PersonAvailabilityDeclaration> declarations;
+    auto server = std::make_shared<testing::FakeTimeAwayClient>(screen.queue());
+    servicesOf(store).account.setSharedAPIClient(server);
+    // The store's list after a refresh that answers `answer`. The refresh greys the Refresh
+    // button while it loads, which passes the keyboard on down the tab chain; the pictures
+    // keep it where it was, as no one pressed anything.
+    const auto load = [&](testing::FakeTimeAwayClient::Answer<std::vector<PersonAvailabilityDeclaration>> answer) {
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        server->myLists.push_back(std::move(answer));
+        store.tasks().start(store.timeAway().refreshAvailability());
+        screen.settle();
+        if (focused) focused->setFocus(Qt::OtherFocusReason);
     };
-    auto shown = std::make_shared<Shown>();
-    const CalendarDay today = store.timeAway().availabilityToday();
-    app::AwayTabStores stores{
-        WorkspaceStoreNotifications(store),
-        store.tasks(),
-        [] { return std::optional(*UUID::parse("00000000-0000-0000-0000-0000000000a1")); },
-        [shown] { return shown->state; },
-        [shown] { return shown->declarations; },
-        [today] { return today; },
-        []() -> Task<void> { co_return; },
-        [](AvailabilityDraft) -> Task<std::optional<std::string>> { co_return std::nullopt; },
-        [](UUID) -> Task<std::optional<std::string>> { co_return std::nullopt; }};
+    load(std::vector<PersonAvailabilityDeclaration>{});
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(28, 28, 28, 28);
-    auto* tab = new app::AwayTab(stores, &host);
+    auto* tab = new app::AwayTab(app::ScreenStores::away(store), &host);
     layout->addWidget(tab);
     host.resize(700, 980);
     host.show();
@@ -68,11 +75,11 @@ bool saveAwayTab(const QDir& folder, Screen& screen, QWidget& host) {
                                 CalendarDay to) {
         return PersonAvailabilityDeclaration{*UUID::parse(id), UUID::random(), kind, mode, from, to, Instant{}, Instant{}};
     };
-    shown->declarations = {
+    load(std::vector{
         declaration("00000000-0000-0000-0000-000000000201", AvailabilityKind::conference, AvailabilityMode::limited,
                     {2026, 12, 7}, {2026, 12, 9}),
         declaration("00000000-0000-0000-0000-000000000202", AvailabilityKind::holiday, AvailabilityMode::unavailable,
-                    {2026, 12, 21}, {2027, 1, 1})};
+                    {2026, 12, 21}, {2027, 1, 1})});
     settle();
     written = takePicture(folder, "away-two-declarations", host) && written;
 
@@ -106,9 +113,13 @@ bool saveAwayTab(const QDir& folder, Screen& screen, QWidget& host) {
         popup->close();
     }
 
-    shown->state = AvailabilityLoadState::failed("The workspace server could not be reached.");
+    // A failed refresh keeps the list and says why.
+    load(std::unexpected(SharedWorkspaceAPIError::server(500, "The workspace server could not be reached.")));
     settle();
-    return takePicture(folder, "away-failed", host) && written;
+    written = takePicture(folder, "away-failed", host) && written;
+    // The tab goes with the store it reads.
+    delete tab;
+    return written;
 }
 
 // Colleagues' notes beside their names on the Vizaduze waiting-on card.
@@ -163,7 +174,7 @@ bool saveTimeAway(const QDir& folder) {
     QPalette palette = host.palette();
     palette.setColor(QPalette::Window, app::Theme::canvas());
     host.setPalette(palette);
-    bool written = saveAwayTab(folder, screen, host);
+    bool written = saveAwayTab(folder, host);
     written = saveWaitingOnNotes(folder, screen, palette) && written;
     return saveSelfBanner(folder, screen, palette) && written;
 }

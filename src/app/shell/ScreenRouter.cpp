@@ -34,6 +34,7 @@
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
@@ -105,6 +106,17 @@ QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent)
     return new MeetingsView(ScreenStores::meetings(environment.store), parent);
 }
 
+// What the "Data" group shows: the export's switch and status line, whether an account is
+// signed in, and whether the open project is shared (the project and the bindings).
+WorkspaceStoreFieldSet exportDataFields() {
+    WorkspaceStoreFieldSet set = WorldModelExportStore::fields();
+    for (const auto field : {WorkspaceStoreField::loadedAccountEmail, WorkspaceStoreField::activeProjectID,
+                             WorkspaceStoreField::sharedProjectBindings}) {
+        set.insert(field);
+    }
+    return set;
+}
+
 // The General tab's "Data" group over the export's store: the switch hands the store the
 // loaded session and the configured server address; "Export Now" starts one run, which
 // answers the press in the status line.
@@ -125,7 +137,8 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
         .exportNow = [&store, &exports] { store.tasks().start(exports.exportNow(servicesOf(store).account.loadedSession())); },
     };
     auto* group = new ExportDataGroup(std::move(source), parent);
-    group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
+    group->setSubscription(WorkspaceStoreNotifications(store).subscribe(
+        exportDataFields(), [group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
     return group;
 }
 

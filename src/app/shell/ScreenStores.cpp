@@ -26,6 +26,18 @@
 
 namespace dovede::app::ScreenStores {
 
+namespace {
+
+// The signed-in user, as the session loaded in the store names them; none while signed out.
+std::function<std::optional<UUID>()> signedInUser(WorkspaceStore& store) {
+    return [&store]() -> std::optional<UUID> {
+        const auto& session = servicesOf(store).account.loadedSession();
+        return session ? std::optional(session->user.id) : std::nullopt;
+    };
+}
+
+}  // namespace
+
 HeadsUpStores headsUp(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store),
             store.headsUp(),
@@ -152,10 +164,7 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             store.connections(),
             store.tasks(),
             store.runtime().scheduler,
-            [&store]() -> std::optional<UUID> {
-                const auto& session = servicesOf(store).account.loadedSession();
-                return session ? std::optional(session->user.id) : std::nullopt;
-            },
+            signedInUser(store),
             [&store] { return store.projectionNow(); },
             [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
             [&store] { return store.projectionLocale(); },
@@ -174,19 +183,7 @@ AgentConsentSheetStores consentSheet(WorkspaceStore& store, std::shared_ptr<Exte
 }
 
 AwayTabStores away(WorkspaceStore& store) {
-    TimeAwayStore& timeAway = store.timeAway();
-    return {WorkspaceStoreNotifications(store),
-            store.tasks(),
-            [&store]() -> std::optional<UUID> {
-                const auto& session = servicesOf(store).account.loadedSession();
-                return session ? std::optional(session->user.id) : std::nullopt;
-            },
-            [&timeAway] { return timeAway.availabilityLoadState(); },
-            [&timeAway] { return timeAway.myAvailabilitySoonestFirst(); },
-            [&timeAway] { return timeAway.availabilityToday(); },
-            [&timeAway] { return timeAway.refreshAvailability(); },
-            [&timeAway](AvailabilityDraft draft) { return timeAway.saveAvailability(std::move(draft)); },
-            [&timeAway](UUID id) { return timeAway.removeAvailability(id); }};
+    return {WorkspaceStoreNotifications(store), store.timeAway(), store.tasks(), signedInUser(store)};
 }
 
 TasksScreenStores tasks(WorkspaceStore& store) {

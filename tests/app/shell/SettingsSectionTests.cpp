@@ -1,15 +1,18 @@
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
 
+#include "app/kit/SettingsForm.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/projects/ProjectAgentReporting.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/general/ExportDataGroup.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/stores/WorkspaceServices.hpp"
@@ -207,6 +210,29 @@ private Q_SLOTS:
         h.queue.runUntilIdle();
         QCOMPARE(connections->selection(), std::optional(numberedUUID(7)));
         QVERIFY(!settings->connectionsFocusProject());
+    }
+
+    // The General tab's "Data" group reads the stores again when what it shows changes, not on
+    // every change of the store. A forgotten session tells nobody by itself, so whether the
+    // switch follows it says whether the group read again: not on a tick of the clock, but
+    // when the open project becomes shared.
+    void theDataGroupRepaintsOnWhatItShowsOnly() {
+        Harness h;
+        h.show(NavigationSection::settings);
+        h.settings()->openTab(DovedeSettingsTab::general);
+        auto* group = h.settings()->pane()->findChild<app::ExportDataGroup*>();
+        QVERIFY(group);
+        QVERIFY(group->exportRow()->isEnabled());
+
+        servicesOf(*h.store).account.setLoadedSession(std::nullopt);
+        h.store->setProjectionNow(h.store->projectionNow().addingSeconds(60));
+        QVERIFY(group->exportRow()->isEnabled());
+
+        h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+            h.store->activeProjectID(), testing::numberedUUID(1), testing::numberedUUID(2), "Launch", "Launch",
+            SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal)});
+        QVERIFY(!group->exportRow()->isEnabled());
+        QCOMPARE(group->statusLabel()->text(), QString("The open project is shared, so it's already on the server."));
     }
 
     void leavingDuringTheRefreshCancelsItAndEnteringStartsANewOne() {

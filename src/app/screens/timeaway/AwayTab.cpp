@@ -70,7 +70,7 @@ AwayTab::AwayTab(const AwayTabStores& stores, QWidget* parent) : QWidget(parent)
     header->addWidget(refreshButton_, 0, Qt::AlignTop);
     column->addLayout(header);
     connect(refreshButton_, &QPushButton::clicked, this, [this] {
-        stores_.tasks.start(stores_.refresh());
+        stores_.tasks.start(stores_.timeAway.refreshAvailability());
         refresh();
     });
 
@@ -122,8 +122,8 @@ AwayTab::AwayTab(const AwayTabStores& stores, QWidget* parent) : QWidget(parent)
     column->addWidget(signedIn_);
     column->addStretch(1);
 
-    seenUser_ = stores_.activeAuthUserID();
-    seenIDs_ = idsOf(stores_.declarations());
+    seenUser_ = stores_.signedInUser();
+    seenIDs_ = idsOf(stores_.timeAway.myAvailabilitySoonestFirst());
     subscription_ = stores_.notifications.subscribe(AwayTabStores::fields(), [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
@@ -131,11 +131,11 @@ AwayTab::AwayTab(const AwayTabStores& stores, QWidget* parent) : QWidget(parent)
 AwayTab::~AwayTab() = default;
 
 AvailabilityDraft AwayTab::effectiveDraft() const {
-    return draft_ ? *draft_ : AvailabilityDraft::fresh(stores_.today());
+    return draft_ ? *draft_ : AvailabilityDraft::fresh(stores_.timeAway.availabilityToday());
 }
 
 void AwayTab::followStore() {
-    const auto user = stores_.activeAuthUserID();
+    const auto user = stores_.signedInUser();
     if (user != seenUser_) {
         seenUser_ = user;
         draft_.reset();
@@ -143,8 +143,8 @@ void AwayTab::followStore() {
         hasEverLoaded_ = false;
         if (question_) question_->reject();
     }
-    if (stores_.loadState().kind == AvailabilityLoadState::Kind::loaded) hasEverLoaded_ = true;
-    auto ids = idsOf(stores_.declarations());
+    if (stores_.timeAway.availabilityLoadState().kind == AvailabilityLoadState::Kind::loaded) hasEverLoaded_ = true;
+    auto ids = idsOf(stores_.timeAway.myAvailabilitySoonestFirst());
     if (ids != seenIDs_) {
         seenIDs_ = std::move(ids);
         if (draft_ && draft_->editingID && std::ranges::find(seenIDs_, *draft_->editingID) == seenIDs_.end()) {
@@ -155,29 +155,29 @@ void AwayTab::followStore() {
 
 void AwayTab::refresh() {
     followStore();
-    const bool signedIn = stores_.activeAuthUserID().has_value();
+    const bool signedIn = stores_.signedInUser().has_value();
     refreshButton_->setVisible(signedIn);
-    refreshButton_->setEnabled(stores_.loadState().kind != AvailabilityLoadState::Kind::loading &&
+    refreshButton_->setEnabled(stores_.timeAway.availabilityLoadState().kind != AvailabilityLoadState::Kind::loading &&
                                !isSaving_);
     signedOut_->setVisible(!signedIn);
     signedIn_->setVisible(signedIn);
     if (!signedIn) return;
 
-    const auto line = AwayTabPresentation::statusLine(stores_.loadState(), isSaving_);
+    const auto line = AwayTabPresentation::statusLine(stores_.timeAway.availabilityLoadState(), isSaving_);
     strip_->setVisible(line.has_value());
     if (line) strip_->setMessage(toQString(line->message), line->isWarning);
     rebuildCards();
-    form_->setState(effectiveDraft(), stores_.today(), problem_, isSaving_);
+    form_->setState(effectiveDraft(), stores_.timeAway.availabilityToday(), problem_, isSaving_);
 }
 
 void AwayTab::rebuildCards() {
     for (auto* card : cards_) card->deleteLater();
     for (auto* card : cards_) card->hide();
     cards_.clear();
-    const auto declarations = stores_.declarations();
+    const auto declarations = stores_.timeAway.myAvailabilitySoonestFirst();
     planned_->setVisible(hasEverLoaded_ || !declarations.empty());
     empty_->setVisible(declarations.empty());
-    const CalendarDay today = stores_.today();
+    const CalendarDay today = stores_.timeAway.availabilityToday();
     const auto editing = effectiveDraft().editingID;
     for (const auto& declaration : declarations) {
         AwayDeclarationCard::Look look{.isEditing = editing == declaration.id,
@@ -197,7 +197,7 @@ void AwayTab::save() {
     isSaving_ = true;
     refresh();
     QPointer<AwayTab> guard(this);
-    stores_.tasks.start(stores_.save(submitted), [guard](std::optional<std::string> sentence) {
+    stores_.tasks.start(stores_.timeAway.saveAvailability(submitted), [guard](std::optional<std::string> sentence) {
         if (!guard) return;
         guard->isSaving_ = false;
         guard->problem_ = std::move(sentence);
@@ -214,7 +214,7 @@ void AwayTab::edit(const PersonAvailabilityDeclaration& declaration) {
 
 void AwayTab::askToRemove(const PersonAvailabilityDeclaration& declaration) {
     if (isSaving_ || question_) return;
-    const CalendarDay today = stores_.today();
+    const CalendarDay today = stores_.timeAway.availabilityToday();
     auto* question = new KitAlert(
         QStringLiteral("Remove %1, %2?")
             .arg(toQString(AvailabilityCopy::declarationTitle(declaration.kind, declaration.availability)),
@@ -242,7 +242,7 @@ void AwayTab::remove(UUID id) {
     removingID_ = id;
     refresh();
     QPointer<AwayTab> guard(this);
-    stores_.tasks.start(stores_.remove(id), [guard](std::optional<std::string> sentence) {
+    stores_.tasks.start(stores_.timeAway.removeAvailability(id), [guard](std::optional<std::string> sentence) {
         if (!guard) return;
         guard->problem_ = std::move(sentence);
         guard->isSaving_ = false;

@@ -10,7 +10,6 @@
 #include "app/platform/AttachmentImageCache.hpp"
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/QtBackgroundExecutor.hpp"
-#include "app/platform/StoreBridge.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
@@ -82,6 +81,11 @@ private:
     TaskTitleFocusTarget target_;
 };
 
+// The inspector store's ports, its board port replaced by `board`.
+TaskInspectorPorts relayedPorts(TaskInspectorPorts ports, TaskInspectorBoardStoring& board) {
+    return TaskInspectorPorts{ports.selection, board, ports.sharedEdits, ports.editing, ports.creating};
+}
+
 }  // namespace
 
 TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
@@ -89,23 +93,19 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       stores_(std::move(services.stores)),
       chooser_(std::move(services.chooser)),
       contentTypes_(std::move(services.contentTypes)),
-      // Subscribed before the inspector's store: the store tells this watch first, then the
-      // controller (which may render at once), then the bridge; so a render knows what the
-      // store changed since the last one.
-      storeWatch_(stores_.inspector.notifications.subscribe(
-          TaskInspectorStores::fields(), [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
       inspectorStore_(stores_.inspector, services.scheduler,
                       [attachments = &stores_.attachments, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(attachments, types, std::move(path), std::move(itemID));
                       }),
-      controller_(std::make_unique<TaskInspectorController>(inspectorStore_.ports(), services.mainQueue, services.scheduler)),
+      board_(inspectorStore_),
+      controller_(std::make_unique<TaskInspectorController>(relayedPorts(inspectorStore_.ports(), board_),
+                                                            services.mainQueue, services.scheduler)),
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
       attachments_(new InspectorAttachments(stores_.attachments, *chooser_, *contentTypes_, host, this)),
       imageReads_(std::make_unique<QtBackgroundExecutor>()),
-      images_(new AttachmentImageCache(*imageReads_, services.mainQueue, this)),
-      bridge_(new StoreBridge(stores_.inspector.notifications, TaskInspectorStores::fields(), this)) {
+      images_(new AttachmentImageCache(*imageReads_, services.mainQueue, this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
@@ -115,15 +115,26 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
         controller_->closeExpanded();
         returnFocusToWindow();
     });
-    // A change the controller already showed (it renders as it hears of the store) is not
-    // shown a second time.
-    connect(bridge_, &StoreBridge::changed, this, [this] {
-        if (renderedStoreChange_ != storeChanges_) render();
-    });
     subscription_ = controller_->subscribe([this] { render(); });
     coachPointsAtCreate_ = stores_.introduction.coachTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl);
-    coachWatch_ = stores_.introduction.subscribe([this](const WorkspaceStoreFieldSet&) { followCoach(); });
+    WorkspaceStoreFieldSet listened = TaskInspectorStores::fields();
+    for (const auto field : IntroductionStore::fields().fields()) listened.insert(field);
+    storeWatch_ = stores_.inspector.notifications.subscribe(
+        listened, [this](const WorkspaceStoreFieldSet& fields) { storeChanged(fields); });
     render();
+}
+
+void TaskInspectorBinding::storeChanged(const WorkspaceStoreFieldSet& fields) {
+    if (fields.intersects(TaskInspectorStores::fields())) {
+        // First the note of what changed, so that any render from here on knows what the
+        // store changed since the last one; then the controller, which renders at once when
+        // its state moved; then a render, unless the controller's already showed this change.
+        noteStoreChange(fields);
+        board_.storeChanged();
+        if (renderedStoreChange_ != storeChanges_) render();
+    }
+    // The composer follows the tour's step without a render.
+    if (fields.intersects(IntroductionStore::fields())) followCoach();
 }
 
 void TaskInspectorBinding::followCoach() {

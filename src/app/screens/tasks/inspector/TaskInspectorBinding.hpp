@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/platform/StoreLastError.hpp"
+#include "app/screens/tasks/inspector/RelayedBoardStoring.hpp"
 #include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
@@ -35,7 +36,6 @@ class ExpandedTaskEditorSheet;
 class FileChooser;
 class InspectorAttachments;
 class NetworkReachability;
-class StoreBridge;
 class TaskInspectorColumn;
 class TaskInspectorContent;
 
@@ -72,6 +72,8 @@ public:
 
 private:
     void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);
+    // The one listener to the store: everything the binding does on a change, in order.
+    void storeChanged(const WorkspaceStoreFieldSet& fields);
     void noteStoreChange(const WorkspaceStoreFieldSet& fields);
     // When the tour comes to point at "Create task", the composer brings it into view.
     void followCoach();
@@ -107,8 +109,10 @@ private:
     // The member list each body was last given, by the roster's revision.
     std::optional<std::uint64_t> columnRoster_;
     std::optional<std::uint64_t> sheetRoster_;
-    WorkspaceStoreSubscription storeWatch_;
     TaskInspectorWorkspaceStore inspectorStore_;
+    // The adapter's board port as the controller holds it; it keeps the controller's change
+    // handler, which the binding's own subscription runs.
+    RelayedBoardStoring board_;
     std::unique_ptr<TaskInspectorController> controller_;
     QPointer<TaskInspectorColumn> column_;
     QPointer<ExpandedTaskEditorSheet> sheet_;
@@ -120,7 +124,6 @@ private:
     // the reads it started.
     std::unique_ptr<BackgroundExecutor> imageReads_;
     AttachmentImageCache* images_;
-    StoreBridge* bridge_;
     std::optional<TaskTitleFocusTarget> shownFocus_;
     std::uint64_t focusReleaseCount_ = 0;
     // Whether the column showed the composer at the last render.
@@ -131,8 +134,10 @@ private:
     // The rows' fetches, syncs and removals; cancelled when the inspector goes.
     TaskScope tasks_;
     TaskInspectorController::Subscription subscription_;
-    WorkspaceStoreSubscription coachWatch_;
     bool coachPointsAtCreate_ = false;
+    // The inspector's fields and the tour's coach (`storeChanged`); made last and let go
+    // first, so that it never tells a part that is not there.
+    WorkspaceStoreSubscription storeWatch_;
 };
 
 }  // namespace dovede::app
