@@ -89,11 +89,12 @@ AwayStatusStrip::AwayStatusStrip(QWidget* parent) : QWidget(parent) {
 void AwayStatusStrip::setMessage(const QString& message, bool isWarning) {
     isWarning_ = isWarning;
     text_->setText(message);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, isWarning ? Theme::color(DovedeColor::warning) : Theme::inkMeta());
-    text_->setPalette(palette);
     const QColor wash = isWarning ? Theme::color(DovedeColor::warningWash) : Theme::accentWash();
     setStyleSheet(QString("#away-status { background: %1; border-radius: 10px; }").arg(wash.name(QColor::HexArgb)));
+    // The ink goes through the sentence's own style sheet: a palette set by hand is polished
+    // away when the strip's style sheet changes again, which left a warning in the quiet ink.
+    const QColor ink = isWarning ? Theme::color(DovedeColor::warning) : Theme::inkMeta();
+    text_->setStyleSheet(QString("color: %1;").arg(ink.name(QColor::HexArgb)));
     setAccessibleName(message);
 }
 

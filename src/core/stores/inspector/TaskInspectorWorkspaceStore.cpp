@@ -14,16 +14,23 @@
 namespace dovede {
 
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer)
-    : stores_(std::move(stores)), scheduler_(scheduler), importer_(std::move(importer)), roster_(stores_.access) {
-    // The inspector follows only what it may show: a poll's sync record or the inbox
-    // changing leaves its controller (and so its views) alone.
+    : stores_(std::move(stores)), scheduler_(scheduler), importer_(std::move(importer)), roster_(stores_.access) {}
+
+void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    // Listens only while someone is told: a view that hears the store itself (and tells the
+    // controller in its own order) leaves no second subscription here. The inspector follows
+    // only what it may show: a poll's sync record or the inbox changing leaves its controller
+    // (and so its views) alone.
+    if (!changed_) {
+        subscription_.cancel();
+        return;
+    }
     subscription_ = stores_.notifications.subscribe(WorkspaceViewFields::taskInspector(),
                                                     [this](const WorkspaceStoreFieldSet&) {
                                                         if (changed_) changed_();
                                                     });
 }
-
-void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed) { changed_ = std::move(changed); }
 
 bool TaskInspectorWorkspaceStore::isActiveProjectShared() const {
     return WorkspaceAccessPolicy::activeSharedProjectBinding(stores_.access.context()).has_value();

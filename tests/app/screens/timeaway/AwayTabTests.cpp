@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/kit/Theme.hpp"
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
 #include "app/screens/timeaway/AwayDeclarationCard.hpp"
@@ -65,6 +66,12 @@ struct TabHarness : SharingStoreHarness {
 };
 
 QString stripText(app::AwayTab& tab) { return tab.statusStrip()->text()->text(); }
+// The colour the strip's sentence is drawn in, once its style has been applied.
+QString stripInk(app::AwayTab& tab) {
+    QLabel* text = tab.statusStrip()->text();
+    text->ensurePolished();
+    return text->palette().color(QPalette::WindowText).name(QColor::HexArgb);
+}
 
 void trigger(QPushButton* menuFace, const char* objectName) {
     QAction* action = menuFace->menu()->findChild<QAction*>(objectName);
@@ -116,12 +123,15 @@ private Q_SLOTS:
         h.queue.runUntilIdle();
         QCOMPARE(stripText(*tab), QStringLiteral("The server failed."));
         QVERIFY(tab->statusStrip()->isWarning());
+        // The warning draws in the warning's ink, after "Refreshing…" drew in the quiet one.
+        QCOMPARE(stripInk(*tab), app::Theme::color(DovedeColor::warning).name(QColor::HexArgb));
         QCOMPARE(tab->cards().size(), std::size_t{2});
         h.server->myLists.push_back(std::unexpected(Error::server(404, "Not found.")));
         tab->refreshButton()->click();
         h.queue.runUntilIdle();
         QCOMPARE(stripText(*tab), QStringLiteral("Time away isn't available on this server yet."));
         QVERIFY(!tab->statusStrip()->isWarning());
+        QCOMPARE(stripInk(*tab), app::Theme::inkMeta().name(QColor::HexArgb));
 
         // Signed out: only the heading and the sign-in line.
         h.signOut();
