@@ -1,6 +1,7 @@
 // The signed-in account: the session and its lookup, the account's scope and listing, and
 // the workspace server and sync clients.
 #include "core/stores/SignedInAccount.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 
 #include <regex>
 
@@ -104,6 +105,15 @@ void SignedInAccount::signIn(const AuthSession& session, const std::string& apiB
 
 std::weak_ptr<WorkspaceStore> SignedInAccount::lifetimeHandle() { return port_.lifetimeHandle(); }
 void SignedInAccount::readMembersFrom(const AccessStore& access) { members_ = &access; }
+// Taken from the account, so that the sync layer below the stores names no store.
+SharedAccountScope SharedAccountScope::capture(const SignedInAccount& account) {
+    SharedAccountScope scope;
+    scope.generation = account.accountScopeGeneration();
+    if (const auto& session = account.loadedSession()) scope.userID = session->user.id;
+    if (const auto& client = account.sharedAPIClient()) scope.baseURL = client->baseURL();
+    return scope;
+}
+
 std::uint64_t SignedInAccount::accountScopeGeneration() const { return port_.accountScopeGeneration(); }
 void SignedInAccount::forgetPreviousAccountState() { port_.runAccountReset(); }
 void SignedInAccount::forgetAccount() {

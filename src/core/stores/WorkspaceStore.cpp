@@ -7,7 +7,7 @@
 
 #include "core/models/workspace/FirstBoardTask.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
-#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStoreKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
@@ -145,7 +145,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
                        configuration.clock ? std::move(configuration.clock) : systemClock())) {
     State& state = *state_;
     if (!configuration.runtimePathsResolver) configuration.runtimePathsResolver = liveForEmail;
-    state.port.reset(new WorkspaceKernelPort(*this));
+    state.port = std::make_unique<WorkspaceStoreKernelPort>(*this);
     state.ports = std::make_unique<WorkspaceStorePorts>(*this);
     // Every feature store, in the checked order: each may read, when it is made, the
     // stores made before it.

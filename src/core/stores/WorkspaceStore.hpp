@@ -314,7 +314,7 @@ public:
 private:
     // The kernel's own: the port the feature stores reach it by, and the adapter behind
     // the shared collaborators' ports.
-    friend class WorkspaceKernelPort;
+    friend class WorkspaceStoreKernelPort;
     friend class WorkspaceStorePorts;
     friend WorkspaceServices servicesOf(WorkspaceStore& store);
 

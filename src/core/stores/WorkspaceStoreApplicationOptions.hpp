@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
@@ -14,6 +13,8 @@
 #include "core/support/files/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
+
+class AgentDoneWindowStoring;
 
 class SharedWorkspaceAPIClienting;
 class WorldModelIngestionClienting;

@@ -18,7 +18,6 @@
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/storage/projects/WorkspaceDispatcher.hpp"
 #include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
@@ -29,6 +28,8 @@
 #include "core/support/files/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
+
+class AgentDoneWindowStoring;
 
 class AttachmentBlobStoring;
 class FeatureStore;
