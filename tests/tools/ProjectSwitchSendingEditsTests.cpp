@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"

@@ -5,9 +5,7 @@
 
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
