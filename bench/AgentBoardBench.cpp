@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "AgentBoardBenchProject.hpp"
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"

@@ -23,9 +23,7 @@
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::bench {
 

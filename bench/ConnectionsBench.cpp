@@ -14,12 +14,9 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
-#include "core/support/concurrency/TaskRunning.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;

@@ -20,7 +20,6 @@
 #include <string>
 
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/WorkspaceDispatcher.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"

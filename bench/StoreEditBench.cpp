@@ -30,13 +30,10 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
-#include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 #include "CountingIDs.hpp"
 #include "ScaledLogs.hpp"
 #include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "SmokeRun.hpp"
 

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/WorkspaceDispatcher.hpp"

@@ -37,8 +37,6 @@
 
 #include "../TaskInspectorBenchProject.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede::testing::SharedWorkspaceWireCases {
 namespace {

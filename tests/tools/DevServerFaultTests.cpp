@@ -8,7 +8,6 @@
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
-#include "support/ScratchFolder.hpp"
 
 namespace dovede {
 namespace dev_server_fault_tests {

@@ -12,7 +12,6 @@
 #include "core/support/identity/Uuid.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
-#include "support/ScratchFolder.hpp"
 
 // A small JSON-RPC client drives each project's MCP endpoint over real HTTP: bad input
 // and bad tokens write nothing, every kind of report lands, and each permission offers

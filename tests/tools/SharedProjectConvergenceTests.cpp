@@ -12,9 +12,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 // Two accounts edit one collective project through their own stores, each with the real
 // sync client over HTTP against the development server in this process; whatever order

@@ -19,8 +19,6 @@
 #include "support/TestedPrograms.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 // Two accounts on one collective board over real HTTP: the owner through a store in this

@@ -11,10 +11,7 @@
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 
 // The store's creating, inviting and joining over real HTTP against the development
 // server in this process: two accounts, each with its own store and data folder.

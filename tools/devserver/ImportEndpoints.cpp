@@ -14,7 +14,6 @@
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/support/text/Text.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/ApiReply.hpp"

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/text/EmailAddress.hpp"
-#include "core/support/text/Text.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"

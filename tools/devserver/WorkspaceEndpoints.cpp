@@ -13,7 +13,6 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
-#include "core/support/text/Text.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/ProjectLogs.hpp"

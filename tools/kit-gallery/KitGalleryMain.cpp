@@ -35,7 +35,6 @@
 #include "app/kit/EmptyStateView.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
-#include "app/kit/text/MenuChoiceLabel.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/SignalGlyphView.hpp"

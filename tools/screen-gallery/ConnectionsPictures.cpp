@@ -17,7 +17,6 @@
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::gallery {

@@ -7,7 +7,6 @@
 #include "GalleryPictures.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::gallery {

@@ -10,7 +10,6 @@
 #include "GalleryScene.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
-#include "app/shell/MainWindow.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"

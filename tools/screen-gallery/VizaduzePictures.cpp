@@ -10,7 +10,6 @@
 #include "app/kit/Theme.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
-#include "app/shell/MainWindow.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"

@@ -21,7 +21,6 @@
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/concurrency/TaskRunning.hpp"
 #include "syncdriver/SyncDriverClearReport.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"

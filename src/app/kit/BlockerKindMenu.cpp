@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/text/MenuChoiceLabel.hpp"
-#include "app/kit/Theme.hpp"
 #include "app/kit/text/VisibleMenuLabel.hpp"
 #include "core/projections/blockers/BlockerKindMenuPresentation.hpp"
 

@@ -10,14 +10,10 @@
 #include "app/shell/SignedInWorkspaceHost.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
-#include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede::app {
 

@@ -12,7 +12,6 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFileRead.hpp"

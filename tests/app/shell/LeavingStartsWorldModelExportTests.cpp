@@ -9,8 +9,6 @@
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/services/worldmodel/WorldModelIngestionClienting.hpp"
 #include "core/stores/QuitDeferral.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/importing/plan/BoundedWorkspaceImportRequest.hpp"
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
 #include "core/importing/plan/ImportDigest.hpp"
 #include "core/importing/plan/ImportPlanBuilder.hpp"

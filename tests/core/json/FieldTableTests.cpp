@@ -14,7 +14,6 @@
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/types/RawValueEnum.hpp"
 #include "core/support/types/Boxed.hpp"
-#include "support/TestSupport.hpp"
 
 namespace dovede {
 namespace field_table_tests {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/models/availability/WorkspaceAnalysisDate.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceSnapshotReplay.hpp"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"
 #include "support/TestedPrograms.hpp"

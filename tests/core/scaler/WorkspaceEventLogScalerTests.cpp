@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/json/Iso8601.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"

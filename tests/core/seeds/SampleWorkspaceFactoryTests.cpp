@@ -5,7 +5,6 @@
 
 #include "core/models/projects/WorkspaceReferenceIntegrity.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {

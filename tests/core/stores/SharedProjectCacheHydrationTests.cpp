@@ -27,9 +27,7 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 namespace shared_project_cache_hydration_tests {

@@ -14,10 +14,8 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {

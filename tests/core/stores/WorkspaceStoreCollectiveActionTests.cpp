@@ -9,8 +9,6 @@
 #include "core/models/board/CollectiveTaskCardAction.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {

@@ -2,7 +2,6 @@
 
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
@@ -13,10 +12,7 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace workspace_store_load_tests {

@@ -15,11 +15,8 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_notification_shape_tests {

@@ -4,9 +4,7 @@
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {

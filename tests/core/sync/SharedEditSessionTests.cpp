@@ -13,7 +13,6 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 

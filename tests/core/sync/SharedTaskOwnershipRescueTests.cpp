@@ -5,8 +5,6 @@
 #include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "support/SharedStoreFixture.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::testing {

@@ -13,9 +13,7 @@
 #include "support/SharedListingFixtures.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace shared_workspace_state_refresh_tests {

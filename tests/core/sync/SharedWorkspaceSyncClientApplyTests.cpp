@@ -11,11 +11,8 @@
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::testing {
 namespace shared_workspace_sync_client_apply_tests {

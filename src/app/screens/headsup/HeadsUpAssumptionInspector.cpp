@@ -7,7 +7,6 @@
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/screens/headsup/LinkedTaskContextSection.hpp"
-#include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpDecisionPresentation.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"

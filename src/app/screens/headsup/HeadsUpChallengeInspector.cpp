@@ -6,7 +6,6 @@
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/InspectorPrimitives.hpp"
-#include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/stores/access/AccessStore.hpp"

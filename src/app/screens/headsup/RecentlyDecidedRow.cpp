@@ -6,7 +6,6 @@
 
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {

@@ -9,8 +9,6 @@
 
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
-#include "core/models/teams/SharedTeam.hpp"
-#include "core/models/sharing/WorkspaceBillingOwner.hpp"
 #include "core/projections/projects/ProjectActionItem.hpp"
 #include "core/projections/projects/ProjectMoveChoice.hpp"
 #include "core/projections/projects/WorkspaceMoveDestination.hpp"

@@ -29,9 +29,7 @@
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
 #include "core/projections/projects/ProjectSwitcherPresentation.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/WorkspaceStoreField.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
-#include "core/support/text/Text.hpp"
 #include "core/support/time/RelativeTimeFormatter.hpp"
 
 namespace dovede::app {

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include "app/platform/ProjectionClock.hpp"
 #include "core/models/sync/SyncStatusPanelProjection.hpp"
 #include "app/screens/sync/SyncStatusStores.hpp"
 

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/InspectorButtons.hpp"
-#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 

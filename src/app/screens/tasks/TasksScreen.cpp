@@ -19,11 +19,7 @@
 #include "core/models/board/DovedeCelebrationPreference.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/board/BoardStore.hpp"
-#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede::app {

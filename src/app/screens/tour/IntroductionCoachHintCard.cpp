@@ -8,9 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/kit/Theme.hpp"
 #include "app/screens/tour/TourCardChrome.hpp"
-#include "core/models/shell/DovedeColor.hpp"
 #include "core/projections/introduction/IntroductionCoachLayout.hpp"
 
 namespace dovede::app {

@@ -12,7 +12,6 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/StoreBridge.hpp"
-#include "app/platform/Symbols.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
 #include "core/projections/vizaduze/MeetingsPresentation.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"

@@ -25,7 +25,6 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede::app {
 

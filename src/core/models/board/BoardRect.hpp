@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/models/board/BoardPoint.hpp"
 #include "core/support/types/LayoutRect.hpp"
 
 namespace dovede {

@@ -1,6 +1,5 @@
 #include "core/models/inspector/RelatedWorkItemProjection.hpp"
 
-#include "core/support/text/Text.hpp"
 #include "core/support/text/TrimmedText.hpp"
 
 namespace dovede {

@@ -9,7 +9,6 @@
 #include "core/models/responsibility/AgentOwnershipBasis.hpp"
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/agents/tasks/AgentViewer.hpp"
-#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/headsup/HeadsUpRows.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/commands/WorkspaceCommandNamedItem.hpp"
 
 namespace dovede::AgentOwnership {

@@ -3,7 +3,6 @@
 #include "core/models/agents/AgentReopenCopy.hpp"
 #include "core/models/agents/AgentStopCopy.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
-#include "core/support/text/Text.hpp"
 
 namespace dovede::AgentTaskDetailPresentation {
 

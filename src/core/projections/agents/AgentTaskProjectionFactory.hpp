@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"

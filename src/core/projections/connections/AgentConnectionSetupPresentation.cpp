@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/projections/connections/AgentConnectionsPresentation.hpp"
 #include "core/support/text/ServerURL.hpp"
 #include "core/support/text/Text.hpp"
 

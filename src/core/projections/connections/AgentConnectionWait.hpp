@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <variant>
 
-#include "core/models/connections/AgentConnection.hpp"
 #include "core/models/connections/AgentConnectionClientKind.hpp"
 #include "core/models/connections/AgentConnectionSetup.hpp"
 #include "core/models/connections/AgentConnectionWaitOutcome.hpp"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/sync/SyncFreshnessPhase.hpp"
 #include "core/models/sync/SyncStatusPanelProjection.hpp"
 #include "core/models/sync/WorkspaceSyncStatus.hpp"
 #include "core/support/time/Instant.hpp"

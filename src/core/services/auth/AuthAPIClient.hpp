@@ -6,7 +6,6 @@
 
 #include "core/services/auth/BackendSessionClienting.hpp"
 #include "core/services/http/HTTPRequest.hpp"
-#include "core/services/http/HTTPResponse.hpp"
 
 namespace dovede {
 

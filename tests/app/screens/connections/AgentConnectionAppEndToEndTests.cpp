@@ -22,7 +22,6 @@
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/shell/MainWindow.hpp"
-#include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/agents/AgentsStore.hpp"

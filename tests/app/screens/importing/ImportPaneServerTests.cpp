@@ -20,7 +20,6 @@
 #include "app/shell/MainWindow.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
-#include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "support/SharedDeviceHarness.hpp"

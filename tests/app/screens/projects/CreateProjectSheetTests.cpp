@@ -12,8 +12,6 @@
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/sharing/SharingStore.hpp"
-#include "core/stores/teams/TeamsStore.hpp"
 #include "app/support/ProjectsPaneHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 

@@ -15,8 +15,6 @@
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/access/AccessStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"

@@ -21,7 +21,6 @@
 #include "core/services/auth/AuthAPIClient.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"

@@ -10,7 +10,6 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/sync/SyncFreshnessChip.hpp"
-#include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -23,9 +22,7 @@
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;

@@ -22,7 +22,6 @@
 #include "app/screens/vizaduze/WaitingOnCard.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/shell/NavigationSection.hpp"
-#include "core/stores/access/AccessStore.hpp"
 #include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"

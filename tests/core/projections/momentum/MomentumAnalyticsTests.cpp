@@ -7,7 +7,6 @@
 #include "core/models/availability/WorkspaceAnalysisDate.hpp"
 
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
-#include "core/projections/momentum/MomentumBucketReplay.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 

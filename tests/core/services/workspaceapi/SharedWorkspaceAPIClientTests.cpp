@@ -10,7 +10,6 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
-#include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/RecordingHTTPTransport.hpp"
 #include "support/SharedWorkspaceWireCases.hpp"
 #include "support/TaskRunning.hpp"

@@ -3,7 +3,6 @@
 #include "core/storage/sharededits/KeptSharedEditsJson.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "support/ScratchFolder.hpp"
-#include "support/TestSupport.hpp"
 
 namespace dovede {
 namespace kept_shared_edits_store_tests {

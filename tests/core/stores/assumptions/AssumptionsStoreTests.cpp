@@ -3,7 +3,6 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "support/StoreTestSupport.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace assumptions_store_tests {

@@ -19,7 +19,6 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
-#include "support/TestSupport.hpp"
 
 namespace dovede {
 namespace attachments_remote_tests {

@@ -6,10 +6,7 @@
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 #include "support/SharingStoreHarness.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {

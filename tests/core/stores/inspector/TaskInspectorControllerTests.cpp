@@ -17,9 +17,7 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {

@@ -6,10 +6,7 @@
 #include <list>
 
 #include "core/stores/WorkspaceServices.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "support/AccountStoreHarness.hpp"

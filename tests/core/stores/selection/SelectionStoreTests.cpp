@@ -7,7 +7,6 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "support/StoreTestSupport.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace selection_store_tests {

@@ -7,8 +7,6 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace workspace_store_invitations_tests {

@@ -14,11 +14,8 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/AuthSessionProvider.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::testing {

@@ -3,11 +3,8 @@
 #include <functional>
 
 #include "core/stores/WorkspaceServices.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "support/AccountStoreHarness.hpp"

@@ -8,10 +8,7 @@
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedListingFixtures.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/services/worldmodel/WorldModelIngestionClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"

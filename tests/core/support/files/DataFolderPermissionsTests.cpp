@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/support/files/DataFolderPermissions.hpp"
-#include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "support/ProcessUmask.hpp"
 #include "support/ScratchFolder.hpp"

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/DovedeField.hpp"
-#include "app/kit/SegmentedPicker.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"

@@ -22,7 +22,6 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
-#include "core/support/text/Text.hpp"
 
 namespace dovede::app {
 

@@ -18,7 +18,6 @@
 #include "core/models/board/DropItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/board/WorkLane.hpp"
-#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "app/screens/tasks/board/TaskBoardStores.hpp"
 
 class QKeyEvent;

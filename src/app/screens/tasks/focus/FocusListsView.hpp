@@ -8,7 +8,6 @@
 
 #include "core/models/board/FocusListGroupProjection.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
-#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "app/screens/tasks/focus/FocusListsStores.hpp"
 
 class QLabel;

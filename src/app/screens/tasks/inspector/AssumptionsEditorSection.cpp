@@ -8,7 +8,6 @@
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/KeyedRows.hpp"
 #include "app/kit/EditorSubsection.hpp"
-#include "app/kit/Theme.hpp"
 #include "app/kit/WidthCachedColumnLayout.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 

@@ -5,7 +5,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"

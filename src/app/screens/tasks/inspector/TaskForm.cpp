@@ -20,7 +20,6 @@
 #include "app/screens/tasks/inspector/ProgressMark.hpp"
 #include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
 #include "app/kit/DovedeField.hpp"
-#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"

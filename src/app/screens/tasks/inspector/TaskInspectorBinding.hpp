@@ -6,7 +6,6 @@
 #include <memory>
 #include <unordered_set>
 
-#include "app/platform/StoreLastError.hpp"
 #include "app/screens/tasks/inspector/RelayedBoardStoring.hpp"
 #include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"

@@ -5,7 +5,6 @@
 
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkspaceViewer.hpp"
-#include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {

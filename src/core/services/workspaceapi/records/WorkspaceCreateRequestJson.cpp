@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
-#include "core/models/projects/ProjectBoardMode.hpp"
 
 namespace dovede::json {
 

@@ -20,17 +20,11 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/services/updates/NullSoftwareUpdater.hpp"
-#include "core/stores/updates/AppUpdateController.hpp"
-#include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
-#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 
 using namespace dovede;

@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
-#include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"

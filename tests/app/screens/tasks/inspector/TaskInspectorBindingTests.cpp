@@ -45,7 +45,6 @@
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
-#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
