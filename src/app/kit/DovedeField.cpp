@@ -22,6 +22,14 @@ DovedeField::DovedeField(double minHeight, QWidget* parent) : QLineEdit(parent) 
     // A field that takes no typing now reads as such.
     colours.setColor(QPalette::Disabled, QPalette::Text, Theme::inkFaint());
     setPalette(colours);
+    // The field paints the kit's fill itself. Under a panel with a style sheet of its own the
+    // line edit is polished by the style sheet's style, which would draw the system's white
+    // base over that fill: the field's own sheet keeps its base clear and its ink the kit's.
+    setStyleSheet(QString("QLineEdit { background: transparent; border: none; color: %1;"
+                          " selection-background-color: %2; selection-color: white; }"
+                          " QLineEdit:disabled { color: %3; }")
+                      .arg(Theme::ink().name(QColor::HexArgb), Theme::accent().name(QColor::HexArgb),
+                           Theme::inkFaint().name(QColor::HexArgb)));
     setTextMargins(12, 10, 12, 10);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int natural = fontMetrics().height() + 20;

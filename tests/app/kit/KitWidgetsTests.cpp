@@ -15,6 +15,7 @@
 #include "app/kit/BlockerKindMenu.hpp"
 #include "app/kit/DoneClearConfettiOverlay.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/Theme.hpp"
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/EmptyStateView.hpp"
@@ -269,6 +270,22 @@ private Q_SLOTS:
         QCOMPARE(subsection->box()->height(), 24);
         QCOMPARE(subsection->box()->width(), 360);
         QCOMPARE(subsection->title()->text(), QString("Blocker"));
+    }
+
+    void aFieldInsideAStyledPanelDrawsTheKitsFill() {
+        // A panel with a style sheet of its own polishes the fields inside it again: the
+        // field must still draw the kit's fill, not the system's white base over it.
+        auto* panel = new QWidget;
+        panel->setObjectName("styledPanel");
+        panel->setStyleSheet("#styledPanel { background: #f4f1ea; border-radius: 12px; }");
+        auto* layout = new QVBoxLayout(panel);
+        auto* field = new DovedeField(42);
+        // Screens name their fields for the tests and the tour.
+        field->setObjectName("profileName");
+        layout->addWidget(field);
+        Host host(panel);
+        const QImage picture = field->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2).name(), Theme::field().name());
     }
 
     void glyphHoverWidensAndShowsTheLabel_data() {
