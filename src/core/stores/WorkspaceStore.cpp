@@ -9,9 +9,7 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStoreKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 

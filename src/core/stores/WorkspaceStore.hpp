@@ -7,7 +7,6 @@
 
 #include "core/models/attachments/AttachmentBlobID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
-#include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
 #include "core/support/identity/ProjectID.hpp"
 

@@ -4,7 +4,6 @@
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 

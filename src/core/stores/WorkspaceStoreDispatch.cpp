@@ -2,7 +2,6 @@
 // first, then the shared write queue for a shared project, and the dispatcher (disk
 // before memory) for a local project and for a shared project's attachments.
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreObserver.hpp"
 
 namespace dovede {

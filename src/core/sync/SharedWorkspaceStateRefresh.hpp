@@ -11,7 +11,6 @@
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/sync/SyncRefreshErrorRecord.hpp"
 #include "core/models/sync/SyncRefreshSkipRecord.hpp"
-#include "core/models/teams/YondelCompanyInvitation.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/concurrency/Task.hpp"

@@ -2,8 +2,6 @@
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
-#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-
 namespace dovede {
 
 SharedWorkspaceSyncClient::SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks hooks, LogSink log)

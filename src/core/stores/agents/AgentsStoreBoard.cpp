@@ -1,13 +1,8 @@
 // The Agents board's inputs, freshness and memoised display and expansion.
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"

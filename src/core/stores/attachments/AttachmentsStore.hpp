@@ -22,7 +22,6 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/attachments/AttachmentsState.hpp"
-#include "core/support/identity/ProjectID.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/attachments/AttachmentPromotionOutcome.hpp"
 #include "core/support/concurrency/Task.hpp"

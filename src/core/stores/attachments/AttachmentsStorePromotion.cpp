@@ -15,7 +15,6 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"

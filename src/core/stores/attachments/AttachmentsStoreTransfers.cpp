@@ -25,7 +25,6 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"

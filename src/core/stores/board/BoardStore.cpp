@@ -1,13 +1,7 @@
 #include "core/stores/board/BoardStore.hpp"
 
-#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 

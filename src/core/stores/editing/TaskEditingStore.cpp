@@ -9,7 +9,6 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/text/Text.hpp"
 

@@ -11,7 +11,6 @@
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 

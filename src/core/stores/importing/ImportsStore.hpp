@@ -13,7 +13,6 @@
 #include "core/importing/plan/ImportRequestBuildFailure.hpp"
 #include "core/importing/session/ImportSessionReducer.hpp"
 #include "core/stores/FeatureStore.hpp"
-#include "core/stores/WorkspaceStoreField.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/importing/WorkspaceImportFileReading.hpp"

@@ -7,8 +7,6 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {

@@ -11,9 +11,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 
 namespace dovede {

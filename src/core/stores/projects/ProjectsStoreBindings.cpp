@@ -8,12 +8,8 @@
 #include "core/projections/projects/SharedProjectBindingPolicy.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
-#include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/projects/WorkspaceTeardownProjection.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
@@ -15,12 +14,9 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/files/PlatformFiles.hpp"

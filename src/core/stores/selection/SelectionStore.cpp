@@ -8,13 +8,10 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/support/text/Text.hpp"
 #include "core/support/text/TrimmedText.hpp"
 
 namespace dovede {

@@ -10,7 +10,6 @@
 #include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/assumptions/AssumptionID.hpp"
-#include "core/support/identity/ProjectID.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/board/TaskSurfaceKind.hpp"

@@ -17,14 +17,11 @@
 #include "core/models/sync/SharedEventsApplyFailure.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
-#include "core/support/types/Overloaded.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {

@@ -6,17 +6,13 @@
 #include "core/projections/settings/CreateProjectOwnerProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/models/workspace/WorkspaceSnapshot.hpp"
-#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 

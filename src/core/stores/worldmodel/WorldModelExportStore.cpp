@@ -15,7 +15,6 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
-#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/text/DovedeText.hpp"
