@@ -9,6 +9,8 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentOperationRunners.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/stores/SignedInAccount.hpp"
 
 namespace dovede {
 

@@ -13,6 +13,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/text/Text.hpp"
+#include "core/stores/AccountDataFolder.hpp"
 
 namespace dovede {
 

@@ -7,6 +7,7 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 namespace dovede {
 

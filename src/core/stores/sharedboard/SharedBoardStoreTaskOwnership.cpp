@@ -6,6 +6,7 @@
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 
 namespace dovede {
 

@@ -14,6 +14,7 @@
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/sync/SharedAccountScope.hpp"
+#include "core/stores/SignedInAccount.hpp"
 
 namespace dovede {
 
