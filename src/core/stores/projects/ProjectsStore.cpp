@@ -74,9 +74,8 @@ std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabili
 }
 
 void ProjectsStore::switchProject(ProjectID projectID) {
-    WorkspaceKernelPort& k = port_;
-    WorkspaceKernelPort::Transaction transaction(k);
-    if (projectID == k.activeProjectID()) return;
+    WorkspaceKernelPort::Transaction transaction(port_);
+    if (projectID == port_.activeProjectID()) return;
     const bool listed = std::any_of(port_.projects().begin(), port_.projects().end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (listed) {
@@ -84,15 +83,15 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         const bool open = std::any_of(switchable.begin(), switchable.end(),
                                       [&](const WorkspaceProject& project) { return project.id == projectID; });
         if (!open) {
-            k.setLastError(std::string(deletedProjectMessage));
+            port_.setLastError(std::string(deletedProjectMessage));
             return;
         }
     }
     if (!folder_.projectRepository()) {
-        k.setLastError(projectNotFound(projectID));
+        port_.setLastError(projectNotFound(projectID));
         return;
     }
-    const bool shared = k.sharedProjectBinding(projectID).has_value();
+    const bool shared = port_.sharedProjectBinding(projectID).has_value();
     auto opened = folder_.openProjectSession(*folder_.projectRepository(), projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
@@ -101,27 +100,27 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         auto replayed = opened ? opened->loadSnapshot()
                                : std::expected<WorkspaceSnapshot, std::string>(std::unexpect, opened.error());
         if (!replayed) {
-            k.setLastError(std::move(replayed.error()));
+            port_.setLastError(std::move(replayed.error()));
             return;
         }
         next = std::move(*replayed);
     }
     auto marked = folder_.projectRepository()->markOpened(projectID, folder_.projectCatalog());
     if (!marked) {
-        k.setLastError(marked.error().errorDescription());
+        port_.setLastError(marked.error().errorDescription());
         return;
     }
 
     folder_.applyProjectCatalog(std::move(*marked));
     folder_.installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
-    k.setSnapshot(std::move(next));
+    port_.setSnapshot(std::move(next));
     sharedBoard_.resetPerProjectState();
     // Cleared before seeding, so that a seed that cannot be prepared says why.
-    k.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     if (shared) {
         if (account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-            k.tasks().start(sync->reloadActiveSharedProject());
+            port_.tasks().start(sync->reloadActiveSharedProject());
         }
     } else {
         introduction_.seedIntroductionIfNeeded(account_.loadedSession() ? std::optional<AuthUser>(account_.loadedSession()->user)
@@ -155,21 +154,20 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
 }
 
 std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
-    WorkspaceKernelPort& k = port_;
-    WorkspaceKernelPort::Transaction transaction(k);
+    WorkspaceKernelPort::Transaction transaction(port_);
     if (includeDemo && !account_.loadedSession()) {
-        k.setLastError("A signed-in account is required to create a demo project.");
+        port_.setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
     }
     if (folder_.localDataUnavailableMessage()) {
-        k.setLastError(*folder_.localDataUnavailableMessage());
+        port_.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
     auto created = folder_.projectRepository()
                        ? folder_.projectRepository()->createProject(name, includeDemo, std::nullopt, true, folder_.projectCatalog())
                        : createLocalProject(name, includeDemo, folder_.projectCatalog());
     if (!created) {
-        k.setLastError(created.error().errorDescription());
+        port_.setLastError(created.error().errorDescription());
         return std::nullopt;
     }
     if (!created->activeProject()) {
@@ -178,10 +176,10 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
     }
     const ProjectID newID = created->activeProjectID;
     folder_.applyProjectCatalog(std::move(*created));
-    k.setSnapshot(WorkspaceSnapshot::empty());
+    port_.setSnapshot(WorkspaceSnapshot::empty());
     folder_.installProject(newID);
     attachments_.forgetCleanupDebt();
-    k.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
     if (includeDemo) {
         introduction_.seedIntroductionIfNeeded(account_.loadedSession()->user);
     } else {
@@ -196,61 +194,59 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
 }
 
 void ProjectsStore::renameActiveProject(std::string_view name) {
-    WorkspaceKernelPort& k = port_;
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) {
-        k.setLastError(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
+        port_.setLastError(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
         return;
     }
-    if (k.isActiveProjectShared()) {
-        k.setLastError("Shared workspace project renaming is not available yet.");
+    if (port_.isActiveProjectShared()) {
+        port_.setLastError("Shared workspace project renaming is not available yet.");
         return;
     }
     if (const auto active = activeProject(); active && active->name == trimmed) return;
     if (folder_.localDataUnavailableMessage()) {
-        k.setLastError(*folder_.localDataUnavailableMessage());
+        port_.setLastError(*folder_.localDataUnavailableMessage());
         return;
     }
     WorkspaceProjectCatalog next = folder_.projectCatalog();
     if (folder_.projectRepository()) {
-        auto renamed = folder_.projectRepository()->renameProject(k.activeProjectID(), trimmed, folder_.projectCatalog());
+        auto renamed = folder_.projectRepository()->renameProject(port_.activeProjectID(), trimmed, folder_.projectCatalog());
         if (!renamed) {
-            k.setLastError(renamed.error().errorDescription());
+            port_.setLastError(renamed.error().errorDescription());
             return;
         }
         next = std::move(*renamed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(),
-                                  [&](const WorkspaceProject& project) { return project.id == k.activeProjectID(); });
+                                  [&](const WorkspaceProject& project) { return project.id == port_.activeProjectID(); });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.activeProjectID()));
+            port_.setLastError(projectNotFound(port_.activeProjectID()));
             return;
         }
         found->name = std::move(trimmed);
         found->updatedAt = clock_.now();
     }
     folder_.applyProjectCatalog(std::move(next));
-    k.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
 }
 
 void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
-    WorkspaceKernelPort& k = port_;
     if (!access_.canTrackContextWorkItem(itemID)) return;
     if (access_.trackedContextWorkItemIDs().contains(itemID) == tracked) return;
     WorkspaceProjectCatalog next = folder_.projectCatalog();
     if (folder_.projectRepository()) {
-        auto changed = folder_.projectRepository()->setContextItem(itemID, tracked, k.activeProjectID(), folder_.projectCatalog());
+        auto changed = folder_.projectRepository()->setContextItem(itemID, tracked, port_.activeProjectID(), folder_.projectCatalog());
         if (!changed) {
-            k.setLastError(changed.error().errorDescription());
+            port_.setLastError(changed.error().errorDescription());
             return;
         }
         next = std::move(*changed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(), [&](const WorkspaceProject& project) {
-            return project.id == k.activeProjectID() && !project.deletedAt;
+            return project.id == port_.activeProjectID() && !project.deletedAt;
         });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.activeProjectID()));
+            port_.setLastError(projectNotFound(port_.activeProjectID()));
             return;
         }
         auto items = found->trackedContextItems();
@@ -267,9 +263,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     if (!tracked && selection_.selectedItemID() == itemID &&
         selection_.selectedNavigation() == NavigationSection::work) {
         const auto board = board_.taskSurface(true).boardItemIDs;
-        const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot());
+        const auto assumptionBlocked = assumptionBlockedItemIDs(port_.snapshot());
         std::optional<WorkItemID> first;
-        for (const auto& item : sortedWorkItems(k.snapshot(), &assumptionBlocked)) {
+        for (const auto& item : sortedWorkItems(port_.snapshot(), &assumptionBlocked)) {
             if (board.contains(item.id)) {
                 first = item.id;
                 break;
@@ -277,7 +273,7 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
         }
         selection_.setSelectedItemID(first);
     }
-    k.setLastError(std::nullopt);
+    port_.setLastError(std::nullopt);
 }
 
 }  // namespace dovede
