@@ -19,6 +19,7 @@
 #include "app/kit/text/ButtonText.hpp"
 #include "app/platform/DesktopOpener.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tour/IntroductionTourHost.hpp"
@@ -445,6 +446,10 @@ void MainWindow::presentConsent() {
 }
 
 void MainWindow::requestQuit() {
+    // The inspector saves what the person typed first, so that the wait below covers it.
+    if (content_ != nullptr && content_->mainView() != nullptr) {
+        if (auto* inspector = content_->mainView()->inspector()) inspector->saveBeforeQuit();
+    }
     // The export run is waited for like the unsent edits, within the same limit.
     exportOnLeaving();
     auto quit = [this] {

@@ -217,6 +217,9 @@ void MainWorkspaceView::rebuildBody() {
     const QWidget* keyboard = window() != nullptr ? window()->focusWidget() : nullptr;
     const bool hadKeyboard = body_ != nullptr && keyboard != nullptr && (keyboard == body_ || body_->isAncestorOf(keyboard));
     if (hadKeyboard) setFocus(Qt::OtherFocusReason);
+    // What the person typed on the Tasks screen is settled before the next screen is made,
+    // so that the next inspector finds what was kept for it.
+    if (auto* tasks = tasksScreen()) tasks->leave();
     if (body_ != nullptr) {
         // Later, not now: the section may change from a button inside the old screen.
         body_->hide();

@@ -431,10 +431,8 @@ void SharedEditSession::settle(const WorkItemID& itemID, const SharedEditDraft& 
                                     !current.isOwed && !judged(current).hasChanges);
     const bool wasKept = keptItemIDs_.contains(itemID);
 
-    // A change of the task that the server took makes an earlier failure of it old news.
-    const bool landed =
-        (answers.text && answers.text->didLand()) || (answers.blocker && answers.blocker->didLand());
-    if (landed) dropHandBacks(itemID, built.projectID);
+    // A later change of the task that the server took leaves an earlier hand-back where it
+    // is: its text is the person's until they dismiss it.
     if (message) {
         handBack.projectID = built.projectID;
         handBack.id = ++handBacksMade_;
@@ -470,14 +468,6 @@ void SharedEditSession::dropDraft(const WorkItemID& itemID) {
 void SharedEditSession::addHandBack(SharedEditHandBack handBack) {
     handBacks_.push_back(std::move(handBack));
     if (handBacksChanged_) handBacksChanged_();
-}
-
-void SharedEditSession::dropHandBacks(const WorkItemID& itemID, const ProjectID& projectID) {
-    std::vector<std::int64_t> dropped;
-    for (const auto& handBack : handBacks_) {
-        if (handBack.itemID == itemID && handBack.projectID == projectID) dropped.push_back(handBack.id);
-    }
-    for (const std::int64_t handBackID : dropped) dismissSharedEditHandBack(handBackID);
 }
 
 void SharedEditSession::dismissSharedEditHandBack(std::int64_t handBackID) {

@@ -179,8 +179,6 @@ private:
     void rewriteKeptSharedEdits();
     void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
     void addHandBack(SharedEditHandBack handBack);
-    // Removes the hand-backs of the task in that project: a later change of it landed.
-    void dropHandBacks(const WorkItemID& itemID, const ProjectID& projectID);
 
     SharedEditStoring& store_;
     LastErrorStoring& errors_;

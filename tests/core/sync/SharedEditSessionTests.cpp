@@ -314,7 +314,9 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
     }
 }
 
-TEST(SharedEditSettlement, ASavedLaterChangeOfTheTaskTakesItsEarlierFailureAwayAndNoOtherTasks) {
+// A refused text is the person's until they dismiss it: a later change of the same task
+// that lands, or of another, leaves every hand-back as it was.
+TEST(SharedEditSettlement, ALaterLandedChangeOfTheTaskLeavesItsHandBacksUntilDismissed) {
     const WorkItemID a("a");
     const WorkItemID b("b");
     Edits fixture;
@@ -326,16 +328,17 @@ TEST(SharedEditSettlement, ASavedLaterChangeOfTheTaskTakesItsEarlierFailureAwayA
         (void)fixture.edits().sendSharedEditDraft();
         fixture.harness.queue.runUntilIdle();
     }
-    ASSERT_EQ(fixture.store->sharedBoard().sharedEditHandBacks().size(), 2u);
+    const std::vector<SharedEditHandBack> refused = fixture.store->sharedBoard().sharedEditHandBacks();
+    ASSERT_EQ(refused.size(), 2u);
 
     (void)fixture.edits().stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal sign-off"});
     (void)fixture.edits().sendSharedEditDraft();
     fixture.harness.queue.runUntilIdle();
     ASSERT_EQ(fixture.sync->writes.size(), 3u);
-    const auto& left = fixture.store->sharedBoard().sharedEditHandBacks();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].itemID, b);
-    EXPECT_EQ(left[0].projectID, shared);
+    EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks(), refused);
+
+    fixture.store->sharedBoard().dismissSharedEditHandBack(refused[1].id);
+    EXPECT_EQ(fixture.store->sharedBoard().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{refused[0]}));
 }
 
 TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUnsent) {
@@ -903,6 +906,47 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     EXPECT_EQ(stillKept->handBacks.front().title, "Kept text");
 
     store->sharedBoard().dismissSharedEditHandBack(restored);
+    EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
+}
+
+// A hand-back read back from the kept file stays there, and on screen, when a later change
+// of its task lands; only dismissing it takes it out of both.
+TEST(SharedEditKeeping, AKeptHandBackOutlivesALandedChangeOfItsTask) {
+    AccountEdits account;
+    WorkItemID task;
+    ProjectID project;
+    {
+        auto store = account.harness.makeStore();
+        account.harness.load(*store, "ann@example.com");
+        ASSERT_TRUE(store->projects().createProject("Work", false));
+        task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
+        project = store->activeProjectID();
+    }
+    const SharedEditHandBack refusedTitle{7, task, "Refused title", std::nullopt, std::nullopt, "Not allowed.", project};
+    ASSERT_TRUE(KeptSharedEditsStore(account.keptFile()).save(KeptSharedEdits::keeping({}, {refusedTitle})));
+
+    auto store = account.harness.makeStore();
+    account.harness.load(*store, "ann@example.com");
+    ASSERT_EQ(store->activeProjectID(), project);
+    AccountEdits::share(*store);
+    ASSERT_EQ(store->sharedBoard().sharedEditHandBacks().size(), 1u);
+    const std::int64_t restored = store->sharedBoard().sharedEditHandBacks().front().id;
+
+    store->sharedBoard().sharedEditSession().stageSharedText(task, "Plan B", "");
+    (void)store->sharedBoard().sharedEditSession().sendSharedEditDraft();
+    account.harness.queue.runUntilIdle();
+    ASSERT_EQ(account.harness.sync->writes.size(), 1u);
+    ASSERT_FALSE(store->sharedBoard().sharedEdits().contains(task)) << "the later change did not land";
+
+    ASSERT_EQ(store->sharedBoard().sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(store->sharedBoard().sharedEditHandBacks().front().title, "Refused title");
+    const auto kept = KeptSharedEditsStore(account.keptFile()).load();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->handBacks.size(), 1u);
+    EXPECT_EQ(kept->handBacks.front().title, "Refused title");
+
+    store->sharedBoard().dismissSharedEditHandBack(restored);
+    EXPECT_TRUE(store->sharedBoard().sharedEditHandBacks().empty());
     EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
 }
 

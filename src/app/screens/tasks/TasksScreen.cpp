@@ -90,6 +90,8 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
     row->addWidget(frame);
 }
 
+void TasksScreen::leave() { inspector_->leave(); }
+
 void TasksScreen::refresh() {
     handBacks_->setNotices(SharedEditHandBackPresentation::notices(
         sharedBoard_.sharedEditHandBacks(), access_.context().activeProjectID, access_.context().snapshot));

@@ -35,6 +35,9 @@ public:
 
     // Shows the store's hand-backs and its last sentence again.
     void refresh();
+    // The screen is being replaced: the inspector settles what the person typed before the
+    // next screen is made.
+    void leave();
     // Where the user's preferences live (the celebration of a clear); without them the
     // board celebrates.
     void setUserDefaults(UserDefaultsStoring* defaults);

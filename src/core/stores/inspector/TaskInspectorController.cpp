@@ -56,11 +56,17 @@ TaskInspectorController::TaskInspectorController(const TaskInspectorPorts& store
     observed_ = observe();
     state_.createLane = observed_.creationLane;
     refreshMode();
+    // The composer the person left in this project comes back as they left it.
+    if (state_.mode == TaskInspectorMode::create) restoreKeptComposer();
     published_ = state_;
     store_.board.setChangeHandler([this] { storeChanged(); });
+    store_.drafts.setProjectLeavingHandler([this] { leave(); });
 }
 
-TaskInspectorController::~TaskInspectorController() { store_.board.setChangeHandler({}); }
+TaskInspectorController::~TaskInspectorController() {
+    store_.drafts.setProjectLeavingHandler({});
+    store_.board.setChangeHandler({});
+}
 
 void TaskInspectorController::publish() {
     state_.notifyingDraftID = assumptionNotify_.isPending() ? notifyingDraftID_ : std::nullopt;
@@ -256,11 +262,64 @@ void TaskInspectorController::clearForCreate() {
     syncedOwnerName_.reset();
     resetDraftAssumptions(std::nullopt);
     state_.draftAttachments.clear();
+    restoreKeptComposer();
 }
 
 void TaskInspectorController::leave() {
     settlePending();
+    if (store_.selection.isCreatingTask() && !state_.isSubmittingCreate) {
+        keepComposer();
+    } else {
+        keepDraftAssumptionsOfLeftTask();
+        state_.draftAssumptionItemID.reset();
+        state_.draftAssumptions = oneBlankRow();
+    }
     publish();
+}
+
+void TaskInspectorController::saveBeforeQuit() {
+    settlePending();
+    if (state_.draftAssumptionItemID) {
+        std::vector<DraftAssumption> left = saveDraftAssumptionsOfLeftTask();
+        state_.draftAssumptions = left.empty() ? oneBlankRow() : std::move(left);
+    }
+    publish();
+}
+
+void TaskInspectorController::keepComposer() {
+    KeptInspectorDrafts::Composer composer{state_.title,        state_.summary,     state_.createLane,
+                                           state_.blockerKind,  state_.blockerWho,  state_.blockerWhat,
+                                           {},                  state_.draftAttachments};
+    for (const DraftAssumption& row : state_.draftAssumptions) {
+        if (!text::isBlank(row.title) || !text::isBlank(row.bossName)) composer.draftAssumptions.push_back(row);
+    }
+    const bool typed = !text::isBlank(composer.title) || !text::isBlank(composer.summary) || composer.blockerKind ||
+                       !text::isBlank(composer.blockerWho) || !text::isBlank(composer.blockerWhat) ||
+                       !composer.draftAssumptions.empty() || !composer.draftAttachments.empty();
+    if (typed) store_.drafts.keepComposer(std::move(composer));
+    state_.isSyncing = true;
+    state_.title.clear();
+    state_.summary.clear();
+    state_.blockerKind.reset();
+    state_.blockerWho.clear();
+    state_.blockerWhat.clear();
+    state_.draftAssumptions = oneBlankRow();
+    state_.draftAttachments.clear();
+    finishSyncOnNextTurn();
+}
+
+void TaskInspectorController::restoreKeptComposer() {
+    std::optional<KeptInspectorDrafts::Composer> kept = store_.drafts.takeKeptComposer();
+    if (!kept) return;
+    state_.title = std::move(kept->title);
+    state_.summary = std::move(kept->summary);
+    state_.createLane = kept->createLane;
+    state_.blockerKind = kept->blockerKind;
+    state_.blockerWho = std::move(kept->blockerWho);
+    state_.blockerWhat = std::move(kept->blockerWhat);
+    state_.draftAssumptionItemID.reset();
+    state_.draftAssumptions = kept->draftAssumptions.empty() ? oneBlankRow() : std::move(kept->draftAssumptions);
+    state_.draftAttachments = std::move(kept->draftAttachments);
 }
 
 // --- Focus and the expanded sheet
@@ -482,27 +541,29 @@ void TaskInspectorController::resetDraftAssumptions(std::optional<WorkItemID> it
     state_.draftAssumptionItemID = std::move(itemID);
     state_.draftAssumptions = oneBlankRow();
     if (!state_.draftAssumptionItemID) return;
-    if (auto kept = keptDraftAssumptions_.extract(*state_.draftAssumptionItemID)) {
-        state_.draftAssumptions = std::move(kept.mapped());
+    if (auto kept = store_.drafts.takeKeptAssumptionRows(*state_.draftAssumptionItemID); !kept.empty()) {
+        state_.draftAssumptions = std::move(kept);
     }
 }
 
-void TaskInspectorController::keepDraftAssumptionsOfLeftTask() {
-    if (!state_.draftAssumptionItemID) return;
+std::vector<DraftAssumption> TaskInspectorController::saveDraftAssumptionsOfLeftTask() {
+    std::vector<DraftAssumption> left;
+    if (!state_.draftAssumptionItemID) return left;
     const WorkItemID itemID = *state_.draftAssumptionItemID;
-    std::vector<DraftAssumption> kept;
     for (const DraftAssumption& row : state_.draftAssumptions) {
         if (text::isBlank(row.title) && text::isBlank(row.bossName)) continue;
         // Saved as the other fields are saved on leaving; a row without its text yet, or
         // one the store refuses, waits on its task.
         if (!text::isBlank(row.title) && createAssumption(row, itemID)) continue;
-        kept.push_back(row);
+        left.push_back(row);
     }
-    if (kept.empty()) {
-        keptDraftAssumptions_.erase(itemID);
-    } else {
-        keptDraftAssumptions_[itemID] = std::move(kept);
-    }
+    return left;
+}
+
+void TaskInspectorController::keepDraftAssumptionsOfLeftTask() {
+    if (!state_.draftAssumptionItemID) return;
+    const WorkItemID itemID = *state_.draftAssumptionItemID;
+    store_.drafts.keepAssumptionRows(itemID, saveDraftAssumptionsOfLeftTask());
 }
 
 void TaskInspectorController::changeDraftAssumption(const DraftAssumption& row) {

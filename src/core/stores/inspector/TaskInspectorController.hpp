@@ -153,9 +153,15 @@ public:
 
     // --- Leaving
 
-    // The inspector leaves the window: pending local saves run now, the pending shared edit
-    // is sent, and an open notify window closes without saving.
+    // The inspector leaves the window (another section, another project): pending local
+    // saves run now, the pending shared edit is sent, an open notify window closes, the
+    // typed assumption rows that can be saved are saved, and what cannot be saved yet (rows
+    // without their sentence, a task not created yet) is kept for the next inspector of the
+    // project, which shows it again. The fields are left empty.
     void leave();
+    // The application is about to quit: what can be saved is saved, as on leaving, while
+    // the inspector still shows what remains.
+    void saveBeforeQuit();
 
 private:
     struct Observed {
@@ -194,7 +200,13 @@ private:
     // row). The rows of the task that is left are never dropped: those that can be saved
     // are, the rest are kept as that task's draft for when the person comes back.
     void resetDraftAssumptions(std::optional<WorkItemID> itemID);
+    // Saves the rows that can be saved and answers the others, which stay the task's.
+    std::vector<DraftAssumption> saveDraftAssumptionsOfLeftTask();
     void keepDraftAssumptionsOfLeftTask();
+    // The composer's typing, kept for the next inspector of the project; the fields empty.
+    void keepComposer();
+    // Shows the composer kept for the project, if there is one.
+    void restoreKeptComposer();
     void closeNotifyWindow();
     void saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts);
     void commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID);
@@ -219,8 +231,6 @@ private:
     TaskEditorAutosaveScheduler blockerAutosaver_;
     DeferredNotify assumptionNotify_;
     std::optional<UUID> notifyingDraftID_;
-    // Draft assumption rows of tasks the person left before the rows could be saved.
-    std::map<WorkItemID, std::vector<DraftAssumption>> keptDraftAssumptions_;
     BlockerSyncEcho blockerSyncEcho_;
 
     Observed observed_;

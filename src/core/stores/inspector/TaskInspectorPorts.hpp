@@ -2,6 +2,7 @@
 
 #include "core/stores/inspector/TaskInspectorBoardStoring.hpp"
 #include "core/stores/inspector/TaskInspectorCreating.hpp"
+#include "core/stores/inspector/TaskInspectorDraftKeeping.hpp"
 #include "core/stores/inspector/TaskInspectorEditing.hpp"
 #include "core/stores/inspector/TaskInspectorSelecting.hpp"
 #include "core/stores/inspector/TaskInspectorSharedEditing.hpp"
@@ -16,6 +17,7 @@ struct TaskInspectorPorts {
     TaskInspectorSharedEditing& sharedEdits;
     TaskInspectorEditing& editing;
     TaskInspectorCreating& creating;
+    TaskInspectorDraftKeeping& drafts;
 };
 
 }  // namespace dovede

@@ -14,6 +14,8 @@ namespace dovede {
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer)
     : stores_(std::move(stores)), scheduler_(scheduler), importer_(std::move(importer)), roster_(stores_.access) {}
 
+TaskInspectorWorkspaceStore::~TaskInspectorWorkspaceStore() { setProjectLeavingHandler({}); }
+
 void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed) {
     changed_ = std::move(changed);
     // Listens only while someone is told: a view that hears the store itself (and tells the
@@ -115,6 +117,8 @@ Task<std::optional<WorkItemID>> TaskInspectorWorkspaceStore::createWorkItemAndWa
 
 bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, const WorkItemID& linkedItemID,
                                                    std::vector<PersonID> affectedPersonIDs) {
+    // Rows typed for a task of another project are kept for it, never written into this one.
+    if (!stores_.access.context().snapshot.workItems.contains(linkedItemID)) return false;
     // A refusal of a shared write shows only in the store's last error.
     bool refused = false;
     const auto watch = stores_.notifications.subscribe({WorkspaceStoreField::lastError},
@@ -130,6 +134,41 @@ bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, con
 Task<void> TaskInspectorWorkspaceStore::importAttachment(std::string path, WorkItemID itemID) {
     if (!importer_) co_return;
     co_await importer_(std::move(path), std::move(itemID));
+}
+
+// --- What the inspector keeps of the open project
+
+std::vector<DraftAssumption> TaskInspectorWorkspaceStore::takeKeptAssumptionRows(const WorkItemID& itemID) {
+    auto& kept = stores_.selection.keptInspectorDrafts().assumptionRows;
+    auto found = kept.extract({stores_.access.context().activeProjectID, itemID});
+    return found ? std::move(found.mapped()) : std::vector<DraftAssumption>{};
+}
+
+void TaskInspectorWorkspaceStore::keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) {
+    auto& kept = stores_.selection.keptInspectorDrafts().assumptionRows;
+    auto key = std::pair(stores_.access.context().activeProjectID, itemID);
+    if (rows.empty()) {
+        kept.erase(key);
+    } else {
+        kept.insert_or_assign(std::move(key), std::move(rows));
+    }
+}
+
+std::optional<KeptInspectorDrafts::Composer> TaskInspectorWorkspaceStore::takeKeptComposer() {
+    auto found = stores_.selection.keptInspectorDrafts().composers.extract(stores_.access.context().activeProjectID);
+    if (!found) return std::nullopt;
+    return std::move(found.mapped());
+}
+
+void TaskInspectorWorkspaceStore::keepComposer(KeptInspectorDrafts::Composer composer) {
+    stores_.selection.keptInspectorDrafts().composers.insert_or_assign(stores_.access.context().activeProjectID,
+                                                                      std::move(composer));
+}
+
+void TaskInspectorWorkspaceStore::setProjectLeavingHandler(std::function<void()> leaving) {
+    if (projectLeavingListener_) stores_.selection.removeProjectLeavingListener(*projectLeavingListener_);
+    projectLeavingListener_.reset();
+    if (leaving) projectLeavingListener_ = stores_.selection.addProjectLeavingListener(std::move(leaving));
 }
 
 }  // namespace dovede

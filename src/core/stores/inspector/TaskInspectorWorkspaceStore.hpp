@@ -29,7 +29,8 @@ class TaskInspectorWorkspaceStore final : public TaskInspectorSelecting,
                                           public TaskInspectorBoardStoring,
                                           public TaskInspectorSharedEditing,
                                           public TaskInspectorEditing,
-                                          public TaskInspectorCreating {
+                                          public TaskInspectorCreating,
+                                          public TaskInspectorDraftKeeping {
 public:
     // Imports one picked file into a task; the store keeps no attachment files of its own
     // here, so the application passes the importer it has.
@@ -57,9 +58,12 @@ public:
 
     // The stores and the scheduler must outlive this object.
     TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer = {});
+    TaskInspectorWorkspaceStore(const TaskInspectorWorkspaceStore&) = delete;
+    TaskInspectorWorkspaceStore& operator=(const TaskInspectorWorkspaceStore&) = delete;
+    ~TaskInspectorWorkspaceStore() override;
 
     // The ports the inspector's controller is written against, all answered here.
-    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this}; }
+    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this, *this}; }
 
     void setChangeHandler(std::function<void()> changed) override;
 
@@ -109,6 +113,13 @@ public:
                           std::vector<PersonID> affectedPersonIDs) override;
     Task<void> importAttachment(std::string path, WorkItemID itemID) override;
 
+    // Kept in the selection store, under the open project.
+    std::vector<DraftAssumption> takeKeptAssumptionRows(const WorkItemID& itemID) override;
+    void keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) override;
+    std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override;
+    void keepComposer(KeptInspectorDrafts::Composer composer) override;
+    void setProjectLeavingHandler(std::function<void()> leaving) override;
+
 private:
     Stores stores_;
     Scheduler& scheduler_;
@@ -116,6 +127,7 @@ private:
     SharedMemberRoster roster_;
     std::function<void()> changed_;
     WorkspaceStoreSubscription subscription_;
+    std::optional<std::uint64_t> projectLeavingListener_;
 };
 
 }  // namespace dovede

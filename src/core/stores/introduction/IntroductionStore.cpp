@@ -136,6 +136,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         port_.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
+    selection_.leaveOpenProject();
     std::optional<IntroductionGraduationPlan> plan;
     if (folder_.projectRepository()) {
         auto planned = folder_.projectRepository()->graduateIntroductionProject(introductionID, name, folder_.projectCatalog());

@@ -91,6 +91,7 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         port_.setLastError(projectNotFound(projectID));
         return;
     }
+    selection_.leaveOpenProject();
     const bool shared = port_.sharedProjectBinding(projectID).has_value();
     auto opened = folder_.openProjectSession(*folder_.projectRepository(), projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
@@ -163,6 +164,7 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
         port_.setLastError(*folder_.localDataUnavailableMessage());
         return std::nullopt;
     }
+    selection_.leaveOpenProject();
     auto created = folder_.projectRepository()
                        ? folder_.projectRepository()->createProject(name, includeDemo, std::nullopt, true, folder_.projectCatalog())
                        : createLocalProject(name, includeDemo, folder_.projectCatalog());

@@ -270,4 +270,23 @@ void SelectionStore::confirmPendingUnblock() {
 
 void SelectionStore::cancelPendingUnblock() { setPendingUnblockingConfirmation(std::nullopt); }
 
+// --- Leaving the open project
+
+std::uint64_t SelectionStore::addProjectLeavingListener(std::function<void()> leaving) {
+    const std::uint64_t listenerID = nextProjectLeavingListener_++;
+    projectLeavingListeners_.emplace(listenerID, std::move(leaving));
+    return listenerID;
+}
+
+void SelectionStore::removeProjectLeavingListener(std::uint64_t listenerID) {
+    projectLeavingListeners_.erase(listenerID);
+}
+
+void SelectionStore::leaveOpenProject() {
+    // A listener may come or go while it is told.
+    std::vector<std::function<void()>> listeners;
+    for (const auto& [listenerID, leaving] : projectLeavingListeners_) listeners.push_back(leaving);
+    for (auto& leaving : listeners) leaving();
+}
+
 }  // namespace dovede

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
+#include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/shell/SheetKind.hpp"
@@ -50,6 +53,8 @@ public:
     // --- Its part of the kernel's moments (FeatureStore)
     WorkspaceStoreFieldSet ownFields() const override { return fields(); }
     void afterSnapshotChange() override { sanitizeSelection(); }
+    // What the previous account typed is not shown to the next.
+    void onAccountReset() override { keptInspectorDrafts_ = {}; }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -153,6 +158,19 @@ public:
     void confirmPendingUnblock();
     void cancelPendingUnblock();
 
+    // --- Leaving the open project, and what the task inspector keeps meanwhile
+
+    // Runs `leaving` before the open project is left, while writes still go into it; the
+    // answer names the listener for `removeProjectLeavingListener`.
+    std::uint64_t addProjectLeavingListener(std::function<void()> leaving);
+    void removeProjectLeavingListener(std::uint64_t listenerID);
+    // Called by every road that opens or makes another project, before anything changes:
+    // whoever still owes the open project a save makes it now.
+    void leaveOpenProject();
+    // The inspector's typing it could not save when it went; not an observed field, since
+    // only the next inspector reads it.
+    KeptInspectorDrafts& keptInspectorDrafts() { return keptInspectorDrafts_; }
+
 private:
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
@@ -164,6 +182,9 @@ private:
     AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;
+    KeptInspectorDrafts keptInspectorDrafts_;
+    std::map<std::uint64_t, std::function<void()>> projectLeavingListeners_;
+    std::uint64_t nextProjectLeavingListener_ = 0;
 };
 
 }  // namespace dovede

@@ -374,6 +374,116 @@ TEST_F(LocalInspector, RowsTheStoreRefusesKeepTheirText) {
     EXPECT_EQ(state().draftAssumptions[0].title, "Budget holds");
 }
 
+// The inspector goes with its screen (another section of the window): the typed row is
+// saved on its task as the add button would, and a row without its sentence yet comes back
+// in the next inspector of the same task, not in another task's.
+TEST_F(LocalInspector, LeavingTheWindowSavesTheTypedRowsAndTheNextInspectorShowsWhatWasLeft) {
+    const WorkItemID catering = task("Catering");
+    const WorkItemID venue = task("Venue");
+    open();
+    select(catering);
+    fillRow(0, "Caterer can do vegan", "Dana");
+    DraftAssumption leaderOnly = DraftAssumption::make("", "Sam");
+    inspector->replaceDraftAssumptions({state().draftAssumptions[0], leaderOnly});
+    advance(10);
+    EXPECT_TRUE(onDisk<WorkspaceEvent::AssumptionCreated>().empty());
+
+    inspector->leave();
+    inspector.reset();
+    port.reset();
+    const auto created = onDisk<WorkspaceEvent::AssumptionCreated>();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].assumption.title, "Caterer can do vegan");
+    EXPECT_EQ(created[0].assumption.linkedWorkItemIDs, std::vector<WorkItemID>{catering});
+    const auto dana = personNamed("Dana");
+    ASSERT_TRUE(dana);
+    EXPECT_EQ(created[0].assumption.affectedPersonIDs, std::vector<PersonID>{dana->id});
+
+    open();
+    ASSERT_EQ(state().shownItemID, catering);
+    EXPECT_EQ(state().draftAssumptions, std::vector<DraftAssumption>{leaderOnly});
+    select(venue);
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].bossName, "");
+    select(catering);
+    EXPECT_EQ(state().draftAssumptions, std::vector<DraftAssumption>{leaderOnly});
+    EXPECT_EQ(onDisk<WorkspaceEvent::AssumptionCreated>().size(), 1u) << "a row was saved twice";
+}
+
+// A task not created yet cannot be saved: the composer comes back as it was left, and
+// creating it then brings its rows along.
+TEST_F(LocalInspector, AComposerLeftWithTypingComesBackInTheNextInspector) {
+    open();
+    inspector->openNewTask();
+    harness.queue.runUntilIdle();
+    inspector->setTitle("Book the venue");
+    inspector->setSummary("Two rooms");
+    inspector->setCreateLane(WorkLane::inProgress);
+    inspector->setBlockerKind(BlockerKind::review);
+    inspector->setBlockerWho("Lee");
+    fillRow(0, "Venue is free in May", "");
+    inspector->leave();
+    inspector.reset();
+    port.reset();
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemCreated>().empty()) << "leaving created the task";
+
+    open();
+    ASSERT_EQ(state().mode, TaskInspectorMode::create);
+    EXPECT_EQ(state().title, "Book the venue");
+    EXPECT_EQ(state().summary, "Two rooms");
+    EXPECT_EQ(state().createLane, WorkLane::inProgress);
+    EXPECT_EQ(state().blockerKind, BlockerKind::review);
+    EXPECT_EQ(state().blockerWho, "Lee");
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "Venue is free in May");
+
+    inspector->commitCreatedTask();
+    harness.queue.runUntilIdle();
+    const WorkItemID created = *store->selection().selectedItemID();
+    EXPECT_EQ(store->snapshot().workItems.at(created).title, "Book the venue");
+    ASSERT_EQ(store->snapshot().assumptions.size(), 1u);
+    EXPECT_EQ(store->snapshot().assumptions.begin()->second.linkedWorkItemIDs, std::vector<WorkItemID>{created});
+
+    // Once created, the composer is not offered again.
+    store->selection().openTaskCreator(WorkLane::backlog);
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(state().title, "");
+}
+
+// Opening or making another project while typing: the typing is saved into the project it
+// was typed in before the store moves on, none of it lands in the next project, and what
+// could not be saved is there again on coming back.
+TEST_F(LocalInspector, AnotherProjectSavesTheTypingIntoTheProjectItWasTypedIn) {
+    const WorkItemID catering = task("Catering");
+    open();
+    select(catering);
+    inspector->setSummary("For forty");
+    fillRow(0, "Caterer can do vegan", "Dana");
+    DraftAssumption leaderOnly = DraftAssumption::make("", "Sam");
+    inspector->replaceDraftAssumptions({state().draftAssumptions[0], leaderOnly});
+
+    const ProjectID second = *store->projects().createProject("Second", false);
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(store->activeProjectID(), second);
+    const auto created = onDisk<WorkspaceEvent::AssumptionCreated>();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].assumption.linkedWorkItemIDs, std::vector<WorkItemID>{catering});
+    const auto texts = onDisk<WorkspaceEvent::WorkItemTextUpdated>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].summary, "For forty");
+    advance(5);
+    for (const auto& event : AccountStoreHarness::eventsOnDisk(*store, second)) {
+        EXPECT_FALSE(event.getIf<WorkspaceEvent::AssumptionCreated>()) << "typing landed in the other project";
+        EXPECT_FALSE(event.getIf<WorkspaceEvent::WorkItemTextUpdated>()) << "typing landed in the other project";
+    }
+    EXPECT_TRUE(store->snapshot().assumptions.empty());
+
+    store->projects().switchProject(project);
+    harness.queue.runUntilIdle();
+    select(catering);
+    EXPECT_EQ(state().draftAssumptions, std::vector<DraftAssumption>{leaderOnly});
+}
+
 TEST_F(LocalInspector, TheComposersBlockerAndRowsGoOntoTheNewTaskOnly) {
     const WorkItemID existing = task("Existing");
     open();

@@ -80,7 +80,7 @@ private:
 
 // The inspector store's ports, its board port replaced by `board`.
 TaskInspectorPorts relayedPorts(TaskInspectorPorts ports, TaskInspectorBoardStoring& board) {
-    return TaskInspectorPorts{ports.selection, board, ports.sharedEdits, ports.editing, ports.creating};
+    return TaskInspectorPorts{ports.selection, board, ports.sharedEdits, ports.editing, ports.creating, ports.drafts};
 }
 
 }  // namespace
@@ -143,9 +143,19 @@ void TaskInspectorBinding::followCoach() {
     coachPointsAtCreate_ = pointsAtCreate;
 }
 
-TaskInspectorBinding::~TaskInspectorBinding() {
+TaskInspectorBinding::~TaskInspectorBinding() { leave(); }
+
+void TaskInspectorBinding::leave() {
+    if (left_) return;
+    left_ = true;
+    // Nothing the store does from here reaches the parts that go.
+    storeWatch_.cancel();
     subscription_.cancel();
     controller_->leave();
+}
+
+void TaskInspectorBinding::saveBeforeQuit() {
+    if (!left_) controller_->saveBeforeQuit();
 }
 
 TaskInspectorColumn* TaskInspectorBinding::column() const { return column_.data(); }

@@ -57,8 +57,15 @@ public:
 
     // The column and the sheet are made as children of `host`, which places the column.
     TaskInspectorBinding(Services services, QWidget* host);
-    // Settles what the inspector still owes (pending saves, the unsent shared edit).
+    // Leaves, unless it has left already.
     ~TaskInspectorBinding() override;
+
+    // The inspector goes (its screen is replaced): it settles what it still owes (pending
+    // saves, the unsent shared edit, typed assumption rows) and keeps what cannot be saved
+    // yet for the next inspector, then no longer follows the store. Once only.
+    void leave();
+    // The application is about to quit: what can be saved now is saved.
+    void saveBeforeQuit();
 
     TaskInspectorColumn* column() const;
     ExpandedTaskEditorSheet* sheet() const;
@@ -134,6 +141,7 @@ private:
     TaskScope tasks_;
     TaskInspectorController::Subscription subscription_;
     bool coachPointsAtCreate_ = false;
+    bool left_ = false;
     // The inspector's fields and the tour's coach (`storeChanged`); made last and let go
     // first, so that it never tells a part that is not there.
     WorkspaceStoreSubscription storeWatch_;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/attachments/DraftTaskAttachment.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
+#include "core/models/board/WorkLane.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/ProjectID.hpp"
+
+namespace dovede {
+
+// What a person typed into the task inspector and could not be saved when the inspector
+// went (another section, another project, a rebuilt screen), kept beside the store for
+// the next inspector that shows the same project: the assumption rows of each task, and
+// the composer of a task not created yet. Held in memory for the signed-in account.
+struct KeptInspectorDrafts {
+    // The new-task composer as the person left it.
+    struct Composer {
+        std::string title;
+        std::string summary;
+        WorkLane createLane = WorkLane::backlog;
+        std::optional<BlockerKind> blockerKind;
+        std::string blockerWho;
+        std::string blockerWhat;
+        std::vector<DraftAssumption> draftAssumptions;
+        std::vector<DraftTaskAttachment> draftAttachments;
+
+        friend bool operator==(const Composer&, const Composer&) = default;
+    };
+
+    // Rows by the project and task they were typed for.
+    std::map<std::pair<ProjectID, WorkItemID>, std::vector<DraftAssumption>> assumptionRows;
+    std::map<ProjectID, Composer> composers;
+
+    friend bool operator==(const KeptInspectorDrafts&, const KeptInspectorDrafts&) = default;
+};
+
+}  // namespace dovede

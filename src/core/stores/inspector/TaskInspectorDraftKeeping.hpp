@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/inspector/KeptInspectorDrafts.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+
+namespace dovede {
+
+// Where the task inspector keeps what the person typed and it could not save, so that the
+// next inspector (after another section, another project, a rebuilt screen) shows it
+// again, and how it hears that the open project is about to be left while it can still
+// save into it. Everything is of the open project. Main thread only.
+class TaskInspectorDraftKeeping {
+public:
+    virtual ~TaskInspectorDraftKeeping() = default;
+
+    // Takes the rows kept for the task (empty when none), leaving none behind.
+    virtual std::vector<DraftAssumption> takeKeptAssumptionRows(const WorkItemID& itemID) = 0;
+    // Keeps the task's rows, in place of any kept before; an empty list keeps none.
+    virtual void keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) = 0;
+    // Takes the composer kept for the open project, leaving none behind.
+    virtual std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() = 0;
+    // Keeps the composer of the open project, in place of any kept before.
+    virtual void keepComposer(KeptInspectorDrafts::Composer composer) = 0;
+    // `leaving` runs before the open project is left (another project opened or created),
+    // while the store still writes into it; an empty callback stops it.
+    virtual void setProjectLeavingHandler(std::function<void()> leaving) = 0;
+};
+
+}  // namespace dovede

@@ -1,0 +1,190 @@
+// What a person typed in the task inspector outlives every road out of the Tasks screen:
+// another section of the sidebar, another project, quitting.
+#include <QAction>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "app/shell/MainWindowContent.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/sidebar/SidebarItem.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
+#include "support/AccountStoreHarness.hpp"
+
+using namespace dovede;
+
+namespace leaving_with_typed_drafts_tests {
+
+// The assembled window over a signed-in account whose open project is a local "Party" with
+// the task "Catering" selected; quitting records whether the typed assumption was saved by
+// the time the application would end.
+struct Harness {
+    testing::AccountStoreHarness accounts;
+    std::unique_ptr<WorkspaceStore> store;
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{accounts.scheduler};
+    std::unique_ptr<app::MainWindow> window;
+    ProjectID party;
+    WorkItemID catering;
+    std::optional<std::size_t> assumptionsAtQuit;
+
+    Harness() {
+        store = accounts.makeStore();
+        accounts.load(*store, "ann@example.com");
+        party = *store->projects().createProject("Party", false);
+        catering = *store->editing().createWorkItem("Catering", "", WorkStatus::backlog, "");
+        store->selection().selectItem(catering);
+        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+            *store, updates, quitDeferral, [this] { assumptionsAtQuit = store->snapshot().assumptions.size(); }});
+        window->resize(1280, 820);
+        window->show();
+        settle();
+    }
+
+    void settle() {
+        accounts.queue.runUntilIdle();
+        // The screen a section leaves goes on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        accounts.queue.runUntilIdle();
+    }
+    app::TaskInspectorBinding* inspector() const { return window->content()->mainView()->inspector(); }
+    std::vector<app::DraftAssumptionRow*> rows() const {
+        return inspector()->column()->content()->form()->assumptions()->draftRows();
+    }
+    // Types the sentence and the leader into the first row, key by key, as a person does,
+    // then waits longer than any window of the inspector.
+    void typeAssumption(const QString& sentence, const QString& leader) {
+        QVERIFY(inspector() != nullptr);
+        QVERIFY(!rows().empty());
+        QPlainTextEdit* title = rows().front()->titleEditor()->editor();
+        title->setFocus();
+        QTest::keyClicks(title, sentence);
+        app::DovedeField* who = rows().front()->leaderField()->field();
+        who->setFocus();
+        QTest::keyClicks(who, leader);
+        accounts.scheduler.advance(10, accounts.queue);
+        settle();
+        QCOMPARE(store->snapshot().assumptions.size(), std::size_t(0));
+    }
+    void clickSidebar(const char* section) {
+        auto* item = window->findChild<app::SidebarItem*>(QStringLiteral("sidebarItem_%1").arg(section));
+        QVERIFY2(item != nullptr, section);
+        QTest::mouseClick(item, Qt::LeftButton);
+        settle();
+    }
+    // The assumptions of the project's history on disk, by title.
+    std::vector<std::string> savedAssumptions(const ProjectID& project) const {
+        std::vector<std::string> titles;
+        for (const auto& event : testing::AccountStoreHarness::eventsOnDisk(*store, project)) {
+            if (const auto* created = event.getIf<WorkspaceEvent::AssumptionCreated>()) {
+                titles.push_back(created->assumption.title);
+            }
+        }
+        return titles;
+    }
+    bool savedFor(const std::string& leader) const {
+        if (store->snapshot().assumptions.size() != 1) return false;
+        const Assumption& saved = store->snapshot().assumptions.begin()->second;
+        if (saved.linkedWorkItemIDs != std::vector<WorkItemID>{catering} || saved.affectedPersonIDs.size() != 1) {
+            return false;
+        }
+        const auto person = store->snapshot().people.find(saved.affectedPersonIDs.front());
+        return person != store->snapshot().people.end() && person->second.name == leader;
+    }
+};
+
+class LeavingWithTypedDraftsTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anAssumptionTypedBeforeAnotherSectionIsOnTheTaskOnComingBack() {
+        Harness harness;
+        harness.typeAssumption("Caterer can do vegan", "Dana");
+
+        harness.clickSidebar("momentum");
+        QVERIFY(harness.inspector() == nullptr);
+        harness.clickSidebar("work");
+        harness.store->selection().selectItem(harness.catering);
+        harness.settle();
+
+        QVERIFY(harness.savedFor("Dana"));
+        QCOMPARE(harness.store->snapshot().assumptions.begin()->second.title, std::string("Caterer can do vegan"));
+        QCOMPARE(harness.savedAssumptions(harness.party), std::vector<std::string>{"Caterer can do vegan"});
+        // The row is the saved assumption now, not a row to save again.
+        QCOMPARE(harness.rows().size(), std::size_t(1));
+        QCOMPARE(harness.rows().front()->draft().title, std::string());
+    }
+
+    void aLeaderTypedWithoutItsSentenceIsThereOnComingBack() {
+        Harness harness;
+        QVERIFY(!harness.rows().empty());
+        app::DovedeField* who = harness.rows().front()->leaderField()->field();
+        who->setFocus();
+        QTest::keyClicks(who, "Dana");
+        harness.settle();
+
+        harness.clickSidebar("headsUp");
+        harness.clickSidebar("work");
+        harness.store->selection().selectItem(harness.catering);
+        harness.settle();
+
+        QVERIFY(harness.store->snapshot().assumptions.empty());
+        QCOMPARE(harness.rows().size(), std::size_t(1));
+        QCOMPARE(harness.rows().front()->draft().bossName, std::string("Dana"));
+        QCOMPARE(harness.rows().front()->leaderField()->field()->text(), QStringLiteral("Dana"));
+    }
+
+    void anAssumptionTypedBeforeChoosingAnotherProjectIsSavedInItsOwn() {
+        Harness harness;
+        const ProjectID other = *harness.store->projects().createProject("Other", false);
+        harness.store->projects().switchProject(harness.party);
+        harness.store->selection().selectItem(harness.catering);
+        harness.settle();
+        harness.typeAssumption("Caterer can do vegan", "Dana");
+
+        harness.window->chooseProject(other);
+        harness.settle();
+        QCOMPARE(harness.store->activeProjectID(), other);
+        QVERIFY(harness.store->snapshot().assumptions.empty());
+        QCOMPARE(harness.savedAssumptions(harness.party), std::vector<std::string>{"Caterer can do vegan"});
+        QVERIFY(harness.savedAssumptions(other).empty());
+
+        harness.window->chooseProject(harness.party);
+        harness.settle();
+        QVERIFY(harness.savedFor("Dana"));
+    }
+
+    void anAssumptionTypedBeforeQuittingIsSavedBeforeTheApplicationEnds() {
+        Harness harness;
+        harness.typeAssumption("Caterer can do vegan", "Dana");
+        harness.window->action(MenuCommand::quit)->trigger();
+        harness.settle();
+        QCOMPARE(harness.assumptionsAtQuit, std::optional<std::size_t>(1));
+        QVERIFY(harness.savedFor("Dana"));
+    }
+};
+
+}  // namespace leaving_with_typed_drafts_tests
+
+using leaving_with_typed_drafts_tests::LeavingWithTypedDraftsTests;
+QTEST_MAIN(LeavingWithTypedDraftsTests)
+#include "LeavingWithTypedDraftsTests.moc"
