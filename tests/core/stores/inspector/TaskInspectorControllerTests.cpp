@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
@@ -570,11 +571,12 @@ class FakeInspectorStore final : public TaskInspectorSelecting,
                                  public TaskInspectorBoardStoring,
                                  public TaskInspectorSharedEditing,
                                  public TaskInspectorEditing,
-                                 public TaskInspectorCreating {
+                                 public TaskInspectorCreating,
+                                 public TaskInspectorDraftKeeping {
 public:
     FakeInspectorStore(Scheduler& scheduler, MainQueue& queue) : scheduler_(scheduler), queue_(queue) {}
 
-    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this}; }
+    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this, *this}; }
 
     std::map<WorkItemID, WorkItem> items;
     std::optional<WorkItemID> selected;
@@ -690,6 +692,24 @@ public:
         imported.emplace_back(std::move(path), std::move(itemID));
     }
 
+    std::map<WorkItemID, std::vector<DraftAssumption>> keptRows;
+    std::optional<KeptInspectorDrafts::Composer> keptComposer;
+    std::function<void()> leavingProject;
+    std::vector<DraftAssumption> takeKeptAssumptionRows(const WorkItemID& itemID) override {
+        auto found = keptRows.extract(itemID);
+        return found ? std::move(found.mapped()) : std::vector<DraftAssumption>{};
+    }
+    void keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) override {
+        if (rows.empty()) {
+            keptRows.erase(itemID);
+        } else {
+            keptRows[itemID] = std::move(rows);
+        }
+    }
+    std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override { return std::exchange(keptComposer, {}); }
+    void keepComposer(KeptInspectorDrafts::Composer composer) override { keptComposer = std::move(composer); }
+    void setProjectLeavingHandler(std::function<void()> leaving) override { leavingProject = std::move(leaving); }
+
 private:
     Scheduler& scheduler_;
     MainQueue& queue_;
@@ -773,7 +793,6 @@ TEST_F(SharedInspector, TheWindowClosesWithoutSavingWhenTheRowStopsQualifyingOrT
     const Case cases[] = {
         {"sentence cleared", [](SharedInspector& t) { t.typeRow("  ", "Mia Chen"); }},
         {"leader no member", [](SharedInspector& t) { t.typeRow("Launch on Friday", "Mia"); }},
-        {"inspector left", [](SharedInspector& t) { t.inspector->leave(); }},
         {"row removed",
          [](SharedInspector& t) { t.inspector->replaceDraftAssumptions({DraftAssumption{UUID::random(), "", ""}}); }},
     };
@@ -823,6 +842,22 @@ TEST_F(SharedInspector, LeavingATaskSavesItsTypedRowsOrKeepsThemForTheReturn) {
     EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Venue is free");
     EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Mia");
     EXPECT_EQ(fake.assumptions.size(), 1u);
+}
+
+// The inspector leaving the window with a member's row inside its notify window saves the
+// row now instead of dropping it with the window.
+TEST_F(SharedInspector, LeavingTheWindowSavesARowWhoseWindowIsOpen) {
+    select(taskA);
+    typeRow("Launch on Friday", "Mia Chen");
+    ASSERT_TRUE(inspector->state().notifyingDraftID);
+    inspector->leave();
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].title, "Launch on Friday");
+    EXPECT_EQ(fake.assumptions[0].itemID, taskA);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{mia});
+    EXPECT_FALSE(inspector->state().notifyingDraftID);
+    advance(5);
+    EXPECT_EQ(fake.assumptions.size(), 1u) << "saved twice";
 }
 
 TEST_F(SharedInspector, ARefusedRowStaysAsTyped) {
