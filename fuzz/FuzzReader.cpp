@@ -16,38 +16,33 @@
 
 namespace {
 
-std::filesystem::path& scratchPath() {
-    static std::filesystem::path path;
-    return path;
-}
-
-void removeScratch() {
-    std::error_code ignored;
-    if (!scratchPath().empty()) std::filesystem::remove_all(scratchPath(), ignored);
-}
-
-// A private folder for the process, where each input is written before it is read. It goes
-// when the process exits: libFuzzer ends a run (a -runs count, a time limit) through exit().
-std::filesystem::path scratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovede-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
+// A private folder for one input, where it is written before it is read, removed once it
+// has been read: a run that ends between inputs, whether through exit() (a -runs count, a
+// time limit) or _Exit() after a report, leaves no folder behind, and nothing one input
+// left (a file moved aside) changes how the next is read. Only an input that crashes the
+// reader leaves its folder, beside the crash's own report.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dovede-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
     }
-    scratchPath() = pattern;
-    std::atexit(removeScratch);
-    return pattern;
-}
-
-// Empties the folder before each input: what one input left (a file moved aside, a folder)
-// neither changes how the next is read nor piles up, and a run ended without exit() (a
-// crash, a timeout) leaves at most one input's files behind.
-void emptyScratch(const std::filesystem::path& scratch) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch, ignored)) {
-        std::filesystem::remove_all(entry.path(), ignored);
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
-}
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
@@ -60,9 +55,8 @@ extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const dovede::fuzz::Reader* const reader = dovede::fuzz::reader(DOVEDE_FUZZ_READER);
-    static const std::filesystem::path scratch = scratchFolder();
     if (reader == nullptr) std::abort();
-    emptyScratch(scratch);
-    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), scratch);
+    const ScratchFolder scratch;
+    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), scratch.path());
     return 0;
 }
