@@ -217,7 +217,9 @@ TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store.url())));
         if (!ledTo.empty()) {
             EXPECT_EQ(fs::symlink_status(ledTo, ignored).type(), ledToBefore);
-            if (ledToFile) EXPECT_EQ(testing::readFile(ledTo), ledToBytes);
+            if (ledToFile) {
+                EXPECT_EQ(testing::readFile(ledTo), ledToBytes);
+            }
         }
     }
 }
