@@ -16,15 +16,33 @@
 
 namespace {
 
-// A private folder for the process, where each input is written before it is read.
-std::filesystem::path scratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovede-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
+// A private folder for one input, where it is written before it is read, removed once it
+// has been read: a run that ends between inputs, whether through exit() (a -runs count, a
+// time limit) or _Exit() after a report, leaves no folder behind, and nothing one input
+// left (a file moved aside) changes how the next is read. Only an input that crashes the
+// reader leaves its folder, beside the crash's own report.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dovede-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
     }
-    return pattern;
-}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
@@ -37,8 +55,8 @@ extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const dovede::fuzz::Reader* const reader = dovede::fuzz::reader(DOVEDE_FUZZ_READER);
-    static const std::filesystem::path scratch = scratchFolder();
     if (reader == nullptr) std::abort();
-    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), scratch);
+    const ScratchFolder scratch;
+    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), scratch.path());
     return 0;
 }

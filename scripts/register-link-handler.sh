@@ -10,20 +10,37 @@ icon="$2"
 applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 entry="$applications/dovede.desktop"
 
+# A line break (or any other control character) in the path would end the Exec key and
+# start a key of its own: no form of the entry names such a path, so none is written.
+if [[ "$program" == *[[:cntrl:]]* ]]; then
+  echo "==> dovede: links are not handled: the build's path holds a line break or another control character, which a desktop entry cannot name (build in a plain path)"
+  exit 0
+fi
+
 # The entry's Exec key. A path without the characters the desktop entry format reserves
 # goes in bare: Debian 12's xdg-open (outside a full desktop) takes the key's first word as
 # it stands, quotes and all, and a quoted path ends there in "Permission denied". A path
 # with reserved characters has to be quoted: \, ", ` and $ escaped inside the quotes, then
-# every backslash doubled by the key's own string escapes. In both forms % is written %%.
-exec_program="${program//%/%%}"
+# every backslash doubled by the key's own string escapes.
+#
+# A % is where the two readers part: the format writes it %%, which that xdg-open takes
+# literally (the program is then not found), while a full desktop's launcher reads a bare %
+# as the start of a field code. A bare path keeps its % as it is, so that xdg-open starts
+# the program, and says that a full desktop may not; a quoted one, which that xdg-open
+# cannot start anyway, is written as the format says.
+exec_program="$program"
 case "$exec_program" in
   *[[:space:]\"\'\\\<\>~\|\&\;\$\*\?\#\(\)\`]*)
+    exec_program="${exec_program//%/%%}"
     exec_program="${exec_program//\\/\\\\}"
     exec_program="${exec_program//\"/\\\"}"
     exec_program="${exec_program//\`/\\\`}"
     exec_program="${exec_program//\$/\\\$}"
     exec_program="\"${exec_program//\\/\\\\}\""
     echo "==> dovede: the build's path holds spaces or other special characters; xdg-open outside a full desktop may not start Dovede for links (build in a plain path to avoid this)"
+    ;;
+  *%*)
+    echo "==> dovede: the build's path holds %; a full desktop's launcher may not start Dovede for links, xdg-open outside one does (build in a plain path to avoid this)"
     ;;
 esac
 

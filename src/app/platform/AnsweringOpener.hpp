@@ -14,7 +14,7 @@ public:
 
     void open(const QUrl& url, QObject* context, Outcome outcome) override {
         const bool opened = answer_(url);
-        if (context != nullptr) outcome(opened);
+        if (context != nullptr) outcome(Answer{opened, std::nullopt});
     }
 
 private:

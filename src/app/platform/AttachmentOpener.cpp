@@ -49,9 +49,14 @@ void openExternally(AttachmentsStore& attachments, const StoreLastError& lastErr
         return;
     }
     // The store is the window's: it outlives `context`, which guards the answer.
-    opener()->open(QUrl::fromLocalFile(path), context, [&attachments, attachment](bool opened) {
-        attachments.recordExternalOpen(attachment, opened);
-    });
+    opener()->open(QUrl::fromLocalFile(path), context,
+                   [&attachments, lastError, attachment](const ExternalOpener::Answer& answer) {
+                       if (answer.refusal) {
+                           lastError.write(*answer.refusal);
+                           return;
+                       }
+                       attachments.recordExternalOpen(attachment, answer.opened);
+                   });
 }
 
 }  // namespace dovede::app::AttachmentOpener

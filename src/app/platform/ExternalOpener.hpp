@@ -3,6 +3,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QObject;
 
@@ -13,10 +15,19 @@ namespace dovede::app {
 // the hand-over merely began. It never blocks the caller.
 class ExternalOpener {
 public:
-    using Outcome = std::function<void(bool opened)>;
+    // What became of one open.
+    struct Answer {
+        bool opened = false;
+        // The opener's own sentence when it refused to hand the target to any program (an
+        // address that is not whole, or one that would read as an option); the caller says
+        // it instead of its own sentence for a target that did not open.
+        std::optional<std::string> refusal;
+    };
+    using Outcome = std::function<void(const Answer& answer)>;
     virtual ~ExternalOpener() = default;
-    // `outcome` runs on the main thread once, with whether `url` opened, unless `context`
-    // is destroyed first (then nothing runs). It may run before this call returns.
+    // `outcome` runs on the main thread once, with what became of `url`, unless `context`
+    // is destroyed first (then nothing runs) or the opener ends first. It may run before
+    // this call returns.
     virtual void open(const QUrl& url, QObject* context, Outcome outcome) = 0;
 };
 

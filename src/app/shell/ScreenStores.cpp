@@ -75,9 +75,14 @@ TeamsPaneStores teams(WorkspaceStore& store) {
 }
 
 void openLink(WorkspaceStore& store, ExternalOpener& opener, const QUrl& address, QObject* context) {
-    opener.open(address, context, [&store, shown = QString::fromUtf8(address.toEncoded()).toStdString()](bool opened) {
-        if (!opened) store.setLastError(OpenFailurePresentation::noApplication(shown));
-    });
+    opener.open(address, context,
+                [&store, shown = QString::fromUtf8(address.toEncoded()).toStdString()](const ExternalOpener::Answer& answer) {
+                    if (answer.refusal) {
+                        store.setLastError(*answer.refusal);
+                    } else if (!answer.opened) {
+                        store.setLastError(OpenFailurePresentation::noApplication(shown));
+                    }
+                });
 }
 
 ImportPaneStores imports(WorkspaceStore& store, std::shared_ptr<ExternalOpener> opener, QObject* pane) {

@@ -357,12 +357,12 @@ void AgentConnectSheet::add(const AgentConnectorRoute& route) {
     if (const auto* app = std::get_if<AgentConnectorRoute::App>(&route.value)) {
         copy(app->paste, Copied{Copied::Kind::url, 0});
         // The desktop app's own page first; the browser once the desktop says it did not open.
-        stores_.opener->open(desktopAddress(app->page), this, [this, web = app->web](bool opened) {
-            if (!opened) stores_.opener->open(desktopAddress(web), this, [](bool) {});
+        stores_.opener->open(desktopAddress(app->page), this, [this, web = app->web](const ExternalOpener::Answer& answer) {
+            if (!answer.opened) stores_.opener->open(desktopAddress(web), this, [](const ExternalOpener::Answer&) {});
         });
         return;
     }
-    stores_.opener->open(desktopAddress(route.web()), this, [](bool) {});
+    stores_.opener->open(desktopAddress(route.web()), this, [](const ExternalOpener::Answer&) {});
 }
 
 QPushButton* AgentConnectSheet::copyButton(const QString& name, Copied identity, const std::string& text,
@@ -537,7 +537,7 @@ void AgentConnectSheet::renderGuidance(const AgentConnectionSetup& setup, const 
                                        .arg(Theme::accent().name()));
                 const std::string address = app->web;
                 connect(web, &QPushButton::clicked, this,
-                        [this, address] { stores_.opener->open(desktopAddress(address), this, [](bool) {}); });
+                        [this, address] { stores_.opener->open(desktopAddress(address), this, [](const ExternalOpener::Answer&) {}); });
                 buttons->addWidget(web);
             }
             buttons->addStretch(1);

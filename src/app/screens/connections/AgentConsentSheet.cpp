@@ -357,11 +357,13 @@ void AgentConsentSheet::openReturn() {
     setProblem(std::string());
     refresh();
     QPointer<AgentConsentSheet> guard(this);
-    stores_.opener->open(QUrl::fromEncoded(QByteArray::fromStdString(*url), QUrl::StrictMode), this, [guard](bool opened) {
+    stores_.opener->open(QUrl::fromEncoded(QByteArray::fromStdString(*url), QUrl::StrictMode), this, [guard](const ExternalOpener::Answer& answer) {
         if (!guard) return;
         guard->returnOpening_ = false;
-        guard->returnOpened_ = opened;
-        guard->setProblem(opened ? std::string() : std::string(AgentConsentCopy::browserFailed));
+        guard->returnOpened_ = answer.opened;
+        guard->setProblem(answer.opened   ? std::string()
+                          : answer.refusal ? *answer.refusal
+                                           : std::string(AgentConsentCopy::browserFailed));
         guard->refresh();
     });
 }

@@ -6,4 +6,15 @@ namespace dovede::OpenFailurePresentation {
 
 std::string noApplication(std::string_view name) { return "No app could open " + IsolatedText::isolated(name) + "."; }
 
+std::optional<std::string> refusal(std::string_view argument, bool whole) {
+    if (argument.starts_with('-')) {
+        return "Dovede did not open " + IsolatedText::isolated(argument) +
+               ": it would be read as an option, not as a file or an address.";
+    }
+    if (!whole || argument.empty()) {
+        return "Dovede did not open " + IsolatedText::isolated(argument) + ": it is not a full address or file path.";
+    }
+    return std::nullopt;
+}
+
 }  // namespace dovede::OpenFailurePresentation

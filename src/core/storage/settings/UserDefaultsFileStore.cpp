@@ -4,6 +4,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/support/files/OwnFileLink.hpp"
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
@@ -60,8 +61,10 @@ std::string UserDefaultsFileStore::resetNotice(const std::filesystem::path& setA
            setAside.string() + "”.";
 }
 
+std::filesystem::path UserDefaultsFileStore::file() const { return OwnFileLink::target(url_).value_or(url_); }
+
 std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
-    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
+    auto bytes = PlatformFileRead::readAll(file(), maximumFileBytes);
     if (!bytes) return std::unexpected(bytes.error().description);
     return decode(*bytes);
 }
@@ -69,7 +72,7 @@ std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() c
 std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFileStore::setAsideIfUnreadable() const {
     if (!PlatformFiles::exists(url_) || isFolder(url_)) return std::nullopt;
     if (read()) return std::nullopt;
-    auto aside = UnreadableFileAside::moveAside(url_);
+    auto aside = UnreadableFileAside::moveAside(file());
     if (!aside) return std::unexpected(aside.error().description);
     return *aside;
 }
@@ -93,7 +96,9 @@ std::expected<void, std::string> UserDefaultsFileStore::save(const UserDefaultsD
     // Settings that could not be read are still the user's: kept beside the new file,
     // never written over.
     if (auto aside = setAsideIfUnreadable(); !aside) return std::unexpected(aside.error());
-    if (auto written = PlatformFiles::writeAtomically(encode(document), url_); !written) {
+    // Through a link to the user's own file, that file is replaced in its own folder and
+    // the link stays.
+    if (auto written = PlatformFiles::writeAtomically(encode(document), file()); !written) {
         return std::unexpected(written.error().description);
     }
     return {};

@@ -13,12 +13,15 @@ namespace dovede {
 
 // The settings file, "user-defaults.json": one JSON object, pretty-printed with sorted
 // keys, replaced whole through a private file renamed into place (the user's alone, 0600).
-// It is read through the data files' reader: no link followed, nothing but a regular file
-// (a FIFO or a device never blocks the start), at most `maximumFileBytes`.
+// It is read through the data files' reader: nothing but a regular file (a FIFO or a device
+// never blocks the start), at most `maximumFileBytes`. The one link followed is one to a
+// regular file of the user's own (a settings file kept elsewhere, as dotfile managers lay
+// them out): that file is read, and replaced in its own folder, and the link stays a link.
 //
-// A file that cannot be read (damaged, cut short, too large, not a regular file) is never
-// written over: it is moved aside as "user-defaults.unreadable.json" ("-2", "-3", … when
-// taken) and the settings start empty, with a sentence saying so.
+// A file that cannot be read (damaged, cut short, too large, not a regular file, a link to
+// anything but the user's own regular file) is never written over: it is moved aside as
+// "user-defaults.unreadable.json" ("-2", "-3", … when taken; beside the linked file when
+// that is the one damaged) and the settings start empty, with a sentence saying so.
 class UserDefaultsFileStore {
 public:
     static constexpr std::string_view fileName = "user-defaults.json";
@@ -61,6 +64,8 @@ private:
     // The file's new path when it was unreadable and has been moved; nothing when it reads
     // or is missing.
     std::expected<std::optional<std::filesystem::path>, std::string> setAsideIfUnreadable() const;
+    // The file the settings are in: the path itself, or the user's own file it links to.
+    std::filesystem::path file() const;
     std::expected<UserDefaultsDocument, std::string> read() const;
 
     std::filesystem::path url_;

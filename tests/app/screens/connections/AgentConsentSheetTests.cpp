@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -237,14 +236,15 @@ private Q_SLOTS:
     void closingWhileTheOpenerTriesHearsNothing() {
         StandInDesktopOpener standIn(3);
         ConsentHarness harness;
-        harness.opener = std::make_shared<app::DesktopOpener>();
+        auto opener = std::make_shared<app::DesktopOpener>();
+        harness.opener = opener;
         auto sheet = harness.open();
         sheet->show();
         sheet->approveButton()->click();
         harness.queue.runUntilIdle();
         QVERIFY(sheet->closeButton()->isEnabled());
         sheet.reset();
-        QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+        QTRY_COMPARE(opener->runningCount(), std::size_t(0));
         QCOMPARE(standIn.arguments().size(), qsizetype(1));
     }
 

@@ -1,6 +1,5 @@
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -228,7 +227,8 @@ private Q_SLOTS:
     void aFileTheDesktopCannotOpenIsSaidOnceItsOpenerFails() {
         for (const int exitCode : {3, 4}) {
             StandInDesktopOpener standIn(exitCode);
-            app::AttachmentOpener::setOpener(std::make_shared<app::DesktopOpener>());
+            auto opener = std::make_shared<app::DesktopOpener>();
+            app::AttachmentOpener::setOpener(opener);
             SharedFiles files({"stage-layout.dvzq", "application/octet-stream", AttachmentPreviewKind::nativeApp, "layout"});
             QWidget window;
             auto* row = files.row(&window);
@@ -247,7 +247,7 @@ private Q_SLOTS:
             files.queue.runUntilIdle();
             QTRY_COMPARE(standIn.arguments().size(), qsizetype(2));
             // The opener's answer is heard once its process has ended.
-            QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+            QTRY_COMPARE(opener->runningCount(), std::size_t(0));
             QVERIFY(!files.store->lastError().has_value());
             app::AttachmentRow::setOpener([](const QUrl&) { return false; });
         }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
@@ -114,6 +116,112 @@ TEST(UserDefaultsFileStore, AFilePastItsBoundIsRefusedUnreadAndKeptAside) {
     EXPECT_EQ(PlatformFileStream::bytesReadInProcess(), before);
     ASSERT_TRUE(loaded.setAside);
     EXPECT_EQ(fs::file_size(*loaded.setAside), std::uintmax_t{64} << 20);
+}
+
+// A settings file kept elsewhere and linked into place (as dotfile managers do), through a
+// chain of links: read through the link, and written by replacing the linked file in its
+// own folder, so the link stays a link and the custom address stays in use.
+TEST(UserDefaultsFileStore, ALinkToTheUsersOwnFileIsReadAndWrittenThrough) {
+    testing::TemporaryFolder folder;
+    fs::create_directories(folder.path() / "dotfiles" / "dovede");
+    fs::create_directories(folder.path() / "config");
+    const fs::path kept = folder.path() / "dotfiles" / "dovede" / "user-defaults.json";
+    testing::writeFile(kept, std::string(written));
+    fs::create_symlink(kept, folder.path() / "dotfiles" / "current.json");
+    const UserDefaultsFileStore store(folder.path() / "config" / "user-defaults.json");
+    fs::create_symlink(folder.path() / "dotfiles" / "current.json", store.url());
+
+    auto loaded = store.load();
+    EXPECT_EQ(loaded.notice, std::nullopt);
+    EXPECT_EQ(loaded.setAside, std::nullopt);
+    EXPECT_EQ(std::get<std::string>(loaded.document.values.at("dovede.apiBaseURL")), "https://work.example.com");
+
+    loaded.document.values.insert_or_assign("dovede.apiBaseURL", std::string("https://other.example.com"));
+    ASSERT_TRUE(store.save(loaded.document));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(store.url())));
+    EXPECT_EQ(fs::read_symlink(store.url()), folder.path() / "dotfiles" / "current.json");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
+    EXPECT_NE(testing::readFile(kept).find("https://other.example.com"), std::string::npos);
+    // Nothing was left beside the link, and no temporary file beside the linked file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "config"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::get<std::string>(store.load().document.values.at("dovede.apiBaseURL")), "https://other.example.com");
+}
+
+// Anything else odd at the path is kept aside, never read through or written through: the
+// link (or FIFO) itself is moved, what it led to is left as it was, and the new settings
+// are a regular file of their own.
+TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        // Makes what is at `path`; answers what it leads to, to check it is left alone.
+        std::function<fs::path(const fs::path& path, const fs::path& folder)> make;
+    };
+    const Case cases[] = {
+        {"a dangling link",
+         [](const fs::path& path, const fs::path& folder) {
+             fs::create_symlink(folder / "gone.json", path);
+             return folder / "gone.json";
+         }},
+        {"a link to a folder",
+         [](const fs::path& path, const fs::path& folder) {
+             fs::create_directories(folder / "somewhere");
+             fs::create_symlink(folder / "somewhere", path);
+             return folder / "somewhere";
+         }},
+        {"a link to a device",
+         [](const fs::path& path, const fs::path&) {
+             fs::create_symlink("/dev/null", path);
+             return fs::path("/dev/null");
+         }},
+        {"a link to a FIFO",
+         [](const fs::path& path, const fs::path& folder) {
+             EXPECT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(folder / "pipe", path);
+             return folder / "pipe";
+         }},
+        {"a link to another user's file",
+         [](const fs::path& path, const fs::path& folder) {
+             fs::path theirs = "/etc/passwd";
+             if (::geteuid() == 0) {
+                 // Run as root, another user's file is one handed to nobody.
+                 theirs = folder / "theirs.json";
+                 testing::writeFile(theirs, std::string(written));
+                 EXPECT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+             }
+             fs::create_symlink(theirs, path);
+             return theirs;
+         }},
+        {"a FIFO",
+         [](const fs::path& path, const fs::path&) {
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             return fs::path();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        fs::create_directories(folder.path() / "config");
+        const UserDefaultsFileStore store(folder.path() / "config" / "user-defaults.json");
+        const fs::path ledTo = c.make(store.url(), folder.path());
+        std::error_code ignored;
+        const auto ledToBefore = fs::symlink_status(ledTo, ignored).type();
+        const bool ledToFile = fs::is_regular_file(fs::symlink_status(ledTo, ignored));
+        const std::string ledToBytes = ledToFile ? testing::readFile(ledTo) : std::string();
+
+        const auto loaded = store.load();
+        EXPECT_TRUE(loaded.document.values.empty());
+        ASSERT_TRUE(loaded.setAside);
+        EXPECT_EQ(loaded.setAside->parent_path(), store.url().parent_path());
+        ASSERT_TRUE(store.save({{{"dovede.apiBaseURL", std::string("https://work.example.com")}}}));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store.url())));
+        if (!ledTo.empty()) {
+            EXPECT_EQ(fs::symlink_status(ledTo, ignored).type(), ledToBefore);
+            if (ledToFile) {
+                EXPECT_EQ(testing::readFile(ledTo), ledToBytes);
+            }
+        }
+    }
 }
 
 TEST(UserDefaultsFileStore, AFolderAtThePathIsNoSettingsAndIsLeftAlone) {
