@@ -129,7 +129,7 @@ TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
         }
         const auto card = store->board().taskCardPresentation(WorkItemID("work.introduction.send-to-print"));
         ASSERT_TRUE(card);
-        EXPECT_EQ(card->label, "Veze's task · Read only");
+        EXPECT_EQ(card->label, "\u2068Veze\u2069's task · Read only");
     }
 }
 

@@ -110,10 +110,10 @@ TEST(MomentumRecordTextsTest, StallPhrasesNameTheHolderOrTheCause) {
     };
     const std::vector<Case> cases{
         {blockerStall(BlockerKind::meeting, "Ana", true), "your meeting"},
-        {blockerStall(BlockerKind::dependency, "Ana"), "a dependency on Ana"},
-        {blockerStall(BlockerKind::decision, "Ana"), "a decision from Ana"},
-        {blockerStall(BlockerKind::meeting, "Ana"), "a meeting with Ana"},
-        {blockerStall(BlockerKind::review, "Ana"), "a review by Ana"},
+        {blockerStall(BlockerKind::dependency, "Ana"), "a dependency on \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::decision, "Ana"), "a decision from \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::meeting, "Ana"), "a meeting with \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::review, "Ana"), "a review by \u2068Ana\u2069"},
         {blockerStall(BlockerKind::dependency), "an unassigned dependency"},
         {blockerStall(BlockerKind::decision), "an unassigned decision"},
         {blockerStall(BlockerKind::meeting), "an unscheduled meeting"},
