@@ -96,7 +96,7 @@ TEST(PersonNamesDrawn, VizaduzeRowsHeadlineAndFlowLinesHoldTheName) {
                                        BlockerKind::review}) {
             SCOPED_TRACE(static_cast<int>(kind));
             const auto snapshot = snapshotNaming(hostile.name, kind);
-            const auto flow = MomentumAnalyticsProjectionFactory::flowRows(snapshot, MomentumTimeRange::week, now, utc);
+            const auto flow = MomentumAnalyticsProjectionFactory::flowRows(snapshot, MomentumTimeRange::sevenDays, now, utc);
             ASSERT_FALSE(flow.empty());
             ASSERT_TRUE(flow.front().stall.has_value());
             expectHeld(flow.front().stall->annotation, hostile.name);
@@ -130,7 +130,7 @@ TEST(PersonNamesDrawn, TheViewersOwnRowsNameTheOthersTheyAffect) {
                                   .add(item)
                                   .block("mine", blocker(BlockerKind::decision, "", PersonID("p.viewer")))
                                   .build();
-        const auto model = MomentumAnalyticsProjectionFactory::analytics(snapshot, MomentumTimeRange::week, now, utc,
+        const auto model = MomentumAnalyticsProjectionFactory::analytics(snapshot, MomentumTimeRange::sevenDays, now, utc,
                                                                          PersonID("p.viewer"));
         ASSERT_EQ(model.waitingOnYouRows.size(), 1u);
         ASSERT_TRUE(model.waitingOnYouRows.front().stall.has_value());
