@@ -177,7 +177,7 @@ TEST(CollectiveTaskCardPresentation, JSONForm) {
               R"("ownerUserID":"22222222-2222-4222-8222-222222222222"})");
 
     EXPECT_EQ(testing::canonicalJSON(Card::contextOnly("Ada")),
-              "{\"isContextOnly\":true,\"isTeammateOwned\":true,\"label\":\"Ada's task \u00b7 Read only\"}");
+              "{\"isContextOnly\":true,\"isTeammateOwned\":true,\"label\":\"\u2068Ada\u2069's task \u00b7 Read only\"}");
 }
 
 TEST(CollectiveTaskCardPresentation, ReadingFillsDefaultsAndDerivesTeammateOwnership) {

@@ -84,7 +84,7 @@ TEST(MomentumRecordTextsTest, HeadlineSituationsAndSpelledCounts) {
         {{H::Stuck{1, 4, blockerStall(BlockerKind::decision, std::nullopt, true, 0)}}, "One task is stuck.",
          "It's waited less than a day on your decision."},
         {{H::Stuck{3, 4, blockerStall(BlockerKind::review, "Ana", false, 1)}}, "Three tasks are stuck.",
-         "The oldest has waited 1 day on a review by Ana."},
+         "The oldest has waited 1 day on a review by \u2068Ana\u2069."},
         {{H::Stuck{12, 14, statusStall(WorkStatus::waiting)}}, "12 tasks are stuck.",
          "The oldest is waiting on an unnamed blocker."},
         {{H::AllWaitingOnYou{1}}, std::nullopt, "One task is waiting on you."},
