@@ -320,7 +320,7 @@ TEST(HeadsUpProjection, BlockerSubjects) {
     };
     const std::vector<Case> cases{
         {"owner name wins, untrimmed", true, "T", "", " Mira ", HU::BlockerSubject::named(" Mira "),
-         {SentenceRun::run("Decision requested by "), SentenceRun::run(" Mira ", true)}},
+         {SentenceRun::run("Decision requested by "), SentenceRun::run("\u2068 Mira \u2069", true)}},
         {"empty owner name ignored", true, "T", "", "", HU::BlockerSubject::task("T"),
          {SentenceRun::run("Decision needed for "), SentenceRun::run("\u201CT\u201D", true)}},
         {"blank task title uses blocker title", true, " ", " Copied ", std::nullopt,

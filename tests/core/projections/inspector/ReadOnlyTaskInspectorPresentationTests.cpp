@@ -65,7 +65,7 @@ TEST(ReadOnlyTaskInspectorPresentation, AContextOnlyTaskNamesItsTeammateOrSaysTe
     EXPECT_EQ(unnamed.summary, "Why we do it");
     EXPECT_EQ(unnamed.note, "This card follows progress on your board. Only the task's owner can edit or move it.");
     EXPECT_TRUE(unnamed.isContextOnly);
-    EXPECT_EQ(P::contextOnly(task(""), "Mara").chip, "Mara's task · Read only");
+    EXPECT_EQ(P::contextOnly(task(""), "Mara").chip, "\u2068Mara\u2069's task · Read only");
 }
 
 }  // namespace read_only_task_inspector_presentation_tests

@@ -307,7 +307,7 @@ TEST(AssumptionsEditorSectionPresentation, RowsListLinkedAssumptionsWithTheirLea
     // The unknown first person is passed over for the second, known one.
     EXPECT_EQ(rows[0].assumptionID, AssumptionID("as.new"));
     EXPECT_EQ(rows[0].initials, "AL");
-    EXPECT_EQ(rows[0].subtitle, "ana lima · Resolved: Stopped");
+    EXPECT_EQ(rows[0].subtitle, "\u2068ana lima\u2069 · Resolved: Stopped");
     // A shared member's display name wins over the local person's name.
     EXPECT_EQ(rows[1].bossName, "Bo from the team");
     EXPECT_EQ(rows[1].initials, "BF");

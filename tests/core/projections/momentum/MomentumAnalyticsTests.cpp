@@ -319,7 +319,7 @@ TEST(MomentumAnalyticsTest, WholeModelOfASmallProject) {
     EXPECT_EQ(model.deltaCauseSummary(), "The dip is Launch plan stalling.");
     EXPECT_EQ(idsOf(model.flowRows), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(model.headline.sentence().emphasis, "One task is stuck.");
-    EXPECT_EQ(model.headline.sentence().remainder, "It's waited 2 days on a review by Ana.");
+    EXPECT_EQ(model.headline.sentence().remainder, "It's waited 2 days on a review by \u2068Ana\u2069.");
     ASSERT_EQ(model.waitingOn.size(), 1u);
     EXPECT_EQ(model.waitingOn[0].detail(), "1 review \u00B7 2 days");
     EXPECT_EQ(model.assumptionsAwaitingCallLabel(), "1 assumption awaiting your call");
