@@ -188,7 +188,7 @@ TEST(WorkspaceStoreAccess, OwnerChecksOnACollectiveBoard) {
     // A teammate's card carries no action for a member; the viewer's own reads "Yours".
     const auto theirs = store.board().taskCardPresentation(WorkItemID("work.theirs"));
     ASSERT_TRUE(theirs);
-    EXPECT_EQ(theirs->label, "Mate Lane");
+    EXPECT_EQ(theirs->label, "\u2068Mate Lane\u2069");
     EXPECT_FALSE(theirs->action);
     EXPECT_EQ(store.board().taskCardPresentation(WorkItemID("work.mine"))->label, "Yours");
 }
