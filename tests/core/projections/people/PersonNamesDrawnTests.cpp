@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/models/board/CollectiveTaskCardPresentation.hpp"
-#include "core/models/momentum/MomentumHeadline.hpp"
 #include "core/models/momentum/MomentumTeamPressureSummary.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
@@ -20,6 +19,7 @@
 #include "core/projections/vizaduze/VizaduzePresentation.hpp"
 #include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "support/MomentumHistoryBuilder.hpp"
 
 namespace dovede {
 namespace person_names_drawn_tests {
@@ -29,6 +29,8 @@ using testing::snapshots::person;
 using testing::snapshots::referenceNow;
 using testing::snapshots::SnapshotBuilder;
 using testing::snapshots::task;
+using testing::momentum::day;
+using testing::momentum::MomentumHistoryBuilder;
 
 const Instant now = referenceNow;
 
@@ -90,26 +92,28 @@ WorkspaceSnapshot snapshotNaming(const std::string& name, BlockerKind kind) {
 
 TEST(PersonNamesDrawn, VizaduzeRowsHeadlineAndFlowLinesHoldTheName) {
     const TimeZone utc = TimeZone::utc();
+    const Instant today = day(10);
     for (const auto& hostile : hostileNames()) {
         SCOPED_TRACE(hostile.label);
         for (const BlockerKind kind : {BlockerKind::dependency, BlockerKind::decision, BlockerKind::meeting,
                                        BlockerKind::review}) {
             SCOPED_TRACE(static_cast<int>(kind));
-            const auto snapshot = snapshotNaming(hostile.name, kind);
-            const auto flow = MomentumAnalyticsProjectionFactory::flowRows(snapshot, MomentumTimeRange::sevenDays, now, utc);
-            ASSERT_FALSE(flow.empty());
-            ASSERT_TRUE(flow.front().stall.has_value());
-            expectHeld(flow.front().stall->annotation, hostile.name);
+            MomentumHistoryBuilder history;
+            history.person("named", hostile.name, day(0)).person("viewer", "Viewer", day(0));
+            history.create("held", day(3)).block("held", day(7), kind, "named", day(7));
+            const auto snapshot = history.snapshot();
+            const auto model = MomentumAnalyticsProjectionFactory::analytics(snapshot, MomentumTimeRange::sevenDays,
+                                                                             today, utc, PersonID("viewer"));
+            ASSERT_EQ(model.flowRows.size(), 1u);
+            ASSERT_TRUE(model.flowRows.front().stall.has_value());
+            expectHeld(model.flowRows.front().stall->annotation, hostile.name);
+            expectHeld(model.headline.sentence().remainder, hostile.name);
 
-            const MomentumHeadline headline{MomentumHeadline::Stuck{1, 1, *flow.front().stall}};
-            expectHeld(headline.sentence().remainder, hostile.name);
-
-            const auto waiting = MomentumAnalyticsProjectionFactory::waitingOn(snapshot, now, utc, PersonID("p.viewer"));
-            ASSERT_EQ(waiting.size(), 1u);
-            expectHeld(waiting.front().shownName(), hostile.name);
-            expectHeld(VizaduzePresentation::waitingOnAccessibleName(waiting.front()), hostile.name);
+            ASSERT_EQ(model.waitingOn.size(), 1u);
+            expectHeld(model.waitingOn.front().shownName(), hostile.name);
+            expectHeld(VizaduzePresentation::waitingOnAccessibleName(model.waitingOn.front()), hostile.name);
             // The avatar's letters are never a control.
-            EXPECT_FALSE(holdsARawControl(VizaduzePresentation::initials(waiting.front().shownName())));
+            EXPECT_FALSE(holdsARawControl(VizaduzePresentation::initials(model.waitingOn.front().shownName())));
         }
 
         MomentumTeamPressurePersonRow pressure;
@@ -122,16 +126,12 @@ TEST(PersonNamesDrawn, TheViewersOwnRowsNameTheOthersTheyAffect) {
     const TimeZone utc = TimeZone::utc();
     for (const auto& hostile : hostileNames()) {
         SCOPED_TRACE(hostile.label);
-        auto item = task("mine", WorkStatus::inMotion, now, "Sign off");
-        item.affectedPersonIDs = {PersonID("p.named")};
-        const auto snapshot = SnapshotBuilder()
-                                  .add(person("p.named", hostile.name))
-                                  .add(person("p.viewer", "Viewer"))
-                                  .add(item)
-                                  .block("mine", blocker(BlockerKind::decision, "", PersonID("p.viewer")))
-                                  .build();
-        const auto model = MomentumAnalyticsProjectionFactory::analytics(snapshot, MomentumTimeRange::sevenDays, now, utc,
-                                                                         PersonID("p.viewer"));
+        MomentumHistoryBuilder history;
+        history.person("named", hostile.name, day(0)).person("viewer", "Viewer", day(0));
+        history.create("mine", day(1), WorkStatus::inMotion, "", {PersonID("named")});
+        history.block("mine", day(6), BlockerKind::decision, "viewer", day(6));
+        const auto model = MomentumAnalyticsProjectionFactory::analytics(history.snapshot(), MomentumTimeRange::sevenDays,
+                                                                         day(10), utc, PersonID("viewer"));
         ASSERT_EQ(model.waitingOnYouRows.size(), 1u);
         ASSERT_TRUE(model.waitingOnYouRows.front().stall.has_value());
         expectHeld(model.waitingOnYouRows.front().stall->annotation, hostile.name);
