@@ -129,7 +129,7 @@ TEST(MemberBlockerOwnerServer, ATeammatesClaimIsNamedOnTheCardByTheNameTheSignUp
     wire.catchUp(wire.bobLaptop);
     const auto card = wire.bobLaptop->board().taskCardPresentation(wire.brief);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->label, "cara");
+    EXPECT_EQ(card->label, "\u2068cara\u2069");
     EXPECT_EQ(card->ownerUserID, wire.cara.user.id);
 }
 

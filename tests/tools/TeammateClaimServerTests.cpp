@@ -121,7 +121,7 @@ TEST(TeammateClaimServer, ATeammatesClaimCountsAtTheFirstPollAfterItAndATakeIsRe
         const auto card = cara.board().taskCardPresentation(brief);
         ASSERT_TRUE(card);
         // Named as the server names him, once the listing read after his claim is in.
-        EXPECT_EQ(card->label, "Bob Stone");
+        EXPECT_EQ(card->label, "\u2068Bob Stone\u2069");
         EXPECT_EQ(card->ownerUserID, bob.user.id);
         // Cara owns the project: she may release his claim, never take the task.
         EXPECT_EQ(card->action, CollectiveTaskCardAction::release);

@@ -129,7 +129,7 @@ TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
         }
         const auto card = store->board().taskCardPresentation(WorkItemID("work.introduction.send-to-print"));
         ASSERT_TRUE(card);
-        EXPECT_EQ(card->label, "Veze's task · Read only");
+        EXPECT_EQ(card->label, "\u2068Veze\u2069's task · Read only");
     }
 }
 
@@ -188,7 +188,7 @@ TEST(WorkspaceStoreAccess, OwnerChecksOnACollectiveBoard) {
     // A teammate's card carries no action for a member; the viewer's own reads "Yours".
     const auto theirs = store.board().taskCardPresentation(WorkItemID("work.theirs"));
     ASSERT_TRUE(theirs);
-    EXPECT_EQ(theirs->label, "Mate Lane");
+    EXPECT_EQ(theirs->label, "\u2068Mate Lane\u2069");
     EXPECT_FALSE(theirs->action);
     EXPECT_EQ(store.board().taskCardPresentation(WorkItemID("work.mine"))->label, "Yours");
 }

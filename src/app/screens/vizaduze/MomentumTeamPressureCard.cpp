@@ -92,7 +92,7 @@ QWidget* personRow(const MomentumTeamPressurePersonRow& row, QWidget* parent) {
     column->setSpacing(5);
     auto* line = new QHBoxLayout();
     line->setSpacing(7);
-    auto* name = VizaduzeParts::text(toQString(row.name), Theme::font(13.5, QFont::DemiBold), Theme::ink(), 1, panel);
+    auto* name = VizaduzeParts::text(toQString(row.shownName()), Theme::font(13.5, QFont::DemiBold), Theme::ink(), 1, panel);
     name->setObjectName("teamPressurePersonName");
     line->addWidget(name);
     if (row.trendLabel) {
@@ -111,7 +111,7 @@ QWidget* personRow(const MomentumTeamPressurePersonRow& row, QWidget* parent) {
     }
     layout->addLayout(column, 1);
     layout->addSpacing(8);
-    panel->setAccessibleName(toQString(row.name) + QStringLiteral(", ") +
+    panel->setAccessibleName(toQString(row.shownName()) + QStringLiteral(", ") +
                              toQString(VizaduzePresentation::pressurePill(row.pressureBand).text));
     return panel;
 }

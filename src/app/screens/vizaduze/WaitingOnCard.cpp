@@ -35,7 +35,7 @@ WaitingOnRowView::WaitingOnRowView(WaitingOnRow row, std::optional<MomentumAwayN
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const auto awayLine = awayNote ? std::optional(AvailabilityCopy::noteLine(*awayNote)) : std::nullopt;
     setAccessibleName(toQString(VizaduzePresentation::waitingOnAccessibleName(row_, awayLine)));
-    setText(toQString(row_.name()));
+    setText(toQString(row_.shownName()));
 }
 
 QSize WaitingOnRowView::sizeHint() const {
@@ -79,7 +79,7 @@ void WaitingOnRowView::paintEvent(QPaintEvent*) {
     painter.setFont(nameFont());
     painter.setPen(Theme::ink());
     painter.drawText(QPointF(left, y + nameMetrics.ascent()),
-                     nameMetrics.elidedText(toQString(row_.name()), Qt::ElideRight, room));
+                     nameMetrics.elidedText(toQString(row_.shownName()), Qt::ElideRight, room));
     y += nameMetrics.height() + 2;
     painter.setFont(detailFont());
     painter.setPen(Theme::inkMeta());

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -35,7 +36,9 @@ CollectiveTaskCardPresentation CollectiveTaskCardPresentation::forResponsibility
 
 CollectiveTaskCardPresentation CollectiveTaskCardPresentation::contextOnly(
     const std::optional<std::string>& ownerName) {
-    const std::string name = ownerName && !ownerName->empty() ? *ownerName : std::string("Teammate");
+    // A member's name is theirs and may hold anything: it is drawn isolated and bounded.
+    const std::string name =
+        ownerName && !ownerName->empty() ? IsolatedText::bounded(*ownerName) : std::string("Teammate");
     CollectiveTaskCardPresentation card;
     card.label = name + "'s task \u00b7 Read only";
     card.isContextOnly = true;
@@ -48,7 +51,7 @@ CollectiveTaskCardPresentation CollectiveTaskCardPresentation::resolvingOwnerNam
     std::string name = text::trimmed(*ownerName);
     if (name.empty()) return *this;
     CollectiveTaskCardPresentation card = *this;
-    card.label = std::move(name);
+    card.label = IsolatedText::bounded(name);
     return card;
 }
 
@@ -59,7 +62,7 @@ std::optional<std::string> CollectiveTaskCardPresentation::creatorLine(
     if (!resolved) return std::nullopt;
     std::string trimmedName = text::trimmed(*resolved);
     if (trimmedName.empty()) return std::nullopt;
-    return "Created by " + trimmedName;
+    return "Created by " + IsolatedText::bounded(trimmedName);
 }
 
 }  // namespace dovede

@@ -1,6 +1,10 @@
 #include "core/models/momentum/MomentumTeamPressureSummary.hpp"
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede {
+
+std::string MomentumTeamPressurePersonRow::shownName() const { return IsolatedText::bounded(name); }
 
 std::vector<MomentumPressureBandGroup> MomentumTeamPressureSummary::pressureBandGroups() const {
     std::vector<MomentumPressureBandGroup> groups;

@@ -28,6 +28,10 @@ struct MomentumTeamPressurePersonRow {
         &MomentumTeamPressurePersonRow::pressureBand, &MomentumTeamPressurePersonRow::trendLabel,
         &MomentumTeamPressurePersonRow::reasonLabels, &MomentumTeamPressurePersonRow::bucketLabels,
         &MomentumTeamPressurePersonRow::confidence};
+    // The name as the card draws and speaks it: isolated and bounded, since it is the
+    // person's own and may hold anything.
+    std::string shownName() const;
+
     friend bool operator==(const MomentumTeamPressurePersonRow&, const MomentumTeamPressurePersonRow&) = default;
     std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };

@@ -2,6 +2,7 @@
 
 #include "core/models/momentum/BlockerKindPhrases.hpp"
 #include "core/models/responsibility/TaskFlowWaitBand.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede {
 
@@ -14,7 +15,11 @@ bool TaskFlowStall::isLongWait() const {
 std::string TaskFlowStall::headlinePhrase() const {
     if (const auto* blocker = std::get_if<BlockerCause>(&cause)) {
         if (ownedByViewer) return std::string(BlockerKindPhrases::selfOwnedPhrase(blocker->kind));
-        if (ownerName) return std::string(BlockerKindPhrases::waitingPhrase(blocker->kind)) + " " + *ownerName;
+        // The holder's name is theirs: isolated and bounded, it cannot reorder or overrun
+        // the headline around it.
+        if (ownerName) {
+            return std::string(BlockerKindPhrases::waitingPhrase(blocker->kind)) + " " + IsolatedText::bounded(*ownerName);
+        }
         switch (blocker->kind) {
         case BlockerKind::dependency: return "an unassigned dependency";
         case BlockerKind::decision: return "an unassigned decision";

@@ -1,6 +1,7 @@
 #include "core/models/momentum/WaitingOnRow.hpp"
 
 #include "core/models/responsibility/TaskFlowWaitBand.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede {
 
@@ -11,6 +12,11 @@ std::string WaitingOnRow::id() const {
 
 std::string WaitingOnRow::name() const {
     if (const auto* person = std::get_if<Person>(&party)) return person->name;
+    return "Unassigned work";
+}
+
+std::string WaitingOnRow::shownName() const {
+    if (const auto* person = std::get_if<Person>(&party)) return IsolatedText::bounded(person->name);
     return "Unassigned work";
 }
 

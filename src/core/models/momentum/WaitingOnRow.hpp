@@ -42,6 +42,9 @@ struct WaitingOnRow {
     std::string id() const;
     // The person's name, or "Unassigned work".
     std::string name() const;
+    // The name as the row draws and speaks it: a person's name isolated and bounded (it is
+    // theirs, and may hold anything), "Unassigned work" as it is.
+    std::string shownName() const;
     bool isUnassigned() const { return std::holds_alternative<Unassigned>(party); }
     // "3 blockers", "1 decision · under a day", "2 reviews · 5 days".
     std::string detail() const;

@@ -6,6 +6,7 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/signin/BossAvatarPresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AssumptionsEditorSectionPresentation {
 
@@ -41,7 +42,7 @@ std::string bossName(const Assumption& assumption, const std::unordered_map<Pers
 
 std::string subtitle(const std::string& bossName, const AssumptionState& state) {
     if (bossName.empty()) return state.title();
-    return bossName + " · " + state.title();
+    return IsolatedText::bounded(bossName) + " · " + state.title();
 }
 
 std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state) {

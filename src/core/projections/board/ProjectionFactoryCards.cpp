@@ -9,6 +9,7 @@
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/text/TrimmedText.hpp"
 
@@ -77,9 +78,11 @@ struct IndirectRange {
 
 // The stalled-people label from the number of people and the first two names (those
 // past the count are null).
+// People's names are theirs and may hold anything: each is drawn isolated and bounded, so
+// that no name reorders the chip around it or runs it past any width.
 std::string stalledLabel(std::size_t count, const std::string* first, const std::string* second) {
-    if (count == 1) return *first + " stalled";
-    if (count == 2) return *first + " and " + *second + " stalled";
+    if (count == 1) return IsolatedText::bounded(*first) + " stalled";
+    if (count == 2) return IsolatedText::bounded(*first) + " and " + IsolatedText::bounded(*second) + " stalled";
     return std::to_string(count) + " people stalled";
 }
 
@@ -113,9 +116,10 @@ std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitl
     switch (blocker.kind) {
         case BlockerKind::dependency: return "Waiting on a dependency";
         case BlockerKind::decision:
-            return ownerName ? "Waiting on " + *ownerName + " to decide" : "Waiting on a decision";
+            return ownerName ? "Waiting on " + IsolatedText::bounded(*ownerName) + " to decide" : "Waiting on a decision";
         case BlockerKind::meeting: return meetingTitle ? "Waiting on " + *meetingTitle : "Waiting on a meeting";
-        case BlockerKind::review: return ownerName ? "Waiting on " + *ownerName + "'s review" : "Waiting on review";
+        case BlockerKind::review:
+            return ownerName ? "Waiting on " + IsolatedText::bounded(*ownerName) + "'s review" : "Waiting on review";
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::HeadsUpDecidedProjectionFactory {
@@ -26,7 +27,7 @@ std::optional<std::string> assumptionOwnerName(const AssumptionID& assumptionID,
 
 std::string possessive(const std::optional<std::string>& name, const char* fallback) {
     if (!name || name->empty()) return fallback;
-    return *name + "'s";
+    return IsolatedText::bounded(*name) + "'s";
 }
 
 std::string possessive(const std::optional<std::string>& name) { return possessive(name, "the"); }

@@ -1,7 +1,8 @@
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
-#include "core/support/types/Overloaded.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::HeadsUpInspectorPresentation {
 
@@ -42,7 +43,7 @@ LinkedTaskContext linkedContext(const Assumption& assumption, const WorkspaceSna
 
 std::string clearedLabel(const HeadsUpProjectionFactory::BlockerSubject& subject) {
     if (const auto* named = std::get_if<HeadsUpProjectionFactory::BlockerSubject::Named>(&subject.value)) {
-        return "Cleared — resume " + named->name + "'s task";
+        return "Cleared — resume " + IsolatedText::bounded(named->name) + "'s task";
     }
     return "Cleared — resume the task";
 }

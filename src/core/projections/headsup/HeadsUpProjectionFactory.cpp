@@ -8,6 +8,7 @@
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -282,7 +283,7 @@ HeadsUpSentence assumptionSentence(const Assumption& assumption, const Workspace
         return HeadsUpSentence({Run::run("You're", true), Run::run(" proceeding as if " + clause)});
     }
     if (const auto* named = std::get_if<AssumptionSubject::Named>(&subject.value)) {
-        return HeadsUpSentence({Run::run(named->name, true), Run::run(" is proceeding as if " + clause)});
+        return HeadsUpSentence({Run::run(IsolatedText::bounded(named->name), true), Run::run(" is proceeding as if " + clause)});
     }
     return HeadsUpSentence({Run::run("Proceeding as if " + clause)});
 }
@@ -302,7 +303,7 @@ HeadsUpSentence challengeResponseSentence(const std::optional<std::string>& chal
     const std::string clause = assumptionClause(assumption);
     if (challengerName) {
         return HeadsUpSentence(
-            {Run::run(*challengerName, true), Run::run(" challenged your assumption that " + clause)});
+            {Run::run(IsolatedText::bounded(*challengerName), true), Run::run(" challenged your assumption that " + clause)});
     }
     // The clause sits mid-sentence here, so its own closing mark is left out.
     return HeadsUpSentence(
@@ -325,7 +326,8 @@ HeadsUpSentence blockerSentence(const WorkItemID& itemID, const Blocker& blocker
     const std::string word(kindWord(blocker.kind));
     const auto subject = blockerSubject(itemID, blocker, snapshot, ownerName);
     if (const auto* named = std::get_if<BlockerSubject::Named>(&subject.value)) {
-        return HeadsUpSentence({Run::run(word + " requested by "), Run::run(named->name, true)});
+        // A person's name is theirs: isolated and bounded, it cannot reorder or overrun the row.
+        return HeadsUpSentence({Run::run(word + " requested by "), Run::run(IsolatedText::bounded(named->name), true)});
     }
     if (const auto* task = std::get_if<BlockerSubject::Task>(&subject.value)) {
         return HeadsUpSentence({Run::run(word + " needed for "), Run::run("\u201C" + task->title + "\u201D", true)});

@@ -7,6 +7,7 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::HeadsUpProjectionFactory {
@@ -41,7 +42,7 @@ std::string assumptionRaisedContext(const Assumption& assumption, const Workspac
                                     const std::optional<PersonID>& currentUserID) {
     if (assumption.createdBy && assumption.createdBy != currentUserID) {
         if (const auto found = snapshot.people.find(*assumption.createdBy); found != snapshot.people.end()) {
-            return "Raised by " + found->second.name + " from a task draft";
+            return "Raised by " + IsolatedText::bounded(found->second.name) + " from a task draft";
         }
     }
     return "Raised from a task draft";

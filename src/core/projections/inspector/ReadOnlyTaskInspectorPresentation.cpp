@@ -1,5 +1,7 @@
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede::ReadOnlyTaskInspectorPresentation {
 
 namespace {
@@ -13,7 +15,9 @@ ReadOnlyTaskInspectorContent notYours(const WorkItem& item, const std::optional<
     // A task nobody holds on a collective board is nobody's task, whoever recorded it: naming
     // its recorded owner beside "Available · Take task" would say two things at once.
     const bool heldByNobody = isAvailable.value_or(false);
-    content.chip = ownerName && !ownerName->empty() && !heldByNobody ? *ownerName + ownersTask : readOnly;
+    // The owner's name is theirs and may hold anything: the chip draws it isolated and bounded.
+    content.chip =
+        ownerName && !ownerName->empty() && !heldByNobody ? IsolatedText::bounded(*ownerName) + ownersTask : readOnly;
     content.title = item.title;
     content.summary = item.summary;
     // An empty reason still says the task is blocked.
@@ -26,7 +30,7 @@ ReadOnlyTaskInspectorContent notYours(const WorkItem& item, const std::optional<
 
 ReadOnlyTaskInspectorContent contextOnly(const WorkItem& item, const std::optional<std::string>& ownerName) {
     ReadOnlyTaskInspectorContent content;
-    content.chip = ownerName.value_or("Teammate") + ownersTask;
+    content.chip = (ownerName ? IsolatedText::bounded(*ownerName) : std::string("Teammate")) + ownersTask;
     content.title = item.title;
     content.summary = item.summary;
     content.note = "This card follows progress on your board. Only the task's owner can edit or move it.";

@@ -8,6 +8,7 @@
 #include "core/models/availability/WorkspaceAnalysisDate.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/momentum/MomentumBucketReplay.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::MomentumAnalyticsProjectionFactory {
@@ -43,8 +44,12 @@ bool flowTieBreakBefore(const std::string& lhsTitle, const WorkItemID& lhsID, co
     return lhsID.rawValue < rhsID.rawValue;
 }
 
-std::string flowAnnotationPhrase(const TaskFlowStall::Cause& cause, const std::optional<std::string>& ownerName,
+// The names set into these phrases are people's own: each is isolated and bounded, so that
+// no name reorders, breaks or overruns the line it is drawn in.
+std::string flowAnnotationPhrase(const TaskFlowStall::Cause& cause, const std::optional<std::string>& rawOwnerName,
                                  bool ownedByViewer) {
+    const std::optional<std::string> ownerName =
+        rawOwnerName ? std::optional(IsolatedText::bounded(*rawOwnerName)) : std::nullopt;
     if (const auto* blocker = std::get_if<TaskFlowStall::BlockerCause>(&cause)) {
         switch (blocker->kind) {
         case BlockerKind::dependency:
@@ -73,7 +78,7 @@ std::string flowAnnotationPhrase(const TaskFlowStall::Cause& cause, const std::o
 std::optional<std::string> flowAffectsPhrase(std::vector<std::string> names) {
     if (names.empty()) return std::nullopt;
     std::ranges::sort(names);
-    std::string phrase = "affects " + names.front();
+    std::string phrase = "affects " + IsolatedText::bounded(names.front());
     if (names.size() > 1) phrase += " + " + std::to_string(names.size() - 1);
     return phrase;
 }

@@ -1,5 +1,6 @@
 #include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
 
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::PersonAutocompleteFieldPresentation {
@@ -14,6 +15,8 @@ std::optional<std::string> matchedMemberName(std::string_view text, const std::v
     return std::nullopt;
 }
 
-std::string chipRemoveTooltip(std::string_view name) { return "Remove " + std::string(name); }
+std::string shownName(std::string_view name) { return IsolatedText::bounded(name); }
+
+std::string chipRemoveTooltip(std::string_view name) { return "Remove " + shownName(name); }
 
 }  // namespace dovede::PersonAutocompleteFieldPresentation

@@ -17,7 +17,12 @@ inline constexpr const char* suggestMenuTooltip = "Assign a team member";
 // only (accents count), as the list spells it; none for blank text or no such member.
 std::optional<std::string> matchedMemberName(std::string_view text, const std::vector<std::string>& names);
 
-// "Remove <name>", the tooltip of the chip's remove button.
+// A name as the menu offers it and the chip shows it: isolated and bounded, since a
+// person's name is theirs and may hold anything. Choosing an offer still gives the name
+// itself.
+std::string shownName(std::string_view name);
+
+// "Remove <name>", the tooltip of the chip's remove button, with the name as shown.
 std::string chipRemoveTooltip(std::string_view name);
 
 }  // namespace dovede::PersonAutocompleteFieldPresentation

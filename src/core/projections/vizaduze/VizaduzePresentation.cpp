@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
 #include "core/support/types/Overloaded.hpp"
@@ -66,7 +67,9 @@ DayAxis dayAxis(const std::vector<TaskFlowDayCell>& cells, MomentumTimeRange ran
     return axis;
 }
 
-std::string initials(std::string_view name) {
+std::string initials(std::string_view shown) {
+    // A direction or control character is no letter to show.
+    const std::string name = IsolatedText::withoutControls(shown);
     std::string result;
     int taken = 0;
     std::size_t index = 0;
@@ -74,7 +77,7 @@ std::string initials(std::string_view name) {
         index = name.find_first_not_of(' ', index);
         if (index == std::string_view::npos) break;
         const std::size_t end = std::min(name.find(' ', index), name.size());
-        result += text::firstGrapheme(name.substr(index, end - index));
+        result += text::firstGrapheme(std::string_view(name).substr(index, end - index));
         ++taken;
         index = end;
     }
@@ -84,7 +87,7 @@ std::string initials(std::string_view name) {
 bool showsWaitWarning(const WaitingOnRow& row, bool awayToday) { return row.isLongWait() && !awayToday; }
 
 std::string waitingOnAccessibleName(const WaitingOnRow& row, const std::optional<std::string>& awayLine) {
-    std::string spoken = row.name() + ", " + row.detail() + ".";
+    std::string spoken = row.shownName() + ", " + row.detail() + ".";
     if (awayLine) spoken += " " + *awayLine + ".";
     return spoken + " Opens Varid Ez.";
 }

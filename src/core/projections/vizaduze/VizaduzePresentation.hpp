@@ -57,7 +57,8 @@ DayAxis dayAxis(const std::vector<TaskFlowDayCell>& cells, MomentumTimeRange ran
 inline constexpr std::string_view legendAccessibleName =
     "Key: solid means active, hatched means stalled, green means done.";
 
-// "JD" from "jane doe smith": the first character of the first two words, upper-cased;
+// "JD" from "jane doe smith": the first character of the first two words, upper-cased,
+// direction and control characters left out;
 // "?" when the name has no word.
 std::string initials(std::string_view name);
 // A long wait shows the avatar in the warning tone (else the accent's) unless the person

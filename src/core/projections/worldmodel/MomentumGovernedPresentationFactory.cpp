@@ -6,6 +6,7 @@
 #include "core/models/momentum/MomentumTabBadgeCopy.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedCopy.hpp"
 #include "core/projections/momentum/MomentumWorldModelLabels.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::MomentumGovernedPresentationFactory {
 
@@ -83,6 +84,11 @@ MomentumGovernedTaskListPresentation list(const MomentumGovernedTaskSection& sec
     }
     const auto& missing = std::get<MomentumGovernedTaskSection::Unavailable>(section.value);
     return {List::Unavailable{sectionNotice(missing.availability, projection)}};
+}
+
+// A person's name is theirs and may hold anything: it is drawn isolated and bounded.
+std::optional<std::string> shownName(const std::optional<std::string>& name) {
+    return name ? std::optional(IsolatedText::bounded(*name)) : std::nullopt;
 }
 
 }  // namespace
@@ -192,7 +198,7 @@ MomentumGovernedTaskRowPresentation governedRow(const MomentumGovernedTaskRow& r
         shown.bandTone = bandTone(*row.impactBand);
     }
     for (const auto& code : row.reasonCodes) shown.tags.push_back(Labels::reason(code));
-    shown.ownerLine = joinedLine({kindTitle(row.blockerKind), row.ownerName});
+    shown.ownerLine = joinedLine({kindTitle(row.blockerKind), shownName(row.ownerName)});
     if (row.ageBucket) shown.waitingLabel = Labels::bucket(*row.ageBucket);
     shown.accessibilityLabel =
         accessibilitySentence({shown.title, shown.detail, shown.bandLabel, shown.waitingLabel, shown.ownerLine});
@@ -208,7 +214,7 @@ MomentumGovernedTaskRowPresentation factualRow(const MomentumFactualTaskRow& row
     if (row.isPlaceholder) shown.detail = std::string(Copy::placeholderDetail);
     const std::optional<std::string> kind =
         row.blockerKind ? std::optional<std::string>(std::string(title(*row.blockerKind))) : std::nullopt;
-    shown.ownerLine = joinedLine({kind, row.waitingOnName});
+    shown.ownerLine = joinedLine({kind, shownName(row.waitingOnName)});
     if (row.waitingSince) {
         const double days = std::floor(now.secondsSince(*row.waitingSince) / 86'400.0);
         shown.waitingLabel = Copy::waitingLabel(static_cast<std::int64_t>(days));
@@ -222,7 +228,7 @@ MomentumGovernedPersonPresentation person(const DovedeMomentumTeamMemberRow& mem
     MomentumGovernedPersonPresentation shown;
     shown.id = member.personID;
     const auto name = names.find(member.personID);
-    shown.name = name != names.end() ? name->second : std::string(Copy::unnamedTeamMember);
+    shown.name = name != names.end() ? IsolatedText::bounded(name->second) : std::string(Copy::unnamedTeamMember);
     shown.bandLabel = std::string(MomentumPressureBands::title(band));
     shown.bandTone = MomentumPressureBands::tone(band);
     if (member.trend) shown.trendLabel = Labels::trend(*member.trend);

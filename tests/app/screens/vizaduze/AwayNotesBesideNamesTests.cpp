@@ -46,9 +46,9 @@ private Q_SLOTS:
         const auto rows = card.rowViews();
         // The note is read between the detail and the hint of what the line opens.
         QCOMPARE(rows[0]->accessibleName(),
-                 QStringLiteral("Amy Chen, 2 blockers. At a conference until 8 Mar \u00B7 limited availability. "
+                 QStringLiteral("\u2068Amy Chen\u2069, 2 blockers. At a conference until 8 Mar \u00B7 limited availability. "
                                 "Opens Varid Ez."));
-        QCOMPARE(rows[1]->accessibleName(), QStringLiteral("Kofi, 2 blockers. Opens Varid Ez."));
+        QCOMPARE(rows[1]->accessibleName(), QStringLiteral("\u2068Kofi\u2069, 2 blockers. Opens Varid Ez."));
         QCOMPARE(rows[2]->accessibleName(), QStringLiteral("Unassigned work, 1 blocker. Opens Varid Ez."));
     }
 

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(medium.size(), 2);
         QCOMPARE(medium[0]->accessibleName(), QStringLiteral("Team member. Attention needed. Pressure rising."));
         QCOMPARE(groups[0]->findChildren<QWidget*>("governedPersonRow")[0]->accessibleName(),
-                 QStringLiteral("Hal. High pressure. Pressure rising."));
+                 QStringLiteral("\u2068Hal\u2069. High pressure. Pressure rising."));
         QVERIFY(labelTexts(*card).contains(QStringLiteral("Decision wait")));
         QVERIFY(labelTexts(*card).contains(QStringLiteral("Pressure easing")));
         QVERIFY(card->findChildren<QWidget*>("governedNoticeInset").isEmpty());

@@ -58,10 +58,10 @@ private Q_SLOTS:
         QCOMPARE(workspaceCard.findChild<QLabel*>("teamPressureScope")->text(), QStringLiteral("Workspace signals"));
         const auto people = workspaceCard.findChildren<QWidget*>("teamPressurePerson");
         QCOMPARE(people.size(), 2);
-        QCOMPARE(people[0]->accessibleName(), QStringLiteral("Ana, Pressure pending"));
+        QCOMPARE(people[0]->accessibleName(), QStringLiteral("\u2068Ana\u2069, Pressure pending"));
         QVERIFY(!people[0]->findChild<QWidget*>("teamPressurePersonTrend"));
         QVERIFY(people[0]->findChildren<QWidget*>("labelChip").isEmpty());
-        QCOMPARE(people[1]->accessibleName(), QStringLiteral("Bo, High pressure"));
+        QCOMPARE(people[1]->accessibleName(), QStringLiteral("\u2068Bo\u2069, High pressure"));
         QVERIFY(people[1]->findChild<QWidget*>("teamPressurePersonTrend"));
         QCOMPARE(people[1]->findChildren<QWidget*>("labelChip").size(), 2);
     }

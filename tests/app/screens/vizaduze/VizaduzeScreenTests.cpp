@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(waiting);
         QVERIFY(!waiting->rowViews().empty());
         auto* row = waiting->rowViews().front();
-        QCOMPARE(row->accessibleName(), QStringLiteral("Ana Reviewer, 1 review \u00b7 5 days. Opens Varid Ez."));
+        QCOMPARE(row->accessibleName(), QStringLiteral("\u2068Ana Reviewer\u2069, 1 review \u00b7 5 days. Opens Varid Ez."));
         QCOMPARE(row->initials(), QStringLiteral("AR"));
         QVERIFY(row->showsWaitWarning());
         const auto range = screen->selectedRange();
@@ -343,10 +343,11 @@ private Q_SLOTS:
         QVERIFY(headline);
         QVERIFY(!headline->emphasis().isEmpty());
         QVERIFY2(headline->text().contains(QStringLiteral("<img src=x onerror=alert(1)>")), qPrintable(headline->text()));
-        // The waiting-on row shows the same characters.
+        // The waiting-on row shows the same characters, in an isolate of their own.
         auto* waiting = screen->tabContent()->findChild<app::WaitingOnCard*>();
         QVERIFY(waiting && !waiting->rowViews().empty());
-        QVERIFY(waiting->rowViews().front()->accessibleName().startsWith(QStringLiteral("<img src=x onerror=alert(1)>, ")));
+        QVERIFY(waiting->rowViews().front()->accessibleName().startsWith(
+            QStringLiteral("\u2068<img src=x onerror=alert(1)>\u2069, ")));
     }
 
     void aHeadlineLongerThanThreeLinesIsCut() {

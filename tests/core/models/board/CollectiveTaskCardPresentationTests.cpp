@@ -85,11 +85,11 @@ TEST(CollectiveTaskCardPresentation, ContextOnlyCards) {
         std::string label;
     };
     const Case cases[] = {
-        {"Ada", "Ada's task \u00b7 Read only"},
+        {"Ada", "\u2068Ada\u2069's task \u00b7 Read only"},
         {std::nullopt, "Teammate's task \u00b7 Read only"},
         {"", "Teammate's task \u00b7 Read only"},
-        {"   ", "   's task \u00b7 Read only"},
-        {" Ada ", " Ada 's task \u00b7 Read only"},
+        {"   ", "\u2068   \u2069's task \u00b7 Read only"},
+        {" Ada ", "\u2068 Ada \u2069's task \u00b7 Read only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -104,7 +104,7 @@ TEST(CollectiveTaskCardPresentation, ResolvingOwnerNameOnlyRenamesCardsWithAnOwn
     const Card claimed = Card::forResponsibility(CountedResponsibility::claimed(teammate), WorkStatus::inMotion,
                                                  viewer, true, false, creator);
     Card renamed = claimed;
-    renamed.label = "Grace Hopper";
+    renamed.label = "\u2068Grace Hopper\u2069";
     EXPECT_EQ(claimed.resolvingOwnerName("  Grace Hopper\n"), renamed);
     EXPECT_EQ(claimed.resolvingOwnerName(" \n\t"), claimed);
     EXPECT_EQ(claimed.resolvingOwnerName(std::nullopt), claimed);
@@ -139,7 +139,7 @@ TEST(CollectiveTaskCardPresentation, CreatorLineOnlyOnAvailableCardsWithAKnownCr
         };
     };
 
-    EXPECT_EQ(available.creatorLine(resolver("  Ada Lovelace ")), "Created by Ada Lovelace");
+    EXPECT_EQ(available.creatorLine(resolver("  Ada Lovelace ")), "Created by \u2068Ada Lovelace\u2069");
     EXPECT_EQ(available.creatorLine(resolver(std::nullopt)), std::nullopt);
     EXPECT_EQ(available.creatorLine(resolver("\n ")), std::nullopt);
     EXPECT_EQ(calls, 3);
@@ -177,7 +177,7 @@ TEST(CollectiveTaskCardPresentation, JSONForm) {
               R"("ownerUserID":"22222222-2222-4222-8222-222222222222"})");
 
     EXPECT_EQ(testing::canonicalJSON(Card::contextOnly("Ada")),
-              "{\"isContextOnly\":true,\"isTeammateOwned\":true,\"label\":\"Ada's task \u00b7 Read only\"}");
+              "{\"isContextOnly\":true,\"isTeammateOwned\":true,\"label\":\"\u2068Ada\u2069's task \u00b7 Read only\"}");
 }
 
 TEST(CollectiveTaskCardPresentation, ReadingFillsDefaultsAndDerivesTeammateOwnership) {

@@ -84,7 +84,7 @@ TEST(MomentumRecordTextsTest, HeadlineSituationsAndSpelledCounts) {
         {{H::Stuck{1, 4, blockerStall(BlockerKind::decision, std::nullopt, true, 0)}}, "One task is stuck.",
          "It's waited less than a day on your decision."},
         {{H::Stuck{3, 4, blockerStall(BlockerKind::review, "Ana", false, 1)}}, "Three tasks are stuck.",
-         "The oldest has waited 1 day on a review by Ana."},
+         "The oldest has waited 1 day on a review by \u2068Ana\u2069."},
         {{H::Stuck{12, 14, statusStall(WorkStatus::waiting)}}, "12 tasks are stuck.",
          "The oldest is waiting on an unnamed blocker."},
         {{H::AllWaitingOnYou{1}}, std::nullopt, "One task is waiting on you."},
@@ -110,10 +110,10 @@ TEST(MomentumRecordTextsTest, StallPhrasesNameTheHolderOrTheCause) {
     };
     const std::vector<Case> cases{
         {blockerStall(BlockerKind::meeting, "Ana", true), "your meeting"},
-        {blockerStall(BlockerKind::dependency, "Ana"), "a dependency on Ana"},
-        {blockerStall(BlockerKind::decision, "Ana"), "a decision from Ana"},
-        {blockerStall(BlockerKind::meeting, "Ana"), "a meeting with Ana"},
-        {blockerStall(BlockerKind::review, "Ana"), "a review by Ana"},
+        {blockerStall(BlockerKind::dependency, "Ana"), "a dependency on \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::decision, "Ana"), "a decision from \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::meeting, "Ana"), "a meeting with \u2068Ana\u2069"},
+        {blockerStall(BlockerKind::review, "Ana"), "a review by \u2068Ana\u2069"},
         {blockerStall(BlockerKind::dependency), "an unassigned dependency"},
         {blockerStall(BlockerKind::decision), "an unassigned decision"},
         {blockerStall(BlockerKind::meeting), "an unscheduled meeting"},

@@ -93,7 +93,7 @@ TEST(CardProjection, BlockerSignalTable) {
         {"dependency title", WorkStatus::blocked, blocker(BlockerKind::dependency, "dependency"), false,
          expected("link", SignalTone::critical, {}, "Waiting on a dependency")},
         {"decision title with owner", WorkStatus::inMotion, blocker(BlockerKind::decision, " decision NEEDED ", dana),
-         false, expected("questionmark.bubble", SignalTone::info, {}, "Waiting on Dana to decide")},
+         false, expected("questionmark.bubble", SignalTone::info, {}, "Waiting on \u2068Dana\u2069 to decide")},
         {"decision other reason with owner", WorkStatus::inMotion,
          blocker(BlockerKind::decision, " Pick the vendor ", dana), false,
          expected("questionmark.bubble", SignalTone::info, {}, "Pick the vendor")},
@@ -108,7 +108,7 @@ TEST(CardProjection, BlockerSignalTable) {
         {"review title without owner", WorkStatus::inMotion, blocker(BlockerKind::review, "Review"), false,
          expected("eye", SignalTone::info, {}, "Waiting on review")},
         {"review title with owner", WorkStatus::blocked, blocker(BlockerKind::review, "Review", dana), false,
-         expected("eye", SignalTone::critical, {}, "Waiting on Dana's review")},
+         expected("eye", SignalTone::critical, {}, "Waiting on \u2068Dana\u2069's review")},
         // The waiting age joins the label.
         {"waiting 30 minutes", WorkStatus::inMotion,
          blocker(BlockerKind::dependency, "API", std::nullopt, minutesBefore(30)), false,
@@ -246,9 +246,9 @@ TEST(CardProjection, StalledPeopleAndDownstream) {
         std::optional<CardSignal> expected;
     };
     const Case cases[] = {
-        {"one", {"person.a"}, CardSignal{Kind::stalledPeople, "person.2", SignalTone::critical, "1", "Ada stalled"}},
+        {"one", {"person.a"}, CardSignal{Kind::stalledPeople, "person.2", SignalTone::critical, "1", "\u2068Ada\u2069 stalled"}},
         {"two and an unknown", {"person.a", "person.x", "person.b"},
-         CardSignal{Kind::stalledPeople, "person.2", SignalTone::critical, "2", "Ada and  Bo  stalled"}},
+         CardSignal{Kind::stalledPeople, "person.2", SignalTone::critical, "2", "\u2068Ada\u2069 and \u2068 Bo \u2069 stalled"}},
         {"three with a repeat", {"person.a", "person.b", "person.a"},
          CardSignal{Kind::stalledPeople, "person.2", SignalTone::critical, "3", "3 people stalled"}},
         {"only unknown", {"person.x"}, std::nullopt},

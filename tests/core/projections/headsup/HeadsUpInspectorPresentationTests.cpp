@@ -75,7 +75,7 @@ TEST(HeadsUpInspectorPresentation, LinkedContextAndPauseCount) {
 
 TEST(HeadsUpInspectorPresentation, Wording) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::named("Veze")), "Cleared — resume Veze's task"},
+        {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::named("Veze")), "Cleared — resume \u2068Veze\u2069's task"},
         {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::task("Ship")), "Cleared — resume the task"},
         {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::teammate()), "Cleared — resume the task"},
         {P::privateTasksLine(1).value_or("-"), "One linked task is private."},
@@ -127,7 +127,7 @@ TEST(HeadsUpInspectorFacts, RaisedContextHeadingAndRelativeAge) {
               "Raised from a task draft");
     raised.createdBy = PersonID("ada");
     EXPECT_EQ(HeadsUpProjectionFactory::assumptionRaisedContext(raised, snapshot, PersonID("me")),
-              "Raised by Ada from a task draft");
+              "Raised by \u2068Ada\u2069 from a task draft");
     EXPECT_EQ(HeadsUpProjectionFactory::assumptionRaisedContext(raised, snapshot, PersonID("ada")),
               "Raised from a task draft");
 

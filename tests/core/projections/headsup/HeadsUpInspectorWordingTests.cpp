@@ -133,8 +133,8 @@ TEST(HeadsUpInspector, RaisedContext) {
         const char* text;
     };
     const std::vector<Case> cases{
-        {"another known person", PersonID("person.ada"), viewer, "Raised by Ada from a task draft"},
-        {"no viewer given", PersonID("person.ada"), std::nullopt, "Raised by Ada from a task draft"},
+        {"another known person", PersonID("person.ada"), viewer, "Raised by \u2068Ada\u2069 from a task draft"},
+        {"no viewer given", PersonID("person.ada"), std::nullopt, "Raised by \u2068Ada\u2069 from a task draft"},
         {"the viewer's own", PersonID("person.ada"), PersonID("person.ada"), "Raised from a task draft"},
         {"no creator", std::nullopt, viewer, "Raised from a task draft"},
         {"creator not among the people", PersonID("person.ghost"), viewer, "Raised from a task draft"},
@@ -162,7 +162,7 @@ TEST(HeadsUpInspector, BlockerHeadingRequestAndReasonPhrase) {
         {"blank reason", blocker(BlockerKind::decision, " \n "), std::nullopt, "Decision needed for \u201CShip\u201D",
          "Decision needed for \u201CShip\u201D \u00B7 waiting on you", "needs a decision"},
         {"named requester", blocker(BlockerKind::dependency, "  Dependency "), "Ben", "Dependency",
-         "Action requested by Ben \u00B7 waiting on you", "waiting on a dependency"},
+         "Action requested by \u2068Ben\u2069 \u00B7 waiting on you", "waiting on a dependency"},
         {"lower-case default wording is kept", blocker(BlockerKind::dependency, "dependency"), std::nullopt,
          "dependency", "Action needed for \u201CShip\u201D \u00B7 waiting on you", "dependency"},
         {"decision default wording", blocker(BlockerKind::decision, "Decision Needed"), std::nullopt,

@@ -207,7 +207,7 @@ TEST(HeadsUpProjection, AssumptionItemFields) {
     const auto item = only(itemsOf(snapshot));
     EXPECT_EQ(item.kind(), HeadsUpItemKind::assumption);
     EXPECT_EQ(item.sentence().runs(),
-              (std::vector<SentenceRun>{SentenceRun::run("Ada", true), SentenceRun::run(" is proceeding as if Vendor signs by Friday.")}));
+              (std::vector<SentenceRun>{SentenceRun::run("\u2068Ada\u2069", true), SentenceRun::run(" is proceeding as if Vendor signs by Friday.")}));
     EXPECT_EQ(item.detailPrompt(), std::nullopt);
     EXPECT_EQ(item.detail(), std::nullopt);
     EXPECT_EQ(item.metaFragments(), (std::vector<std::string>{"Waiting 1d", "2 tasks depend on this"}));
@@ -245,7 +245,7 @@ TEST(HeadsUpProjection, AssumptionSentenceBySubject) {
     const std::vector<Case> cases{
         {"viewer", viewer, "Budget holds", "", {SentenceRun::run("You're", true), SentenceRun::run(" proceeding as if Budget holds.")}},
         {"named", PersonID("person.ada"), "Is it ready?", "",
-         {SentenceRun::run("Ada", true), SentenceRun::run(" is proceeding as if Is it ready?")}},
+         {SentenceRun::run("\u2068Ada\u2069", true), SentenceRun::run(" is proceeding as if Is it ready?")}},
         {"unknown person", PersonID("person.ghost"), "", "  falls back ",
          {SentenceRun::run("Proceeding as if falls back.")}},
         {"no creator", std::nullopt, " ", "\n", {SentenceRun::run("Proceeding as if an unstated assumption.")}},
@@ -320,7 +320,7 @@ TEST(HeadsUpProjection, BlockerSubjects) {
     };
     const std::vector<Case> cases{
         {"owner name wins, untrimmed", true, "T", "", " Mira ", HU::BlockerSubject::named(" Mira "),
-         {SentenceRun::run("Decision requested by "), SentenceRun::run(" Mira ", true)}},
+         {SentenceRun::run("Decision requested by "), SentenceRun::run("\u2068 Mira \u2069", true)}},
         {"empty owner name ignored", true, "T", "", "", HU::BlockerSubject::task("T"),
          {SentenceRun::run("Decision needed for "), SentenceRun::run("\u201CT\u201D", true)}},
         {"blank task title uses blocker title", true, " ", " Copied ", std::nullopt,
@@ -351,7 +351,7 @@ TEST(HeadsUpProjection, BlockerOwnerNamesComeFromTheGivenMap) {
     SnapshotBuilder builder;
     builder.add(task("w", WorkStatus::waiting)).block("w", blocker(BlockerKind::dependency, "", viewer));
     const auto item = only(itemsOf(builder.build(), {{WorkItemID("w"), "Mira"}}));
-    EXPECT_EQ(item.sentence().plainText(), "Action requested by Mira");
+    EXPECT_EQ(item.sentence().plainText(), "Action requested by \u2068Mira\u2069");
 }
 
 TEST(HeadsUpProjection, BeingWorkedOnNeedsAnOpenUnblockingTask) {
@@ -443,7 +443,7 @@ TEST(HeadsUpProjection, ChallengeResponseItemUsesLatestChallenge) {
     EXPECT_EQ(item.id(), "challenge:a");
     EXPECT_EQ(item.kind(), HeadsUpItemKind::assumption);
     EXPECT_EQ(item.sentence().runs(),
-              (std::vector<SentenceRun>{SentenceRun::run("Lin", true), SentenceRun::run(" challenged your assumption that Launch in May.")}));
+              (std::vector<SentenceRun>{SentenceRun::run("\u2068Lin\u2069", true), SentenceRun::run(" challenged your assumption that Launch in May.")}));
     EXPECT_EQ(item.metaFragments(), (std::vector<std::string>{"Waiting 3h", "needs your response"}));
     EXPECT_EQ(item.waitingSince(), hoursBefore(3));
     EXPECT_EQ(item.detailPrompt(), std::nullopt);

@@ -146,7 +146,7 @@ TEST(RecentlyDecided, ChallengesAndResolutions) {
     };
     const std::vector<Case> cases{
         {"hard challenge by viewer", challenged("e", "a.ada", at, viewer, ChallengeType::hard, "Too risky"),
-         RecentlyDecidedItem{"challenged:e", Outcome::didntHold, "You paused work on Ada's assumption.",
+         RecentlyDecidedItem{"challenged:e", Outcome::didntHold, "You paused work on \u2068Ada\u2069's assumption.",
                              "Your note: \u201CToo risky\u201D", at}},
         {"soft challenge", challenged("e", "a.ada", at, viewer, ChallengeType::soft), std::nullopt},
         {"redirect challenge", challenged("e", "a.ada", at, viewer, ChallengeType::redirect), std::nullopt},
@@ -157,10 +157,10 @@ TEST(RecentlyDecided, ChallengesAndResolutions) {
          RecentlyDecidedItem{"challenged:e", Outcome::didntHold, "You paused work on the assumption.", std::nullopt,
                              at}},
         {"stopped", resolved("e", "a.ada", at, viewer, AssumptionResolutionOutcome::stopped, "  "),
-         RecentlyDecidedItem{"resolved:e", Outcome::didntHold, "You stopped Ada's assumption.",
+         RecentlyDecidedItem{"resolved:e", Outcome::didntHold, "You stopped \u2068Ada\u2069's assumption.",
                              "Your note: \u201C  \u201D", at}},
         {"kept, own assumption", resolved("e", "a.viewer", at, viewer, AssumptionResolutionOutcome::kept),
-         RecentlyDecidedItem{"resolved:e", Outcome::held, "You confirmed Vi's assumption.", std::nullopt, at}},
+         RecentlyDecidedItem{"resolved:e", Outcome::held, "You confirmed \u2068Vi\u2069's assumption.", std::nullopt, at}},
         {"changed, missing assumption", resolved("e", "a.gone", at, viewer, AssumptionResolutionOutcome::changed),
          RecentlyDecidedItem{"resolved:e", Outcome::held, "You confirmed the assumption.", std::nullopt, at}},
         {"owner with empty name", resolved("e", "a.blank", at, viewer, AssumptionResolutionOutcome::kept),
@@ -245,7 +245,7 @@ TEST(RecentlyDecided, OutlivedAssumptions) {
         const auto result = itemsOf(builder.build());
         if (c.occurredAt) {
             EXPECT_EQ(result, (std::vector<RecentlyDecidedItem>{
-                                  {"outlived:a", Outcome::held, "Ada's assumption outlived its work.",
+                                  {"outlived:a", Outcome::held, "\u2068Ada\u2069's assumption outlived its work.",
                                    "Held for the life of the work \u2014 never challenged.", *c.occurredAt}}));
         } else {
             EXPECT_TRUE(result.empty());

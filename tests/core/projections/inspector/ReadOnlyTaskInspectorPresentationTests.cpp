@@ -33,10 +33,10 @@ TEST(ReadOnlyTaskInspectorPresentation, TheChipAndNoteFollowTheOwnerAndTheRespon
         const char* note;
     };
     const Case cases[] = {
-        {"a named owner, outside a collective board", "Nora", std::nullopt, "Nora's task · Read only", shortNote},
+        {"a named owner, outside a collective board", "Nora", std::nullopt, "\u2068Nora\u2069's task · Read only", shortNote},
         {"no owner, or an owner without a usable name", std::nullopt, std::nullopt, "Read only", shortNote},
         {"an empty name is no name", std::string(), std::nullopt, "Read only", shortNote},
-        {"held by somebody on a collective board", "Nora", false, "Nora's task · Read only", shortNote},
+        {"held by somebody on a collective board", "Nora", false, "\u2068Nora\u2069's task · Read only", shortNote},
         {"nobody holds it on a collective board", std::nullopt, true, "Read only", takeNote},
         {"nobody holds it, though someone recorded it", "Nora", true, "Read only", takeNote},
     };
@@ -65,7 +65,7 @@ TEST(ReadOnlyTaskInspectorPresentation, AContextOnlyTaskNamesItsTeammateOrSaysTe
     EXPECT_EQ(unnamed.summary, "Why we do it");
     EXPECT_EQ(unnamed.note, "This card follows progress on your board. Only the task's owner can edit or move it.");
     EXPECT_TRUE(unnamed.isContextOnly);
-    EXPECT_EQ(P::contextOnly(task(""), "Mara").chip, "Mara's task · Read only");
+    EXPECT_EQ(P::contextOnly(task(""), "Mara").chip, "\u2068Mara\u2069's task · Read only");
 }
 
 }  // namespace read_only_task_inspector_presentation_tests

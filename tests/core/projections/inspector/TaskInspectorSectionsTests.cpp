@@ -211,7 +211,7 @@ TEST(PersonAutocompleteFieldPresentation, MatchedMemberIgnoresCaseButNotAccents)
         EXPECT_EQ(PersonAutocompleteFieldPresentation::matchedMemberName(c.text, names), c.matched);
     }
     EXPECT_EQ(PersonAutocompleteFieldPresentation::matchedMemberName("alice smith", {}), std::nullopt);
-    EXPECT_EQ(PersonAutocompleteFieldPresentation::chipRemoveTooltip("Bob Stone"), "Remove Bob Stone");
+    EXPECT_EQ(PersonAutocompleteFieldPresentation::chipRemoveTooltip("Bob Stone"), "Remove \u2068Bob Stone\u2069");
 }
 
 CollectiveTaskCardPresentation card(std::string label, std::optional<CollectiveTaskCardAction> action,
@@ -272,12 +272,12 @@ TEST(AssumptionsEditorSectionPresentation, SubtitleAndStateIcon) {
     };
     for (const Case& c : std::vector<Case>{
              {S::operating(), "", "Operating", std::nullopt},
-             {S::operating(), "Ana Lima", "Ana Lima · Operating", std::nullopt},
-             {S::challenged(ChallengeType::soft), "Ana", "Ana · Challenged", pause},
+             {S::operating(), "Ana Lima", "\u2068Ana Lima\u2069 · Operating", std::nullopt},
+             {S::challenged(ChallengeType::soft), "Ana", "\u2068Ana\u2069 · Challenged", pause},
              {S::challenged(ChallengeType::coordination), "", "Coordination suggested", pause},
              {S::escalated(ChallengeType::hard), "", "Escalated", pause},
              {S::resolved(O::kept), "", "Resolved: Kept", check},
-             {S::resolved(O::changed), "Bo", "Bo · Resolved: Changed", check},
+             {S::resolved(O::changed), "Bo", "\u2068Bo\u2069 · Resolved: Changed", check},
              {S::resolved(O::stopped), "", "Resolved: Stopped", pause},
          }) {
         SCOPED_TRACE(c.subtitle);
@@ -307,7 +307,7 @@ TEST(AssumptionsEditorSectionPresentation, RowsListLinkedAssumptionsWithTheirLea
     // The unknown first person is passed over for the second, known one.
     EXPECT_EQ(rows[0].assumptionID, AssumptionID("as.new"));
     EXPECT_EQ(rows[0].initials, "AL");
-    EXPECT_EQ(rows[0].subtitle, "ana lima · Resolved: Stopped");
+    EXPECT_EQ(rows[0].subtitle, "\u2068ana lima\u2069 · Resolved: Stopped");
     // A shared member's display name wins over the local person's name.
     EXPECT_EQ(rows[1].bossName, "Bo from the team");
     EXPECT_EQ(rows[1].initials, "BF");

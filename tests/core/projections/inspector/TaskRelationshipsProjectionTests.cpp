@@ -39,8 +39,8 @@ TEST(TaskRelationshipsProjection, PeopleInTheTasksOrderWithTheirRoles) {
     item.affectedPersonIDs = {PersonID("person.bo"), PersonID("person.gone"), PersonID("person.ana")};
 
     const auto presentation = TaskRelationshipsProjection::make(snapshot, item);
-    EXPECT_EQ(presentation.people, (std::vector<Pill>{{PersonID("person.bo"), "Bo \u00B7 "},
-                                                      {PersonID("person.ana"), "Ana \u00B7 Design"}}));
+    EXPECT_EQ(presentation.people, (std::vector<Pill>{{PersonID("person.bo"), "\u2068Bo\u2069 \u00B7 "},
+                                                      {PersonID("person.ana"), "\u2068Ana\u2069 \u00B7 Design"}}));
     item.affectedPersonIDs = {PersonID("person.gone")};
     EXPECT_TRUE(TaskRelationshipsProjection::make(snapshot, item).people.empty());
 }

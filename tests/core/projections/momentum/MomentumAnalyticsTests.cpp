@@ -163,7 +163,7 @@ TEST(MomentumAnalyticsTest, FlowRowsKeepTasksOpenAtTheWindowStartAndWordTheirSta
                                                      "moving", "done-inside"}));
     EXPECT_EQ(rowOf(rows, "before-window")->stall->annotation,
               "Stalled before this window \u2014 decision needed \u00B7 10 days");
-    EXPECT_EQ(rowOf(rows, "ana-dep")->stall->annotation, "Stalled Friday \u2014 dependency on Ana \u00B7 3 days");
+    EXPECT_EQ(rowOf(rows, "ana-dep")->stall->annotation, "Stalled Friday \u2014 dependency on \u2068Ana\u2069 \u00B7 3 days");
     EXPECT_EQ(rowOf(rows, "today")->stall->annotation, "Stalled today \u2014 review needed");
     EXPECT_EQ(rowOf(rows, "undated")->stall->annotation, "Stalled \u2014 review needed");
     EXPECT_EQ(rowOf(rows, "status")->stall->annotation, "Stalled \u2014 waiting on a decision");
@@ -283,7 +283,7 @@ TEST(MomentumAnalyticsTest, TasksWaitingOnTheViewerLeaveTheFlowRows) {
     ASSERT_NE(rowOf(model.flowRows, "mine-only"), nullptr);
     EXPECT_EQ(rowOf(model.flowRows, "mine-only")->stall->annotation, "Stalled Thursday \u2014 your decision \u00B7 4 days");
     ASSERT_EQ(model.waitingOnYouRows.size(), 1u);
-    EXPECT_EQ(model.waitingOnYouRows[0].stall->annotation, "Stalled Thursday \u2014 your review \u00B7 affects Ana + 1");
+    EXPECT_EQ(model.waitingOnYouRows[0].stall->annotation, "Stalled Thursday \u2014 your review \u00B7 affects \u2068Ana\u2069 + 1");
     EXPECT_TRUE(model.hasWaitingOnYou());
 
     const auto anonymous = F::analytics(snapshot, MomentumTimeRange::sevenDays, now, utc, std::nullopt);
@@ -319,7 +319,7 @@ TEST(MomentumAnalyticsTest, WholeModelOfASmallProject) {
     EXPECT_EQ(model.deltaCauseSummary(), "The dip is Launch plan stalling.");
     EXPECT_EQ(idsOf(model.flowRows), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(model.headline.sentence().emphasis, "One task is stuck.");
-    EXPECT_EQ(model.headline.sentence().remainder, "It's waited 2 days on a review by Ana.");
+    EXPECT_EQ(model.headline.sentence().remainder, "It's waited 2 days on a review by \u2068Ana\u2069.");
     ASSERT_EQ(model.waitingOn.size(), 1u);
     EXPECT_EQ(model.waitingOn[0].detail(), "1 review \u00B7 2 days");
     EXPECT_EQ(model.assumptionsAwaitingCallLabel(), "1 assumption awaiting your call");

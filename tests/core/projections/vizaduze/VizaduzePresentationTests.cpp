@@ -172,13 +172,13 @@ TEST(VizaduzePresentationTest, ALongWaitWarnsUnlessThePersonIsAwayToday) {
 
 TEST(VizaduzePresentationTest, AWaitingOnRowIsSpokenWithTheSectionItOpens) {
     EXPECT_EQ(P::waitingOnAccessibleName(waiting(WaitingOnRow::Person{PersonID("ana"), "Ana"}, 2, 5, BlockerKind::review)),
-              "Ana, 2 reviews \u00b7 5 days. Opens Varid Ez.");
+              "\u2068Ana\u2069, 2 reviews \u00b7 5 days. Opens Varid Ez.");
     EXPECT_EQ(P::waitingOnAccessibleName(waiting(WaitingOnRow::Unassigned{}, 1, 0)),
               "Unassigned work, 1 blocker \u00b7 under a day. Opens Varid Ez.");
     // An away note is read after the detail and before the hint.
     EXPECT_EQ(P::waitingOnAccessibleName(waiting(WaitingOnRow::Person{PersonID("ana"), "Ana"}, 2, 5, BlockerKind::review),
                                          std::string("On holiday until 4 Dec")),
-              "Ana, 2 reviews \u00b7 5 days. On holiday until 4 Dec. Opens Varid Ez.");
+              "\u2068Ana\u2069, 2 reviews \u00b7 5 days. On holiday until 4 Dec. Opens Varid Ez.");
 }
 
 TEST(VizaduzePresentationTest, EachPressureBandHasItsPill) {

@@ -121,10 +121,10 @@ TEST(MomentumGovernedPresentation, GovernedListsShowWhatPrivacyMayHaveWithheld) 
     EXPECT_EQ(row.bandLabel, "Medium impact");
     EXPECT_EQ(row.bandTone, SignalTone::warning);
     EXPECT_EQ(row.tags, (std::vector<std::string>{"Long wait", "New Code Here"}));
-    EXPECT_EQ(row.ownerLine, "Review \u00b7 Ana");
+    EXPECT_EQ(row.ownerLine, "Review \u00b7 \u2068Ana\u2069");
     EXPECT_EQ(row.waitingLabel, "3-7 days");
     EXPECT_TRUE(row.canOpen);
-    EXPECT_EQ(row.accessibilityLabel, "Ship it. Medium impact. 3-7 days. Review \u00b7 Ana.");
+    EXPECT_EQ(row.accessibilityLabel, "Ship it. Medium impact. 3-7 days. Review \u00b7 \u2068Ana\u2069.");
 
     auto hidden = governedRow();
     hidden.presentation = MomentumGovernedRowPresentation::privatePlaceholder();
@@ -160,9 +160,9 @@ TEST(MomentumGovernedPresentation, FactualRowsCountWholeDaysOfWaiting) {
     undated.waitingOnName = "Ana";
     const auto shown = Factory::factualRow(undated, now);
     EXPECT_FALSE(shown.waitingLabel.has_value());
-    EXPECT_EQ(shown.ownerLine, "Ana");
+    EXPECT_EQ(shown.ownerLine, "\u2068Ana\u2069");
     EXPECT_TRUE(shown.tags.empty());
-    EXPECT_EQ(shown.accessibilityLabel, "Private linked task. Details are private to its owner. Ana.");
+    EXPECT_EQ(shown.accessibilityLabel, "Private linked task. Details are private to its owner. \u2068Ana\u2069.");
 
     // A local project: factual details, factual badges, and no team card.
     MomentumGovernedProjection local;
@@ -213,7 +213,7 @@ TEST(MomentumGovernedPresentation, TeamMembersGroupByBandInMemberOrder) {
     const auto shown = Factory::presentation(projection, now);
     const auto& team = std::get<MomentumGovernedTeamPresentation::Governed>(shown.teamPressure.value);
     ASSERT_EQ(team.people.size(), 4U);
-    EXPECT_EQ(team.people[0].name, "Mia");
+    EXPECT_EQ(team.people[0].name, "\u2068Mia\u2069");
     EXPECT_EQ(team.people[1].name, "Team member");
     EXPECT_EQ(team.people[0].trendLabel, "Pressure rising");
     EXPECT_EQ(team.people[0].tags,

@@ -33,9 +33,11 @@ void PeopleSuggestMenu::setNames(const std::vector<std::string>& names) {
     names_ = names;
     menu_->clear();
     for (const auto& name : names_) {
-        // Plain text: an "&" in a name is a character, not a shortcut.
-        QString title = QString::fromStdString(name);
-        QAction* action = menu_->addAction(QString(title).replace('&', "&&"));
+        // Plain text: an "&" in a name is a character, not a shortcut. The offer shows the
+        // name isolated and bounded; choosing it gives the name itself.
+        const QString title = QString::fromStdString(name);
+        const QString shown = QString::fromStdString(PersonAutocompleteFieldPresentation::shownName(name));
+        QAction* action = menu_->addAction(QString(shown).replace('&', "&&"));
         connect(action, &QAction::triggered, this, [this, title] { Q_EMIT nameChosen(title); });
     }
     setVisible(!names_.empty());

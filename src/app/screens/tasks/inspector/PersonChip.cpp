@@ -33,15 +33,17 @@ PersonChip::PersonChip(QWidget* parent) : QWidget(parent) {
 }
 
 void PersonChip::setName(const QString& name) {
-    name_->setText(name);
+    fullName_ = name;
+    const QString shown = QString::fromStdString(PersonAutocompleteFieldPresentation::shownName(name.toStdString()));
+    name_->setText(shown);
     const QString tooltip =
         QString::fromStdString(PersonAutocompleteFieldPresentation::chipRemoveTooltip(name.toStdString()));
     PlainToolTip::set(remove_, tooltip);
     remove_->setAccessibleName(tooltip);
-    setAccessibleName(name);
+    setAccessibleName(shown);
 }
 
-QString PersonChip::name() const { return name_->text(); }
+QString PersonChip::name() const { return fullName_; }
 
 void PersonChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);

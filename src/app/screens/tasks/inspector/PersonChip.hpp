@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The name itself; the label shows it isolated and bounded.
+    QString fullName_;
     QLabel* name_;
     QToolButton* remove_;
 };

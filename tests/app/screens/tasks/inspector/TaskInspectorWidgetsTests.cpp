@@ -265,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(field->chip()->isVisible());
         QVERIFY(!field->field()->isVisible());
         QCOMPARE(field->chip()->name(), QString("Alice Smith"));
-        QCOMPARE(field->chip()->removeButton()->toolTip(), QString("Remove Alice Smith"));
+        QCOMPARE(field->chip()->removeButton()->toolTip(), QString("Remove \u2068Alice Smith\u2069"));
         QCOMPARE(written.last().at(0).toString(), QString("Alice Smith"));
 
         // Removing the chip empties the text and offers everyone again.
