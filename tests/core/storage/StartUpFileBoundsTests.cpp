@@ -33,7 +33,10 @@ struct Reader {
     std::function<std::optional<std::string>(const fs::path&)> read;
 };
 
-std::string limitText(std::uint64_t bytes) { return "larger than the limit of " + std::to_string(bytes >> 20) + " MiB"; }
+std::string limitText(std::uint64_t bytes) {
+    if (bytes % (std::uint64_t{1} << 20) == 0) return "larger than the limit of " + std::to_string(bytes >> 20) + " MiB";
+    return "larger than the limit of " + std::to_string(bytes >> 10) + " KiB";
+}
 
 TEST(StartUpFileBounds, AFilePastItsReadersBoundIsRefusedBeforeAnyOfItIsRead) {
     const Reader readers[] = {
