@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -73,10 +74,11 @@ std::string shortElements(const Reader& reader) {
     return text;
 }
 
-// Exactly `bound` bytes: empty objects up to the element bound (or the byte bound), the
+// Exactly `bound` bytes: empty objects up to the element bound (each counts twice: itself
+// and its comma) or the byte bound, the
 // rest one string.
 std::string costliestParsed(const Reader& reader) {
-    const std::size_t objects = reader.elements == 0 ? reader.bound / 3 : reader.elements - 64;
+    const std::size_t objects = reader.elements == 0 ? reader.bound / 3 : reader.elements / 2 - 64;
     std::string text = reader.head + R"(,"padding":[{})";
     for (std::size_t n = 1; n < objects && text.size() + 64 < reader.bound; ++n) text += ",{}";
     text += R"(],"rest":")";
@@ -95,6 +97,8 @@ void measure(benchmark::State& state, const std::function<std::string(const Read
     }
     double peak = 0;
     for (auto _ : state) {
+        // What making the file left free but resident would otherwise be reused unseen.
+        ::malloc_trim(0);
         const double before = bench::statusMiB("VmRSS");
         bench::resetPeak();
         reader.read(path);
@@ -124,6 +128,8 @@ void BM_LegacyAccountLookup(benchmark::State& state) {
     }
     double peak = 0;
     for (auto _ : state) {
+        // What making the file left free but resident would otherwise be reused unseen.
+        ::malloc_trim(0);
         const double before = bench::statusMiB("VmRSS");
         bench::resetPeak();
         benchmark::DoNotOptimize(WorkspaceAccountPaths::legacyDirectory(folder, "ada@example.com"));
