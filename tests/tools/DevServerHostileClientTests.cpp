@@ -734,6 +734,53 @@ TEST(DevServerHostileClients, ABodyIsReadOnlyForACallerItsRouteWouldLetIn) {
     EXPECT_EQ(statusOf(member.receive(2s)), 200);
 }
 
+// An agent's call refused for its token names where to authorize, whichever road refuses
+// it: the front end before the body arrives (a client that writes its header section
+// first), or the endpoint once the whole request is in; and at the name the caller used.
+TEST(DevServerHostileClients, EveryRefusalOfAnAgentsTokenNamesWhereToAuthorize) {
+    HostileFixture f;
+    const std::string project = UUID::random().lowercaseString();
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}.dump();
+    const auto request = [&](const std::string& host, const std::string& more, std::size_t length) {
+        return "POST /mcp/" + project + " HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: application/json\r\n" + more +
+               "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+    };
+    const std::string canonical = "127.0.0.1:" + std::to_string(f.port());
+    const std::string named = "localhost:" + std::to_string(f.port());
+    struct Case {
+        std::string name;
+        std::string head;
+        // Sent once the header section is in, before any answer is awaited; the body of a
+        // late case is sent only after its answer came.
+        std::string withHead;
+        bool bodyLate;
+        std::string origin;
+    };
+    const std::vector<Case> cases = {
+        {"no token, the body after the answer", request(canonical, "", body.size()), "", true, canonical},
+        {"a forged token, the body after the answer",
+         request(canonical, "Authorization: Bearer forged\r\n", body.size()), "", true, canonical},
+        {"no token, the body never sent, reached by name", request(named, "", body.size()), "", false, named},
+        {"no token, in one piece", request(canonical, "", body.size()), body, false, canonical},
+        {"no token and no body", request(canonical, "", 0), "", false, canonical},
+        {"an empty bearer, in one piece", request(canonical, "Authorization: Bearer \r\n", body.size()), body, false,
+         canonical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(f.port());
+        ASSERT_TRUE(connection.send(c.head + c.withHead));
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 401) << answer.substr(0, 400);
+        EXPECT_EQ(headerOf(answer, "WWW-Authenticate"),
+                  "Bearer resource_metadata=\"http://" + c.origin + "/.well-known/oauth-protected-resource/mcp/" +
+                      project + "\"")
+            << answer.substr(0, 400);
+        EXPECT_EQ(bodyOf(answer)["detail"]["code"], "invalid_token") << answer.substr(0, 400);
+        if (c.bodyLate) (void)connection.send(body);
+    }
+}
+
 TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {
     const std::size_t body = 600 * 1024;
     struct Case {

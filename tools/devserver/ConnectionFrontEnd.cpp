@@ -1058,8 +1058,9 @@ private:
 
     std::string answerText(const EarlyAnswer& answer) const {
         const std::string body = answer.plainText ? answer.message : hooks_.errorBody(answer);
-        const std::string retry =
+        std::string retry =
             answer.retryAfterSeconds ? "\r\nRetry-After: " + std::to_string(*answer.retryAfterSeconds) : "";
+        for (const auto& [name, value] : answer.fields) retry += "\r\n" + name + ": " + value;
         const char* const type = answer.plainText ? "text/plain; charset=utf-8" : "application/json";
         return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
                "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) + retry +

@@ -79,6 +79,9 @@ struct EarlyAnswer {
     // The message alone as plain text, for routes whose errors are read as text; else the
     // JSON error body.
     bool plainText = false;
+    // Further header fields of the answer, as the route refusing the same request would
+    // send them (a challenge naming where to authorize, say).
+    std::vector<std::pair<std::string, std::string>> fields;
 };
 
 struct FrontEndHooks {

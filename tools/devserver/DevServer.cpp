@@ -26,6 +26,8 @@
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRoutes.hpp"
+#include "devserver/agents/LoopbackOrigins.hpp"
+#include "devserver/agents/McpChallenge.hpp"
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/PasswordHasher.hpp"
 
@@ -234,8 +236,16 @@ struct DevServer::Impl {
                 workspaceRoutes->holdsAgentAccessToken(authorization.substr(prefix.size()))) {
                 return std::nullopt;
             }
-            return EarlyAnswer{401, "This request needs a valid access token for an agent connection.",
-                               "invalid_token", std::nullopt};
+            EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.",
+                                "invalid_token", std::nullopt};
+            // The same challenge the endpoint sends once a body is in: an agent must learn
+            // where to authorize whichever road refuses it.
+            const std::string segment = path.substr(std::string_view("/mcp/").size());
+            const std::string origin =
+                LoopbackOrigins::reachedAt("http://127.0.0.1:" + std::to_string(port), head.header("Host").value_or(""));
+            refusal.fields.emplace_back(McpChallenge::fieldName,
+                                        McpChallenge::fieldValue(origin, segment.substr(0, segment.find('/'))));
+            return refusal;
         }
         const auto caller = bearer(authorization);
         if (!caller) return EarlyAnswer{401, "Your session has expired. Please sign in again.", "not_authenticated", std::nullopt};

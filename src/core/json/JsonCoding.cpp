@@ -285,4 +285,13 @@ std::expected<Json, DecodingError> parse(std::string_view text) {
     return json;
 }
 
+std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements) {
+    if (JsonNesting::extent(text).elements > maximumElements) {
+        return std::unexpected(DecodingError(DecodingError::Kind::dataCorrupted,
+                                             "The given data holds more than " + std::to_string(maximumElements) +
+                                                 " elements."));
+    }
+    return parse(text);
+}
+
 }  // namespace dovede::json

@@ -423,6 +423,14 @@ bool allTextIsValidUTF8(const Json& value);
 // is a dataCorrupted error.
 std::expected<Json, DecodingError> parse(std::string_view text);
 
+// Parses JSON text as `parse` does, once a scan that builds nothing has found at most
+// `maximumElements` elements in it (JsonNesting::extent's count). A parsed value takes tens
+// of bytes per element however short the element's text, so a reader of a file that is
+// read at start gives the most elements its largest real file holds, with a margin: a file
+// past that is refused before anything is built, and what is built stays within a few
+// times the file's size plus what that many elements take.
+std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements);
+
 template <typename T>
 std::expected<T, DecodingError> decode(const Json& json, DateDecoding dates = DateDecoding::internetDateTime) {
     ScopedDateDecoding scope(dates);
@@ -437,6 +445,15 @@ template <typename T>
 std::expected<T, DecodingError> decodeText(std::string_view text,
                                           DateDecoding dates = DateDecoding::internetDateTime) {
     auto json = parse(text);
+    if (!json) return std::unexpected(std::move(json.error()));
+    return decode<T>(*json, dates);
+}
+
+// The same with the elements bounded before anything is parsed (see `parse` above).
+template <typename T>
+std::expected<T, DecodingError> decodeText(std::string_view text, std::size_t maximumElements,
+                                          DateDecoding dates = DateDecoding::internetDateTime) {
+    auto json = parse(text, maximumElements);
     if (!json) return std::unexpected(std::move(json.error()));
     return decode<T>(*json, dates);
 }

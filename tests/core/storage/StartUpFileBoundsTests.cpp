@@ -9,15 +9,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
+#include "core/support/time/Instant.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -33,7 +37,10 @@ struct Reader {
     std::function<std::optional<std::string>(const fs::path&)> read;
 };
 
-std::string limitText(std::uint64_t bytes) { return "larger than the limit of " + std::to_string(bytes >> 20) + " MiB"; }
+std::string limitText(std::uint64_t bytes) {
+    if (bytes % (std::uint64_t{1} << 20) == 0) return "larger than the limit of " + std::to_string(bytes >> 20) + " MiB";
+    return "larger than the limit of " + std::to_string(bytes >> 10) + " KiB";
+}
 
 TEST(StartUpFileBounds, AFilePastItsReadersBoundIsRefusedBeforeAnyOfItIsRead) {
     const Reader readers[] = {
@@ -84,6 +91,93 @@ TEST(StartUpFileBounds, AFilePastItsReadersBoundIsRefusedBeforeAnyOfItIsRead) {
             EXPECT_NE(refused->find(limitText(reader.bound)), std::string::npos) << *refused;
         }
     }
+}
+
+// A file within its byte bound whose text is all short elements (here an extra member the
+// reader ignores, an array of zeros) would parse into some forty times its size: each
+// reader counts the elements first and refuses such a file before it builds anything,
+// through the same road as any file it cannot read.
+TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedBeforeItIsParsed) {
+    struct Case {
+        const char* name;
+        std::uint64_t bound;
+        // The document's members before the padding, without the closing brace.
+        std::string head;
+        // The error's sentence, "" when the reader gives none; nullopt when the file was read.
+        std::function<std::optional<std::string>(const fs::path&)> read;
+        // What the sentence says.
+        std::string says;
+    };
+    const Case cases[] = {
+        {"projects.json", JSONWorkspaceProjectCatalogStore::maximumFileBytes,
+         R"({"catalog":{"activeProjectID":"p","projects":[]},"schemaVersion":1)",
+         [](const fs::path& path) -> std::optional<std::string> {
+             auto loaded = JSONWorkspaceProjectCatalogStore(path).loadCatalog();
+             if (loaded) return std::nullopt;
+             return loaded.error().errorDescription();
+         },
+         "more than " + std::to_string(JSONWorkspaceProjectCatalogStore::maximumElements) + " elements"},
+        {"shared-workspaces.json", SharedWorkspaceCacheStore::maximumFileBytes, R"({"bindings":[],"schemaVersion":2)",
+         [](const fs::path& path) -> std::optional<std::string> {
+             auto loaded = SharedWorkspaceCacheStore(path).load();
+             if (loaded) return std::nullopt;
+             return loaded.error().errorDescription();
+         },
+         "more than " + std::to_string(SharedWorkspaceCacheStore::maximumElements) + " elements"},
+        {"kept-shared-edits.json", KeptSharedEditsStore::maximumFileBytes,
+         R"({"handBacks":[],"records":[],"schemaVersion":1)",
+         [](const fs::path& path) -> std::optional<std::string> {
+             if (KeptSharedEditsStore(path, [] { return Instant::fromUnixSeconds(std::int64_t{0}); }).load()) return std::nullopt;
+             return "";
+         },
+         ""},
+        {"world-model-export-state.json", WorldModelExportStateStore::maximumFileBytes,
+         R"({"isEnabled":true,"pendingRetrySourceEventIDs":[])",
+         [](const fs::path& path) { return WorldModelExportStateStore{path}.load().lastError; },
+         "more than a retry list of " + std::to_string(WorldModelExportStateStore::maximumPendingRetries)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const fs::path path = folder.path() / c.name;
+        // Exactly the bound: the head, then ',"padding":[0,0,…,0]}'.
+        std::string text = c.head + R"(,"padding":[0)";
+        const std::size_t closing = 2;
+        while (text.size() + 2 + closing <= c.bound) text += ",0";
+        text += std::string(c.bound - closing - text.size(), ' ') + "]}";
+        ASSERT_EQ(text.size(), c.bound);
+        testing::writeFile(path, text);
+        const auto refused = c.read(path);
+        ASSERT_TRUE(refused.has_value()) << "read whole";
+        EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+    }
+}
+
+// The element bounds leave a clear margin over the largest real files: a catalog of a
+// thousand projects tracking 14,200 teammates' tasks between them (every task of the
+// benchmarks' session scaled to 100,000 events) reads back as written.
+TEST(StartUpFileBounds, TheLargestRealCatalogReadsWithinItsBounds) {
+    testing::TemporaryFolder folder;
+    const JSONWorkspaceProjectCatalogStore store(folder.path() / "projects.json");
+    WorkspaceProjectCatalog catalog;
+    const Instant at = Instant::fromUnixSeconds(std::int64_t{1'796'000'000});
+    for (int n = 0; n < 1000; ++n) {
+        WorkspaceProject project;
+        project.id = ProjectID("project." + std::to_string(n));
+        project.name = "Project " + std::to_string(n);
+        project.createdAt = project.updatedAt = project.lastOpenedAt = at;
+        project.trackedContextItemIDs.emplace();
+        for (int task = 0; task < 15 && n * 15 + task < 14'200; ++task) {
+            project.trackedContextItemIDs->insert(WorkItemID(UUID::random().uuidString()));
+        }
+        catalog.projects.push_back(std::move(project));
+    }
+    catalog.activeProjectID = catalog.projects.front().id;
+    ASSERT_TRUE(store.save(catalog).has_value());
+    const auto loaded = store.loadCatalog();
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().errorDescription();
+    ASSERT_TRUE(loaded->has_value());
+    EXPECT_EQ(**loaded, catalog);
 }
 
 }  // namespace start_up_file_bounds_tests

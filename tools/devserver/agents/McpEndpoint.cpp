@@ -15,6 +15,7 @@
 #include "devserver/agents/AgentTokens.hpp"
 #include "devserver/agents/LoopbackOrigins.hpp"
 #include "devserver/agents/McpArgumentRules.hpp"
+#include "devserver/agents/McpChallenge.hpp"
 #include "devserver/agents/McpChangeBuilding.hpp"
 #include "devserver/agents/McpToolTable.hpp"
 #include "devserver/ApiReply.hpp"
@@ -127,9 +128,8 @@ public:
     std::optional<Caller> caller(const Request& request, Response& response, const std::string& projectText) {
         auto unauthorized = [&] {
             // Where an app learns how to authorize itself for this endpoint.
-            response.set_header("WWW-Authenticate", "Bearer resource_metadata=\"" + shared.baseURLFor(request) +
-                                                        "/.well-known/oauth-protected-resource/mcp/" +
-                                                        recordID(projectText).value_or("") + "\"");
+            response.set_header(std::string(McpChallenge::fieldName),
+                                McpChallenge::fieldValue(shared.baseURLFor(request), projectText));
             fail(response, 401, "This request needs a valid access token for an agent connection.", "invalid_token");
             return std::nullopt;
         };

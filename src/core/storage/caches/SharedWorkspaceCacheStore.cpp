@@ -15,7 +15,7 @@ std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> SharedWor
     if (!PlatformFiles::exists(url_)) return SharedWorkspaceCacheEnvelope::empty();
     auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     if (!bytes) return std::unexpected(SharedWorkspaceCacheError::corruptFile(bytes.error().description));
-    auto envelope = json::decodeText<SharedWorkspaceCacheEnvelope>(*bytes, json::DateDecoding::lenient);
+    auto envelope = json::decodeText<SharedWorkspaceCacheEnvelope>(*bytes, maximumElements, json::DateDecoding::lenient);
     if (!envelope) return std::unexpected(SharedWorkspaceCacheError::corruptFile(envelope.error().message()));
     switch (envelope->schemaVersion) {
         case 1: return SharedWorkspaceCacheEnvelope{2, std::move(envelope->bindings), std::nullopt};

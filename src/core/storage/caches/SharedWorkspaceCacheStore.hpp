@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -18,9 +19,14 @@ class SharedWorkspaceCacheStore {
 public:
     // The largest file read. A binding takes a few hundred bytes and a pending creation
     // less; their number follows the shared projects, never their events (the large account
-    // benchmark binds 200). 16 MiB holds tens of thousands of bindings; a larger file is
+    // benchmark binds 200). 4 MiB holds over ten thousand bindings; a larger file is
     // damage, refused before any of it is read.
-    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{4} << 20;
+    // The most JSON elements read: a binding has about a dozen, so this holds some five
+    // thousand bindings, and a file with more is refused before it is parsed. Within both
+    // bounds the parse builds a few times the file's size plus a few MB, where a file of
+    // the largest size made of short elements would take forty times its size.
+    static constexpr std::size_t maximumElements = std::size_t{1} << 16;
 
     // Touches nothing on disk.
     explicit SharedWorkspaceCacheStore(std::filesystem::path url) : url_(std::move(url)) {}

@@ -15,8 +15,9 @@ class PendingWorkspaceImportStore final : public PendingWorkspaceImportStoring {
 public:
     // The largest receipt read. A receipt holds two ids, two digests, a status, a date and
     // a project name of at most a few hundred characters: under 2 KB, whatever the size of
-    // the import. A larger file is damage, refused before any of it is read.
-    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{1} << 20;
+    // the import. A larger file is damage, refused before any of it is read; at 64 KiB even
+    // a file of the shortest elements parses to a few MB at most.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{64} << 10;
 
     explicit PendingWorkspaceImportStore(std::filesystem::path url) : url_(std::move(url)) {}
 

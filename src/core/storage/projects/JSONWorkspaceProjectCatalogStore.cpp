@@ -14,7 +14,12 @@ JSONWorkspaceProjectCatalogStore::loadCatalog() const {
     if (!PlatformFiles::exists(url_)) return std::optional<WorkspaceProjectCatalog>{};
     auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
     if (!bytes) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(bytes.error().description));
-    auto envelope = json::decodeText<WorkspaceProjectCatalogEnvelope>(*bytes, json::DateDecoding::internetDateTime);
+    auto parsed = json::parse(*bytes, maximumElements);
+    if (!parsed) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(parsed.error().message()));
+    // The parsed value holds all the catalog is read from: the text goes before the
+    // catalog is built, so the two are never held beside it at once.
+    *bytes = std::string();
+    auto envelope = json::decode<WorkspaceProjectCatalogEnvelope>(*parsed, json::DateDecoding::internetDateTime);
     if (!envelope) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(envelope.error().message()));
     if (envelope->schemaVersion != WorkspaceProjectCatalogEnvelope::currentSchemaVersion) {
         return std::unexpected(WorkspaceProjectPersistenceError::unsupportedSchemaVersion(envelope->schemaVersion));

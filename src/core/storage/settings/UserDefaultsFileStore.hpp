@@ -25,9 +25,10 @@ namespace dovede {
 class UserDefaultsFileStore {
 public:
     static constexpr std::string_view fileName = "user-defaults.json";
-    // A handful of keys with short values take a few hundred bytes; anything past 1 MiB is
-    // not a settings file this program wrote.
-    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{1} << 20;
+    // A handful of keys with short values take a few hundred bytes; anything past 256 KiB
+    // is not a settings file this program wrote. Small enough that a file of that size
+    // made of the shortest elements parses to a few MB, not tens.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{256} << 10;
 
     struct Loaded {
         UserDefaultsDocument document;

@@ -7,6 +7,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/sharededits/KeptSharedEditsJson.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -26,9 +27,9 @@ Inspection inspect(const std::filesystem::path& url) {
     // Only a file is ever moved aside; a folder in its place just makes writes fail.
     std::error_code ignored;
     if (std::filesystem::is_directory(url, ignored)) return {Readability::missing, std::nullopt};
-    auto bytes = PlatformFiles::readAll(url);
+    auto bytes = PlatformFileRead::readAll(url, KeptSharedEditsStore::maximumFileBytes);
     if (!bytes) return {Readability::incomplete, std::nullopt};
-    auto parsed = json::parse(*bytes);
+    auto parsed = json::parse(*bytes, KeptSharedEditsStore::maximumElements);
     if (!parsed || !parsed->is_object()) return {Readability::incomplete, std::nullopt};
     // The version is tested before the rest of the document is looked at.
     auto version = parsed->find("schemaVersion");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,15 @@ namespace dovede {
 class KeptSharedEditsStore {
 public:
     using Clock = std::function<Instant()>;
+
+    // The largest file read, and the most JSON elements in it. A kept draft is a task's
+    // texts and blocker (a few KB at most, a few dozen elements) and one is kept per task
+    // edited while the edits could not be sent: a few hundred drafts take well under 2 MB.
+    // A file past either bound is one this program did not write, read as unreadable
+    // before it is parsed; within both the parse builds a few times the file's size plus
+    // a few MB.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{16} << 20;
+    static constexpr std::size_t maximumElements = std::size_t{1} << 16;
 
     // Without a clock, the system's time names a file moved aside.
     explicit KeptSharedEditsStore(std::filesystem::path url, Clock clock = {});

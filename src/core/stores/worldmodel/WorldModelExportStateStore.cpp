@@ -5,6 +5,7 @@
 #include "core/models/worldmodel/WorldModelExportStateJson.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
+#include "core/support/types/JsonNesting.hpp"
 
 namespace dovede {
 
@@ -22,6 +23,12 @@ WorldModelExportState WorldModelExportStateStore::load() const {
     if (!PlatformFiles::exists(url)) return {};
     auto bytes = PlatformFileRead::readAll(url, maximumFileBytes);
     if (!bytes) return resetWith(bytes.error().description);
+    // Counted before anything is parsed: a state past it holds more than a retry list within
+    // its bound and the other fields can, whatever it holds.
+    if (JsonNesting::extent(*bytes).elements > maximumElements) {
+        return resetWith("The data export state could not be read: it holds more than a retry list of " +
+                         std::to_string(maximumPendingRetries) + " events and the other fields can.");
+    }
     auto decoded = json::decodeText<WorldModelExportState>(*bytes);
     if (!decoded) return resetWith("The data export state could not be read: " + decoded.error().message());
     if (decoded->pendingRetrySourceEventIDs.size() > maximumPendingRetries) {

@@ -21,6 +21,10 @@ struct WorldModelExportStateStore {
     // about 5 MB of file, within the file's bound.
     static constexpr std::uint64_t maximumFileBytes = 8 * 1024 * 1024;
     static constexpr std::size_t maximumPendingRetries = 100'000;
+    // The most JSON elements read: the retry list's and the handful of other fields'. A
+    // state with more cannot be one with a usable retry list, and is refused before it is
+    // parsed, so the parse never builds more than that list and those fields take.
+    static constexpr std::size_t maximumElements = maximumPendingRetries + 64;
 
     std::filesystem::path url;
 

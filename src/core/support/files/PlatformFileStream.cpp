@@ -16,6 +16,8 @@ std::string byteLimitText(std::uint64_t bytes) {
         return std::to_string(bytes >> 30) + " GiB";
     if (bytes >= (std::uint64_t{1} << 20) && bytes % (std::uint64_t{1} << 20) == 0)
         return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (std::uint64_t{1} << 10) && bytes % (std::uint64_t{1} << 10) == 0)
+        return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
 

@@ -78,23 +78,48 @@ std::expected<std::filesystem::path, PlatformFileError> userDataFolder() {
     return folder;
 }
 
-void collectAddresses(const nlohmann::json& value, const std::string& readableName, std::set<std::string>& found) {
-    auto consider = [&](const std::string& text) {
-        if (text.find('@') == std::string::npos) return;
-        std::string normalized = normalizedAddress(text);
-        if (legacyAccountDirectoryName(normalized) == readableName) found.insert(std::move(normalized));
-    };
-    if (value.is_string()) {
-        consider(value.get_ref<const std::string&>());
-    } else if (value.is_array()) {
-        for (const auto& element : value) collectAddresses(element, readableName, found);
-    } else if (value.is_object()) {
-        for (const auto& [key, element] : value.items()) {
-            consider(key);
-            collectAddresses(element, readableName, found);
-        }
+// Collects, from the strings and keys of one JSON text as the parser meets them, the
+// addresses whose readable name is the folder's. Nothing of the document is built: reading
+// a file costs its text and the longest string in it, whatever the file holds. It stops
+// once a second address is found, which already settles that the folder is not provably
+// one address's.
+class AddressCollector : public nlohmann::json_sax<nlohmann::json> {
+public:
+    AddressCollector(const std::string& readableName, std::set<std::string>& found)
+        : readableName_(readableName), found_(found) {}
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& value) override { return consider(value); }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t& value) override { return consider(value); }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        failed_ = true;
+        return false;
     }
-}
+
+    // Whether the text was not JSON.
+    bool failed() const { return failed_; }
+
+private:
+    bool consider(const std::string& text) {
+        if (text.find('@') == std::string::npos) return true;
+        std::string normalized = normalizedAddress(text);
+        if (legacyAccountDirectoryName(normalized) == readableName_) found_.insert(std::move(normalized));
+        return found_.size() <= 1;
+    }
+
+    const std::string& readableName_;
+    std::set<std::string>& found_;
+    bool failed_ = false;
+};
 
 bool isHidden(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
@@ -163,11 +188,12 @@ bool legacyDirectory(const std::filesystem::path& folder, std::string_view belon
             if (!kindError && std::filesystem::is_symlink(status)) return false;
             auto contents = PlatformFiles::readAll(path);
             if (!contents) return false;
-            // collectAddresses recurses once per level of the document.
+            // As deep as any reader of the files takes, so a file refused there is refused here.
             if (!JsonNesting::isWithinLimit(*contents)) return false;
-            nlohmann::json document = nlohmann::json::parse(*contents, nullptr, false);
-            if (document.is_discarded()) return false;
-            collectAddresses(document, readableName, found);
+            AddressCollector collector(readableName, found);
+            nlohmann::json::sax_parse(*contents, &collector);
+            if (collector.failed()) return false;
+            if (found.size() > 1) return false;
         }
         walk.increment(error);
         if (error) return false;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The challenge every 401 of an MCP endpoint carries, whichever road refuses the caller
+// (the front end before the body has arrived, or the endpoint once it has): an agent app
+// that meets any of them learns from it where the endpoint's protected-resource metadata
+// lies, and so how to authorize itself.
+namespace dovede::devserver::McpChallenge {
+
+inline constexpr std::string_view fieldName = "WWW-Authenticate";
+
+// The field's value for the endpoint whose project segment is `projectSegment` (as the
+// request names it; a segment that is no project id names none), reached at `origin`
+// (LoopbackOrigins::reachedAt).
+std::string fieldValue(const std::string& origin, const std::string& projectSegment);
+
+}  // namespace dovede::devserver::McpChallenge
