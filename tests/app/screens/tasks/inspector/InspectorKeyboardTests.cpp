@@ -6,6 +6,7 @@
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
@@ -15,10 +16,12 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/sidebar/SidebarView.hpp"
 #include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 
@@ -109,6 +112,31 @@ private Q_SLOTS:
         // Below the Who field in the form, or out of the form past its last field.
         QVERIFY(!form->isAncestorOf(next) ||
                 next->mapTo(shown.window.get(), QPoint(0, 0)).y() > who->mapTo(shown.window.get(), QPoint(0, 0)).y());
+    }
+
+    // Past the form's last field (Who, for a saved task) Tab goes on in the window's reading
+    // order, to the sidebar at its start, whatever board cards were made after the
+    // inspector: a task just moved to Done is not next.
+    void tabPastWhoFollowsTheWindowNotTheNewestCard() {
+        Window shown;
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        // A card made after the inspector was built.
+        shown.store->editing().moveItem(shown.selected, WorkLane::done);
+        shown.settle();
+        shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
+        shown.settle();
+        auto* form = shown.form();
+        QVERIFY(form->blocker()->whoRow()->isVisible());
+        QWidget* who = form->blocker()->whoField()->field();
+        who->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(who, Qt::Key_Tab);
+        shown.settle();
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != nullptr);
+        for (QWidget* up = next; up != nullptr; up = up->parentWidget()) {
+            QVERIFY2(qobject_cast<app::TaskCardView*>(up) == nullptr, qPrintable(next->objectName()));
+        }
+        QVERIFY2(shown.window->content()->sidebar()->isAncestorOf(next), qPrintable(next->objectName()));
     }
 
     // A title longer than its field shows its start again once entered.
