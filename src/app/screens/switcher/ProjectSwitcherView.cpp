@@ -457,6 +457,13 @@ QList<QWidget*> ProjectSwitcherView::formStops() const {
 
 bool ProjectSwitcherView::focusNextPrevChild(bool next) {
     if (leaving_) return QWidget::focusNextPrevChild(next);
+    // Qt calls this too for a control hidden or disabled while it holds the keyboard (the
+    // name field as the form closes, Create greyed): that is no step along the row.
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus != nullptr && focus != this && (!focus->isVisible() || !focus->isEnabled())) {
+        keyboardHere();
+        return true;
+    }
     if (!creating_) {
         moveSpot(next ? +1 : -1, true);
         if (!hasFocus()) setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
