@@ -1,6 +1,7 @@
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -410,12 +411,8 @@ void ProjectSwitcherView::takeKeyboard() {
     QTimer::singleShot(0, this, [this] {
         if (leaving_ || creating_) return;
         // A sheet over the window keeps the keys it holds; the overlay takes them from
-        // nowhere, from itself and from the content behind it.
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && focus != this && !isAncestorOf(focus) &&
-            !(parentWidget() != nullptr && parentWidget()->isAncestorOf(focus))) {
-            return;
-        }
+        // anywhere else in the window.
+        if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && overlaysMe(focus)) return;
         setFocus(Qt::OtherFocusReason);
     });
 }
@@ -433,11 +430,20 @@ void ProjectSwitcherView::keyboardHere() {
     }
 }
 
+bool ProjectSwitcherView::overlaysMe(const QWidget* widget) const {
+    // A sheet or an alert of the window (the kit draws them inside it) or another window.
+    if (widget->window() != window()) return true;
+    for (const QWidget* up = widget; up != nullptr && up != window(); up = up->parentWidget()) {
+        if (qobject_cast<const QDialog*>(up) != nullptr) return true;
+    }
+    return false;
+}
+
 void ProjectSwitcherView::keepKeyboard(QWidget* now) {
     if (leaving_ || now == nullptr || now == this || isAncestorOf(now)) return;
-    // Only the content under the overlay is behind it; a sheet or a menu over the window
-    // is above it and keeps what it took.
-    if (parentWidget() == nullptr || !parentWidget()->isAncestorOf(now)) return;
+    // The content under the overlay and the window's own bars (a banner's button) are
+    // behind it; a sheet over the window is above it and keeps what it took.
+    if (overlaysMe(now)) return;
     // Something behind took the keyboard (a refresh, a pane that focuses its field): it
     // comes back.
     keyboardHere();

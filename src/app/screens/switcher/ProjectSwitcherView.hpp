@@ -93,6 +93,7 @@ private:
     void takeKeyboard();
     void keyboardHere();
     void keepKeyboard(QWidget* now);
+    bool overlaysMe(const QWidget* widget) const;
     QList<QWidget*> formStops() const;
     void presenceChanged();
 
