@@ -120,8 +120,12 @@ private Q_SLOTS:
     void tabPastWhoFollowsTheWindowNotTheNewestCard() {
         Window shown;
         QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
-        // A card made after the inspector was built.
-        shown.store->editing().moveItem(shown.selected, WorkLane::done);
+        // A card made after the inspector was built, as every card of a project loaded
+        // after the window opened is.
+        const auto made = shown.store->editing().createWorkItem("Print the cards", "", WorkStatus::backlog, "");
+        QVERIFY(made.has_value());
+        shown.settle();
+        shown.store->editing().moveItem(*made, WorkLane::done);
         shown.settle();
         shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
         shown.settle();
