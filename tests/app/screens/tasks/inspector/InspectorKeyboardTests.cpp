@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/kit/DovedeField.hpp"
@@ -115,21 +116,27 @@ private Q_SLOTS:
     }
 
     // Past the form's last field (Who, for a saved task) Tab goes on in the window's reading
-    // order, to the sidebar at its start, whatever board cards were made after the
-    // inspector: a task just moved to Done is not next.
+    // order, to the sidebar at its start. The window opens over an empty workspace and the
+    // workspace comes in afterwards, as the app reads its folder once the window is built:
+    // every board card is then made after the inspector and follows its fields in the order
+    // widgets were made in, yet no card is next.
     void tabPastWhoFollowsTheWindowNotTheNewestCard() {
-        Window shown;
+        app_test_support::SampleMainWindow shown(
+            [](WorkspaceStore::Configuration& configuration) { configuration.snapshot = WorkspaceSnapshot::empty(); });
+        shown.open(QSize(1600, 1000));
         QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
-        // A card made after the inspector was built, as every card of a project loaded
-        // after the window opened is.
-        const auto made = shown.store->editing().createWorkItem("Print the cards", "", WorkStatus::backlog, "");
-        QVERIFY(made.has_value());
+        QVERIFY(shown.window->findChildren<app::TaskCardView*>().isEmpty());
+        shown.store->transact([&] {
+            shown.store->setSnapshot(SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow));
+            shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
+        });
         shown.settle();
-        shown.store->editing().moveItem(*made, WorkLane::done);
+        // The cards fade in behind their pictures; once in, they take Tab.
+        shown.scheduler.advance(2.0, shown.queue);
         shown.settle();
-        shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
-        shown.settle();
-        auto* form = shown.form();
+        const auto cards = shown.window->findChildren<app::TaskCardView*>();
+        QVERIFY(std::ranges::any_of(cards, [](const app::TaskCardView* card) { return card->isVisible(); }));
+        auto* form = shown.window->findChild<app::MainWorkspaceView*>()->inspector()->column()->content()->form();
         QVERIFY(form->blocker()->whoRow()->isVisible());
         QWidget* who = form->blocker()->whoField()->field();
         who->setFocus(Qt::MouseFocusReason);
@@ -138,7 +145,8 @@ private Q_SLOTS:
         QWidget* next = QApplication::focusWidget();
         QVERIFY(next != nullptr);
         for (QWidget* up = next; up != nullptr; up = up->parentWidget()) {
-            QVERIFY2(qobject_cast<app::TaskCardView*>(up) == nullptr, qPrintable(next->objectName()));
+            QVERIFY2(qobject_cast<app::TaskCardView*>(up) == nullptr,
+                     qPrintable("Tab from Who went to the card " + up->accessibleName()));
         }
         QVERIFY2(shown.window->content()->sidebar()->isAncestorOf(next), qPrintable(next->objectName()));
     }
