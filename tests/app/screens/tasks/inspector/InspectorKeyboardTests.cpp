@@ -19,10 +19,10 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "app/support/SampleMainWindow.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 
