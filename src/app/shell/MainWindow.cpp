@@ -408,6 +408,10 @@ void MainWindow::chooseProject(const ProjectID& projectID) {
 }
 
 void MainWindow::perform(MenuCommand command) {
+    // While the project switcher is open its keys hold back every shortcut, so a command
+    // that comes now was chosen from the menu with the pointer: the switcher closes first,
+    // and the command never acts on a page hidden under it.
+    if (showingProjectSwitcher_ && command != MenuCommand::switchProject) showingProjectSwitcher_ = false;
     if (const auto* row = MenuRoutes::route(command)) {
         row->perform({services_.store, services_.updates, [this] { showingProjectSwitcher_ = true; },
                       [this] { logOut(); }, [this] { requestQuit(); }});

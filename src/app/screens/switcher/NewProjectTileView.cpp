@@ -52,6 +52,12 @@ QSize NewProjectTileView::sizeHint() const {
     return {static_cast<int>(P::cardWidth), static_cast<int>(P::cardHeight)};
 }
 
+void NewProjectTileView::setKeyboardRing(bool ringed) {
+    if (ringed == ringed_) return;
+    ringed_ = ringed;
+    update();
+}
+
 void NewProjectTileView::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     hover_.moveTowards(1);
@@ -73,6 +79,13 @@ void NewProjectTileView::paintEvent(QPaintEvent*) {
     painter.fillPath(path, Theme::color(current.fill));
     painter.setPen(QPen(Theme::color(current.stroke), 1));
     painter.drawPath(path);
+    if (ringed_) {
+        const double inset = P::keyboardRingWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+        painter.setPen(QPen(Theme::color(P::keyboardRingColor()), P::keyboardRingWidth));
+        painter.drawPath(ring);
+    }
 
     const QFont titleFont = Theme::font(14, QFont::DemiBold);
     const QFontMetrics titleMetrics(titleFont);

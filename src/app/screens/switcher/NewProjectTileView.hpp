@@ -22,6 +22,10 @@ public:
     ProjectSwitcherCardLook look() const;
     QSize sizeHint() const override;
 
+    // The ring of the keyboard's place in the row; repaints only when it changes.
+    void setKeyboardRing(bool ringed);
+    bool hasKeyboardRing() const { return ringed_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -29,6 +33,7 @@ protected:
 
 private:
     bool hovered_ = false;
+    bool ringed_ = false;
     EasedAmount hover_;
 };
 

@@ -93,6 +93,12 @@ QSize ProjectSwitcherCardView::sizeHint() const {
     return {static_cast<int>(P::cardWidth), static_cast<int>(P::cardHeight)};
 }
 
+void ProjectSwitcherCardView::setKeyboardRing(bool ringed) {
+    if (ringed == ringed_) return;
+    ringed_ = ringed;
+    update();
+}
+
 void ProjectSwitcherCardView::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     hover_.moveTowards(1);
@@ -116,6 +122,13 @@ void ProjectSwitcherCardView::paintEvent(QPaintEvent*) {
     painter.fillPath(path, Theme::color(current.fill));
     painter.setPen(QPen(Theme::color(current.stroke), current.lineWidth));
     painter.drawPath(path);
+    if (ringed_) {
+        const double inset = P::keyboardRingWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+        painter.setPen(QPen(Theme::color(P::keyboardRingColor()), P::keyboardRingWidth));
+        painter.drawPath(ring);
+    }
 
     const int textWidth = width() - 2 * margin;
     int bottom = height() - margin;

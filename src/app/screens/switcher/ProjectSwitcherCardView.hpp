@@ -30,6 +30,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The ring of the keyboard's place in the row; repaints only when it changes.
+    void setKeyboardRing(bool ringed);
+    bool hasKeyboardRing() const { return ringed_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -38,6 +42,7 @@ protected:
 private:
     ProjectSwitcherCard card_;
     bool hovered_ = false;
+    bool ringed_ = false;
     EasedAmount hover_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -176,9 +177,11 @@ ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Ac
         setGeometry(parent->rect());
         parent->installEventFilter(this);
     }
-    render();
-    // The presentation starts on the effective selection.
+    // The presentation starts on the effective selection; with nothing to open, on the tile.
     selected_ = effectiveSelection();
+    onTile_ = !selected_;
+    render();
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepKeyboard(now); });
     subscription_ = stores_.notifications.subscribe(ProjectSwitcherStores::fields(), [this](const WorkspaceStoreFieldSet&) {
         if (!leaving_) render();
     });
@@ -187,7 +190,10 @@ ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Ac
     presence_.moveTowards(1);
 }
 
-ProjectSwitcherView::~ProjectSwitcherView() = default;
+ProjectSwitcherView::~ProjectSwitcherView() {
+    // The focus moves while the children are taken down; the overlay no longer minds.
+    disconnect(focusWatch_);
+}
 
 void ProjectSwitcherView::buildPanel() {
     panel_ = new Panel(this);
@@ -331,8 +337,12 @@ void ProjectSwitcherView::render() {
         formatterLocale_ = locale;
     }
     const auto switchable = stores_.projects.switchableProjects();
+    // The last project gone from under the keyboard leaves it on the tile.
+    if (switchable.empty()) onTile_ = true;
     const auto made = Switcher::cards({switchable, stores_.bindings(), stores_.activeProjectID(), stores_.activeTaskCount(),
-                                selected_, stores_.now(), *formatter_});
+                                       selected_, stores_.now(), *formatter_, onTile_});
+    // The ring shows where Return goes; while the form is open the caret shows it instead.
+    const bool rings = !creating_;
 
     // Cards are kept by project and changed in place; only new projects make widgets.
     std::unordered_set<ProjectID> listed;
@@ -351,6 +361,7 @@ void ProjectSwitcherView::render() {
             view->show();
         }
         view->setCard(model);
+        view->setKeyboardRing(rings && model.isSelected);
         if (view->pos() != QPoint(x, rowMarginY)) view->move(x, rowMarginY);
         order.push_back(view);
         x += static_cast<int>(Switcher::cardWidth) + itemSpacing;
@@ -365,6 +376,7 @@ void ProjectSwitcherView::render() {
         it = cardsByID_.erase(it);
     }
     order_ = std::move(order);
+    tile_->setKeyboardRing(rings && onTile_);
     tile_->move(x, rowMarginY);
     const QSize rowSize(x + static_cast<int>(Switcher::cardWidth) + rowMarginX,
                         static_cast<int>(Switcher::cardHeight) + 2 * rowMarginY);
@@ -398,17 +410,107 @@ void ProjectSwitcherView::takeKeyboard() {
     // On the next turn of the event loop: once the overlay is in its window.
     QTimer::singleShot(0, this, [this] {
         if (leaving_ || creating_) return;
+        // A sheet over the window keeps the keys it holds; the overlay takes them from
+        // anywhere else in the window.
+        if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && overlaysMe(focus)) return;
         setFocus(Qt::OtherFocusReason);
     });
 }
 
-void ProjectSwitcherView::moveSelection(int step) {
-    const auto switchable = stores_.projects.switchableProjects();
-    const auto next = Switcher::steppedSelection(switchable, Switcher::effectiveSelection(switchable, selected_, stores_.activeProjectID()),
-                                          step);
-    if (!next) return;
-    selected_ = next;
+void ProjectSwitcherView::keyboardHere() {
+    if (!creating_) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget*> stops = formStops();
+    if (stops.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        stops.front()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool ProjectSwitcherView::overlaysMe(const QWidget* widget) const {
+    // A sheet or an alert of the window (the kit draws them inside it) or another window.
+    if (widget->window() != window()) return true;
+    for (const QWidget* up = widget; up != nullptr && up != window(); up = up->parentWidget()) {
+        if (qobject_cast<const QDialog*>(up) != nullptr) return true;
+    }
+    return false;
+}
+
+void ProjectSwitcherView::keepKeyboard(QWidget* now) {
+    if (leaving_ || now == nullptr || now == this || isAncestorOf(now)) return;
+    // The content under the overlay and the window's own bars (a banner's button) are
+    // behind it; a sheet over the window is above it and keeps what it took.
+    if (overlaysMe(now)) return;
+    // Something behind took the keyboard (a refresh, a pane that focuses its field): it
+    // comes back.
+    keyboardHere();
+}
+
+QList<QWidget*> ProjectSwitcherView::formStops() const {
+    // In the order they stand in the form: the name, Create, Cancel, the demo tick.
+    QList<QWidget*> stops;
+    for (QWidget* widget : {static_cast<QWidget*>(nameField_), static_cast<QWidget*>(createButton_),
+                            static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(demoToggle_)}) {
+        if (widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            stops.append(widget);
+        }
+    }
+    return stops;
+}
+
+bool ProjectSwitcherView::focusNextPrevChild(bool next) {
+    if (leaving_) return QWidget::focusNextPrevChild(next);
+    // Qt calls this too for a control hidden or disabled while it holds the keyboard (the
+    // name field as the form closes, Create greyed): that is no step along the row.
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus != nullptr && focus != this && (!focus->isVisible() || !focus->isEnabled())) {
+        keyboardHere();
+        return true;
+    }
+    if (!creating_) {
+        moveSpot(next ? +1 : -1, true);
+        if (!hasFocus()) setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    const QList<QWidget*> stops = formStops();
+    if (stops.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void ProjectSwitcherView::moveSpot(int step, bool wraps) {
+    const auto spot = Switcher::steppedSpot(stores_.projects.switchableProjects(), effectiveSelection(), onTile_, step, wraps);
+    onTile_ = spot.isNewProjectTile();
+    // On the tile the selection keeps the card it left, for the arrow back.
+    if (spot.card) selected_ = spot.card;
     render();
+    revealSpot();
+}
+
+void ProjectSwitcherView::revealSpot() {
+    QWidget* spot = onTile_ ? static_cast<QWidget*>(tile_) : nullptr;
+    if (!spot) {
+        if (const auto selection = effectiveSelection()) spot = card(*selection);
+    }
+    // The row follows the keyboard, so the ring is never out of sight.
+    if (spot) scroller_->ensureWidgetVisible(spot, rowMarginX, 0);
+}
+
+void ProjectSwitcherView::activateSpot() {
+    if (onTile_) {
+        openForm();
+    } else {
+        confirmSelection();
+    }
 }
 
 void ProjectSwitcherView::confirmSelection() {
@@ -439,6 +541,8 @@ void ProjectSwitcherView::createProject() {
 void ProjectSwitcherView::openForm() {
     if (leaving_) return;
     creating_ = true;
+    // The form came from the tile; closed, it leaves the keyboard there.
+    onTile_ = true;
     nameField_->clear();
     demoToggle_->setChecked(false);
     render();
@@ -492,22 +596,21 @@ void ProjectSwitcherView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // Every key stops here: one the overlay leaves alone reaches no pane behind it.
+    event->accept();
     if (creating_) {
         // The form has its own keys: Return in the field creates, Escape closes the form.
-        if (event->key() == Qt::Key_Escape) {
-            closeForm();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+        if (event->key() == Qt::Key_Escape) closeForm();
         return;
     }
     switch (event->key()) {
-        case Qt::Key_Left: moveSelection(-1); return;
-        case Qt::Key_Right: moveSelection(+1); return;
+        case Qt::Key_Left: moveSpot(-1, false); return;
+        case Qt::Key_Right: moveSpot(+1, false); return;
         case Qt::Key_Return:
-        case Qt::Key_Enter: confirmSelection(); return;
+        case Qt::Key_Enter:
+        case Qt::Key_Space: activateSpot(); return;
         case Qt::Key_Escape: dismiss(); return;
-        default: QWidget::keyPressEvent(event);
+        default: return;
     }
 }
 
@@ -535,6 +638,16 @@ void ProjectSwitcherView::paintEvent(QPaintEvent*) {
     ShellChrome::paintShadow(painter, panelRect, panelRadius, 0.2, 28, 18);
     if (!panel_->isVisible() && !panelPicture_.isNull()) painter.drawPixmap(panelRect.topLeft(), panelPicture_);
     painter.restore();
+}
+
+bool ProjectSwitcherView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !leaving_) {
+        // The window's shortcuts and the menus' wait while the overlay is open: the keys
+        // are its own, and nothing acts on the content behind it.
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool ProjectSwitcherView::eventFilter(QObject* watched, QEvent* event) {

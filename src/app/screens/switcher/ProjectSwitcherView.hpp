@@ -34,10 +34,13 @@ class ProjectSwitcherCardView;
 
 // The project switcher: an overlay over the window's content with one card per project
 // that can be opened and a tile for a new project, driven from the keyboard (Left and
-// Right step, Return confirms, Escape closes) or the pointer. A new one is made for every
-// presentation, so each starts with no explicit selection and the form closed. Confirming
-// hands the project to `choose` (the switch waits for unsent shared edits elsewhere) and
-// asks to be dismissed at once; the host answers `dismiss` by calling `leave`.
+// Right, Tab and Shift+Tab step along the cards to the tile, Return or Space opens what the
+// ring is on, Escape closes) or the pointer. While it is open the keyboard stays inside it:
+// Tab goes round, focus that lands behind it comes back, and the window's shortcuts wait.
+// A new one is made for every presentation, so each starts with no explicit selection and
+// the form closed. Confirming hands the project to `choose` (the switch waits for unsent
+// shared edits elsewhere) and asks to be dismissed at once; the host answers `dismiss` by
+// calling `leave`.
 class ProjectSwitcherView : public QWidget {
     Q_OBJECT
 
@@ -56,6 +59,8 @@ public:
 
     // What the overlay shows, for the host and tests.
     std::optional<ProjectID> effectiveSelection() const;
+    // The keyboard stands on the new-project tile rather than a card.
+    bool newProjectTileHasKeyboard() const { return onTile_; }
     bool isCreatingProject() const { return creating_; }
     ProjectSwitcherCardView* card(const ProjectID& projectID) const;
     std::vector<ProjectSwitcherCardView*> cards() const;
@@ -68,12 +73,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    // Tab and Shift+Tab go round the overlay's own places, never to the window behind.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildPanel();
     void render();
     void placePanel();
-    void moveSelection(int step);
+    void moveSpot(int step, bool wraps);
+    void revealSpot();
+    void activateSpot();
     void confirmSelection();
     void choose(const ProjectID& projectID);
     void createProject();
@@ -81,11 +91,17 @@ private:
     void closeForm();
     void dismiss();
     void takeKeyboard();
+    void keyboardHere();
+    void keepKeyboard(QWidget* now);
+    bool overlaysMe(const QWidget* widget) const;
+    QList<QWidget*> formStops() const;
     void presenceChanged();
 
     ProjectSwitcherStores stores_;
     Actions actions_;
     std::optional<ProjectID> selected_;
+    // The keyboard is on the tile after the cards; `selected_` keeps the card it left.
+    bool onTile_ = false;
     bool creating_ = false;
     bool leaving_ = false;
 
@@ -113,6 +129,7 @@ private:
     // The panel as drawn while it fades and scales.
     QPixmap panelPicture_;
     WorkspaceStoreSubscription subscription_;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace dovede::app

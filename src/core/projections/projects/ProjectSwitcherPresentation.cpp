@@ -40,6 +40,23 @@ std::optional<ProjectID> steppedSelection(const std::vector<WorkspaceProject>& s
     return switchable[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + step, 0, last))].id;
 }
 
+KeyboardSpot steppedSpot(const std::vector<WorkspaceProject>& switchable, const std::optional<ProjectID>& effective,
+                         bool fromNewProjectTile, int step, bool wraps) {
+    // Places 0 … n−1 are the cards, n the tile.
+    const auto tile = static_cast<std::ptrdiff_t>(switchable.size());
+    std::ptrdiff_t index = 0;
+    if (fromNewProjectTile) {
+        index = tile;
+    } else if (effective) {
+        const auto found = std::ranges::find_if(switchable, [&](const auto& project) { return project.id == *effective; });
+        if (found != switchable.end()) index = found - switchable.begin();
+    }
+    const std::ptrdiff_t places = tile + 1;
+    const std::ptrdiff_t next = wraps ? ((index + step) % places + places) % places : std::clamp<std::ptrdiff_t>(index + step, 0, tile);
+    if (next == tile) return {};
+    return {switchable[static_cast<std::size_t>(next)].id};
+}
+
 BindingsByProject bindingsByProject(const std::vector<SharedWorkspaceProjectBinding>& bindings) {
     BindingsByProject index;
     index.reserve(bindings.size());
@@ -72,7 +89,9 @@ ProjectSwitcherModeLabel modeLabel(const std::optional<ProjectBoardMode>& boardM
 
 std::vector<ProjectSwitcherCard> cards(const Input& input) {
     const BindingsByProject bindings = bindingsByProject(input.bindings);
-    const auto selected = effectiveSelection(input.switchable, input.selected, input.activeProjectID);
+    const auto selected = input.newProjectTileHasKeyboard
+                              ? std::nullopt
+                              : effectiveSelection(input.switchable, input.selected, input.activeProjectID);
     const DetailContext context{input.activeProjectID, input.activeTaskCount, input.now, input.relativeTime};
     std::vector<ProjectSwitcherCard> made;
     made.reserve(input.switchable.size());
@@ -138,5 +157,7 @@ ProjectSwitcherCardLook newProjectTileLook(bool isHovered) {
     }
     return {DovedeColor::inset.withOpacity(0.76), DovedeColor::inkFaint.withOpacity(0.18), 1, 0.02, 2, 1};
 }
+
+ThemeColor keyboardRingColor() { return DovedeColor::accent; }
 
 }  // namespace dovede::ProjectSwitcherPresentation

@@ -58,6 +58,22 @@ std::optional<ProjectID> effectiveSelection(const std::vector<WorkspaceProject>&
 std::optional<ProjectID> steppedSelection(const std::vector<WorkspaceProject>& switchable,
                                           const std::optional<ProjectID>& effective, int step);
 
+// Where the keyboard stands in the row of the overlay: one project's card, or, with no
+// card, the new-project tile that ends the row.
+struct KeyboardSpot {
+    std::optional<ProjectID> card;
+
+    bool isNewProjectTile() const { return !card.has_value(); }
+    friend bool operator==(const KeyboardSpot&, const KeyboardSpot&) = default;
+};
+// The spot after one arrow or Tab (`step` −1 or +1) along the row: the cards in order, then
+// the new-project tile. From the tile when `fromNewProjectTile`, else from the effective
+// selection (the first card when there is none). Arrows stop at both ends; Tab (`wraps`)
+// goes on from the tile to the first card and back. With nothing to open the tile is the
+// only spot.
+KeyboardSpot steppedSpot(const std::vector<WorkspaceProject>& switchable, const std::optional<ProjectID>& effective,
+                         bool fromNewProjectTile, int step, bool wraps);
+
 // Each local project's first binding, looked up once per render.
 using BindingsByProject = std::unordered_map<ProjectID, const SharedWorkspaceProjectBinding*>;
 BindingsByProject bindingsByProject(const std::vector<SharedWorkspaceProjectBinding>& bindings);
@@ -92,6 +108,8 @@ struct Input {
     std::optional<ProjectID> selected;
     Instant now;
     const RelativeTimeFormatter& relativeTime;
+    // The keyboard stands on the new-project tile: no card is selected meanwhile.
+    bool newProjectTileHasKeyboard = false;
 };
 
 // The cards in the order of the switchable projects.
@@ -108,5 +126,10 @@ std::string demoNote();
 // selected looks active). The shadow follows the hover alone.
 ProjectSwitcherCardLook cardLook(bool isActive, bool isSelected, bool isHovered);
 ProjectSwitcherCardLook newProjectTileLook(bool isHovered);
+
+// The ring around the card or tile that holds the keyboard, drawn over its look: the
+// active card's look alone would not show that Return opens it.
+inline constexpr double keyboardRingWidth = 2.5;
+ThemeColor keyboardRingColor();
 
 }  // namespace dovede::ProjectSwitcherPresentation

@@ -21,6 +21,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "support/AuthStoresHarness.hpp"
 
@@ -85,6 +86,32 @@ struct Harness : testing::AuthStoresHarness {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : switcher;
         QTest::keyClick(target, key, modifiers);
         settle();
+    }
+    // A menu command's shortcut typed where the keyboard is, as a person types it.
+    void shortcut(MenuCommand command) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keySequence(target, QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
+                                                QKeySequence::PortableText));
+        settle();
+    }
+    // Where the keyboard is, checked after every key of a walk.
+    static bool keyboardInside(ProjectSwitcherView* switcher) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == switcher || switcher->isAncestorOf(focus));
+    }
+    // The one place in the row that wears the keyboard's ring: a card's project, or none
+    // for the new-project tile; a failure when no place or two wear it.
+    static std::optional<std::optional<ProjectID>> ringOn(std::optional<ProjectID> place) {
+        return std::make_optional(place);
+    }
+    static std::optional<std::optional<ProjectID>> ringed(ProjectSwitcherView* switcher) {
+        std::vector<std::optional<ProjectID>> found;
+        for (auto* card : switcher->cards()) {
+            if (card->hasKeyboardRing()) found.emplace_back(card->card().id);
+        }
+        if (switcher->newProjectTile()->hasKeyboardRing()) found.emplace_back(std::nullopt);
+        if (found.size() != 1) return std::nullopt;
+        return found.front();
     }
     std::vector<ProjectID> cardIDs(ProjectSwitcherView* switcher) const {
         std::vector<ProjectID> ids;
@@ -188,7 +215,11 @@ private Q_SLOTS:
         const auto ids = harness.cardIDs(switcher);
         harness.key(switcher, Qt::Key_Left);
         QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(ids[0]));
-        for (int step = 0; step < 6; ++step) harness.key(switcher, Qt::Key_Right);
+        // Past the last card the arrow reaches the new-project tile, and stops there.
+        for (int step = 0; step < 7; ++step) harness.key(switcher, Qt::Key_Right);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
+        harness.key(switcher, Qt::Key_Left);
+        QVERIFY(!switcher->newProjectTileHasKeyboard());
         QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(ids[4]));
         harness.key(switcher, Qt::Key_Left);
         harness.key(switcher, Qt::Key_Left);
@@ -204,6 +235,174 @@ private Q_SLOTS:
         QVERIFY(!harness.window->showingProjectSwitcher());
         QVERIFY(harness.window->projectSwitcher() == nullptr);
         QCOMPARE(harness.store->activeProjectID(), ids[2]);
+    }
+
+    // Right and Tab walk every card to "New Project" with a ring on the one that holds the
+    // keyboard; Tab goes round the row and never leaves the overlay. Return (or Space) on
+    // the tile opens the form with the caret in its name field.
+    void arrowsAndTabReachEveryCardAndNewProject_data() {
+        QTest::addColumn<Qt::Key>("forward");
+        QTest::addColumn<Qt::Key>("open");
+        QTest::addRow("Right, then Return") << Qt::Key_Right << Qt::Key_Return;
+        QTest::addRow("Tab, then Space") << Qt::Key_Tab << Qt::Key_Space;
+    }
+    void arrowsAndTabReachEveryCardAndNewProject() {
+        QFETCH(Qt::Key, forward);
+        QFETCH(Qt::Key, open);
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        const auto ids = harness.cardIDs(switcher);
+        QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids[0]));
+        for (std::size_t at = 1; at < ids.size(); ++at) {
+            harness.key(switcher, forward);
+            QVERIFY(Harness::keyboardInside(switcher));
+            QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids[at]));
+        }
+        harness.key(switcher, forward);
+        QVERIFY(Harness::keyboardInside(switcher));
+        QVERIFY(switcher->newProjectTileHasKeyboard());
+        QCOMPARE(Harness::ringed(switcher), Harness::ringOn(std::nullopt));
+        // No card looks selected while the tile holds the keyboard.
+        for (auto* card : switcher->cards()) QVERIFY(!card->card().isSelected);
+
+        harness.key(switcher, open);
+        QVERIFY(switcher->isCreatingProject());
+        auto* field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        QVERIFY(field->hasFocus());
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
+    }
+
+    // Tab goes round: past "New Project" to the first card, and Shift+Tab back.
+    void tabGoesRoundTheRow() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        const auto ids = harness.cardIDs(switcher);
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.back()));
+        harness.key(switcher, Qt::Key_Tab);
+        harness.key(switcher, Qt::Key_Tab);
+        QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.front()));
+        QVERIFY(Harness::keyboardInside(switcher));
+    }
+
+    // With many projects the row follows the keyboard: the tile reached by the arrows is in
+    // view.
+    void theRowFollowsTheKeyboardToNewProject() {
+        Harness harness;
+        for (int more = 1; more <= 7; ++more) harness.store->projects().createProject("More " + std::to_string(more), false);
+        harness.settle();
+        ProjectSwitcherView* switcher = harness.open();
+        auto* row = switcher->findChild<QScrollArea*>("projectSwitcherCards");
+        QWidget* view = row->viewport();
+        QWidget* tile = switcher->newProjectTile();
+        const auto inView = [&] {
+            return QRect(QPoint(0, 0), view->size()).contains(QRect(tile->mapTo(view, QPoint(0, 0)), tile->size()));
+        };
+        QVERIFY(!inView());
+        for (std::size_t step = 0; step < switcher->cards().size(); ++step) harness.key(switcher, Qt::Key_Right);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
+        QVERIFY(inView());
+    }
+
+    // However far Tab goes, in the row or in the new-project form, the keyboard stays in the
+    // overlay, and Escape then closes the form and then the overlay.
+    void tabNeverLeavesTheOverlayAndEscapeStillCloses() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        QPointer<ProjectSwitcherView> switcher = harness.open();
+        const std::size_t places = switcher->cards().size() + 1;
+        for (std::size_t step = 0; step < 2 * places + 1; ++step) {
+            harness.key(switcher, step % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab,
+                        step % 3 == 2 ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(Harness::keyboardInside(switcher),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+        }
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+
+        switcher = harness.open();
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        QTest::keyClicks(QApplication::focusWidget(), "Draft");
+        QSet<QWidget*> visited;
+        for (int step = 0; step < 9; ++step) {
+            harness.key(switcher, Qt::Key_Tab);
+            QVERIFY2(Harness::keyboardInside(switcher),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+            visited.insert(QApplication::focusWidget());
+        }
+        // The name, Create, Cancel and the demo tick take their turns.
+        QVERIFY(visited.contains(switcher->findChild<QPushButton*>("projectSwitcherCreate")));
+        QVERIFY(visited.contains(switcher->findChild<QCheckBox*>("projectSwitcherDemo")));
+        // Escape from whichever control holds the keyboard closes the form, then the overlay.
+        QVERIFY(QApplication::focusWidget() != switcher->findChild<app::DovedeField*>("projectSwitcherName"));
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!switcher->isCreatingProject());
+        QVERIFY(Harness::keyboardInside(switcher));
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+    }
+
+    // A control behind the overlay that takes the keyboard (a pane focusing its field on a
+    // refresh) hands it straight back.
+    void theKeyboardTakenBehindComesBack() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        QWidget* behind = nullptr;
+        for (QWidget* widget : harness.window->content()->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+                !switcher->isAncestorOf(widget) && widget != switcher) {
+                behind = widget;
+                break;
+            }
+        }
+        QVERIFY(behind != nullptr);
+        behind->setFocus(Qt::OtherFocusReason);
+        harness.settle();
+        QVERIFY(Harness::keyboardInside(switcher));
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+    }
+
+    // The window's shortcuts never act on the page behind the open overlay, neither from
+    // its row nor from its form; a command chosen from the menu with the pointer closes
+    // the overlay first.
+    void windowShortcutsWaitWhileItIsOpen() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        const NavigationSection before = harness.store->selection().selectedNavigation();
+        QVERIFY(before != NavigationSection::settings);
+        ProjectSwitcherView* switcher = harness.open();
+
+        harness.shortcut(MenuCommand::showSettings);
+        QCOMPARE(harness.store->selection().selectedNavigation(), before);
+        QVERIFY(harness.window->projectSwitcher() == switcher);
+        QVERIFY(Harness::keyboardInside(switcher));
+        harness.shortcut(MenuCommand::showHeadsUp);
+        QCOMPARE(harness.store->selection().selectedNavigation(), before);
+
+        harness.key(switcher, Qt::Key_Right);
+        harness.key(switcher, Qt::Key_Tab);
+        harness.shortcut(MenuCommand::showSettings);
+        QCOMPARE(harness.store->selection().selectedNavigation(), before);
+        QVERIFY(harness.window->showingProjectSwitcher());
+
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        harness.shortcut(MenuCommand::showSettings);
+        QCOMPARE(harness.store->selection().selectedNavigation(), before);
+        QVERIFY(switcher->isCreatingProject());
+
+        QAction* settings = harness.window->action(MenuCommand::showSettings);
+        QVERIFY(settings->isEnabled());
+        settings->trigger();
+        harness.settle();
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->selection().selectedNavigation(), NavigationSection::settings);
     }
 
     void keypadEnterAndAClickOnACardConfirmToo_data() {

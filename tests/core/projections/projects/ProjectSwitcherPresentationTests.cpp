@@ -82,6 +82,40 @@ TEST(ProjectSwitcherPresentation, StepsAreClampedAtBothEndsAndStartAtTheFirstWit
     EXPECT_EQ(P::steppedSelection(projects({"only"}), id("only"), +1), id("only"));
 }
 
+TEST(ProjectSwitcherPresentation, KeyboardSpotsRunAlongTheCardsToTheNewProjectTile) {
+    struct Case {
+        const char* name;
+        std::vector<WorkspaceProject> switchable;
+        const char* from;  // none: the new-project tile
+        int step;
+        bool wraps;
+        const char* expected;  // none: the new-project tile
+    };
+    const auto row = projects({"a", "b", "c"});
+    const std::vector<Case> cases{
+        {"right from the last card reaches the tile", row, "c", +1, false, nullptr},
+        {"right on the tile stays", row, nullptr, +1, false, nullptr},
+        {"left from the tile: the last card", row, nullptr, -1, false, "c"},
+        {"left at the first card stays", row, "a", -1, false, "a"},
+        {"right between cards", row, "a", +1, false, "b"},
+        {"tab from the last card reaches the tile", row, "c", +1, true, nullptr},
+        {"tab from the tile goes round to the first card", row, nullptr, +1, true, "a"},
+        {"shift-tab from the first card goes round to the tile", row, "a", -1, true, nullptr},
+        {"shift-tab from the tile: the last card", row, nullptr, -1, true, "c"},
+        {"a card no longer listed counts as the first", row, "gone", +1, false, "b"},
+        {"one card: right reaches the tile", projects({"only"}), "only", +1, false, nullptr},
+        {"one card: tab from the tile back to it", projects({"only"}), nullptr, +1, true, "only"},
+        {"nothing to open: the tile by arrow", {}, nullptr, -1, false, nullptr},
+        {"nothing to open: the tile by tab", {}, nullptr, +1, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const bool fromTile = c.from == nullptr;
+        const auto spot = P::steppedSpot(c.switchable, id(c.from), fromTile, c.step, c.wraps);
+        EXPECT_EQ(spot.card, id(c.expected)) << c.name;
+        EXPECT_EQ(spot.isNewProjectTile(), c.expected == nullptr) << c.name;
+    }
+}
+
 TEST(ProjectSwitcherPresentation, DetailLinePrecedence) {
     RelativeTimeFormatter relative("en_US");
     auto demo = project("demo");
@@ -142,6 +176,11 @@ TEST(ProjectSwitcherPresentation, CardsTakeTheFirstBindingOfEachProjectAndMarkAc
     // Without a choice the open project is both active and selected.
     const auto fresh = P::cards({switchable, bindings, ProjectID("local"), 2, std::nullopt, now, relative});
     EXPECT_TRUE(fresh[0].isActive && fresh[0].isSelected);
+
+    // While the keyboard is on the new-project tile no card is selected, the open one included.
+    const auto onTile = P::cards({switchable, bindings, ProjectID("local"), 2, id("personal"), now, relative, true});
+    for (const auto& card : onTile) EXPECT_FALSE(card.isSelected) << card.id.rawValue;
+    EXPECT_TRUE(onTile[0].isActive);
 }
 
 TEST(ProjectSwitcherPresentation, CreatingNeedsANameOrTheDemo) {

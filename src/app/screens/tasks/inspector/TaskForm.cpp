@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -237,20 +238,45 @@ void TaskForm::render() {
     createError_->setVisible(creating_ && createErrorText_.has_value());
 }
 
+namespace {
+
+bool takesTab(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           widget->focusProxy() == nullptr;
+}
+
+// The window's controls in reading order: its widget tree depth first, the children of each
+// widget by where they stand (top to bottom, then left to right). Qt's own focus chain
+// follows the order widgets were made in instead, whoever made them.
+void readingOrder(QWidget* parent, std::vector<QWidget*>& into) {
+    std::vector<QWidget*> children;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widget->isVisible()) children.push_back(widget);
+    }
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    for (QWidget* child : children) {
+        if (takesTab(child)) into.push_back(child);
+        readingOrder(child, into);
+    }
+}
+
+}  // namespace
+
 // Rows that the sections make for each task shown (the assumption rows, the blocker's chip)
 // join Qt's focus chain at its end, wherever they stand: Tab from the blocker's Who field
 // would jump back up into the assumptions. So the form walks its own fields by where they
-// stand, top to bottom and left to right, and leaves through the chain only at its ends.
+// stand, top to bottom and left to right. Past its ends the keyboard goes on in the
+// window's reading order, not down Qt's chain: there a board card made after the inspector
+// (a task just moved to Done) would come next.
 bool TaskForm::focusNextPrevChild(bool next) {
     QWidget* current = QApplication::focusWidget();
     if (!current || !isAncestorOf(current)) return QWidget::focusNextPrevChild(next);
-    const auto takesTab = [this](QWidget* widget) {
-        return widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
-               !widget->focusProxy();
-    };
     std::vector<QWidget*> fields;
     for (QWidget* widget : findChildren<QWidget*>()) {
-        if (takesTab(widget) || widget == current) fields.push_back(widget);
+        if ((widget->isVisibleTo(this) && takesTab(widget)) || widget == current) fields.push_back(widget);
     }
     const auto place = [this](QWidget* widget) { return widget->mapTo(this, QPoint(0, 0)); };
     std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) {
@@ -268,13 +294,32 @@ bool TaskForm::focusNextPrevChild(bool next) {
             return true;
         }
     }
-    // Past the form's first or last field: on to the nearest field outside it.
-    for (QWidget* candidate = next ? current->nextInFocusChain() : current->previousInFocusChain();
-         candidate && candidate != current;
-         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
-        if (isAncestorOf(candidate) || candidate == this) continue;
-        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) &&
-            !candidate->focusProxy()) {
+    // Past the form's first or last field: the nearest control outside the form in the
+    // window's reading order, round from one end of the window to the other.
+    // A sheet's form goes round the sheet alone.
+    QWidget* room = window();
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (qobject_cast<QDialog*>(up) != nullptr) {
+            room = up;
+            break;
+        }
+    }
+    std::vector<QWidget*> order;
+    readingOrder(room, order);
+    const auto inForm = [this](const QWidget* widget) { return widget == this || isAncestorOf(widget); };
+    const auto first = std::find_if(order.begin(), order.end(), inForm);
+    if (first != order.end()) {
+        const auto last = std::find_if(order.rbegin(), order.rend(), inForm).base();
+        std::vector<QWidget*> around;
+        if (next) {
+            around.insert(around.end(), last, order.end());
+            around.insert(around.end(), order.begin(), first);
+        } else {
+            around.insert(around.end(), std::make_reverse_iterator(first), order.rend());
+            around.insert(around.end(), order.rbegin(), std::make_reverse_iterator(last));
+        }
+        for (QWidget* candidate : around) {
+            if (inForm(candidate)) continue;
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

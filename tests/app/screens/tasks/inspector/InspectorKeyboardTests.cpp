@@ -1,11 +1,13 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
@@ -15,7 +17,9 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/sidebar/SidebarView.hpp"
 #include "app/support/SampleMainWindow.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -109,6 +113,42 @@ private Q_SLOTS:
         // Below the Who field in the form, or out of the form past its last field.
         QVERIFY(!form->isAncestorOf(next) ||
                 next->mapTo(shown.window.get(), QPoint(0, 0)).y() > who->mapTo(shown.window.get(), QPoint(0, 0)).y());
+    }
+
+    // Past the form's last field (Who, for a saved task) Tab goes on in the window's reading
+    // order, to the sidebar at its start. The window opens over an empty workspace and the
+    // workspace comes in afterwards, as the app reads its folder once the window is built:
+    // every board card is then made after the inspector and follows its fields in the order
+    // widgets were made in, yet no card is next.
+    void tabPastWhoFollowsTheWindowNotTheNewestCard() {
+        app_test_support::SampleMainWindow shown(
+            [](WorkspaceStore::Configuration& configuration) { configuration.snapshot = WorkspaceSnapshot::empty(); });
+        shown.open(QSize(1600, 1000));
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        QVERIFY(shown.window->findChildren<app::TaskCardView*>().isEmpty());
+        shown.store->transact([&] {
+            shown.store->setSnapshot(SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow));
+            shown.store->selection().selectItem(WorkItemID{"work.packaging-decision"});
+        });
+        shown.settle();
+        // The cards fade in behind their pictures; once in, they take Tab.
+        shown.scheduler.advance(2.0, shown.queue);
+        shown.settle();
+        const auto cards = shown.window->findChildren<app::TaskCardView*>();
+        QVERIFY(std::ranges::any_of(cards, [](const app::TaskCardView* card) { return card->isVisible(); }));
+        auto* form = shown.window->findChild<app::MainWorkspaceView*>()->inspector()->column()->content()->form();
+        QVERIFY(form->blocker()->whoRow()->isVisible());
+        QWidget* who = form->blocker()->whoField()->field();
+        who->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(who, Qt::Key_Tab);
+        shown.settle();
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != nullptr);
+        for (QWidget* up = next; up != nullptr; up = up->parentWidget()) {
+            QVERIFY2(qobject_cast<app::TaskCardView*>(up) == nullptr,
+                     qPrintable("Tab from Who went to the card " + up->accessibleName()));
+        }
+        QVERIFY2(shown.window->content()->sidebar()->isAncestorOf(next), qPrintable(next->objectName()));
     }
 
     // A title longer than its field shows its start again once entered.
