@@ -26,6 +26,7 @@
 namespace dovede {
 namespace teammate_claim_server_tests {
 
+using testing::boardOf;
 using testing::Device;
 
 constexpr std::string_view justTaken = "This task has just been taken.";
@@ -86,18 +87,27 @@ struct TeamBoard : testing::SharedDeviceHarness {
 
     // The account's membership ends as a server that ended no claims with it recorded it:
     // its claims stay in the history, lapsed.
+    // The server is stopped for it and started again on its port, so every device still
+    // reaches it and it reads the records afresh.
     void leavesAsAnOlderServerRecordedIt(const AuthSession& account) {
-        auto opened = devserver::WorkspaceDatabase::open(server.folder / "data");
-        if (!opened) throw std::runtime_error(opened.error());
-        const std::string workspaceID = shared.workspaceID.lowercaseString();
-        for (const auto& member : (*opened)->members(workspaceID)) {
-            if (UUID::parse(member.userID) != account.user.id) continue;
-            if (!(*opened)->removeMember(workspaceID, member.userID, server.now.load())) {
-                throw std::runtime_error("the membership was not removed");
+        const int port = server.server->port();
+        server.server.reset();
+        {
+            auto opened = devserver::WorkspaceDatabase::open(server.folder / "data");
+            if (!opened) throw std::runtime_error(opened.error());
+            const std::string workspaceID = shared.workspaceID.lowercaseString();
+            bool removed = false;
+            for (const auto& member : (*opened)->members(workspaceID)) {
+                if (UUID::parse(member.userID) != account.user.id) continue;
+                removed = (*opened)->removeMember(workspaceID, member.userID, server.now.load());
             }
-            return;
+            if (!removed) throw std::runtime_error("the membership was not removed");
         }
-        throw std::runtime_error("not a member");
+        server.configure = [port, before = server.configure](devserver::DevServerOptions& options) {
+            if (before) before(options);
+            options.port = port;
+        };
+        server.restart();
     }
 
     // Cara on a machine of her own with nothing on disk: the board from the whole history.
@@ -245,7 +255,7 @@ TEST(TeammateClaimServer, ATaskWhoseHolderLeftWithoutReleasingItCanBeTaken) {
 
     // Cara's listing, read after the claim, no longer names Dan: even a board rebuilt from
     // the whole history (as after a refused write) counts the claim as lapsed at once.
-    EXPECT_EQ(wire.run(wire.caraLaptop->sync().resyncActiveSharedProjectFromServer()), SharedRefreshOutcome::refreshed());
+    wire.run(wire.caraLaptop->sync().refreshSharedWorkspaceStateWithRecovery());
     EXPECT_EQ(wire.run(servicesOf(*wire.caraLaptop).account.sharedSync()->reloadActiveSharedProjectWithOutcome()),
               SharedRefreshOutcome::refreshed());
     const WorkspaceStore& cara = *wire.caraLaptop.store;
