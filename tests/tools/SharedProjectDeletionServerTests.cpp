@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/stores/WorkspaceServices.hpp"
@@ -12,6 +13,7 @@
 #include "core/sync/ForegroundPollLoop.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
 // Deleting the shared project that is open, over HTTP against the development server in
@@ -21,6 +23,10 @@ namespace dovede {
 namespace shared_project_deletion_server_tests {
 
 using testing::Device;
+
+std::optional<std::string> deletedNotice(std::string_view name) {
+    return IsolatedText::isolated(name) + ": This shared project has been deleted.";
+}
 
 struct Deletion : testing::SharedDeviceHarness {
     AuthSession cara = signUp("cara@example.com");
@@ -81,6 +87,9 @@ TEST(SharedProjectDeletionServer, DeletingTheOpenSharedProjectOpensTheNextOne) {
         const ProjectID next = other.value_or(local);
         EXPECT_EQ(wire.caraLaptop->activeProjectID(), next);
         EXPECT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
+        // The owner's window says why it moved, once.
+        EXPECT_EQ(wire.caraLaptop->projects().takeDeletedProjectNotice(), deletedNotice("Launch"));
+        EXPECT_EQ(wire.caraLaptop->projects().takeDeletedProjectNotice(), std::nullopt);
         // Kept for a restore, under Recently Deleted.
         ASSERT_TRUE(wire.caraLaptop->sharedProjectBinding(launch));
         if (c.anotherShared) {
@@ -94,6 +103,7 @@ TEST(SharedProjectDeletionServer, DeletingTheOpenSharedProjectOpensTheNextOne) {
         wire.run(wire.caraLaptop->sync().pollActiveSharedProjectDelta());
         EXPECT_EQ(wire.caraLaptop->activeProjectID(), next);
         EXPECT_NE(wire.chip(), std::string(SyncCopy::offlineRetryingLabel));
+        EXPECT_EQ(wire.caraLaptop->projects().takeDeletedProjectNotice(), std::nullopt);
     }
 }
 
@@ -148,6 +158,13 @@ TEST(SharedProjectDeletionServer, TheWindowsTickMovesAMemberOffAProjectItsOwnerD
     }
     EXPECT_EQ(bob.laptop->activeProjectID(), bob.first) << "the window moved to bob's next project";
     EXPECT_FALSE(bob.laptop->lastError()) << *bob.laptop->lastError();
+    // It says why, naming the project, and only this once: the polls after it say nothing.
+    EXPECT_EQ(bob.laptop->projects().takeDeletedProjectNotice(), deletedNotice("Throwaway"));
+    for (int second = 0; second < 4 * AuthGatePresentation::foregroundPollIntervalSeconds; ++second) {
+        wire.scheduler.advance(1, wire.queue);
+        wire.queue.runUntilIdle();
+    }
+    EXPECT_EQ(bob.laptop->projects().takeDeletedProjectNotice(), std::nullopt);
     EXPECT_NE(Deletion::chipOf(bob.laptop), std::string(SyncCopy::offlineRetryingLabel));
     const auto& status = bob.laptop->sync().syncStatus();
     EXPECT_FALSE(status.lastError) << status.lastError->message;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/support/concurrency/TaskRunning.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
 // A teammate's claim seen by the owner of a collective project whose member listing was
@@ -23,6 +26,7 @@
 namespace dovede {
 namespace teammate_claim_server_tests {
 
+using testing::boardOf;
 using testing::Device;
 
 constexpr std::string_view justTaken = "This task has just been taken.";
@@ -68,6 +72,51 @@ struct TeamBoard : testing::SharedDeviceHarness {
         device->editing().performCollectiveAction(task, CollectiveTaskCardAction::take);
         settle();
         return device;
+    }
+
+    // The project's envelopes after the sequence, as the server serves them.
+    nlohmann::json envelopesAfter(std::int64_t sequence) {
+        const auto listed = server.caller.call("GET",
+                                               "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() +
+                                                   "/projects/" + shared.serverProjectID.lowercaseString() +
+                                                   "/events?after_sequence=" + std::to_string(sequence),
+                                               std::nullopt, cara.tokens.accessToken);
+        EXPECT_EQ(listed.status, 200) << listed.text;
+        return listed.body;
+    }
+
+    // The account's membership ends as a server that ended no claims with it recorded it:
+    // its claims stay in the history, lapsed.
+    // The server is stopped for it and started again on its port, so every device still
+    // reaches it and it reads the records afresh.
+    void leavesAsAnOlderServerRecordedIt(const AuthSession& account) {
+        const int port = server.server->port();
+        server.server.reset();
+        {
+            auto opened = devserver::WorkspaceDatabase::open(server.folder / "data");
+            if (!opened) throw std::runtime_error(opened.error());
+            const std::string workspaceID = shared.workspaceID.lowercaseString();
+            bool removed = false;
+            for (const auto& member : (*opened)->members(workspaceID)) {
+                if (UUID::parse(member.userID) != account.user.id) continue;
+                removed = (*opened)->removeMember(workspaceID, member.userID, server.now.load());
+            }
+            if (!removed) throw std::runtime_error("the membership was not removed");
+        }
+        server.configure = [port, before = server.configure](devserver::DevServerOptions& options) {
+            if (before) before(options);
+            options.port = port;
+        };
+        server.restart();
+    }
+
+    // Cara on a machine of her own with nothing on disk: the board from the whole history.
+    Device freshCaraDevice(const std::string& folderName) {
+        Device fresh = open(cara, folder / folderName);
+        fresh->projects().switchProject(caraLaptop->activeProjectID());
+        settle();
+        run(fresh.sync->reloadActiveSharedProjectWithOutcome());
+        return fresh;
     }
 
     std::int64_t serverLatestSequence() {
@@ -136,20 +185,138 @@ TEST(TeammateClaimServer, ATeammatesClaimCountsAtTheFirstPollAfterItAndATakeIsRe
     }
 }
 
-// A claimant whom the listing read after the claim no longer names has left: the task is
-// available again, once that newer listing is in.
-TEST(TeammateClaimServer, AClaimantGoneFromTheListingReadAfterTheClaimHasLeft) {
+// A member who leaves gives up every task she holds with her membership: the server ends
+// each claim in the project's log as she goes, so every board offers them at the next poll,
+// and a take of one lands.
+TEST(TeammateClaimServer, ALeavingMembersClaimsEndWithHerMembershipOnEveryBoard) {
+    TeamBoard wire;
+    const WorkItemID brief = wire.shareWithATask();
+    const auto notes = wire.run(wire.caraLaptop->editing().createWorkItemAndWait("Write the notes", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(notes);
+    const AuthSession dan = wire.signUp("dan@example.org");
+    Device danLaptop = wire.joinsAndTakes(dan, "Dan Reed", "dan-laptop", brief);
+    danLaptop->editing().performCollectiveAction(*notes, CollectiveTaskCardAction::take);
+    wire.settle();
+    const AuthSession eve = wire.signUp("eve@example.org");
+    Device eveLaptop = wire.joins(eve, "Eve Park", "eve-laptop");
+    ASSERT_EQ(eveLaptop->access().countedResponsibility(*notes), CountedResponsibility::claimed(dan.user.id));
+
+    const std::int64_t before = wire.serverLatestSequence();
+    ASSERT_TRUE(wire.run(danLaptop->projects().leaveSharedProject(danLaptop->activeProjectID())));
+
+    const nlohmann::json written = wire.envelopesAfter(before);
+    ASSERT_EQ(written.size(), 2u) << written.dump();
+    std::set<std::string> released;
+    for (const auto& envelope : written) {
+        const auto& release = envelope["payload"]["workItemReleased"];
+        ASSERT_TRUE(release.is_object()) << envelope.dump();
+        EXPECT_EQ(release.value("cause", ""), "claimantLeft");
+        // Her own release, as the claim fold of every client takes one by its claimant.
+        EXPECT_EQ(release.value("reason", ""), "self_released");
+        EXPECT_EQ(UUID::parse(envelope.value("actor_user_id", "")), dan.user.id);
+        released.insert(release.value("itemID", ""));
+    }
+    EXPECT_EQ(released, (std::set<std::string>{brief.rawValue, notes->rawValue}));
+
+    for (Device* member : {&wire.caraLaptop, &eveLaptop}) {
+        wire.catchUp(*member);
+        const WorkspaceStore& store = *member->store;
+        EXPECT_EQ(store.access().countedResponsibility(brief), CountedResponsibility::unclaimed());
+        EXPECT_EQ(store.access().countedResponsibility(*notes), CountedResponsibility::unclaimed());
+        EXPECT_EQ(store.board().availableCollectiveTaskCount(), 2);
+        const auto card = store.board().taskCardPresentation(brief);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->label, "Available");
+        EXPECT_EQ(card->action, CollectiveTaskCardAction::take);
+    }
+
+    eveLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
+    wire.settle();
+    EXPECT_FALSE(eveLaptop->lastError()) << *eveLaptop->lastError();
+    wire.catchUp(wire.caraLaptop);
+    EXPECT_EQ(wire.caraLaptop->access().countedResponsibility(brief), CountedResponsibility::claimed(eve.user.id));
+    EXPECT_EQ(boardOf(*eveLaptop.store), boardOf(*wire.caraLaptop.store));
+    Device fresh = wire.freshCaraDevice("cara-desk");
+    EXPECT_EQ(boardOf(*fresh.store), boardOf(*wire.caraLaptop.store));
+    EXPECT_FALSE(fresh->lastError()) << *fresh->lastError();
+}
+
+// A history that still holds the claim of someone who left (written before leaving ended
+// claims) offers the task, and a take of it lands: the server ends the lapsed claim first,
+// so the history keeps every client's claim rules, and each board rebuilt from it agrees.
+TEST(TeammateClaimServer, ATaskWhoseHolderLeftWithoutReleasingItCanBeTaken) {
     TeamBoard wire;
     const WorkItemID brief = wire.shareWithATask();
     const AuthSession dan = wire.signUp("dan@example.org");
     Device danLaptop = wire.joinsAndTakes(dan, "Dan Reed", "dan-laptop", brief);
-    ASSERT_TRUE(wire.run(danLaptop->projects().leaveSharedProject(danLaptop->activeProjectID())));
+    const AuthSession eve = wire.signUp("eve@example.org");
+    Device eveLaptop = wire.joins(eve, "Eve Park", "eve-laptop");
+    wire.leavesAsAnOlderServerRecordedIt(dan);
 
-    wire.catchUp(wire.caraLaptop);
+    // Cara's listing, read after the claim, no longer names Dan: even a board rebuilt from
+    // the whole history (as after a refused write) counts the claim as lapsed at once.
+    wire.run(wire.caraLaptop->sync().refreshSharedWorkspaceStateWithRecovery());
+    EXPECT_EQ(wire.run(servicesOf(*wire.caraLaptop).account.sharedSync()->reloadActiveSharedProjectWithOutcome()),
+              SharedRefreshOutcome::refreshed());
     const WorkspaceStore& cara = *wire.caraLaptop.store;
     EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::lapsed(dan.user.id));
     EXPECT_EQ(cara.board().availableCollectiveTaskCount(), 1);
-    EXPECT_TRUE(cara.sync().unlistedWorkspaceMembers().empty());
+    const auto card = cara.board().taskCardPresentation(brief);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->label, "Available");
+    EXPECT_EQ(card->action, CollectiveTaskCardAction::take);
+
+    const std::int64_t before = wire.serverLatestSequence();
+    wire.caraLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
+    wire.settle();
+    EXPECT_FALSE(cara.lastError()) << *cara.lastError();
+    EXPECT_EQ(cara.access().countedResponsibility(brief), CountedResponsibility::claimed(wire.cara.user.id));
+    const nlohmann::json written = wire.envelopesAfter(before);
+    ASSERT_EQ(written.size(), 2u) << written.dump();
+    EXPECT_EQ(written[0]["payload"]["workItemReleased"].value("cause", ""), "claimantLeft") << written.dump();
+    EXPECT_TRUE(written[1]["payload"].contains("workItemClaimed")) << written.dump();
+
+    wire.catchUp(eveLaptop);
+    EXPECT_FALSE(eveLaptop->lastError()) << *eveLaptop->lastError();
+    EXPECT_EQ(eveLaptop->access().countedResponsibility(brief), CountedResponsibility::claimed(wire.cara.user.id));
+    EXPECT_EQ(boardOf(*eveLaptop.store), boardOf(cara));
+    Device fresh = wire.freshCaraDevice("cara-desk");
+    EXPECT_FALSE(fresh->lastError()) << *fresh->lastError();
+    EXPECT_EQ(boardOf(*fresh.store), boardOf(cara));
+}
+
+// A card that reads a teammate's claim names the teammate, even one who set no display
+// name (by the address's name part), and one the listing does not know yet as a teammate.
+TEST(TeammateClaimServer, ACardHeldByATeammateNamesThem) {
+    TeamBoard wire;
+    const WorkItemID brief = wire.shareWithATask();
+    const AuthSession fay = wire.signUp("fay.lin@example.org");
+    EXPECT_EQ(wire.run(wire.caraLaptop->sharing().inviteToWorkspace(wire.shared.workspaceID, fay.user.email)),
+              std::nullopt);
+    Device fayLaptop = wire.open(fay, wire.folder / "fay-laptop");
+    const auto pending = wire.run(servicesOf(*fayLaptop).account.sharedAPIClient()->listPendingInvites(fay.tokens.accessToken));
+    ASSERT_TRUE(pending && pending->size() == 1u);
+    ASSERT_EQ(wire.run(fayLaptop->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
+    wire.catchUp(fayLaptop);
+    fayLaptop->editing().performCollectiveAction(brief, CollectiveTaskCardAction::take);
+    wire.settle();
+    ASSERT_FALSE(fayLaptop->lastError()) << *fayLaptop->lastError();
+
+    // Rebuilt from history before any listing names her: a teammate, not a bare "Claimed".
+    const WorkspaceStore& cara = *wire.caraLaptop.store;
+    EXPECT_EQ(wire.run(servicesOf(*wire.caraLaptop).account.sharedSync()->reloadActiveSharedProjectWithOutcome()),
+              SharedRefreshOutcome::refreshed());
+    auto card = cara.board().taskCardPresentation(brief);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->ownerUserID, fay.user.id);
+    EXPECT_EQ(card->label, "Teammate");
+
+    EXPECT_TRUE(runToEnd(wire.caraLaptop->sync().refreshUnlistedMembers(), wire.queue));
+    wire.settle();
+    card = cara.board().taskCardPresentation(brief);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->label, "fay.lin");
+    EXPECT_EQ(card->action, CollectiveTaskCardAction::release);
 }
 
 // Cara's board rebuilt from the whole history (a project opened from scratch, or started
@@ -167,9 +334,8 @@ TEST(TeammateClaimServer, AReloadCountsAClaimBySomeoneTheListingHasNotSeenUntilA
         const WorkItemID brief = wire.shareWithATask();
         const AuthSession bob = wire.signUp("bob@example.org");
         Device bobLaptop = wire.joinsAndTakes(bob, "Bob Stone", "bob-laptop", brief);
-        if (c.leavesAfterTheClaim) {
-            ASSERT_TRUE(wire.run(bobLaptop->projects().leaveSharedProject(bobLaptop->activeProjectID())));
-        }
+        // Gone with the claim still standing, as before leaving ended claims.
+        if (c.leavesAfterTheClaim) wire.leavesAsAnOlderServerRecordedIt(bob);
 
         const WorkspaceStore& cara = *wire.caraLaptop.store;
         EXPECT_EQ(wire.run(servicesOf(*wire.caraLaptop).account.sharedSync()->reloadActiveSharedProjectWithOutcome()),

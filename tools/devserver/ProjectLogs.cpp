@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <nlohmann/json.hpp>
+#include <map>
+#include <set>
 #include <span>
 #include <unordered_set>
 
@@ -81,6 +83,14 @@ AppendRefusal claimRefusal(const TaskResponsibilityInvariantViolation& violation
     return invalid(message);
 }
 
+// Whether the account is the workspace's owner or one of its members, as the roster of an
+// append lists them.
+bool inRoster(const SharedWorkspace& roster, const UUID& userID) {
+    if (roster.ownerUserID == userID) return true;
+    return std::any_of(roster.members.begin(), roster.members.end(),
+                       [&](const SharedWorkspaceMember& member) { return member.userID == userID; });
+}
+
 // Claims exist only on collective boards, where the server records who claims; the
 // shared reducer refuses both commands everywhere else.
 std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEvents(
@@ -97,9 +107,21 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
     const auto actor = UUID::parse(request.actorUserID);
     if (claim) {
         if (claimant && claimant == actor) return std::vector<WorkspaceEvent>{};
-        if (claimant) return std::unexpected(AppendRefusal{409, "TASK_ALREADY_CLAIMED", "Someone else has claimed this task.", {}});
-        return std::vector<WorkspaceEvent>{
-            WorkspaceEvent::WorkItemClaimed{ids.eventID(), claim->commandID, request.now, itemID}};
+        if (claimant && inRoster(request.roster, *claimant)) {
+            return std::unexpected(AppendRefusal{409, "TASK_ALREADY_CLAIMED", "Someone else has claimed this task.", {}});
+        }
+        std::vector<WorkspaceEvent> events;
+        // A claimant who is no longer a member holds nothing (a history written before
+        // leaving released claims keeps such a claim): it ends first, as her leaving ends
+        // it now, so that every client's claim fold takes the new one. The taker is not the
+        // claimant, so it is an owner release in the fold's terms.
+        if (claimant) {
+            events.push_back(WorkspaceEvent::WorkItemReleased{ids.eventID(), claim->commandID, request.now, itemID,
+                                                              WorkItemReleaseReason::ownerReleased,
+                                                              WorkItemReleaseCause::claimantLeft});
+        }
+        events.push_back(WorkspaceEvent::WorkItemClaimed{ids.eventID(), claim->commandID, request.now, itemID});
+        return events;
     }
     if (!claimant) return std::vector<WorkspaceEvent>{};
     if (claimant != actor && !request.actorOwnsWorkspace) {
@@ -521,6 +543,97 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
     TaskResponsibilityFold::foldInPlace(state.boardMode, envelopes, state.responsibility);
     state.latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
     return AppendOutcome{std::move(write.envelopes), state.latestSequence};
+}
+
+bool ProjectLogs::endMemberships(const std::vector<Departure>& departures, Instant now,
+                                 const std::function<bool(WorkspaceDatabase::EventWrites)>& change) {
+    // Who leaves which project, by project id: the projects are held in that order, so two
+    // membership changes never wait for each other's projects crosswise.
+    struct Leaving {
+        std::string workspaceID;
+        std::set<std::string> userIDs;
+    };
+    std::map<std::string, Leaving> byProject;
+    for (const auto& departure : departures) {
+        for (const auto& projectID : departure.projectIDs) {
+            auto& leaving = byProject[projectID];
+            leaving.workspaceID = departure.workspaceID;
+            leaving.userIDs.insert(departure.userID);
+        }
+    }
+    struct Held {
+        std::shared_ptr<Project> state;
+        std::unique_lock<std::mutex> lock;
+        std::vector<WorkspaceEvent> events;
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        WorkspaceDatabase::EventWrite write;
+    };
+    std::vector<Held> held;
+    held.reserve(byProject.size());
+    UUIDWorkspaceIDGenerator ids;
+    for (const auto& [projectID, leaving] : byProject) {
+        auto state = project(projectID);
+        if (!state) continue;
+        std::unique_lock lock(state->mutex);
+        // A write of the project in flight is stored or dropped before the claims are read.
+        state->commitEnded.wait(lock, [&] { return !state->committing; });
+        if (state->boardMode != ProjectBoardMode::collective) continue;
+        const auto owners = state->responsibility.owners();
+        Held one{state, std::move(lock), {}, {}, {}};
+        std::int64_t next = state->latestSequence + 1;
+        for (const auto& userID : leaving.userIDs) {
+            const auto leaver = UUID::parse(userID);
+            if (!leaver) continue;
+            std::vector<WorkItemID> tasks;
+            for (const auto& [itemID, holder] : owners) {
+                if (holder == *leaver) tasks.push_back(itemID);
+            }
+            if (tasks.empty()) continue;
+            std::sort(tasks.begin(), tasks.end(),
+                      [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
+            const WorkspaceCommandID commandID = ids.commandID();
+            std::vector<WorkspaceEvent> events;
+            for (const auto& itemID : tasks) {
+                events.push_back(WorkspaceEvent::WorkItemReleased{ids.eventID(), commandID, now, itemID,
+                                                                  WorkItemReleaseReason::selfReleased,
+                                                                  WorkItemReleaseCause::claimantLeft});
+            }
+            auto envelopes = envelopesOf(leaving.workspaceID, projectID, next, userID,
+                                         producerContractOf("collective"), events, std::nullopt);
+            next += static_cast<std::int64_t>(events.size());
+            one.events.insert(one.events.end(), events.begin(), events.end());
+            one.envelopes.insert(one.envelopes.end(), envelopes.begin(), envelopes.end());
+        }
+        // Released as the claim state stands under the lock, so the check cannot fail; a
+        // release that did would be one no client could fold, better never written.
+        if (!one.events.empty() &&
+            !TaskResponsibilityFold::check(ProjectBoardMode::collective, one.envelopes, state->responsibility)) {
+            one.events.clear();
+            one.envelopes.clear();
+        }
+        one.write = WorkspaceDatabase::EventWrite{projectID, state->latestSequence + 1, textsOf(one.envelopes),
+                                                  static_cast<std::int64_t>(now.unixSeconds()), std::nullopt};
+        // Held even when the account holds nothing here, so that no take of hers lands
+        // before she is gone.
+        held.push_back(std::move(one));
+    }
+    std::vector<const WorkspaceDatabase::EventWrite*> writes;
+    writes.reserve(held.size());
+    for (const auto& one : held) {
+        if (!one.events.empty()) writes.push_back(&one.write);
+    }
+    if (!change(writes)) return false;
+    for (auto& one : held) {
+        if (one.events.empty()) continue;
+        Project& state = *one.state;
+        for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
+        TaskResponsibilityFold::foldInPlace(ProjectBoardMode::collective, one.envelopes, state.responsibility);
+        state.latestSequence += static_cast<std::int64_t>(one.events.size());
+        // Appends based on the sequence before the releases are stale by them.
+        state.turns.stored(state.latestSequence, std::chrono::steady_clock::now());
+        state.commitEnded.notify_all();
+    }
+    return true;
 }
 
 std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {

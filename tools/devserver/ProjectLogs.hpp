@@ -88,6 +88,14 @@ struct ServerBatchOutcome {
     bool replayed = false;
 };
 
+// An account whose membership of a workspace ends, and the workspace's projects.
+struct Departure {
+    std::string workspaceID;
+    std::vector<std::string> projectIDs;
+    // The account that leaves.
+    std::string userID;
+};
+
 // Each project's log as the server knows it: its snapshot and claim state folded from the
 // stored envelopes, kept in memory and rebuilt from the database on start. An append is
 // checked and numbered against them under the project's own lock; one write of a project is
@@ -125,6 +133,16 @@ public:
                                      const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
 
     std::expected<AppendOutcome, AppendRefusal> append(const AppendRequest& request);
+    // Ends the claims that departing accounts hold on the collective projects named, in the
+    // transaction of the membership change that makes them depart: `change` makes that
+    // change and stores the release writes it is given with it, answering whether it
+    // committed; nothing is released when it did not. Each account's releases on a project
+    // are one batch recorded for that account, self releases with the cause that the
+    // claimant left, so every client's claim fold takes them. The projects are held from
+    // before the releases are decided until the change is stored, so no claim lands in
+    // between. Answers what `change` answered.
+    bool endMemberships(const std::vector<Departure>& departures, Instant now,
+                        const std::function<bool(WorkspaceDatabase::EventWrites)>& change);
     // Records a batch the server builds, once its events pass the agent task checks every
     // client applies; a command id already applied answers as replayed. Batches of one
     // project that wait for it while a commit runs are decided together by the next to

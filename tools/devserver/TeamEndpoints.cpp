@@ -160,7 +160,16 @@ public:
     void leaveTeam(const StoredUser& user, const Request& request, Response& response) {
         auto granted = shared.teamAccess(request.matches[1], user, response, false);
         if (!granted) return;
-        if (!db.removeTeamMember(granted->team.id, user.id, shared.now())) {
+        // The team's projects the member reaches only through the team are left with it.
+        std::vector<Departure> departing;
+        for (const auto& workspaceID : db.workspacesOfTeam(granted->team.id)) {
+            if (!db.member(workspaceID, user.id)) departing.push_back(shared.departure(workspaceID, user.id));
+        }
+        const std::int64_t now = shared.now();
+        if (!shared.context.logs.endMemberships(departing, Instant::fromUnixSeconds(now),
+                                                [&](WorkspaceDatabase::EventWrites releases) {
+                                                    return db.removeTeamMember(granted->team.id, user.id, now, releases);
+                                                })) {
             return fail(response, 409, "Promote another owner first — a team without an owner cannot be managed.",
                         "LAST_TEAM_OWNER");
         }

@@ -85,6 +85,12 @@ StoredMember asWorkspaceMember(const StoredMember& teamMember, const std::string
 
 }  // namespace
 
+Departure WorkspaceAreaContext::departure(const std::string& workspaceID, const std::string& userID) {
+    Departure leaving{workspaceID, {}, userID};
+    for (const auto& project : db.projects(workspaceID)) leaving.projectIDs.push_back(project.id);
+    return leaving;
+}
+
 std::optional<StoredMember> WorkspaceAreaContext::teamReachedMember(const StoredWorkspace& workspace,
                                                                     const std::string& userID) {
     if (!workspace.ownerTeamID || !activeTeam(*workspace.ownerTeamID)) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "devserver/AccountDatabase.hpp"
+#include "devserver/ProjectLogs.hpp"
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredProject.hpp"
 #include "devserver/StoredTeam.hpp"
@@ -109,6 +110,10 @@ public:
                                                const std::string& projectName,
                                                const std::optional<std::string>& clientCreationID,
                                                std::vector<std::vector<WorkspaceEvent>> eventParts);
+
+    // The account leaving the workspace, with the workspace's projects, whose claims on
+    // them end with the membership.
+    Departure departure(const std::string& workspaceID, const std::string& userID);
 
     bool activeTeam(const std::string& teamID);
     // The workspace's own members, then the owning team's members who reach it only

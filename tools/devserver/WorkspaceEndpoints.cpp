@@ -315,7 +315,12 @@ public:
                  "TEAM_GRANT_HOLDS");
             return;
         }
-        if (!db.removeMember(granted->workspace.id, user.id, shared.now())) {
+        const std::string& workspaceID = granted->workspace.id;
+        const std::int64_t now = shared.now();
+        if (!shared.context.logs.endMemberships({shared.departure(workspaceID, user.id)}, Instant::fromUnixSeconds(now),
+                                                [&](WorkspaceDatabase::EventWrites releases) {
+                                                    return db.removeMember(workspaceID, user.id, now, releases);
+                                                })) {
             fail(response, 500, "The membership could not be removed.", std::nullopt);
             return;
         }
@@ -335,7 +340,15 @@ public:
             fail(response, 422, "The new owner must be another member of this workspace.", "COMMAND_INVALID");
             return;
         }
-        if (!db.transferOwnership(granted->workspace.id, user.id, *newOwner, leave.get<bool>(), shared.now())) {
+        const std::string& workspaceID = granted->workspace.id;
+        const std::int64_t now = shared.now();
+        std::vector<Departure> departing;
+        if (leave.get<bool>()) departing.push_back(shared.departure(workspaceID, user.id));
+        if (!shared.context.logs.endMemberships(departing, Instant::fromUnixSeconds(now),
+                                                [&](WorkspaceDatabase::EventWrites releases) {
+                                                    return db.transferOwnership(workspaceID, user.id, *newOwner,
+                                                                                leave.get<bool>(), now, releases);
+                                                })) {
             fail(response, 500, "The ownership could not be transferred.", std::nullopt);
             return;
         }

@@ -7,6 +7,8 @@
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/WorkspaceStoreObserver.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::app {
@@ -45,7 +47,16 @@ SignedInWorkspaceHost::SignedInWorkspaceHost(Dependencies dependencies, QWidget*
     loading_->setAccessibleName("Opening your workspace");
     loading_->hide();
     layout->addWidget(loading_, 1);
+    workspaceSubscription_ = dependencies_.workspaceStore.subscribe([this](const WorkspaceStoreFieldSet& changed) {
+        if (changed.contains(WorkspaceStoreField::activeProjectID)) takeWorkspaceNotice();
+    });
     refresh();
+}
+
+void SignedInWorkspaceHost::takeWorkspaceNotice() {
+    if (auto sentence = dependencies_.workspaceStore.projects().takeDeletedProjectNotice()) {
+        dependencies_.authStore.addNotice(std::move(*sentence));
+    }
 }
 
 SignedInWorkspaceHost::~SignedInWorkspaceHost() = default;

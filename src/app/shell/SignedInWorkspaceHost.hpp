@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/sync/ForegroundPollLoop.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -59,7 +60,12 @@ public:
 private:
     void showLoading(bool loading);
 
+    // Hands the workspace store's one-time sentence (the window left a deleted shared
+    // project) to the session store's notice, where it stays until dismissed.
+    void takeWorkspaceNotice();
+
     Dependencies dependencies_;
+    WorkspaceStoreSubscription workspaceSubscription_;
     QWidget* content_;
     QWidget* loading_ = nullptr;
     SessionNoticeBar* notice_ = nullptr;

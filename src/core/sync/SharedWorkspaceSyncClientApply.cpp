@@ -185,11 +185,11 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
         });
 
-    std::vector<UUID> actors;
+    std::vector<WorkspaceEventActor> actors;
     for (const auto& envelope : taken) {
-        if (envelope.actorUserID) actors.push_back(*envelope.actorUserID);
+        if (envelope.actorUserID) actors.push_back({*envelope.actorUserID, envelope.serverSequence});
     }
-    (void)current->members.noteWorkspaceEventActors(binding.workspaceID, actors);
+    (void)current->members.noteWorkspaceEventActors(binding.workspaceID, binding.serverProjectID, actors);
 
     auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

@@ -46,13 +46,26 @@ SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedS
 // A board rebuilt from history holds claims the member listing may be too old to know of:
 // a teammate who joined after it was read is noted, so their claim counts as theirs rather
 // than as one left behind, until a listing read after it settles whether they are still in.
-void noteUnlistedClaimants(const SharedSyncPorts& store, const UUID& workspaceID,
+// Each claim is placed at the envelope that made it, so a claim the listing was read after
+// is left to the listing; a claim the history does not show being made (a seeded board)
+// stands at the history's end.
+void noteUnlistedClaimants(const SharedSyncPorts& store, const SharedWorkspaceProjectBinding& binding,
+                           const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
                            const std::unordered_map<WorkItemID, UUID>& owners) {
-    std::vector<UUID> claimants;
-    for (const auto& [itemID, claimant] : owners) {
-        if (std::find(claimants.begin(), claimants.end(), claimant) == claimants.end()) claimants.push_back(claimant);
+    std::unordered_map<WorkItemID, std::int64_t> claimedAt;
+    std::int64_t highest = 0;
+    for (const auto& envelope : envelopes) {
+        highest = std::max(highest, envelope.serverSequence);
+        if (const auto* claim = envelope.payload.getIf<WorkspaceEvent::WorkItemClaimed>()) {
+            claimedAt[claim->itemID] = envelope.serverSequence;
+        }
     }
-    (void)store.members.noteWorkspaceEventActors(workspaceID, claimants);
+    std::vector<WorkspaceEventActor> claimants;
+    for (const auto& [itemID, claimant] : owners) {
+        const auto made = claimedAt.find(itemID);
+        claimants.push_back({claimant, made == claimedAt.end() ? highest : made->second});
+    }
+    (void)store.members.noteWorkspaceEventActors(binding.workspaceID, binding.serverProjectID, claimants);
 }
 
 }  // namespace
@@ -113,7 +126,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     current->board.setSnapshot(std::move(board->snapshot));
     current->board.setSharedTaskResponsibilityState(std::move(state));
     std::unordered_map<WorkItemID, UUID> owners = current->board.sharedTaskResponsibilityState().owners();
-    noteUnlistedClaimants(*current, binding->workspaceID, owners);
+    noteUnlistedClaimants(*current, *binding, kept, owners);
     current->board.setSharedTaskOwners(std::move(owners));
     if (current->board.activeProjectID() == binding->localProjectID) {
         current->followUps.setAgentBoardAcquiredProjectID(binding->localProjectID);
@@ -235,7 +248,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->board.setSnapshot(std::move(rescued->snapshot));
     current->board.setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     std::unordered_map<WorkItemID, UUID> owners = current->board.sharedTaskResponsibilityState().owners();
-    noteUnlistedClaimants(*current, captured->workspaceID, owners);
+    noteUnlistedClaimants(*current, *captured, envelopes, owners);
     current->board.setSharedTaskOwners(std::move(owners));
     current->followUps.setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->followUps.afterSnapshotChange();

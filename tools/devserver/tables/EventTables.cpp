@@ -8,37 +8,39 @@ namespace dovede::devserver {
 
 using Statement = SqliteStatement;
 
+bool EventTables::storeEventWrite(SqliteStatementCache& statements, const EventWrite& one) {
+    std::vector<const RecordedCommand*> commands;
+    if (one.command) commands.push_back(&*one.command);
+    for (const auto& more : one.batchedCommands) commands.push_back(&more);
+    for (const auto* command : commands) {
+        Statement record(statements, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+        record.bind(1, one.projectID).bind(2, command->commandID).bind(3, command->digest);
+        if (!record.run()) return false;
+    }
+    std::int64_t sequence = one.firstSequence;
+    for (const auto& envelope : one.envelopes) {
+        Statement insert(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+        insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
+        if (!insert.run()) return false;
+    }
+    for (const auto& attachmentID : one.removedAttachmentIDs) {
+        Statement removed(statements,
+                          "UPDATE attachments SET deleted_at = COALESCE(deleted_at, ?) WHERE project_id = ? AND "
+                          "attachment_id = ?");
+        removed.bind(1, one.now).bind(2, one.projectID).bind(3, attachmentID);
+        if (!removed.run()) return false;
+    }
+    Statement touch(statements, "UPDATE projects SET updated_at = ? WHERE id = ?");
+    touch.bind(1, one.now).bind(2, one.projectID);
+    return touch.run();
+}
+
 std::vector<bool> EventTables::appendEventGroup(std::span<const EventWrite* const> writes) {
     std::vector<bool> stored(writes.size(), false);
     std::lock_guard lock(appends_.mutex);
     SqliteTransaction transaction(appends_.statements);
     if (!transaction.began()) return stored;
-    const auto write = [this](const EventWrite& one) {
-        std::vector<const RecordedCommand*> commands;
-        if (one.command) commands.push_back(&*one.command);
-        for (const auto& more : one.batchedCommands) commands.push_back(&more);
-        for (const auto* command : commands) {
-            Statement record(appends_.statements, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
-            record.bind(1, one.projectID).bind(2, command->commandID).bind(3, command->digest);
-            if (!record.run()) return false;
-        }
-        std::int64_t sequence = one.firstSequence;
-        for (const auto& envelope : one.envelopes) {
-            Statement insert(appends_.statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-            insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
-            if (!insert.run()) return false;
-        }
-        for (const auto& attachmentID : one.removedAttachmentIDs) {
-            Statement removed(appends_.statements,
-                              "UPDATE attachments SET deleted_at = COALESCE(deleted_at, ?) WHERE project_id = ? AND "
-                              "attachment_id = ?");
-            removed.bind(1, one.now).bind(2, one.projectID).bind(3, attachmentID);
-            if (!removed.run()) return false;
-        }
-        Statement touch(appends_.statements, "UPDATE projects SET updated_at = ? WHERE id = ?");
-        touch.bind(1, one.now).bind(2, one.projectID);
-        return touch.run();
-    };
+    const auto write = [this](const EventWrite& one) { return storeEventWrite(appends_.statements, one); };
     // A write alone in its transaction needs no savepoint: if it fails, the whole
     // transaction is rolled back, which is all the savepoint would undo.
     if (writes.size() == 1) {

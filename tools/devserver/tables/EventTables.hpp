@@ -38,6 +38,7 @@ public:
         // are marked removed with the events, so their bytes are handed out no more.
         std::vector<std::string> removedAttachmentIDs;
     };
+    using EventWrites = std::span<const EventWrite* const>;
     // Stores the writes in one transaction (one sync to the disk), each under a savepoint of
     // its own: a write whose rows cannot be stored (a sequence or the command id already
     // taken, so two writers can never both number an event or record one command twice) is
@@ -45,6 +46,9 @@ public:
     // not commit, and then nothing of it is stored. Runs on a connection of its own, so
     // reads never wait for the sync.
     std::vector<bool> appendEventGroup(std::span<const EventWrite* const> writes);
+    // Stores one write inside a transaction the caller holds on the connection whose
+    // statements these are (a membership change stores the claims it ends with it).
+    static bool storeEventWrite(SqliteStatementCache& statements, const EventWrite& write);
     // The digest of the command recorded under the id in the project, if any (logs written
     // before commands were recorded have none).
     std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);

@@ -109,7 +109,8 @@ bool TeamTables::setTeamRole(const std::string& teamID, const std::string& userI
     return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
 }
 
-bool TeamTables::removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now) {
+bool TeamTables::removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now,
+                                  EventTables::EventWrites releases) {
     std::lock_guard lock(connection_.mutex);
     SqliteTransaction transaction(connection_.handle);
     Statement remove(connection_.statements, "DELETE FROM team_members WHERE team_id = ? AND user_id = ?");
@@ -119,7 +120,11 @@ bool TeamTables::removeTeamMember(const std::string& teamID, const std::string& 
     owners.bind(1, teamID);
     Statement touch(connection_.statements, "UPDATE teams SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, teamID);
-    return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
+    if (owners.step() != SQLITE_ROW || owners.integer(0) == 0 || !touch.run()) return false;
+    for (const auto* release : releases) {
+        if (!EventTables::storeEventWrite(connection_.statements, *release)) return false;
+    }
+    return transaction.commit();
 }
 
 bool TeamTables::acceptTeamInvite(const std::string& inviteID, const StoredMember& member, std::int64_t now) {

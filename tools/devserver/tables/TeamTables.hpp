@@ -7,6 +7,7 @@
 
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredTeam.hpp"
+#include "devserver/tables/EventTables.hpp"
 #include "devserver/tables/WorkspaceConnection.hpp"
 
 namespace dovede::devserver {
@@ -27,7 +28,10 @@ public:
     std::vector<std::string> workspacesOfTeam(const std::string& teamID);
     bool updateTeam(const StoredTeam& team);
     bool setTeamRole(const std::string& teamID, const std::string& userID, const std::string& role, std::int64_t now);
-    bool removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now);
+    // Takes the member out unless that leaves the team without an owner; `releases` (the
+    // claims the member held on the team's projects) are stored in the same transaction.
+    bool removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now,
+                          EventTables::EventWrites releases = {});
     // Marks a team invitation accepted and adds the member, in one transaction.
     bool acceptTeamInvite(const std::string& inviteID, const StoredMember& member, std::int64_t now);
 

@@ -1,5 +1,7 @@
 #include "devserver/tables/WorkspaceTables.hpp"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "devserver/SqliteStatement.hpp"
@@ -175,7 +177,17 @@ bool WorkspaceTables::setDeleted(const std::string& workspaceID, std::optional<s
     return update.run() && sqlite3_changes(connection_.handle) == 1;
 }
 
-bool WorkspaceTables::removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now) {
+namespace {
+
+bool storeReleases(SqliteStatementCache& statements, EventTables::EventWrites releases) {
+    return std::all_of(releases.begin(), releases.end(),
+                       [&](const EventTables::EventWrite* write) { return EventTables::storeEventWrite(statements, *write); });
+}
+
+}  // namespace
+
+bool WorkspaceTables::removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now,
+                                   EventTables::EventWrites releases) {
     std::lock_guard lock(connection_.mutex);
     SqliteTransaction transaction(connection_.handle);
     Statement remove(connection_.statements, "DELETE FROM members WHERE workspace_id = ? AND user_id = ?");
@@ -183,11 +195,12 @@ bool WorkspaceTables::removeMember(const std::string& workspaceID, const std::st
     Statement touch(connection_.statements, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, workspaceID);
     return transaction.began() && remove.run() && sqlite3_changes(connection_.handle) == 1 && touch.run() &&
-           transaction.commit();
+           storeReleases(connection_.statements, releases) && transaction.commit();
 }
 
 bool WorkspaceTables::transferOwnership(const std::string& workspaceID, const std::string& previousOwner,
-                                          const std::string& newOwner, bool leave, std::int64_t now) {
+                                          const std::string& newOwner, bool leave, std::int64_t now,
+                                          EventTables::EventWrites releases) {
     std::lock_guard lock(connection_.mutex);
     SqliteTransaction transaction(connection_.handle);
     if (!transaction.began()) return false;
@@ -199,7 +212,7 @@ bool WorkspaceTables::transferOwnership(const std::string& workspaceID, const st
     Statement previous(connection_.statements, leave ? "DELETE FROM members WHERE workspace_id = ? AND user_id = ?"
                                           : "UPDATE members SET role = 'member' WHERE workspace_id = ? AND user_id = ?");
     previous.bind(1, workspaceID).bind(2, previousOwner);
-    return previous.run() && transaction.commit();
+    return previous.run() && storeReleases(connection_.statements, releases) && transaction.commit();
 }
 
 bool WorkspaceTables::setEventContractVersion(const std::string& projectID, std::int64_t version,

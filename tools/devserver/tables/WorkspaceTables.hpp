@@ -9,6 +9,7 @@
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredProject.hpp"
 #include "devserver/StoredWorkspace.hpp"
+#include "devserver/tables/EventTables.hpp"
 #include "devserver/tables/WorkspaceConnection.hpp"
 
 namespace dovede::devserver {
@@ -42,11 +43,15 @@ public:
     std::vector<StoredProject> allProjects();
     bool setDeleted(const std::string& workspaceID, std::optional<std::int64_t> deletedAt,
                     const std::optional<std::string>& byUserID, std::int64_t now);
-    bool removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now);
+    // Ends the membership; `releases` (the claims it ends) are stored in the same
+    // transaction, so a member is never gone while still holding a task.
+    bool removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now,
+                      EventTables::EventWrites releases = {});
     // Makes `newOwner` the owner and the previous owner a member, or removes the previous
-    // owner when `leave`.
+    // owner when `leave`, storing `releases` with it as `removeMember` does.
     bool transferOwnership(const std::string& workspaceID, const std::string& previousOwner,
-                           const std::string& newOwner, bool leave, std::int64_t now);
+                           const std::string& newOwner, bool leave, std::int64_t now,
+                           EventTables::EventWrites releases = {});
     bool setEventContractVersion(const std::string& projectID, std::int64_t version, std::int64_t now);
 
     bool setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID, std::int64_t now);

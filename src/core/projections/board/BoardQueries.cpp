@@ -169,14 +169,12 @@ std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const Workspa
                                                           mayEdit, policy::sharedTaskCreator(access, itemID));
     if (!presentation.ownerUserID) return presentation;
 
-    std::optional<std::string> ownerName;
-    for (const auto& member : policy::activeSharedMembers(access)) {
-        if (member.userID == *presentation.ownerUserID) {
-            ownerName = member.displayName;
-            break;
-        }
-    }
-    return presentation.resolvingOwnerName(ownerName);
+    // Named as the member listing names people elsewhere (the display name, else the
+    // address's name part). A holder the listing does not know yet (one who joined after it
+    // was read, until the next listing) is a teammate all the same: never a bare "Claimed"
+    // that says nothing of whose it is.
+    const auto ownerName = policy::sharedMemberName(access, *presentation.ownerUserID);
+    return presentation.resolvingOwnerName(ownerName.value_or(std::string(unknownHolderName)));
 }
 
 }  // namespace dovede::BoardQueries

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -64,8 +66,11 @@ std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snaps
                                                   const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits,
                                                   const ProjectID& activeProjectID);
 
+// What a card names a holder that the member listing does not know yet.
+inline constexpr std::string_view unknownHolderName = "Teammate";
+
 // The card of a context-only task, or of a task of the active collective board: who holds
-// it and what the viewer may do with it; none for any other task.
+// it (by name) and what the viewer may do with it; none for any other task.
 std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkspaceAccessContext& access,
                                                                    const WorkItemID& itemID);
 

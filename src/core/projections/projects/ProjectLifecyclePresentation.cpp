@@ -20,6 +20,10 @@ std::string deleteConfirmLabel(std::string_view workspaceName) {
     return "Type " + std::string(workspaceName) + " to confirm";
 }
 
+std::string deletedNotice(std::string_view projectName) {
+    return IsolatedText::isolated(projectName) + ": This shared project has been deleted.";
+}
+
 std::string transferTitle(std::string_view workspaceName) { return "Transfer " + IsolatedText::isolated(workspaceName); }
 
 std::string inviteTitle(std::string_view workspaceName) { return "Invite to " + IsolatedText::isolated(workspaceName); }

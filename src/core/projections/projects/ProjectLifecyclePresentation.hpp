@@ -29,6 +29,10 @@ std::vector<SharedWorkspaceMember> transferCandidates(const SharedWorkspace& wor
                                                       const std::optional<UUID>& viewerUserID);
 bool canTransfer(const std::optional<SharedWorkspaceMember>& chosen, const std::vector<SharedWorkspaceMember>& candidates);
 
+// "Roadmap: This shared project has been deleted.", said once when the window leaves a
+// shared project its owner deleted; the name is isolated, as every outside name is.
+std::string deletedNotice(std::string_view projectName);
+
 inline constexpr std::string_view nowhereToMove =
     "There is nowhere to move this project. Create a team first, or ask an owner of one to let members add projects.";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -121,6 +123,10 @@ public:
                                         bool workspaceGoneIsSuccess = true);
     void applyTeardown(WorkspaceTeardownPlan plan);
     void handleWorkspaceDeleted(ProjectID projectID);
+    // The sentence for the window that left an open shared project because it was deleted
+    // on the server, handed out once: the first call after the move answers it, later ones
+    // nothing until the window leaves another. The move itself tells the active project.
+    std::optional<std::string> takeDeletedProjectNotice() { return std::exchange(deletedProjectNotice_, std::nullopt); }
     // Whether a workspace the server calls deleted may be torn down now.
     bool canDecideWorkspaceDeletion() const;
     void purgeLocalSharedState(const ProjectID& projectID);
@@ -189,6 +195,9 @@ private:
         LocalProjectsByWorkspace byWorkspace;
     };
     mutable std::optional<LocalProjectsIndex> localProjects_;
+    std::optional<std::string> deletedProjectNotice_;
+    // Notes the notice for the open project the window leaves because it was deleted.
+    void noteLeavingDeletedProject(const ProjectID& projectID);
 };
 
 }  // namespace dovede

@@ -18,6 +18,8 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+
+#include "core/projections/projects/ProjectLifecyclePresentation.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
@@ -159,8 +161,26 @@ void ProjectsStore::openAfterRemoval(const WorkspaceTeardownPlan& plan) {
     }
 }
 
+void ProjectsStore::noteLeavingDeletedProject(const ProjectID& projectID) {
+    if (port_.activeProjectID() != projectID) return;
+    std::string name;
+    for (const auto& project : folder_.projectCatalog().projects) {
+        if (project.id == projectID) name = project.name;
+    }
+    if (name.empty()) {
+        if (const auto binding = port_.sharedProjectBinding(projectID)) {
+            for (const auto& workspace : port_.sharedWorkspaces()) {
+                if (workspace.id == binding->workspaceID) name = workspace.name;
+            }
+        }
+    }
+    // Set before the move, which tells the active project's change to whoever shows it.
+    deletedProjectNotice_ = ProjectLifecyclePresentation::deletedNotice(name);
+}
+
 void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
     if (port_.activeProjectID() != projectID) return;
+    noteLeavingDeletedProject(projectID);
     std::vector<ProjectID> passedOver{projectID};
     for (const auto& binding : port_.sharedProjectBindings()) {
         const bool deleted = std::any_of(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),
@@ -235,6 +255,7 @@ void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
             return;
         }
     }
+    noteLeavingDeletedProject(projectID);
     std::vector<ProjectID> released{projectID};
     applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
     port_.setLastError(std::nullopt);

@@ -136,8 +136,22 @@ std::optional<std::int64_t> SharedSyncStore::activeSharedCachedEventCount() cons
 
 // The set completes the listing's membership, so a change is told as the listing's. Noted
 // in place: an apply that names nobody new changes nothing and copies nothing.
-bool SharedSyncStore::noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) {
-    if (!state_.unlistedMembers.note(workspaceID, port_.sharedWorkspaces(), actors)) return false;
+bool SharedSyncStore::noteWorkspaceEventActors(const UUID& workspaceID, const UUID& serverProjectID,
+                                               const std::vector<WorkspaceEventActor>& actors) {
+    // How far the project's log reached when the listing was read; nothing when the listing
+    // does not hold the project.
+    std::int64_t listedUpTo = 0;
+    for (const auto& workspace : port_.sharedWorkspaces()) {
+        if (workspace.id != workspaceID) continue;
+        for (const auto& project : workspace.projects) {
+            if (project.id == serverProjectID) listedUpTo = project.latestSequence;
+        }
+    }
+    std::vector<UUID> sinceListing;
+    for (const auto& actor : actors) {
+        if (actor.serverSequence > listedUpTo) sinceListing.push_back(actor.userID);
+    }
+    if (!state_.unlistedMembers.note(workspaceID, port_.sharedWorkspaces(), sinceListing)) return false;
     port_.notify(WorkspaceStoreField::sharedWorkspaces);
     return true;
 }

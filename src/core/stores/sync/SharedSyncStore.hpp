@@ -136,7 +136,8 @@ public:
     // members (the access rules read this set) until a listing read after them settles it.
     // Told as `sharedWorkspaces`.
     const UnlistedWorkspaceMembers& unlistedWorkspaceMembers() const { return state_.unlistedMembers; }
-    bool noteWorkspaceEventActors(const UUID& workspaceID, const std::vector<UUID>& actors) override;
+    bool noteWorkspaceEventActors(const UUID& workspaceID, const UUID& serverProjectID,
+                                  const std::vector<WorkspaceEventActor>& actors) override;
 
     // --- Diagnostics of the active project for the sync status panel; none where unknown
 

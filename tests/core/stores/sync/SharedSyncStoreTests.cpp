@@ -449,16 +449,17 @@ TEST_F(SyncPollsTest, AnAccountTheListingLacksCountsUntilAListingSpeaksForIt) {
         int heardAfter;
     };
     const std::vector<Step> steps = {
-        {"events name the teammate", [&] { EXPECT_TRUE(noting.noteWorkspaceEventActors(sharedWorkspaceID, {teammate})); },
+        {"events name the teammate", [&] { EXPECT_TRUE(noting.noteWorkspaceEventActors(sharedWorkspaceID, sharedWorkspaceID, {{teammate, 1}})); },
          true, 1},
         {"events name the teammate and a listed member again",
-         [&] { EXPECT_FALSE(noting.noteWorkspaceEventActors(sharedWorkspaceID, {teammate, viewerUser, teammate})); },
+         [&] { EXPECT_FALSE(noting.noteWorkspaceEventActors(sharedWorkspaceID, sharedWorkspaceID,
+                                                          {{teammate, 2}, {viewerUser, 3}, {teammate, 4}})); },
          true, 1},
         {"the same listing written again", [&] { store.setSharedWorkspaces(stale); }, true, 1},
         {"a listing that names the teammate", [&] { store.setSharedWorkspaces(naming); }, true, 2},
         {"a later listing without the teammate: left", [&] { store.setSharedWorkspaces(stale); }, false, 3},
         {"events of a workspace no listing holds", [&] {
-             EXPECT_TRUE(noting.noteWorkspaceEventActors(UUID::random(), {teammate}));
+             EXPECT_TRUE(noting.noteWorkspaceEventActors(UUID::random(), sharedWorkspaceID, {{teammate, 1}}));
          }, false, 4},
         {"a listing without that workspace", [&] { store.setSharedWorkspaces(stale); }, false, 5},
     };
@@ -468,6 +469,29 @@ TEST_F(SyncPollsTest, AnAccountTheListingLacksCountsUntilAListingSpeaksForIt) {
         EXPECT_EQ(heard, step.heardAfter) << step.name;
     }
     EXPECT_TRUE(store.sync().unlistedWorkspaceMembers().empty());
+}
+
+// A listing read when the project's log already held an event names everyone who was still
+// in: an account such an event names and the listing leaves out has left, and only events
+// after it can name someone who joined since.
+TEST_F(SyncPollsTest, AnAccountNamedOnlyByEventsTheListingWasReadAfterHasLeft) {
+    const UUID departed = *UUID::parse("00000000-0000-0000-0000-0000000000b2");
+    auto workspaces = store.sharedWorkspaces();
+    SharedWorkspaceProject project;
+    project.id = sharedWorkspaceID;
+    project.latestSequence = 10;
+    workspaces[0].projects = {project};
+    store.setSharedWorkspaces(workspaces);
+    UnlistedMembersNoting& noting = sharedSyncPorts(store).members;
+    const auto counts = [&] {
+        const auto membership = store.access().activeProjectMembership();
+        return membership && membership->activeMemberUserIDs.contains(departed);
+    };
+
+    EXPECT_FALSE(noting.noteWorkspaceEventActors(sharedWorkspaceID, sharedWorkspaceID, {{departed, 7}, {departed, 10}}));
+    EXPECT_FALSE(counts()) << "the listing was read after both events";
+    EXPECT_TRUE(noting.noteWorkspaceEventActors(sharedWorkspaceID, sharedWorkspaceID, {{departed, 11}}));
+    EXPECT_TRUE(counts()) << "an event after the listing may name someone who joined since";
 }
 
 // A poll that hears the open project was deleted on the server leaves it, once a listing
