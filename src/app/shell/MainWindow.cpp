@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
@@ -23,6 +25,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tour/IntroductionTourHost.hpp"
 #include "app/shell/MenuRoutes.hpp"
+#include "app/shell/FocusedTextField.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
@@ -63,6 +66,23 @@ QKeySequence keySequence(const KeyboardShortcut& shortcut) {
     }
     text += QChar::fromLatin1(shortcut.key).toUpper();
     return QKeySequence(text, QKeySequence::PortableText);
+}
+
+// The text items take every key the desktop gives them (Ctrl+C and Ctrl+Insert alike), as
+// the fields themselves do.
+std::optional<QKeySequence::StandardKey> standardKey(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::cut: return QKeySequence::Cut;
+        case MenuCommand::copy: return QKeySequence::Copy;
+        case MenuCommand::paste: return QKeySequence::Paste;
+        case MenuCommand::selectAll: return QKeySequence::SelectAll;
+        default: return std::nullopt;
+    }
+}
+
+bool readsClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText() && !data->text().isEmpty();
 }
 
 const char* menuTitle(MenuBarMenu menu) {
@@ -299,7 +319,12 @@ void MainWindow::buildMenus() {
         auto* action = target->addAction(buttonText(item.title));
         const auto* row = MenuRoutes::route(item.command);
         action->setObjectName(row == nullptr ? QString() : QString::fromLatin1(row->objectName));
-        if (item.shortcut) {
+        if (const auto standard = standardKey(item.command)) {
+            // A focused field claims these keys before a window shortcut fires, so the
+            // field's own Ctrl+C runs once; the item answers them where no field does.
+            action->setShortcuts(*standard);
+            action->setShortcutContext(Qt::WindowShortcut);
+        } else if (item.shortcut) {
             action->setShortcut(keySequence(*item.shortcut));
             // Ctrl+Z is the one that also means something to text fields: a focused
             // field keeps its own undo, since Qt lets the field claim its standard keys
@@ -317,9 +342,14 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, [this, command] { perform(command); });
         actions_[command] = action;
     }
+    if (QMenu* edit = menus_[static_cast<int>(MenuBarMenu::edit)]) {
+        connect(edit, &QMenu::aboutToShow, this, [this] { refreshTextCommands(true); });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this] { refreshTextCommands(false); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { refreshTextCommands(true); });
 }
 
-void MainWindow::refresh() {
+MenuModelInputs MainWindow::menuInputs() const {
     WorkspaceStore& store = services_.store;
     MenuModelInputs inputs;
     inputs.signedIn = signedIn();
@@ -329,6 +359,24 @@ void MainWindow::refresh() {
     inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
     inputs.agentDoneWindow = store.agents().agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
+    // The window's own focus: an open menu does not take it from the field.
+    inputs.focusedText = FocusedTextField::read(focusWidget());
+    inputs.clipboardHasText = clipboardHasText_;
+    return inputs;
+}
+
+void MainWindow::refreshTextCommands(bool readClipboard) {
+    if (readClipboard) clipboardHasText_ = readsClipboardText();
+    const MenuModelInputs inputs = menuInputs();
+    for (const auto command : {MenuCommand::cut, MenuCommand::copy, MenuCommand::paste, MenuCommand::selectAll}) {
+        QAction* item = action(command);
+        const auto* row = MenuRoutes::route(command);
+        if (item != nullptr && row != nullptr) item->setEnabled(row->enabled(inputs));
+    }
+}
+
+void MainWindow::refresh() {
+    const MenuModelInputs inputs = menuInputs();
     const auto items = MenuModel::items(inputs);
     for (auto& [command, action] : actions_) {
         auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.command == command; });
@@ -409,7 +457,8 @@ void MainWindow::chooseProject(const ProjectID& projectID) {
 void MainWindow::perform(MenuCommand command) {
     if (const auto* row = MenuRoutes::route(command)) {
         row->perform({services_.store, services_.updates, [this] { showingProjectSwitcher_ = true; },
-                      [this] { logOut(); }, [this] { requestQuit(); }});
+                      [this] { logOut(); }, [this] { requestQuit(); },
+                      [this](MenuCommand edit) { FocusedTextField::perform(focusWidget(), edit); }});
     }
     refresh();
 }

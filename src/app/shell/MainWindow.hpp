@@ -118,6 +118,11 @@ protected:
 
 private:
     void buildMenus();
+    // What the menu bar's items follow now.
+    MenuModelInputs menuInputs() const;
+    // Cut, Copy, Paste and Select All follow the field that has the keys; the clipboard is
+    // read again when `readClipboard` (it is asked of another program on some desktops).
+    void refreshTextCommands(bool readClipboard);
     void placeOnScreen();
     // Once on screen, where a window manager's frame is known: the first window and its
     // frame are made to fit the screen's room for windows.
@@ -146,6 +151,7 @@ private:
     QPointer<MainWindowContent> content_;
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
+    bool clipboardHasText_ = false;
     std::optional<AgentConsentLink> pendingConsent_;
     QPointer<QDialog> consentSheet_;
     QPointer<KitAlert> updateAnswer_;
