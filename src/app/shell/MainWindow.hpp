@@ -10,6 +10,7 @@
 #include "app/shell/MainWindowContent.hpp"
 #include "core/models/connections/AgentConsentLink.hpp"
 #include "core/models/shell/MenuCommand.hpp"
+#include "core/models/shell/MenuModelInputs.hpp"
 #include "core/models/shell/ScenePhase.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"

@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/kit/text/ElidedTextLabel.hpp"

@@ -30,7 +30,7 @@ void SheetFocusRing::follow(QWidget* control) {
     if (parentWidget() != control_->parentWidget()) setParent(control_->parentWidget());
     control_->installEventFilter(this);
     // A control taken down while it holds the keys leaves no ring where it stood.
-    gone_ = connect(control_, &QObject::destroyed, this, &QWidget::hide);
+    gone_ = connect(control, &QObject::destroyed, this, &QWidget::hide);
     place();
 }
 
