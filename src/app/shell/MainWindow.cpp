@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -345,7 +348,10 @@ void MainWindow::buildMenus() {
     if (QMenu* edit = menus_[static_cast<int>(MenuBarMenu::edit)]) {
         connect(edit, &QMenu::aboutToShow, this, [this] { refreshTextCommands(true); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshTextCommands(false); });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        watchFocusedField();
+        refreshTextCommands(false);
+    });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { refreshTextCommands(true); });
 }
 
@@ -363,6 +369,23 @@ MenuModelInputs MainWindow::menuInputs() const {
     inputs.focusedText = FocusedTextField::read(focusWidget());
     inputs.clipboardHasText = clipboardHasText_;
     return inputs;
+}
+
+void MainWindow::watchFocusedField() {
+    for (const auto& watch : fieldWatch_) disconnect(watch);
+    fieldWatch_.clear();
+    QWidget* field = focusWidget();
+    const auto follow = [this] { refreshTextCommands(false); };
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        fieldWatch_.push_back(connect(line, &QLineEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(line, &QLineEdit::textChanged, this, follow));
+    } else if (auto* text = qobject_cast<QTextEdit*>(field)) {
+        fieldWatch_.push_back(connect(text, &QTextEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(text, &QTextEdit::textChanged, this, follow));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        fieldWatch_.push_back(connect(plain, &QPlainTextEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(plain, &QPlainTextEdit::textChanged, this, follow));
+    }
 }
 
 void MainWindow::refreshTextCommands(bool readClipboard) {

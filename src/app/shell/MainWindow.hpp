@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/shell/MainWindowContent.hpp"
 #include "core/models/connections/AgentConsentLink.hpp"
@@ -124,6 +125,8 @@ private:
     // Cut, Copy, Paste and Select All follow the field that has the keys; the clipboard is
     // read again when `readClipboard` (it is asked of another program on some desktops).
     void refreshTextCommands(bool readClipboard);
+    // Follows the text and the selection of the field that has the keys now.
+    void watchFocusedField();
     void placeOnScreen();
     // Once on screen, where a window manager's frame is known: the first window and its
     // frame are made to fit the screen's room for windows.
@@ -153,6 +156,7 @@ private:
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
     bool clipboardHasText_ = false;
+    std::vector<QMetaObject::Connection> fieldWatch_;
     std::optional<AgentConsentLink> pendingConsent_;
     QPointer<QDialog> consentSheet_;
     QPointer<KitAlert> updateAnswer_;

@@ -454,7 +454,7 @@ private Q_SLOTS:
             QList<bool> enabled;
         } elsewhereCases[] = {
             {"a button", elsewhere, {false, false, false, false}},
-            {"a read-only field", readOnly, {false, false, false, true}},
+            {"a read-only field", readOnly, {false, true, false, true}},
             {"a password", password, {false, false, true, true}},
         };
         for (const auto& c : elsewhereCases) {

@@ -458,6 +458,8 @@ void ProjectsSettingsSection::watchPage() {
 }
 
 void ProjectsSettingsSection::placeFooter() {
+    // Events reach here while the pane is still being built.
+    if (footer_ == nullptr || footerSpace_ == nullptr) return;
     const int height = footerSpace_->height();
     const int foot = footerSpace_->y();
     int top = foot;
@@ -471,8 +473,8 @@ void ProjectsSettingsSection::placeFooter() {
 }
 
 bool ProjectsSettingsSection::eventFilter(QObject* watched, QEvent* event) {
-    const bool placeMoved =
-        watched == sideColumn_ || watched == sideColumn_->parentWidget() || watched == pageViewport_.data();
+    const bool placeMoved = sideColumn_ != nullptr && (watched == sideColumn_ || watched == sideColumn_->parentWidget() ||
+                                                       watched == pageViewport_.data());
     if (placeMoved &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest)) {
         placeFooter();

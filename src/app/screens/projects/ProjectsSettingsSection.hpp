@@ -98,9 +98,9 @@ private:
     QVBoxLayout* entries_;
     QLabel* noProjects_;
     QToolButton* plus_;
-    QWidget* sideColumn_;
-    QWidget* footer_;
-    QWidget* footerSpace_;
+    QWidget* sideColumn_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QWidget* footerSpace_ = nullptr;
     QPointer<QWidget> pageViewport_;
     QToolButton* actions_;
     QVBoxLayout* detailHolder_;
