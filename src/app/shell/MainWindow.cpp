@@ -156,6 +156,10 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The content is taken down after this body, moving the focus as it goes; the menus
+    // it would refresh are gone by then.
+    for (const auto& watch : textWatch_) disconnect(watch);
+    for (const auto& watch : fieldWatch_) disconnect(watch);
     services_.updates.setOnChange({});
     services_.updates.setOnUserCheckAnswered({});
     if (isVisible()) saveGeometryToSettings();
@@ -348,11 +352,12 @@ void MainWindow::buildMenus() {
     if (QMenu* edit = menus_[static_cast<int>(MenuBarMenu::edit)]) {
         connect(edit, &QMenu::aboutToShow, this, [this] { refreshTextCommands(true); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    textWatch_.push_back(connect(qApp, &QApplication::focusChanged, this, [this] {
         watchFocusedField();
         refreshTextCommands(false);
-    });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { refreshTextCommands(true); });
+    }));
+    textWatch_.push_back(
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { refreshTextCommands(true); }));
 }
 
 MenuModelInputs MainWindow::menuInputs() const {

@@ -157,6 +157,8 @@ private:
     std::map<int, QMenu*> menus_;
     bool clipboardHasText_ = false;
     std::vector<QMetaObject::Connection> fieldWatch_;
+    // The application's focus and clipboard, heard until the window starts going.
+    std::vector<QMetaObject::Connection> textWatch_;
     std::optional<AgentConsentLink> pendingConsent_;
     QPointer<QDialog> consentSheet_;
     QPointer<KitAlert> updateAnswer_;
