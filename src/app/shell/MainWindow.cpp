@@ -3,14 +3,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QUrl>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
@@ -24,6 +29,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tour/IntroductionTourHost.hpp"
 #include "app/shell/MenuRoutes.hpp"
+#include "app/shell/FocusedTextField.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
@@ -64,6 +70,23 @@ QKeySequence keySequence(const KeyboardShortcut& shortcut) {
     }
     text += QChar::fromLatin1(shortcut.key).toUpper();
     return QKeySequence(text, QKeySequence::PortableText);
+}
+
+// The text items take every key the desktop gives them (Ctrl+C and Ctrl+Insert alike), as
+// the fields themselves do.
+std::optional<QKeySequence::StandardKey> standardKey(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::cut: return QKeySequence::Cut;
+        case MenuCommand::copy: return QKeySequence::Copy;
+        case MenuCommand::paste: return QKeySequence::Paste;
+        case MenuCommand::selectAll: return QKeySequence::SelectAll;
+        default: return std::nullopt;
+    }
+}
+
+bool readsClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText() && !data->text().isEmpty();
 }
 
 const char* menuTitle(MenuBarMenu menu) {
@@ -134,6 +157,10 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The content is taken down after this body, moving the focus as it goes; the menus
+    // it would refresh are gone by then.
+    for (const auto& watch : textWatch_) disconnect(watch);
+    for (const auto& watch : fieldWatch_) disconnect(watch);
     services_.updates.setOnChange({});
     services_.updates.setOnUserCheckAnswered({});
     if (isVisible()) saveGeometryToSettings();
@@ -300,7 +327,12 @@ void MainWindow::buildMenus() {
         auto* action = target->addAction(buttonText(item.title));
         const auto* row = MenuRoutes::route(item.command);
         action->setObjectName(row == nullptr ? QString() : QString::fromLatin1(row->objectName));
-        if (item.shortcut) {
+        if (const auto standard = standardKey(item.command)) {
+            // A focused field claims these keys before a window shortcut fires, so the
+            // field's own Ctrl+C runs once; the item answers them where no field does.
+            action->setShortcuts(*standard);
+            action->setShortcutContext(Qt::WindowShortcut);
+        } else if (item.shortcut) {
             action->setShortcut(keySequence(*item.shortcut));
             // Ctrl+Z is the one that also means something to text fields: a focused
             // field keeps its own undo, since Qt lets the field claim its standard keys
@@ -318,9 +350,18 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, [this, command] { perform(command); });
         actions_[command] = action;
     }
+    if (QMenu* edit = menus_[static_cast<int>(MenuBarMenu::edit)]) {
+        connect(edit, &QMenu::aboutToShow, this, [this] { refreshTextCommands(true); });
+    }
+    textWatch_.push_back(connect(qApp, &QApplication::focusChanged, this, [this] {
+        watchFocusedField();
+        refreshTextCommands(false);
+    }));
+    textWatch_.push_back(
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { refreshTextCommands(true); }));
 }
 
-void MainWindow::refresh() {
+MenuModelInputs MainWindow::menuInputs() const {
     WorkspaceStore& store = services_.store;
     MenuModelInputs inputs;
     inputs.signedIn = signedIn();
@@ -330,6 +371,41 @@ void MainWindow::refresh() {
     inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
     inputs.agentDoneWindow = store.agents().agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
+    // The window's own focus: an open menu does not take it from the field.
+    inputs.focusedText = FocusedTextField::read(focusWidget());
+    inputs.clipboardHasText = clipboardHasText_;
+    return inputs;
+}
+
+void MainWindow::watchFocusedField() {
+    for (const auto& watch : fieldWatch_) disconnect(watch);
+    fieldWatch_.clear();
+    QWidget* field = focusWidget();
+    const auto follow = [this] { refreshTextCommands(false); };
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        fieldWatch_.push_back(connect(line, &QLineEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(line, &QLineEdit::textChanged, this, follow));
+    } else if (auto* text = qobject_cast<QTextEdit*>(field)) {
+        fieldWatch_.push_back(connect(text, &QTextEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(text, &QTextEdit::textChanged, this, follow));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        fieldWatch_.push_back(connect(plain, &QPlainTextEdit::selectionChanged, this, follow));
+        fieldWatch_.push_back(connect(plain, &QPlainTextEdit::textChanged, this, follow));
+    }
+}
+
+void MainWindow::refreshTextCommands(bool readClipboard) {
+    if (readClipboard) clipboardHasText_ = readsClipboardText();
+    const MenuModelInputs inputs = menuInputs();
+    for (const auto command : {MenuCommand::cut, MenuCommand::copy, MenuCommand::paste, MenuCommand::selectAll}) {
+        QAction* item = action(command);
+        const auto* row = MenuRoutes::route(command);
+        if (item != nullptr && row != nullptr) item->setEnabled(row->enabled(inputs));
+    }
+}
+
+void MainWindow::refresh() {
+    const MenuModelInputs inputs = menuInputs();
     const auto items = MenuModel::items(inputs);
     for (auto& [command, action] : actions_) {
         auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.command == command; });
@@ -414,7 +490,8 @@ void MainWindow::perform(MenuCommand command) {
     if (showingProjectSwitcher_ && command != MenuCommand::switchProject) showingProjectSwitcher_ = false;
     if (const auto* row = MenuRoutes::route(command)) {
         row->perform({services_.store, services_.updates, [this] { showingProjectSwitcher_ = true; },
-                      [this] { logOut(); }, [this] { requestQuit(); }});
+                      [this] { logOut(); }, [this] { requestQuit(); },
+                      [this](MenuCommand edit) { FocusedTextField::perform(focusWidget(), edit); }});
     }
     refresh();
 }

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/shell/MainWindowContent.hpp"
 #include "core/models/connections/AgentConsentLink.hpp"
 #include "core/models/shell/MenuCommand.hpp"
+#include "core/models/shell/MenuModelInputs.hpp"
 #include "core/models/shell/ScenePhase.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -118,6 +120,13 @@ protected:
 
 private:
     void buildMenus();
+    // What the menu bar's items follow now.
+    MenuModelInputs menuInputs() const;
+    // Cut, Copy, Paste and Select All follow the field that has the keys; the clipboard is
+    // read again when `readClipboard` (it is asked of another program on some desktops).
+    void refreshTextCommands(bool readClipboard);
+    // Follows the text and the selection of the field that has the keys now.
+    void watchFocusedField();
     void placeOnScreen();
     // Once on screen, where a window manager's frame is known: the first window and its
     // frame are made to fit the screen's room for windows.
@@ -146,6 +155,10 @@ private:
     QPointer<MainWindowContent> content_;
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
+    bool clipboardHasText_ = false;
+    std::vector<QMetaObject::Connection> fieldWatch_;
+    // The application's focus and clipboard, heard until the window starts going.
+    std::vector<QMetaObject::Connection> textWatch_;
     std::optional<AgentConsentLink> pendingConsent_;
     QPointer<QDialog> consentSheet_;
     QPointer<KitAlert> updateAnswer_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/shell/ShellActions.hpp"
+#include "core/projections/shell/MenuModel.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
@@ -23,6 +24,11 @@ bool somethingToUndo(const MenuModelInputs& inputs) { return inputs.signedIn && 
 // holds the current surface.
 bool surfaceSwitchable(const MenuModelInputs& inputs) {
     return inputs.signedIn && inputs.selectedNavigation == NavigationSection::work && !inputs.isCreatingTask;
+}
+
+template <MenuCommand command>
+bool textAllows(const MenuModelInputs& inputs) {
+    return MenuModel::textCommandEnabled(command, inputs);
 }
 
 // --- What choosing it does
@@ -46,6 +52,10 @@ void doneShows(const MenuContext& context) {
 }
 
 void undoDelete(const MenuContext& context) { context.store.deletion().undoLastDelete(); }
+template <MenuCommand command>
+void editText(const MenuContext& context) {
+    context.editText(command);
+}
 void newTask(const MenuContext& context) { context.store.selection().openTaskCreator(WorkLane::backlog); }
 
 template <WorkspaceDisplayMode mode>
@@ -72,6 +82,10 @@ const std::array menuTable{
     MenuRoute{C::doneShowsTwoDays, "doneShowsTwoDaysAction", &doneShows<AgentDoneWindow::twoDays>, &always},
     MenuRoute{C::doneShowsWeek, "doneShowsWeekAction", &doneShows<AgentDoneWindow::week>, &always},
     MenuRoute{C::undoDelete, "undoDeleteAction", &undoDelete, &somethingToUndo},
+    MenuRoute{C::cut, "cutAction", &editText<C::cut>, &textAllows<C::cut>},
+    MenuRoute{C::copy, "copyAction", &editText<C::copy>, &textAllows<C::copy>},
+    MenuRoute{C::paste, "pasteAction", &editText<C::paste>, &textAllows<C::paste>},
+    MenuRoute{C::selectAll, "selectAllAction", &editText<C::selectAll>, &textAllows<C::selectAll>},
     MenuRoute{C::newTask, "newTaskAction", &newTask, &signedIn},
     MenuRoute{C::showBoard, "showBoardAction", &showMode<WorkspaceDisplayMode::board>, &signedIn},
     MenuRoute{C::showFocusList, "showFocusListAction", &showMode<WorkspaceDisplayMode::focusLists>, &signedIn},

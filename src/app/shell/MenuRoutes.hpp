@@ -23,6 +23,8 @@ struct MenuContext {
     std::function<void()> logOut;
     // Waits for unsent shared edits before quitting.
     std::function<void()> quit;
+    // Cut, Copy, Paste or Select All on the text field that has the keys.
+    std::function<void(MenuCommand)> editText;
 };
 
 // One row of the menu bar's table: the command, its action's object name, what choosing

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -243,11 +245,104 @@ private Q_SLOTS:
             QCOMPARE(window.focusWidget(), behind);
         }
 
+        // Without a field, the only button has the keys.
         auto* question = new KitAlert("Leave Ops?", QString(), &window);
-        question->addButton("Cancel", KitAlert::Role::cancel);
+        QPushButton* cancel = question->addButton("Cancel", KitAlert::Role::cancel);
         question->open();
         QCoreApplication::processEvents();
-        QCOMPARE(window.focusWidget(), question);
+        QCOMPARE(window.focusWidget(), cancel);
+    }
+
+    // An alert opens with the keys on a control a person can see: the plain confirmation
+    // on its own button, anything that cannot be undone on Cancel. Tab and Shift+Tab go
+    // round its buttons only, a ring around the one that has the keys, whether it stands
+    // inside a window or is a window of its own, and even when its window was not the
+    // active one (no window manager made it so).
+    void anAlertOpensOnASafeButtonAndTabGoesRoundItsButtons_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("inWindow");
+        QTest::addColumn<QString>("opensOn");
+        for (const bool inWindow : {true, false}) {
+            const char* where = inWindow ? "in a window" : "a window of its own";
+            QTest::addRow("confirm, %s", where) << int(KitAlert::Role::confirm) << inWindow << QString("confirm");
+            QTest::addRow("irreversible, %s", where) << int(KitAlert::Role::irreversible) << inWindow << QString("cancel");
+            QTest::addRow("destructive, %s", where) << int(KitAlert::Role::destructive) << inWindow << QString("cancel");
+        }
+    }
+    void anAlertOpensOnASafeButtonAndTabGoesRoundItsButtons() {
+        QFETCH(int, role);
+        QFETCH(bool, inWindow);
+        QFETCH(QString, opensOn);
+        QWidget window;
+        window.resize(800, 600);
+        auto* behind = new QPushButton("Behind", &window);
+        window.show();
+        // Another window has the keys, as when nothing made this one active.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QPointer<KitAlert> alert = new KitAlert("Leave \u201COps\u201D?", "You lose access to its tasks.",
+                                                inWindow ? &window : nullptr);
+        alert->addButton("Leave Project", KitAlert::Role(role), "confirm");
+        alert->addButton("Cancel", KitAlert::Role::cancel, "cancel");
+        alert->open();
+        QTRY_VERIFY(alert->window()->isActiveWindow());
+        auto* confirm = alert->findChild<QPushButton*>("confirm");
+        auto* cancel = alert->findChild<QPushButton*>("cancel");
+        QPushButton* first = opensOn == "confirm" ? confirm : cancel;
+        QPushButton* second = first == confirm ? cancel : confirm;
+        const auto ringsAround = [&](QWidget* control) {
+            const QWidget* ring = alert->focusRing();
+            if (ring == nullptr || !ring->isVisible()) return false;
+            const QRect ringArea(ring->mapTo(alert, QPoint(0, 0)), ring->size());
+            const QRect controlArea(control->mapTo(alert, QPoint(0, 0)), control->size());
+            return ringArea.contains(controlArea) && ringArea != controlArea;
+        };
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY2(ringsAround(first), "no ring where the keys are");
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QPushButton* lands;
+        } presses[] = {{Qt::Key_Tab, Qt::NoModifier, second}, {Qt::Key_Tab, Qt::NoModifier, first},
+                       {Qt::Key_Backtab, Qt::ShiftModifier, second}, {Qt::Key_Backtab, Qt::ShiftModifier, first}};
+        for (const auto& press : presses) {
+            QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+            QCOMPARE(QApplication::focusWidget(), press.lands);
+            QVERIFY2(ringsAround(press.lands), qPrintable(press.lands->text()));
+        }
+        QVERIFY(!behind->hasFocus());
+        delete alert.data();
+    }
+
+    // Return in a sheet presses its default from a check box as from a field; a question
+    // about what cannot be undone has no default, and Return on its check box does nothing.
+    void returnOnACheckBoxPressesOnlyAPlainDefault_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("confirm") << int(KitAlert::Role::confirm) << true;
+        QTest::newRow("irreversible") << int(KitAlert::Role::irreversible) << false;
+        QTest::newRow("destructive") << int(KitAlert::Role::destructive) << false;
+    }
+    void returnOnACheckBoxPressesOnlyAPlainDefault() {
+        QFETCH(int, role);
+        QFETCH(bool, pressed);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* alert = new KitAlert("Turn on agent reporting?", "This can't be turned off later.", &window);
+        auto* also = new QCheckBox("Also for new projects");
+        alert->addControl(also);
+        auto* confirm = alert->addButton("Turn On", KitAlert::Role(role), "confirm");
+        alert->addButton("Cancel", KitAlert::Role::cancel, "cancel");
+        QSignalSpy clicked(confirm, &QPushButton::clicked);
+        alert->open();
+        QCoreApplication::processEvents();
+        also->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(also, Qt::Key_Return);
+        QCOMPARE(clicked.count(), pressed ? 1 : 0);
+        QVERIFY(!also->isChecked());
     }
 
     // Tab goes round the sheet's controls and never reaches the window behind.

@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +17,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/kit/text/ElidedTextLabel.hpp"
@@ -389,6 +394,126 @@ private Q_SLOTS:
         QTest::keySequence(field, keys(MenuCommand::undoDelete));
         QCOMPARE(field->text(), QString());
         QCOMPARE(undoDelete.count(), 0);
+    }
+
+    // The Edit menu carries the desktop's text items after Undo Delete, and they act on
+    // the field that has the keys: Paste chosen with the mouse from the open menu puts the
+    // clipboard's text there. Each is enabled only when that field can do it.
+    void theEditMenuActsOnTheFocusedField() {
+        Harness harness;
+        auto& window = *harness.window;
+        auto* field = new QLineEdit(window.centralWidget());
+        auto* readOnly = new QLineEdit("shown", window.centralWidget());
+        readOnly->setReadOnly(true);
+        auto* password = new QLineEdit("secret", window.centralWidget());
+        password->setEchoMode(QLineEdit::Password);
+        auto* elsewhere = new QPushButton("Elsewhere", window.centralWidget());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QAction* cut = window.action(MenuCommand::cut);
+        QAction* copy = window.action(MenuCommand::copy);
+        QAction* paste = window.action(MenuCommand::paste);
+        QAction* selectAll = window.action(MenuCommand::selectAll);
+        QVERIFY(cut && copy && paste && selectAll);
+        auto* edit = window.menuBar()->findChild<QMenu*>(QString("menu%1").arg(int(MenuBarMenu::edit)));
+        QVERIFY(edit);
+        QStringList titles;
+        for (QAction* item : edit->actions()) {
+            if (!item->isSeparator()) titles << item->text();
+        }
+        QCOMPARE(titles, QStringList({"Undo Delete", "Cut", "Copy", "Paste", "Select All"}));
+        QCOMPARE(paste->shortcut(), QKeySequence(QKeySequence::Paste));
+
+        QGuiApplication::clipboard()->setText("pasted");
+        field->setFocus();
+        edit->popup(window.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        QVERIFY(paste->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(paste).center());
+        QTRY_VERIFY(!edit->isVisible());
+        QCOMPARE(field->text(), QString("pasted"));
+
+        const auto enabled = [&] {
+            return QList<bool>{cut->isEnabled(), copy->isEnabled(), paste->isEnabled(), selectAll->isEnabled()};
+        };
+        QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
+        selectAll->trigger();
+        QCOMPARE(field->selectedText(), QString("pasted"));
+        QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
+        QGuiApplication::clipboard()->setText("other");
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("pasted"));
+        QGuiApplication::clipboard()->clear();
+        cut->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("pasted"));
+
+        const struct {
+            const char* name;
+            QWidget* focus;
+            QList<bool> enabled;
+        } elsewhereCases[] = {
+            {"a button", elsewhere, {false, false, false, false}},
+            {"a read-only field", readOnly, {false, true, false, true}},
+            {"a password", password, {false, false, true, true}},
+        };
+        for (const auto& c : elsewhereCases) {
+            c.focus->setFocus();
+            if (auto* line = qobject_cast<QLineEdit*>(c.focus)) line->selectAll();
+            edit->popup(window.mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+            QVERIFY2(enabled() == c.enabled, c.name);
+            edit->hide();
+        }
+        // Nothing leaves a password, whatever is chosen.
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("pasted"));
+    }
+
+    // A field's own keys for its text run once and the menu's items stay out of it, though
+    // they are bound to the same keys and enabled; no other command of the window shares
+    // one of their keys (Qt would let neither fire).
+    void aFocusedFieldKeepsItsOwnTextKeys() {
+        Harness harness;
+        auto& window = *harness.window;
+        auto* field = new QLineEdit("ab", window.centralWidget());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QGuiApplication::clipboard()->setText("ab");
+        std::vector<std::unique_ptr<QSignalSpy>> fired;
+        for (auto command : {MenuCommand::cut, MenuCommand::copy, MenuCommand::paste, MenuCommand::selectAll}) {
+            fired.push_back(std::make_unique<QSignalSpy>(window.action(command), &QAction::triggered));
+        }
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        QCOMPARE(field->selectedText(), QString("ab"));
+        QVERIFY(window.action(MenuCommand::copy)->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(field, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("ab"));
+        field->end(false);
+        QVERIFY(window.action(MenuCommand::paste)->isEnabled());
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), QString("abab"));
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        QTest::keySequence(field, QKeySequence::Cut);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("abab"));
+        for (const auto& spy : fired) QCOMPARE(spy->count(), 0);
+
+        std::map<QString, QStringList> owners;
+        for (QAction* item : window.findChildren<QAction*>()) {
+            for (const QKeySequence& key : item->shortcuts()) owners[key.toString()] << item->objectName();
+        }
+        for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+            owners[shortcut->key().toString()] << shortcut->objectName();
+        }
+        for (auto command : {MenuCommand::cut, MenuCommand::copy, MenuCommand::paste, MenuCommand::selectAll}) {
+            for (const QKeySequence& key : window.action(command)->shortcuts()) {
+                const QStringList& names = owners[key.toString()];
+                QVERIFY2(names.size() == 1, qPrintable(key.toString() + ": " + names.join(", ")));
+            }
+        }
     }
 
     void forwardsALinkToTheRunningInstance() {

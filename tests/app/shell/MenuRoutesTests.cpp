@@ -31,7 +31,7 @@ std::vector<MenuModelInputs> everyInput() {
                             for (const std::optional<std::string>& update : {std::optional<std::string>(),
                                                                             std::optional<std::string>("2.0")}) {
                                 all.push_back({signedIn, section.value, surface.value, creating, undoable, window,
-                                               update});
+                                               update, std::nullopt, false});
                             }
                         }
                     }
@@ -39,11 +39,31 @@ std::vector<MenuModelInputs> everyInput() {
             }
         }
     }
+    // What the text items follow, over one of those combinations each way.
+    const std::optional<FocusedText> fields[] = {
+        std::nullopt,
+        FocusedText{true, false, false, false},
+        FocusedText{true, true, true, false},
+        FocusedText{false, true, true, false},
+        FocusedText{true, true, true, true},
+        FocusedText{false, false, true, false},
+    };
+    for (bool signedIn : {false, true}) {
+        for (const auto& field : fields) {
+            for (bool clipboard : {false, true}) {
+                MenuModelInputs inputs;
+                inputs.signedIn = signedIn;
+                inputs.focusedText = field;
+                inputs.clipboardHasText = clipboard;
+                all.push_back(inputs);
+            }
+        }
+    }
     return all;
 }
 
 // What the window was asked to do that is not the store's.
-enum class WindowAct { none, projectSwitcher, logOut, quit, updateAnswer };
+enum class WindowAct { none, projectSwitcher, logOut, quit, updateAnswer, cut, copy, paste, selectAll };
 
 class MenuRoutesTests : public QObject {
     Q_OBJECT
@@ -99,8 +119,18 @@ private Q_SLOTS:
         auto& selection = store.selection();
         std::vector<WindowAct> acts;
         harness.updates.setOnUserCheckAnswered([&](const std::string&) { acts.push_back(WindowAct::updateAnswer); });
+        const auto edited = [&](MenuCommand edit) {
+            switch (edit) {
+                case MenuCommand::cut: acts.push_back(WindowAct::cut); break;
+                case MenuCommand::copy: acts.push_back(WindowAct::copy); break;
+                case MenuCommand::paste: acts.push_back(WindowAct::paste); break;
+                case MenuCommand::selectAll: acts.push_back(WindowAct::selectAll); break;
+                default: acts.push_back(WindowAct::none); break;
+            }
+        };
         const MenuContext context{store, harness.updates, [&] { acts.push_back(WindowAct::projectSwitcher); },
-                                  [&] { acts.push_back(WindowAct::logOut); }, [&] { acts.push_back(WindowAct::quit); }};
+                                  [&] { acts.push_back(WindowAct::logOut); }, [&] { acts.push_back(WindowAct::quit); },
+                                  edited};
         const auto menuCommand = static_cast<MenuCommand>(command);
         using C = MenuCommand;
         // Away from every state a command leads to.
@@ -131,6 +161,10 @@ private Q_SLOTS:
             case C::doneShowsTwoDays: QCOMPARE(store.agents().agentDoneWindow(), AgentDoneWindow::twoDays); break;
             case C::doneShowsWeek: QCOMPARE(store.agents().agentDoneWindow(), AgentDoneWindow::week); break;
             case C::undoDelete: QVERIFY(store.snapshot().workItems.contains(*deleted)); break;
+            case C::cut: expectedActs = {WindowAct::cut}; break;
+            case C::copy: expectedActs = {WindowAct::copy}; break;
+            case C::paste: expectedActs = {WindowAct::paste}; break;
+            case C::selectAll: expectedActs = {WindowAct::selectAll}; break;
             case C::newTask:
                 QVERIFY(selection.isCreatingTask());
                 QCOMPARE(section, NavigationSection::work);

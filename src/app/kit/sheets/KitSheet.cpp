@@ -16,6 +16,7 @@
 
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/kit/sheets/SheetScrim.hpp"
 
 namespace dovede::app {
@@ -76,6 +77,8 @@ QWidget* KitSheet::body() {
         body_->setObjectName("sheetBody");
         scroll_ = QuietScrollArea::make(body_, this);
         scroll_->setObjectName("sheetScroll");
+        // The scrolling frame is no control: a Tab stop there would show the keys nowhere.
+        scroll_->setFocusPolicy(Qt::NoFocus);
         outer->addWidget(scroll_);
         body_->installEventFilter(this);
     }
@@ -93,6 +96,8 @@ QPushButton* KitSheet::defaultButton() const { return default_.data(); }
 QPushButton* KitSheet::cancelButton() const { return cancel_.data(); }
 
 QWidget* KitSheet::scrim() const { return scrim_.data(); }
+
+QWidget* KitSheet::focusRing() const { return ring_ && ring_->isVisible() ? ring_.data() : nullptr; }
 
 QWidget* KitSheet::hostWindow() const { return parentWidget() != nullptr ? parentWidget()->window() : nullptr; }
 
@@ -146,6 +151,9 @@ void KitSheet::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     place();
+    // Without a window manager nothing makes the window active, and a focus given inside
+    // an inactive window is only noted: no key would show where it is.
+    if (QWidget* shown = window(); !shown->isActiveWindow()) shown->activateWindow();
     // A control the sheet chose before it opened keeps the keys; else the first field.
     QWidget* chosen = focusWidget();
     if (chosen != nullptr && isAncestorOf(chosen) && chosen->isVisible() && chosen->isEnabled()) {
@@ -157,6 +165,7 @@ void KitSheet::showEvent(QShowEvent* event) {
 
 void KitSheet::hideEvent(QHideEvent* event) {
     if (scrim_) scrim_->hide();
+    if (ring_) ring_->follow(nullptr);
     QWidget* focused = window()->focusWidget();
     const bool hadKeys = focused == this || (focused != nullptr && isAncestorOf(focused));
     if (hadKeys && returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled()) {
@@ -191,10 +200,27 @@ void KitSheet::focusFirstField() {
     const auto field = std::find_if(stops.begin(), stops.end(), isTextField);
     if (field != stops.end()) {
         (*field)->setFocus(Qt::TabFocusReason);
+    } else if (usable(default_) && stops.contains(default_.data())) {
+        default_->setFocus(Qt::TabFocusReason);
+    } else if (usable(cancel_) && stops.contains(cancel_.data())) {
+        cancel_->setFocus(Qt::TabFocusReason);
+    } else if (!stops.isEmpty()) {
+        stops.first()->setFocus(Qt::TabFocusReason);
     } else {
         // Return and Escape still reach the sheet.
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void KitSheet::ringFocus(QWidget* control, Qt::FocusReason reason) {
+    const bool rings = control != nullptr && control != this && isAncestorOf(control) && !isTextField(control) &&
+                       reason != Qt::MouseFocusReason && control->parentWidget() != nullptr;
+    if (!rings) {
+        if (ring_) ring_->follow(nullptr);
+        return;
+    }
+    if (!ring_) ring_ = new SheetFocusRing;
+    ring_->follow(control);
 }
 
 bool KitSheet::focusNextPrevChild(bool next) {
@@ -230,6 +256,11 @@ void KitSheet::keepFocus(QWidget* now) {
 }
 
 bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != hostWindow()) {
+        ringFocus(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+    } else if (event->type() == QEvent::FocusOut && ring_ && ring_->control() == watched) {
+        ring_->follow(nullptr);
+    }
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
         // Buttons that join the sheet after it opened take Return no more than the others.
         if (watched != hostWindow()) adopt(static_cast<QChildEvent*>(event)->child());
@@ -245,6 +276,7 @@ bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KitSheet::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn && ring_) ring_->follow(nullptr);
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
         adopt(static_cast<QChildEvent*>(event)->child());
     }

@@ -8,16 +8,22 @@ class QScrollArea;
 
 namespace dovede::app {
 
+class SheetFocusRing;
 class SheetScrim;
 
 // A sheet over the window: opened with open(), drawn inside the window it belongs to (a
 // child of that window, so no window manager frames it), centred over it with the window
 // dimmed behind, on the kit's canvas. While it is open nothing behind it takes a click, a
 // key, the focus or a shortcut. Its height follows its content up to the window's; a sheet
-// built on `body()` scrolls beyond that. It opens with the caret in its first text field,
-// else with the keys on the sheet itself. Return presses the default button and Escape the
-// cancel button, each only when one is set, shown and enabled; without a cancel button
-// Escape closes the sheet as cancelled. No button of the sheet answers Return on its own,
+// built on `body()` scrolls beyond that. It opens with the caret in its first text field;
+// without one, the keys go to the default button, else to the cancel button (a question
+// about what cannot be undone has no default, so it opens on the safe answer), else to its
+// first control. The window is made active for it, so the keys are really there even where
+// no window manager gives the window the focus. Tab and Shift+Tab go round its controls
+// only, and a ring shows which one has the keys. Return presses the default button and
+// Escape the cancel button, each only when one is set, shown and enabled, wherever the
+// keys are in the sheet (a check box included); without a cancel button Escape closes the
+// sheet as cancelled. No button of the sheet answers Return on its own,
 // including buttons added after it opened, so a sheet never closes without doing or
 // cancelling. A sheet made without a window is a window of its own.
 class KitSheet : public QDialog {
@@ -40,6 +46,8 @@ public:
 
     // The dimmed layer over the window while the sheet is open; made when first shown.
     QWidget* scrim() const;
+    // The ring around the control that holds the keys, when one is shown.
+    QWidget* focusRing() const;
 
     // Between the sheet and the window's edges.
     static constexpr int windowGap = 20;
@@ -62,8 +70,12 @@ private:
     int contentHeight(int width) const;
     // Watches `object` and what it holds for buttons joining the sheet.
     void adopt(QObject* object);
-    // The first text field in the sheet's tab order, else the sheet itself, takes the keys.
+    // The first text field in the sheet's tab order takes the keys; else the default
+    // button, the cancel button, the first control, or the sheet itself, in that order.
     void focusFirstField();
+    // Shows the ring around `control` when the keys came to it other than by a click, and
+    // it is not a field, whose caret shows where the keys are.
+    void ringFocus(QWidget* control, Qt::FocusReason reason);
     // Whether this is the uppermost open sheet over its window.
     bool isUppermost() const;
     // Brings the focus back inside when something behind the sheet took it.
@@ -72,6 +84,7 @@ private:
 
     QMetaObject::Connection focusWatch_;
     QPointer<SheetScrim> scrim_;
+    QPointer<SheetFocusRing> ring_;
     // What had the keys in the window before the sheet opened; it has them again after.
     QPointer<QWidget> returnFocus_;
     QPointer<QPushButton> default_;

@@ -130,7 +130,6 @@ void CreateProjectSheet::addNameField(QVBoxLayout* column) {
     name_->setObjectName("projectName");
     name_->setPlaceholderText("Acme project");
     connect(name_, &QLineEdit::textChanged, this, &CreateProjectSheet::refresh);
-    connect(name_, &QLineEdit::returnPressed, this, &CreateProjectSheet::create);
     column->addWidget(new LabeledDovedeField("Project name", name_, this));
 }
 
@@ -231,12 +230,16 @@ void CreateProjectSheet::addMessagesAndButtons(QVBoxLayout* column) {
     dismiss_->setAutoDefault(false);
     dismiss_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(Theme::inkMeta().name(QColor::HexArgb)));
     connect(dismiss_, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(dismiss_);
     buttons->addWidget(dismiss_);
     create_ = new QPushButton(Symbols::icon("plus"), QString(), this);
     create_->setObjectName("createProject");
     create_->setAutoDefault(false);
     connect(create_, &QPushButton::clicked, this, &CreateProjectSheet::create);
     buttons->addWidget(create_);
+    // Return creates from anywhere in the sheet (the name, a card, the agents box); with
+    // agents it only asks, and the question never answers Return.
+    setDefaultButton(create_);
     column->addLayout(buttons);
 }
 

@@ -113,7 +113,7 @@ void ProjectLifecycleSheet::showGone() {
     buttons->addStretch(1);
     closeGone_ = new QPushButton("Close", gone_);
     closeGone_->setObjectName("dismissGone");
-    closeGone_->setDefault(true);
+    setDefaultButton(closeGone_);
     dressPlain(closeGone_, Theme::accent());
     connect(closeGone_, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(closeGone_);
@@ -170,6 +170,7 @@ void ProjectLifecycleSheet::buildLeave(QVBoxLayout* column) {
     auto* cancel = new QPushButton("Cancel", this);
     dressPlain(cancel, Theme::inkMeta());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
     confirm_ = new QPushButton(toQString(leave.confirmActionTitle), this);
     confirm_->setObjectName("confirmLifecycle");
     dressPlain(confirm_, Theme::color(DovedeColor::critical));
@@ -200,6 +201,7 @@ void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
     auto* cancel = new QPushButton("Cancel", this);
     dressPlain(cancel, Theme::inkMeta());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
     confirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::deleteButton), this);
     confirm_->setObjectName("confirmLifecycle");
     dressPlain(confirm_, Theme::color(DovedeColor::critical));
@@ -238,6 +240,7 @@ void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
     auto* cancel = new QPushButton("Cancel", this);
     dressPlain(cancel, Theme::inkMeta());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
     confirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::transferAndStay), this);
     confirm_->setObjectName("confirmLifecycle");
     secondConfirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::transferAndLeave), this);
@@ -283,6 +286,7 @@ void ProjectLifecycleSheet::buildMove(QVBoxLayout* column) {
     auto* cancel = new QPushButton("Cancel", this);
     dressPlain(cancel, Theme::inkMeta());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
     confirm_ = new QPushButton(this);
     confirm_->setObjectName("confirmLifecycle");
     connect(confirm_, &QPushButton::clicked, this, &ProjectLifecycleSheet::performMove);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,26 +113,39 @@ ProjectsSettingsSection::ProjectsSettingsSection(const ProjectsPaneStores& store
     noProjects_->setContentsMargins(10, 0, 10, 0);
     side->addWidget(sidebar_);
     side->addStretch(1);
-    side->addWidget(hairline(QFrame::HLine, sideColumn));
+    sideColumn_ = sideColumn;
+    sideColumn->installEventFilter(this);
+    footer_ = new QWidget(sideColumn);
+    footer_->setObjectName("projectsListFooter");
+    auto* footerColumn = new QVBoxLayout(footer_);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    footerColumn->setSpacing(0);
+    footerColumn->addWidget(hairline(QFrame::HLine, footer_));
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 4);
     bar->setSpacing(2);
-    plus_ = iconButton("plus", "New project", sideColumn);
+    plus_ = iconButton("plus", "New project", footer_);
     plus_->setObjectName("newProject");
     connect(plus_, &QToolButton::clicked, this, &ProjectsSettingsSection::showCreateProject);
     bar->addWidget(plus_);
-    auto* divider = hairline(QFrame::VLine, sideColumn);
+    auto* divider = hairline(QFrame::VLine, footer_);
     divider->setFixedHeight(16);
     bar->addWidget(divider);
-    actions_ = iconButton("ellipsis", "Actions for the selected project", sideColumn);
+    actions_ = iconButton("ellipsis", "Actions for the selected project", footer_);
     actions_->setObjectName("projectActions");
     actions_->setPopupMode(QToolButton::InstantPopup);
     actions_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     actions_->setMenu(new QMenu(actions_));
     bar->addWidget(actions_);
     bar->addStretch(1);
-    side->addLayout(bar);
+    footerColumn->addLayout(bar);
+    // The footer's place at the column's foot, kept in the layout; the footer itself is
+    // placed by hand over it, or higher.
+    footerSpace_ = new QWidget(sideColumn);
+    footerSpace_->setFixedHeight(footer_->sizeHint().height());
+    side->addWidget(footerSpace_);
     boxRow->addWidget(sideColumn);
+    box->installEventFilter(this);
     boxRow->addWidget(hairline(QFrame::VLine, box));
     auto* detailArea = new QWidget(box);
     detailArea->setMinimumHeight(420);
@@ -423,7 +438,47 @@ void ProjectsSettingsSection::requestLifecycle(UUID workspaceID, ProjectActionIt
     stores_.presentSheet(PresentedSheet{PresentedSheet::ProjectLifecycle{UUID::random(), workspaceID, kind}});
 }
 
+void ProjectsSettingsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchPage();
+    placeFooter();
+}
+
+void ProjectsSettingsSection::watchPage() {
+    if (pageViewport_) return;
+    for (QWidget* at = parentWidget(); at != nullptr; at = at->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(at);
+        if (area == nullptr || !area->viewport()->isAncestorOf(this)) continue;
+        pageViewport_ = area->viewport();
+        pageViewport_->installEventFilter(this);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProjectsSettingsSection::placeFooter);
+        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ProjectsSettingsSection::placeFooter);
+        return;
+    }
+}
+
+void ProjectsSettingsSection::placeFooter() {
+    // Events reach here while the pane is still being built.
+    if (footer_ == nullptr || footerSpace_ == nullptr) return;
+    const int height = footerSpace_->height();
+    const int foot = footerSpace_->y();
+    int top = foot;
+    if (pageViewport_ && isVisible()) {
+        const int visibleBottom = sideColumn_->mapFrom(pageViewport_, QPoint(0, pageViewport_->height())).y();
+        const int listBottom = sidebar_->geometry().bottom() + 1;
+        top = std::max(listBottom, std::min(foot, visibleBottom - height));
+    }
+    footer_->setGeometry(0, top, sideColumn_->width(), height);
+    footer_->raise();
+}
+
 bool ProjectsSettingsSection::eventFilter(QObject* watched, QEvent* event) {
+    const bool placeMoved = sideColumn_ != nullptr && (watched == sideColumn_ || watched == sideColumn_->parentWidget() ||
+                                                       watched == pageViewport_.data());
+    if (placeMoved &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest)) {
+        placeFooter();
+    }
     const bool listKey = watched == sidebar_ || qobject_cast<ProjectsListRow*>(watched) != nullptr;
     if (listKey && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

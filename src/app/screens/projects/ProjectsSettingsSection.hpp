@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -63,8 +64,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The bottom bar stands at the foot of the sidebar column; when that foot is below the
+    // visible part of the settings page, the bar rises to the page's visible bottom (never
+    // over the list), so its "plus" is in reach without scrolling the tabs away.
+    void placeFooter();
+    void watchPage();
     void rebuildSidebar(const std::optional<ProjectsPaneSelection>& shown);
     void rebuildDetail(const std::optional<ProjectsPaneSelection>& shown);
     void dropDetail();
@@ -91,6 +98,10 @@ private:
     QVBoxLayout* entries_;
     QLabel* noProjects_;
     QToolButton* plus_;
+    QWidget* sideColumn_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QWidget* footerSpace_ = nullptr;
+    QPointer<QWidget> pageViewport_;
     QToolButton* actions_;
     QVBoxLayout* detailHolder_;
     QWidget* detail_ = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/shell/FocusedText.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/board/TaskSurfaceKind.hpp"
 
@@ -19,6 +20,9 @@ struct MenuModelInputs {
     AgentDoneWindow agentDoneWindow = AgentDoneWindow::day;
     // The version a completed update check found, if any.
     std::optional<std::string> availableUpdateVersion;
+    // The text field that has the keys; none when they are elsewhere.
+    std::optional<FocusedText> focusedText;
+    bool clipboardHasText = false;
 
     friend bool operator==(const MenuModelInputs&, const MenuModelInputs&) = default;
 };

@@ -12,6 +12,11 @@ std::optional<KeyboardShortcut> shortcut(MenuCommand command) {
         case MenuCommand::showSettings: return KeyboardShortcut{',', false};
         case MenuCommand::switchTaskSurface: return KeyboardShortcut{'a', true};
         case MenuCommand::undoDelete: return KeyboardShortcut{'z', false};
+        // The desktop's first key for each; the window binds all of the desktop's keys.
+        case MenuCommand::cut: return KeyboardShortcut{'x', false};
+        case MenuCommand::copy: return KeyboardShortcut{'c', false};
+        case MenuCommand::paste: return KeyboardShortcut{'v', false};
+        case MenuCommand::selectAll: return KeyboardShortcut{'a', false};
         case MenuCommand::newTask: return KeyboardShortcut{'n', false};
         case MenuCommand::showBoard: return KeyboardShortcut{'1', false};
         case MenuCommand::showFocusList: return KeyboardShortcut{'2', false};
@@ -25,6 +30,28 @@ std::optional<KeyboardShortcut> shortcut(MenuCommand command) {
         case MenuCommand::checkForUpdates: return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool isTextCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::cut:
+        case MenuCommand::copy:
+        case MenuCommand::paste:
+        case MenuCommand::selectAll: return true;
+        default: return false;
+    }
+}
+
+bool textCommandEnabled(MenuCommand command, const MenuModelInputs& inputs) {
+    if (!inputs.focusedText) return false;
+    const FocusedText& text = *inputs.focusedText;
+    switch (command) {
+        case MenuCommand::cut: return text.editable && text.hasSelection && !text.concealed;
+        case MenuCommand::copy: return text.hasSelection && !text.concealed;
+        case MenuCommand::paste: return text.editable && inputs.clipboardHasText;
+        case MenuCommand::selectAll: return text.hasText;
+        default: return false;
+    }
 }
 
 std::string shortcutText(KeyboardShortcut shortcut) {
@@ -57,8 +84,15 @@ std::vector<MenuItemState> items(const MenuModelInputs& inputs) {
     };
     const bool signedIn = inputs.signedIn;
 
-    // Edit: Undo Delete stands in for undo and redo; a text field keeps its own.
+    // Edit: Undo Delete stands in for undo and redo; a text field keeps its own. Then the
+    // desktop's own items for the focused text.
     add(MenuCommand::undoDelete, MenuBarMenu::edit, "Undo Delete", signedIn && inputs.canUndoLastDelete);
+    add(MenuCommand::cut, MenuBarMenu::edit, "Cut", textCommandEnabled(MenuCommand::cut, inputs)).separatorBefore =
+        true;
+    add(MenuCommand::copy, MenuBarMenu::edit, "Copy", textCommandEnabled(MenuCommand::copy, inputs));
+    add(MenuCommand::paste, MenuBarMenu::edit, "Paste", textCommandEnabled(MenuCommand::paste, inputs));
+    add(MenuCommand::selectAll, MenuBarMenu::edit, "Select All", textCommandEnabled(MenuCommand::selectAll, inputs))
+        .separatorBefore = true;
 
     // View: the sections, the surface switch, then what the agents board's Done shows.
     add(MenuCommand::showTasks, MenuBarMenu::view, "Tasks", signedIn);

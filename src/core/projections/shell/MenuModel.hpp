@@ -17,6 +17,14 @@ namespace dovede::MenuModel {
 // While signed out, the items that act on the workspace are disabled.
 std::vector<MenuItemState> items(const MenuModelInputs& inputs);
 
+// Whether Cut, Copy, Paste or Select All may act on the focused text now; false for any
+// other command. They need no signed-in user: the sign-in form's fields take a paste too.
+bool textCommandEnabled(MenuCommand command, const MenuModelInputs& inputs);
+
+// Cut, Copy, Paste and Select All: the text field's own commands, bound to the desktop's
+// standard keys for them.
+bool isTextCommand(MenuCommand command);
+
 // The one table of key bindings: each command's shortcut, if it has one.
 std::optional<KeyboardShortcut> shortcut(MenuCommand command);
 

@@ -2,13 +2,19 @@
 // in them is cut, and the detail's parts stand where they belong.
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
+
+#include <cstdlib>
 
 #include "app/kit/SettingsForm.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectAgentReporting.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
+#include "app/screens/projects/ProjectsListRow.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -202,6 +208,47 @@ private Q_SLOTS:
         sheet->reject();
         w.settle();
     }
+
+    // In a window of 1280 by 800 with a project whose detail runs below the fold, the
+    // list's "plus" is in sight as the tab opens, the tabs still at the top; it never
+    // stands over the list's rows, and it comes back to the column's foot down there.
+    void thePlusIsInSightAt1280By800() {
+        Window w;
+        QVERIFY(w.open(QSize(1280, 800)));
+        SharedWorkspace project = ownedProject();
+        for (int n = 3; n < 12; ++n) {
+            SharedWorkspaceMember member;
+            member.id = uuid(500 + n);
+            member.userID = uuid(n);
+            member.role = SharedWorkspaceRole::member;
+            member.email = QString("member%1@example.com").arg(n).toStdString();
+            project.members.push_back(member);
+        }
+        w.sample.store->setSharedWorkspaces({project});
+        w.settle();
+        QScrollArea* page = nullptr;
+        for (QWidget* at = w.pane->parentWidget(); at && !page; at = at->parentWidget()) {
+            page = qobject_cast<QScrollArea*>(at);
+        }
+        QVERIFY(page);
+        QWidget* viewport = page->viewport();
+        QCOMPARE(page->verticalScrollBar()->value(), 0);
+        // The case in question: the box runs below what the page shows.
+        QVERIFY(within(w.pane, viewport).bottom() > viewport->height());
+        QToolButton* plus = w.pane->newProjectButton();
+        QVERIFY(plus->isVisible());
+        const QRect plusArea = within(plus, viewport);
+        QVERIFY2(viewport->rect().contains(plusArea),
+                 qPrintable(QString("plus at %1, page shows %2").arg(plusArea.y()).arg(viewport->height())));
+        for (auto* row : w.pane->rowsInOrder()) QVERIFY(within(row, viewport).bottom() < plusArea.top());
+        QVERIFY(plus->isEnabled());
+
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        w.settle();
+        const QRect foot = within(w.pane->sidebar()->parentWidget(), viewport);
+        QVERIFY(std::abs(within(plus, viewport).bottom() - foot.bottom()) <= 8);
+    }
+
 };
 
 }  // namespace projects_pane_fit_tests

@@ -305,7 +305,48 @@ TEST(MenuModel, EveryShortcutIsBoundOnce) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), *i.shortcut), 0) << i.title;
         seen.push_back(*i.shortcut);
     }
-    EXPECT_EQ(seen.size(), 11u);
+    EXPECT_EQ(seen.size(), 15u);
+}
+
+// The Edit menu's text items act on the field that has the keys: each is enabled only when
+// that field can do it, signed in or not; a password is never cut or copied out.
+TEST(MenuModel, TextItemsFollowTheFocusedField) {
+    struct Case {
+        const char* name;
+        std::optional<FocusedText> field;
+        bool clipboard;
+        bool cut, copy, paste, selectAll;
+    };
+    const Case cases[] = {
+        {"no field has the keys", std::nullopt, true, false, false, false, false},
+        {"an empty field", FocusedText{true, false, false, false}, false, false, false, false, false},
+        {"an empty field, text to paste", FocusedText{true, false, false, false}, true, false, false, true, false},
+        {"typed text, nothing chosen", FocusedText{true, false, true, false}, true, false, false, true, true},
+        {"typed text, some chosen", FocusedText{true, true, true, false}, false, true, true, false, true},
+        {"read-only text, some chosen", FocusedText{false, true, true, false}, true, false, true, false, true},
+        {"a password, chosen", FocusedText{true, true, true, true}, true, false, false, true, true},
+    };
+    for (const bool signedIn : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (signedIn ? ", signed in" : ", signed out"));
+            MenuModelInputs inputs;
+            inputs.signedIn = signedIn;
+            inputs.focusedText = c.field;
+            inputs.clipboardHasText = c.clipboard;
+            const auto items = MenuModel::items(inputs);
+            EXPECT_EQ(item(items, MenuCommand::cut).enabled, c.cut);
+            EXPECT_EQ(item(items, MenuCommand::copy).enabled, c.copy);
+            EXPECT_EQ(item(items, MenuCommand::paste).enabled, c.paste);
+            EXPECT_EQ(item(items, MenuCommand::selectAll).enabled, c.selectAll);
+        }
+    }
+    // In the Edit menu after Undo Delete, in the desktop's order.
+    const auto items = MenuModel::items({});
+    std::vector<std::string> edit;
+    for (const auto& i : items) {
+        if (i.menu == MenuBarMenu::edit) edit.push_back(i.title);
+    }
+    EXPECT_EQ(edit, (std::vector<std::string>{"Undo Delete", "Cut", "Copy", "Paste", "Select All"}));
 }
 
 TEST(MenuModel, TooltipsNameTheDesktopKeys) {
@@ -321,6 +362,7 @@ TEST(MenuModel, TooltipsNameTheDesktopKeys) {
         {"Switch Project", MenuCommand::switchProject, "Switch Project (Ctrl+`)"},
         {"Settings", MenuCommand::showSettings, "Settings (Ctrl+,)"},
         {"Log Out", MenuCommand::logOut, "Log Out"},
+        {"Paste", MenuCommand::paste, "Paste (Ctrl+V)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
