@@ -15,12 +15,12 @@ char32_t shownCodePoint(const unsigned char* bytes, std::size_t length) {
            char32_t(bytes[3] & 0x3F);
 }
 
-bool isLineOrParagraphSeparator(char32_t codePoint) { return codePoint == 0x2028 || codePoint == 0x2029; }
+bool isNameLineBreak(char32_t codePoint) { return codePoint == 0x2028 || codePoint == 0x2029; }
 
 // Calls `visit(codePoint, bytes)` for each character; a byte that is not UTF-8 is given as
 // U+FFFD with an empty text. Stops when `visit` answers false.
 template <typename Visit>
-void eachCharacter(std::string_view text, Visit visit) {
+void eachNameCharacter(std::string_view text, Visit visit) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
     while (at < text.size()) {
@@ -47,13 +47,13 @@ void eachCharacter(std::string_view text, Visit visit) {
 
 bool isHidden(char32_t codePoint) {
     return IsolatedText::isControl(codePoint) || IsolatedText::isBidiControl(codePoint) ||
-           isLineOrParagraphSeparator(codePoint);
+           isNameLineBreak(codePoint);
 }
 
 bool holdsControl(std::string_view text) {
     bool found = false;
-    eachCharacter(text, [&](char32_t codePoint, std::string_view piece) {
-        found = piece.empty() || IsolatedText::isControl(codePoint) || isLineOrParagraphSeparator(codePoint);
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        found = piece.empty() || IsolatedText::isControl(codePoint) || isNameLineBreak(codePoint);
         return !found;
     });
     return found;
@@ -61,7 +61,7 @@ bool holdsControl(std::string_view text) {
 
 bool holdsDirectionControl(std::string_view text) {
     bool found = false;
-    eachCharacter(text, [&](char32_t codePoint, std::string_view) {
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view) {
         found = IsolatedText::isBidiControl(codePoint);
         return !found;
     });
@@ -80,7 +80,7 @@ std::optional<std::string_view> personNameFault(std::string_view name) {
 std::string cleaned(std::string_view text, std::size_t maximumScalars) {
     std::string kept;
     kept.reserve(text.size());
-    eachCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
         if (!piece.empty() && !isHidden(codePoint)) kept.append(piece);
         return true;
     });
