@@ -223,7 +223,7 @@ TEST(AgentAuthorizationServer, TheSignInPageEscapesWhatTheAppSupplied) {
 // one with a direction override or a control character is refused, not kept.
 TEST(AgentAuthorizationServer, AnAppsNameHoldsNoControlOrDirectionCharacter) {
     AuthorizingServer s;
-    for (const std::string name : {std::string("\u202Etob dliuB"), std::string("Build\u2066 agent"),
+    for (const std::string& name : {std::string("\u202Etob dliuB"), std::string("Build\u2066 agent"),
                                    std::string("Build\u0085agent"), std::string("Build\x1b[2Jagent")}) {
         SCOPED_TRACE(name);
         const DevServerAnswer refused = s.registerApp({{"client_name", name}, {"redirect_uris", {authorizationTestRedirect}}});

@@ -205,7 +205,7 @@ TEST(PersonRecordServer, TheNameAnAccountStartsWithKeepsTheProfilesRules) {
     EXPECT_EQ(longAddress.body["user"]["display_name"], repeated("a", 200));
     // An address that would carry controls or a direction override into every member's
     // list is no address.
-    for (const std::string address : {std::string("\u202Enimda@example.com"), std::string("ann\x1b[2J@example.com"),
+    for (const std::string& address : {std::string("\u202Enimda@example.com"), std::string("ann\x1b[2J@example.com"),
                                       std::string("ann\u0085@example.com")}) {
         SCOPED_TRACE(address);
         const Answer refused = server.caller.signup(address);
