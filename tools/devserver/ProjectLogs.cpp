@@ -473,10 +473,14 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
         if (request.namedMember && !repeated) {
             if (auto person = MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember},
                                                                      state->snapshot.people)) {
+                withMember = state->snapshot;
+                // Judged on a board holding her person under another command's id: under the
+                // command's own, the reducer would take the command as applied already.
+                WorkspaceReducer::reduce(*withMember, WorkspaceEvent::PersonUpserted{ids.eventID(),
+                                                                                     WorkspaceCommandID(UUID::random().lowercaseString()),
+                                                                                     request.now, *person});
                 memberPerson = WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now,
                                                               std::move(*person)};
-                withMember = state->snapshot;
-                WorkspaceReducer::reduce(*withMember, *memberPerson);
             }
         }
         const WorkspaceSnapshot& board = withMember ? *withMember : state->snapshot;
