@@ -245,9 +245,11 @@ TEST(PersonRecordServer, ABlockerHandedToAMemberBringsHerPersonAsTheServerNamesH
 
         // Bob reads both; a second blocker adds no second person.
         EXPECT_EQ(team.people(team.bob).at(team.bob.personID())["name"], "bob");
-        const Answer again = team.handBlocker(team.ann, item, team.bob.personID());
-        ASSERT_EQ(again.status, 200) << again.text;
-        EXPECT_EQ(again.body["events"].size(), 1u) << again.text;
+        ASSERT_EQ(team.append(team.ann, upsert("person.printer", "Printer")).status, 200);
+        const Answer back = team.handBlocker(team.ann, item, team.bob.personID());
+        ASSERT_EQ(back.status, 200) << back.text;
+        ASSERT_EQ(back.body["events"].size(), 1u) << back.text;
+        EXPECT_TRUE(back.body["events"][0]["payload"].contains("blockerUpdated"));
         // A person nobody stands for is still the command's own fault.
         EXPECT_EQ(team.handBlocker(team.ann, item, "person.nobody").status, 422);
     }
@@ -259,7 +261,7 @@ void plant(const std::filesystem::path& dataFolder, const std::string& from, con
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open((dataFolder / "workspaces.sqlite3").c_str(), &database), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE events SET envelope = replace(envelope, ?, ?)", -1, &statement,
+    ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE events SET envelope = replace(envelope, ?1, ?2) WHERE instr(envelope, ?1) > 0", -1, &statement,
                                  nullptr),
               SQLITE_OK);
     sqlite3_bind_text(statement, 1, from.c_str(), -1, SQLITE_TRANSIENT);
