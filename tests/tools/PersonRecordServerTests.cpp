@@ -246,6 +246,7 @@ TEST(PersonRecordServer, ABlockerHandedToAMemberBringsHerPersonAsTheServerNamesH
         // Bob reads both; a second blocker adds no second person.
         EXPECT_EQ(team.people(team.bob).at(team.bob.personID())["name"], "bob");
         ASSERT_EQ(team.append(team.ann, upsert("person.printer", "Printer")).status, 200);
+        ASSERT_EQ(team.handBlocker(team.ann, item, "person.printer").status, 200);
         const Answer back = team.handBlocker(team.ann, item, team.bob.personID());
         ASSERT_EQ(back.status, 200) << back.text;
         ASSERT_EQ(back.body["events"].size(), 1u) << back.text;
