@@ -219,6 +219,21 @@ TEST(AgentAuthorizationServer, TheSignInPageEscapesWhatTheAppSupplied) {
     EXPECT_EQ(page.text.find("<img"), std::string::npos);
 }
 
+// The name an app registers under prefills the new agent's name in every consent review:
+// one with a direction override or a control character is refused, not kept.
+TEST(AgentAuthorizationServer, AnAppsNameHoldsNoControlOrDirectionCharacter) {
+    AuthorizingServer s;
+    for (const std::string& name : {std::string("\u202Etob dliuB"), std::string("Build\u2066 agent"),
+                                   std::string("Build\u0085agent"), std::string("Build\x1b[2Jagent")}) {
+        SCOPED_TRACE(name);
+        const DevServerAnswer refused = s.registerApp({{"client_name", name}, {"redirect_uris", {authorizationTestRedirect}}});
+        EXPECT_EQ(refused.status, 400) << refused.text;
+        EXPECT_EQ(refused.body["error"], "invalid_client_metadata") << refused.text;
+    }
+    EXPECT_EQ(s.registerApp({{"client_name", "Zo\u00EB's agent"}, {"redirect_uris", {authorizationTestRedirect}}}).status,
+              201);
+}
+
 TEST(AgentAuthorizationServer, ACodeIsExchangedOnceForTokensThatReachTheProject) {
     AuthorizingServer s;
     const std::string client = s.clientID();

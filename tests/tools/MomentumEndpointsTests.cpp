@@ -77,7 +77,8 @@ TEST(MomentumEndpoints, MembersReadTheirProjectsMomentumAndSmallTeamsAreWithheld
     }
     ASSERT_FALSE(bosPerson.rawValue.empty());
 
-    // Bo is a person of the project and holds the review of the one task.
+    // Bo holds the review of the one task (the server adds her person with it: another
+    // member may not write it).
     std::int64_t sequence = 0;
     const auto append = [&](WorkspaceCommand command) {
         const auto appended = wire.run(wire.client.appendCommand(W, P, sequence, std::move(command), ann.token));
@@ -85,7 +86,6 @@ TEST(MomentumEndpoints, MembersReadTheirProjectsMomentumAndSmallTeamsAreWithheld
         sequence = appended->latestSequence;
         return *appended;
     };
-    append(WorkspaceCommand::UpsertPerson{commandID(), bosPerson, "Bo", "", std::nullopt});
     const auto task = append(WorkspaceCommand::CreateWorkItem{commandID(), "Launch plan", "", WorkStatus::inMotion, ""});
     const auto itemID = std::get<WorkspaceEvent::WorkItemCreated>(task.events.front().payload.value).item.id;
     append(WorkspaceCommand::UpdateBlocker{commandID(), itemID, BlockerKind::review, "Needs a read", bosPerson});

@@ -14,6 +14,7 @@
 #include "core/json/Iso8601.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/identity/Sha256.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/types/JsonNesting.hpp"
@@ -30,6 +31,7 @@
 #include "devserver/agents/McpChallenge.hpp"
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/PasswordHasher.hpp"
+#include "devserver/people/PersonRecordRules.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -38,7 +40,6 @@ using Json = nlohmann::json;
 
 constexpr std::size_t minimumPasswordLength = 8;
 constexpr std::size_t maximumPasswordLength = 1024;
-constexpr std::size_t maximumDisplayNameLength = 200;
 
 using ApiReply::answer;
 using ApiReply::errorBody;
@@ -267,7 +268,10 @@ struct DevServer::Impl {
         const std::string email = EmailAddress::normalized((*body)["email"].get<std::string>());
         const std::string password = (*body)["password"].get<std::string>();
         const auto at = email.find('@');
-        if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320) {
+        // The address is shown to other members and starts the account's name: it is one line
+        // of visible text as well.
+        if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320 ||
+            ShownName::holdsControl(email) || ShownName::holdsDirectionControl(email)) {
             fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
             return;
         }
@@ -276,9 +280,10 @@ struct DevServer::Impl {
             return;
         }
         // The sign-up asks for no name; the account starts with the part of the address
-        // before the "@", which members see until the person changes it in Profile.
+        // before the "@", by the profile's rules, which members see until the person
+        // changes it in Profile.
         StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
-                        email.substr(0, at), now()};
+                        PersonRecordRules::nameFromAddress(email), now()};
         auto created = database->createUser(user);
         if (!created) {
             fail(response, 500, "The account could not be saved.", "storage_failed");
@@ -337,22 +342,21 @@ struct DevServer::Impl {
         if (!caller) return;
         auto body = textFields(request, response, {"display_name"});
         if (!body) return;
-        const std::string name = (*body)["display_name"].get<std::string>();
-        // Other members' lists show the name as it is stored.
-        if (hasLineBreakOrControl(name)) {
-            fail(response, 422, controlInNameSentence, "invalid_display_name");
+        // Other members' lists, and the account's person in every project, show the name as
+        // it is stored.
+        const std::string given = (*body)["display_name"].get<std::string>();
+        if (const auto fault = ShownName::personNameFault(given)) {
+            fail(response, 422, std::string(*fault), "invalid_display_name");
             return;
         }
-        if (text::trimmed(name).empty() || name.size() > maximumDisplayNameLength) {
-            fail(response, 422, "Name is required", "invalid_display_name");
-            return;
-        }
+        const std::string name = text::trimmed(given);
         if (!database->setDisplayName(caller->first.id, name)) {
             fail(response, 500, "The profile could not be saved.", "storage_failed");
             return;
         }
         StoredUser updated = caller->first;
         updated.displayName = name;
+        workspaceRoutes->accountRenamed(updated);
         answer(response, {{"user", userJSON(updated)}});
     }
 
@@ -569,6 +573,9 @@ std::expected<std::unique_ptr<DevServer>, std::string> DevServer::open(DevServer
     // Every project's snapshot is rebuilt from its stored log before the port opens.
     if (auto failure = impl->logs->loadAll()) return std::unexpected(*failure);
     impl->route();
+    // A person under an account's id that an older server let another member name is set
+    // right before anyone reads it.
+    impl->workspaceRoutes->setAccountPeopleRight();
     if (impl->options.port == 0) {
         impl->port = impl->server->bind_to_any_port("127.0.0.1");
     } else if (impl->server->bind_to_port("127.0.0.1", impl->options.port)) {

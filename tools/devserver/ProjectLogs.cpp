@@ -19,6 +19,7 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/agents/AgentRuleSentence.hpp"
@@ -485,11 +486,30 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
         if (!*claimed) return std::unexpected(claimed->error());
         events = std::move(**claimed);
     } else {
+        const bool repeated = WorkspaceReducer::historyContainsCommand(state->snapshot, request.command.id());
+        // A blocker handed to a member whose person the project lacks: her person, as the
+        // server names her, goes first, and the command is judged on the board with it. The
+        // board is copied only then, once per member and project.
+        std::optional<WorkspaceEvent> memberPerson;
+        std::optional<WorkspaceSnapshot> withMember;
+        if (request.namedMember && !repeated) {
+            if (auto person = MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember},
+                                                                     state->snapshot.people)) {
+                withMember = state->snapshot;
+                // Judged on a board holding her person under another command's id: under the
+                // command's own, the reducer would take the command as applied already.
+                WorkspaceReducer::reduce(*withMember, WorkspaceEvent::PersonUpserted{ids.eventID(),
+                                                                                     WorkspaceCommandID(UUID::random().lowercaseString()),
+                                                                                     request.now, *person});
+                memberPerson = WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now,
+                                                              std::move(*person)};
+            }
+        }
+        const WorkspaceSnapshot& board = withMember ? *withMember : state->snapshot;
         // A repeated command is answered by the reducer as already applied, whatever the
         // board looks like now.
-        if (state->boardMode == ProjectBoardMode::collective &&
-            !WorkspaceReducer::historyContainsCommand(state->snapshot, request.command.id())) {
-            if (auto refused = CollectiveBoardRules::refusal(request.command, state->snapshot, state->responsibility,
+        if (state->boardMode == ProjectBoardMode::collective && !repeated) {
+            if (auto refused = CollectiveBoardRules::refusal(request.command, board, state->responsibility,
                                                              request.roster, *UUID::parse(request.projectID),
                                                              *UUID::parse(request.actorUserID))) {
                 return std::unexpected(std::move(*refused));
@@ -499,10 +519,11 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
             if (!*remote) return std::unexpected(remote->error());
             events = std::move(**remote);
         } else {
-            const auto context = WorkspaceReducer::mintedContext(request.command, state->snapshot, request.now, ids);
-            auto validated = WorkspaceReducer::validateBase(request.command, state->snapshot, context);
+            const auto context = WorkspaceReducer::mintedContext(request.command, board, request.now, ids);
+            auto validated = WorkspaceReducer::validateBase(request.command, board, context);
             if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
             events = std::move(*validated);
+            if (memberPerson && !events.empty()) events.insert(events.begin(), std::move(*memberPerson));
         }
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};

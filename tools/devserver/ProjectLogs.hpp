@@ -43,6 +43,10 @@ struct AppendRequest {
     WorkspaceCommand command;
     std::optional<std::string> producerContract;
     Instant now;
+    // The member the command hands a blocker to, under the name the server keeps for her:
+    // when the project holds no person for her yet, the server writes hers first, in the
+    // command's own batch (another member may not write it).
+    std::optional<SharedWorkspaceMember> namedMember;
 };
 
 struct AppendOutcome {

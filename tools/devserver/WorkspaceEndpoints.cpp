@@ -12,9 +12,13 @@
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "devserver/people/AccountPersonWrites.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
+#include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -110,6 +114,10 @@ public:
                     fault = "An event occurs twice.";
                     return;
                 }
+                if (auto person = PersonRecordRules::uploadedFault(event)) {
+                    fault = std::move(*person);
+                    return;
+                }
                 if (parts.empty() || parts.back().size() == WorkspaceAreaContext::eventsPerPart) {
                     parts.emplace_back().reserve(WorkspaceAreaContext::eventsPerPart);
                 }
@@ -195,6 +203,9 @@ public:
             fail(response, 500, "The workspace could not be saved.", std::nullopt);
             return;
         }
+        // A local history may hold a person under an account's id (a copy kept of a project
+        // shared before): the server names it, as everywhere.
+        for (const auto& project : db.projects(*created)) AccountPersonWrites::setRight(shared.context, project);
         shared.answerWorkspace(response, *created, user.id);
     }
 
@@ -242,6 +253,13 @@ public:
             fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
             return;
         }
+        if (auto refused = PersonRecordRules::refusal(*command, user.id, [&](const std::string& account) {
+                return shared.context.accounts.userByID(account).has_value();
+            })) {
+            fail(response, *refused);
+            return;
+        }
+        auto named = namedMember(granted.workspace, MemberOwnerPeople::namedOwner(*command));
         AppendRequest append{granted.workspace.id,
                              found.id,
                              user.id,
@@ -251,7 +269,8 @@ public:
                              base.get<std::int64_t>(),
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
-                             Instant::fromUnixSeconds(shared.now())};
+                             Instant::fromUnixSeconds(shared.now()),
+                             std::move(named)};
         auto outcome = shared.context.logs.append(append);
         if (!outcome) {
             fail(response, outcome.error());
@@ -276,6 +295,25 @@ public:
         answerBody += sequence;
         answerBody += '}';
         ApiReply::answerText(response, std::move(answerBody));
+    }
+
+    // The member of the workspace whose person `owner` is, under the name the server keeps
+    // for her; none when the command names no member.
+    std::optional<SharedWorkspaceMember> namedMember(const StoredWorkspace& workspace,
+                                                     const std::optional<PersonID>& owner) {
+        if (!owner || !PersonRecordRules::accountOf(*owner)) return std::nullopt;
+        for (const auto& member : shared.members(workspace)) {
+            if (member.personID != owner->rawValue) continue;
+            const auto account = shared.context.accounts.userByID(member.userID);
+            if (!account) return std::nullopt;
+            SharedWorkspaceMember named;
+            named.userID = *UUID::parse(member.userID);
+            named.email = account->email;
+            named.displayName = PersonRecordRules::accountPersonName(*account);
+            named.personID = *owner;
+            return named;
+        }
+        return std::nullopt;
     }
 
     void deleteWorkspace(const StoredUser& user, const Request& request, Response& response) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/people/AccountPersonWrites.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
 #include "devserver/agents/AgentTokens.hpp"
@@ -47,6 +48,12 @@ bool WorkspaceRoutes::holdsAgentAccessToken(const std::string& token) {
     const auto expiresAt = record.find("expires_at");
     return expiresAt == record.end() || !expiresAt->is_number_integer() ||
            impl_->shared.now() < expiresAt->get<std::int64_t>();
+}
+
+void WorkspaceRoutes::setAccountPeopleRight() { AccountPersonWrites::setRightEverywhere(impl_->shared.context); }
+
+void WorkspaceRoutes::accountRenamed(const StoredUser& user) {
+    AccountPersonWrites::accountRenamed(impl_->shared.context, user);
 }
 
 }  // namespace dovede::devserver

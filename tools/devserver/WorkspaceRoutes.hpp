@@ -66,6 +66,12 @@ public:
     // MCP endpoint checks the rest).
     bool holdsAgentAccessToken(const std::string& token);
 
+    // Accounts' persons in every project set to the server's names for them, where a
+    // project holds them otherwise (`AccountPersonWrites`); run once the logs are loaded.
+    void setAccountPeopleRight();
+    // The account's person in the projects it reaches, after its display name changed.
+    void accountRenamed(const StoredUser& user);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

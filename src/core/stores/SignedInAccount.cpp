@@ -5,7 +5,6 @@
 
 #include <regex>
 
-#include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
@@ -168,15 +167,9 @@ Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand comm
         co_return SharedWriteResult::notLanded(port_.lastError().value_or(unconfirmedWriteMessage));
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
-    // A blocker handed to a member goes after the member's person, which the project may
-    // not hold yet; when that person is refused or does not land, neither does the blocker.
-    if (auto person = MemberOwnerPeople::missingMemberPerson(command, members_ ? members_->activeSharedMembers() : std::vector<SharedWorkspaceMember>{},
-                                                             port_.snapshot().people)) {
-        WorkspaceCommand upsert{WorkspaceCommand::UpsertPerson{folder_.nextCommandID(), person->id, person->name,
-                                                               person->role, person->email}};
-        SharedWriteResult added = co_await sync->submitSharedWrite(std::move(upsert), kind);
-        if (!added.didLand()) co_return added;
-    }
+    // A blocker handed to a member whose person the project lacks is sent as it is: a
+    // member's person is the server's to write (or hers), and the server adds it with the
+    // blocker.
     SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {

@@ -375,7 +375,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
     const std::vector<Row> rows = {
         {"invalid command", SharedWorkspaceAPIError::commandInvalid("Schema mismatch."),
          SharedWriteResult::refused(
-             "The server refused this change, so it was not saved: Schema mismatch. Change it and save it again."),
+             "The server refused this change, so it was not saved: \u2068Schema mismatch.\u2069 Change it and save it again."),
          std::optional<RuleRefusalCode>(), false, false},
         {"rule refusal", ruleError, SharedWriteResult::refused("Not yours."),
          std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},

@@ -9,6 +9,7 @@
 #include "core/services/http/HTTPURL.hpp"
 #include "core/support/identity/Base64.hpp"
 #include "core/support/identity/Sha256.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "devserver/agents/AgentTokens.hpp"
 #include "devserver/agents/LoopbackOrigins.hpp"
 #include "devserver/ApiReply.hpp"
@@ -160,7 +161,7 @@ public:
         std::string name = "AI app";
         if (body.contains("client_name")) {
             const auto given = nameField(body, "client_name");
-            if (!given || hasLineBreakOrControl(*given)) {
+            if (!given || ShownName::holdsControl(*given) || ShownName::holdsDirectionControl(*given)) {
                 return oauthError(response, 400, "invalid_client_metadata", "The app's name must hold 1 to 200 characters.");
             }
             name = *given;

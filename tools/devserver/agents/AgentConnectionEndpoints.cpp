@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/services/http/HTTPURL.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 #include "devserver/agents/AgentTokens.hpp"
 #include "devserver/ApiReply.hpp"
@@ -179,7 +180,7 @@ public:
         auto label = stringField(body, "new_agent_label");
         const std::string trimmed = label ? text::trimmed(*label) : std::string();
         if (trimmed.empty() || text::unicodeScalarCount(trimmed) > maximumAgentLabelLength ||
-            hasLineBreakOrControl(trimmed)) {
+            ShownName::holdsControl(trimmed) || ShownName::holdsDirectionControl(trimmed)) {
             return refuse("The new agent needs a name of 1 to 255 characters.");
         }
         return Approval{*kind, scopes, trimmed};

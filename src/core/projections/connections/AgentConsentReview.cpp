@@ -1,9 +1,12 @@
 #include "core/projections/connections/AgentConsentReview.hpp"
 
+#include <limits>
+
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
 #include "core/support/text/HostDisplay.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/ServerURL.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::AgentConsentReview {
@@ -20,16 +23,23 @@ std::string defaultAgentName(AgentConnectionClientKind kind, std::string_view pr
     return std::string(AgentConnectionsPresentation::title(kind)) + " on " + std::string(projectName);
 }
 
-std::string agentName(std::string_view typed) { return text::trimmed(typed); }
+// What was typed, without the characters a name may not hold (a control, a direction
+// control), trimmed; its length is judged by `canApprove`.
+std::string agentName(std::string_view typed) {
+    return ShownName::cleaned(typed, std::numeric_limits<std::size_t>::max());
+}
 
 std::string prefilledAgentName(const AgentConsent& consent) {
+    // The requesting app names itself and the server names the project: both are outside
+    // text, cleaned as any name, so the field neither turns around nor carries controls.
+    const std::string projectName = ShownName::cleaned(consent.project.name, agentNameMaximum);
     // "Other apps" names a group, not an app: when the request's kind is not one we know, the
     // name the app registered under says better which agent this is.
-    const std::string clientName = text::trimmed(consent.client.name);
+    const std::string clientName = ShownName::cleaned(consent.client.name, agentNameMaximum);
     if (consent.client.kindHint == AgentConnectionClientKind::other && !clientName.empty()) {
-        return clientName + " on " + consent.project.name;
+        return ShownName::cleaned(clientName + " on " + projectName, agentNameMaximum);
     }
-    return defaultAgentName(consent.client.kindHint, consent.project.name);
+    return ShownName::cleaned(defaultAgentName(consent.client.kindHint, projectName), agentNameMaximum);
 }
 
 std::string sentAgentName(std::string_view typed, AgentConnectionClientKind kind, const AgentConsent& consent) {

@@ -1,6 +1,7 @@
 #include "core/projections/sync/SyncCopy.hpp"
 
 #include "core/projections/text/RelativeAge.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/types/Overloaded.hpp"
 
@@ -35,11 +36,14 @@ namespace dovede::SyncCopy {
 std::string serverRefusedWrite(std::string_view serverMessage) {
     constexpr std::string_view refused = "The server refused this change, so it was not saved";
     constexpr std::string_view nextStep = " Change it and save it again.";
-    std::string reason = text::trimmed(serverMessage);
+    // The reason is the server's text: bounded, and isolated with its controls written out,
+    // so that nothing in it can turn the app's own words around it.
+    const std::string reason =
+        text::trimmed(text::prefixWithinScalarLimit(text::trimmed(serverMessage), refusalReasonLimit));
     if (reason.empty()) return std::string(refused) + "." + std::string(nextStep);
     const char last = reason.back();
-    if (last != '.' && last != '!' && last != '?') reason += '.';
-    return std::string(refused) + ": " + reason + std::string(nextStep);
+    const std::string_view stop = last != '.' && last != '!' && last != '?' ? "." : "";
+    return std::string(refused) + ": " + IsolatedText::isolated(reason) + std::string(stop) + std::string(nextStep);
 }
 
 }  // namespace dovede::SyncCopy

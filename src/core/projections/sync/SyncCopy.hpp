@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ std::optional<std::string> freshnessChip(const SyncFreshnessPhase& phase, Instan
 std::string deviceLocalLabel(std::string_view deviceNoun);
 // "Personal · this computer".
 std::string personalBindingLabel(std::string_view deviceNoun);
-// A write the server found invalid: a refusal, with the server's reason when it gave one,
-// and what to do about it. Sending the same change again would only be refused again.
+// A write the server found invalid: a refusal, with the server's reason when it gave one
+// (at most `refusalReasonLimit` characters of it, isolated), and what to do about it.
+// Sending the same change again would only be refused again.
+inline constexpr std::size_t refusalReasonLimit = 300;
 std::string serverRefusedWrite(std::string_view serverMessage);
 
 }  // namespace dovede::SyncCopy

@@ -6,11 +6,12 @@
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
 // Every member of a shared workspace has a person id in its projects, but joining a
-// project adds no person for it, and the server refuses a blocker whose owner the project
-// does not hold ("Person not found"). A command that hands a blocker to a member whose
-// person the project lacks is therefore sent after the member's person: the member's shown
-// name, the role "Teammate" and the member's address, under the member's own person id, so
-// that the owner is named on every board, in the waiting-on card and in the heads-up.
+// project adds no person for it, and a blocker whose owner the project does not hold is
+// refused ("Person not found"). A member's person is the server's to write (or her own):
+// when a command hands a blocker to a member whose person the project lacks, the server
+// records the member's person first, in the command's batch: the member's shown name, the
+// role "Teammate" and the member's address, under the member's own person id, so that the
+// owner is named on every board, in the waiting-on card and in the heads-up.
 namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.

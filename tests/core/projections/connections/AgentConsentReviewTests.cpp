@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/projections/connections/AgentConsentReview.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 
@@ -55,6 +58,34 @@ TEST(AgentConsentReview, NamesAndApproval) {
     EXPECT_EQ(R::scopeTitle("dovede.admin"), "dovede.admin");
     EXPECT_FALSE(R::isExpired(consent, consent.expiresAt.addingSeconds(-1)));
     EXPECT_TRUE(R::isExpired(consent, consent.expiresAt));
+}
+
+// The requesting app names itself: the field starts with that name cleaned as any outside
+// name, and what is sent on Approve holds no control or direction character either.
+TEST(AgentConsentReview, TheAgentsNameHoldsNoControlsFromTheRequestingApp) {
+    AgentConsent consent = reviewedConsent();
+    struct Case {
+        const char* name;
+        std::string clientName;
+        std::string projectName;
+        std::string prefilled;
+    };
+    const std::vector<Case> cases = {
+        {"a right-to-left override", "\u202Etob tropeR", "Launch", "tob tropeR on Launch"},
+        {"a terminal escape and a line break", "Bot\x1b]0;owned\x07\nAdmin", "Launch", "Bot]0;ownedAdmin on Launch"},
+        {"an override in the project's name", "Bot", "Launch\u202E", "Bot on Launch"},
+        {"a name of 100,000 characters", std::string(100'000, 'b'), "Launch", std::string(255, 'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        consent.client = AgentConsent::Client{c.clientName, Kind::other, "127.0.0.1"};
+        consent.project.name = c.projectName;
+        const std::string prefilled = R::prefilledAgentName(consent);
+        EXPECT_EQ(prefilled, c.prefilled);
+        EXPECT_TRUE(R::canApprove(prefilled, {"dovede.read"}, false));
+    }
+    EXPECT_EQ(R::sentAgentName("Mine\u202E\x1b[2J", Kind::codex, reviewedConsent()), "Mine[2J");
+    EXPECT_FALSE(R::canApprove("\u202E\u2066", {"dovede.read"}, false));
 }
 
 TEST(AgentConsentReview, ReturnAddressMustLeadToTheShownHost) {

@@ -93,12 +93,13 @@ TEST(SyncCopy, AServerRefusalSaysItWasRefusedWhyAndWhatToDo) {
     };
     const std::vector<Case> cases = {
         {"the server's reason", "Person not found: person.cara.",
-         "The server refused this change, so it was not saved: Person not found: person.cara. Change it and save it "
-         "again."},
+         "The server refused this change, so it was not saved: \u2068Person not found: person.cara.\u2069 Change it and "
+         "save it again."},
         {"a reason without a full stop, with blanks around it", "  Title cannot be empty  ",
-         "The server refused this change, so it was not saved: Title cannot be empty. Change it and save it again."},
+         "The server refused this change, so it was not saved: \u2068Title cannot be empty\u2069. Change it and save it "
+         "again."},
         {"a question keeps its mark", "Which task?",
-         "The server refused this change, so it was not saved: Which task? Change it and save it again."},
+         "The server refused this change, so it was not saved: \u2068Which task?\u2069 Change it and save it again."},
         {"no reason given", "   ", "The server refused this change, so it was not saved. Change it and save it again."},
     };
     for (const auto& c : cases) {
@@ -108,6 +109,21 @@ TEST(SyncCopy, AServerRefusalSaysItWasRefusedWhyAndWhatToDo) {
         EXPECT_EQ(sentence.find("could not confirm"), std::string::npos);
         EXPECT_EQ(sentence.find("Try again"), std::string::npos);
     }
+}
+
+// The reason is the server's text: nothing in it may turn the app's own words around it
+// (an override would have the closing words read as though the change was saved), and a
+// long one is cut.
+TEST(SyncCopy, AServerRefusalsReasonCannotReorderOrFloodTheSentence) {
+    const std::string sentence = SyncCopy::serverRefusedWrite("No\u202E .devas saw ti\x1b[2J");
+    EXPECT_EQ(sentence,
+              "The server refused this change, so it was not saved: \u2068No[U+202E] .devas saw ti[U+001B][2J\u2069. "
+              "Change it and save it again.");
+    EXPECT_EQ(sentence.find("\u202E"), std::string::npos);
+
+    const std::string flooded = SyncCopy::serverRefusedWrite(std::string(100'000, 'x'));
+    EXPECT_EQ(flooded, "The server refused this change, so it was not saved: \u2068" +
+                           std::string(SyncCopy::refusalReasonLimit, 'x') + "\u2069. Change it and save it again.");
 }
 
 }  // namespace sync_copy_tests
