@@ -309,13 +309,13 @@ TEST(TeammateClaimServer, ACardHeldByATeammateNamesThem) {
     auto card = cara.board().taskCardPresentation(brief);
     ASSERT_TRUE(card);
     EXPECT_EQ(card->ownerUserID, fay.user.id);
-    EXPECT_EQ(card->label, "Teammate");
+    EXPECT_EQ(card->label, "\u2068Teammate\u2069");
 
     EXPECT_TRUE(runToEnd(wire.caraLaptop->sync().refreshUnlistedMembers(), wire.queue));
     wire.settle();
     card = cara.board().taskCardPresentation(brief);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->label, "fay.lin");
+    EXPECT_EQ(card->label, "\u2068fay.lin\u2069");
     EXPECT_EQ(card->action, CollectiveTaskCardAction::release);
 }
 

@@ -18,7 +18,7 @@ UDate toUDate(Instant instant) { return static_cast<double>(instant.microseconds
 
 Instant fromUDate(UDate date) { return Instant{static_cast<std::int64_t>(std::llround(date * 1000.0))}; }
 
-std::string utf8(const icu::UnicodeString& text) {
+std::string toUtf8String(const icu::UnicodeString& text) {
     std::string out;
     text.toUTF8String(out);
     return out;
@@ -83,7 +83,7 @@ struct ZonedCalendar::Impl {
         if (format == nullptr) return {};
         icu::UnicodeString text;
         format->format(toUDate(instant), text);
-        return utf8(text);
+        return toUtf8String(text);
     }
 
     std::unique_ptr<icu::DateFormat> zoned(icu::DateFormat* made) const {
