@@ -79,13 +79,7 @@ void NewProjectTileView::paintEvent(QPaintEvent*) {
     painter.fillPath(path, Theme::color(current.fill));
     painter.setPen(QPen(Theme::color(current.stroke), 1));
     painter.drawPath(path);
-    if (ringed_) {
-        const double inset = P::keyboardRingWidth / 2;
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
-        painter.setPen(QPen(Theme::color(P::keyboardRingColor()), P::keyboardRingWidth));
-        painter.drawPath(ring);
-    }
+    if (ringed_) SwitcherTileLook::paintKeyboardRing(painter, QRectF(rect()), radius);
 
     const QFont titleFont = Theme::font(14, QFont::DemiBold);
     const QFontMetrics titleMetrics(titleFont);

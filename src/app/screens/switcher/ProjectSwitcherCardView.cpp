@@ -122,13 +122,7 @@ void ProjectSwitcherCardView::paintEvent(QPaintEvent*) {
     painter.fillPath(path, Theme::color(current.fill));
     painter.setPen(QPen(Theme::color(current.stroke), current.lineWidth));
     painter.drawPath(path);
-    if (ringed_) {
-        const double inset = P::keyboardRingWidth / 2;
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
-        painter.setPen(QPen(Theme::color(P::keyboardRingColor()), P::keyboardRingWidth));
-        painter.drawPath(ring);
-    }
+    if (ringed_) SwitcherTileLook::paintKeyboardRing(painter, QRectF(rect()), radius);
 
     const int textWidth = width() - 2 * margin;
     int bottom = height() - margin;

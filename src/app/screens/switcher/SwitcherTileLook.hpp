@@ -2,6 +2,9 @@
 
 #include "core/models/shell/ThemeColor.hpp"
 
+class QPainter;
+class QRectF;
+
 namespace dovede::app::SwitcherTileLook {
 
 // The switcher's cards and its new-project tile are one row: they hover, round and space
@@ -16,5 +19,8 @@ inline ThemeColor mix(const ThemeColor& from, const ThemeColor& to, double amoun
     return {mix(from.red, to.red, amount), mix(from.green, to.green, amount), mix(from.blue, to.blue, amount),
             mix(from.opacity, to.opacity, amount)};
 }
+
+// The ring that shows which card or tile holds the keyboard, drawn inside `bounds`.
+void paintKeyboardRing(QPainter& painter, const QRectF& bounds, double cornerRadius);
 
 }  // namespace dovede::app::SwitcherTileLook
