@@ -158,9 +158,11 @@ void ProjectDetailPane::rebuild() {
         content_->hide();
         content_->deleteLater();
     }
+    // Filled before it joins the layout and is shown: shown empty, it would have the layouts
+    // above it measure it empty, and the settings page, fitted to that measure before the
+    // new rows report, would shrink for a moment and lose its scroll position.
     content_ = new QWidget(this);
-    body_->addWidget(content_);
-    content_->show();
+    content_->hide();
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(28, 24, 28, 16);
     column->setSpacing(20);
@@ -173,7 +175,19 @@ void ProjectDetailPane::rebuild() {
     placeAgentReporting(column);
 
     auto* members = new SettingsGroup("Members", content_);
-    if (inviteSuccess_) members->setFooter(toQString(*inviteSuccess_));
+    if (inviteSuccess_) {
+        members->setFooter(toQString(*inviteSuccess_));
+        keptFooter_ = *inviteSuccess_;
+    } else if (keptFooter_) {
+        // The confirmation, once shown, keeps its room blank when "Invite Member…" clears
+        // it: the page would otherwise grow shorter under a person scrolled down to the
+        // invite line, and its rows would move from under the pointer.
+        members->setFooter(toQString(*keptFooter_));
+        QSizePolicy kept = members->footerLabel()->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        members->footerLabel()->setSizePolicy(kept);
+        members->footerLabel()->hide();
+    }
     memberRows_.clear();
     const auto viewer = stores_.viewer();
     for (std::size_t index = 0; index < workspace_.members.size(); ++index) {
@@ -235,6 +249,8 @@ void ProjectDetailPane::rebuild() {
     // Takes the room a missing reason leaves, so the button never spreads over it.
     footer->addStretch(0);
     column->addLayout(footer);
+    body_->addWidget(content_);
+    content_->show();
 }
 
 void ProjectDetailPane::placeAgentReporting(QVBoxLayout* column) {

@@ -55,6 +55,8 @@ private:
     std::vector<std::string> memberNames_;
     std::function<void(ProjectActionItem::Kind)> onAction_;
     std::optional<std::string> inviteSuccess_;
+    // The last confirmation shown, whose room stays once it is cleared.
+    std::optional<std::string> keptFooter_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
     QPushButton* primary_ = nullptr;

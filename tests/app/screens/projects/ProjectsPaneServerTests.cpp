@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include "app/kit/sheets/KitAlert.hpp"
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -363,6 +365,62 @@ private Q_SLOTS:
         reporting = bo.detail<app::ProjectDetailPane>()->agentReporting();
         QCOMPARE(reporting->detailLine()->text(),
                  QString("Only a new, empty project can turn it on, and this one has tasks."));
+    }
+
+    // At 1280 by 820, with the page scrolled down to the members' invite line, inviting
+    // someone (the sheet opened, the confirmation of the last invitation cleared, the new
+    // one sent and its pending row listed) leaves the list's rows and the page where they
+    // stood, at every step: the click after it lands on the row under the pointer.
+    void anInvitationLeavesTheRowsAndThePageWhereTheyStand() {
+        Wire wire;
+        Account ann = wire.open("ann.owner@example.com");
+        ann.view->resize(1280, 820);
+        wire.settle(ann);
+        create(wire, ann, "Budget", false);
+        create(wire, ann, "Launch", false);
+        const UUID retreat = create(wire, ann, "Retreat", false);
+        ann.pane()->select(ProjectsPaneSelection::project(retreat));
+        wire.settle(ann);
+        QScrollArea* page = nullptr;
+        for (QWidget* at = ann.pane()->parentWidget(); at && !page; at = at->parentWidget()) {
+            page = qobject_cast<QScrollArea*>(at);
+        }
+        QVERIFY(page);
+        QScrollBar* bar = page->verticalScrollBar();
+        const auto rowsOnScreen = [&] {
+            QList<QRect> rows;
+            for (auto* row : ann.pane()->rowsInOrder()) {
+                rows << QRect(row->mapTo(ann.view.get(), QPoint(0, 0)), row->size());
+            }
+            return rows;
+        };
+        // Each invitation makes the page taller; by the last one it scrolls.
+        const QStringList addresses{"cy@example.com", "di@example.com", "ed@example.com", "flo@example.com"};
+        for (const QString& address : addresses) {
+            bar->setValue(bar->maximum());
+            wire.settle(ann);
+            const int scrolled = bar->value();
+            const QList<QRect> before = rowsOnScreen();
+            QCOMPARE(before.size(), 3);
+            QList<int> scrolledTo;
+            const auto watch = QObject::connect(bar, &QScrollBar::valueChanged, [&](int value) { scrolledTo << value; });
+            auto* detail = ann.detail<app::ProjectDetailPane>();
+            QVERIFY(detail);
+            QTest::mouseClick(detail->inviteButton(), Qt::LeftButton);
+            wire.settle(ann);
+            QVERIFY(detail->inviteSheet());
+            detail->inviteSheet()->emailField()->setText(address);
+            wire.click(ann, detail->inviteSheet()->sendButton(), "Send Invite");
+            QObject::disconnect(watch);
+            QVERIFY(ann.detail<app::ProjectDetailPane>()->memberRowTexts().contains(address + "|Invited|Pending"));
+            QStringList moves;
+            for (int value : scrolledTo) moves << QString::number(value);
+            QVERIFY2(moves.isEmpty(),
+                     qPrintable(QString("%1: the page stood at %2 and went to %3").arg(address).arg(scrolled).arg(moves.join(", "))));
+            QCOMPARE(bar->value(), scrolled);
+            QCOMPARE(rowsOnScreen(), before);
+            if (address == addresses.back()) QVERIFY(scrolled > 0);
+        }
     }
 };
 
