@@ -52,6 +52,14 @@ struct Window : app_test_support::SampleMainWindow {
     std::string savedSummary() const { return store->snapshot().workItems.at(selected).summary.str(); }
 };
 
+// Puts the keys in `field` as a click would, presses Tab, and answers where the keys went.
+QWidget* tabOutOf(QWidget* field, app_test_support::SampleMainWindow& shown) {
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    shown.settle();
+    return QApplication::focusWidget();
+}
+
 class InspectorKeyboardTests : public QObject {
     Q_OBJECT
 
@@ -104,10 +112,7 @@ private Q_SLOTS:
         auto* form = shown.form();
         QVERIFY(form->blocker()->whoRow()->isVisible());
         QWidget* who = form->blocker()->whoField()->field();
-        who->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(who, Qt::Key_Tab);
-        shown.settle();
-        QWidget* next = QApplication::focusWidget();
+        QWidget* next = tabOutOf(who, shown);
         QVERIFY(next != nullptr);
         QVERIFY2(!form->assumptions()->isAncestorOf(next), qPrintable(next->objectName()));
         // Below the Who field in the form, or out of the form past its last field.
@@ -138,11 +143,7 @@ private Q_SLOTS:
         QVERIFY(std::ranges::any_of(cards, [](const app::TaskCardView* card) { return card->isVisible(); }));
         auto* form = shown.window->findChild<app::MainWorkspaceView*>()->inspector()->column()->content()->form();
         QVERIFY(form->blocker()->whoRow()->isVisible());
-        QWidget* who = form->blocker()->whoField()->field();
-        who->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(who, Qt::Key_Tab);
-        shown.settle();
-        QWidget* next = QApplication::focusWidget();
+        QWidget* next = tabOutOf(form->blocker()->whoField()->field(), shown);
         QVERIFY(next != nullptr);
         for (QWidget* up = next; up != nullptr; up = up->parentWidget()) {
             QVERIFY2(qobject_cast<app::TaskCardView*>(up) == nullptr,
