@@ -5,13 +5,13 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 
@@ -27,7 +27,7 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     // Padding 8 by 6 around the editor, and the text's own inset, put the first line
     // where the prompt stands (13 by 14), so typing replaces the prompt in place.
     layout->setContentsMargins(8, 9, 8, 6);
-    editor_ = new QPlainTextEdit(this);
+    editor_ = new PiecedPlainTextEdit(this);
     editor_->setObjectName("textEditor");
     editor_->setAccessibleName(prompt);
     editor_->setFrameShape(QFrame::NoFrame);
@@ -67,12 +67,12 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     syncPlaceholder();
 }
 
-QString ScrollableDovedeTextEditor::text() const { return editor_->toPlainText(); }
+QString ScrollableDovedeTextEditor::text() const { return editor_->text(); }
 
 void ScrollableDovedeTextEditor::setText(const QString& text) {
     if (text == this->text()) return;
     settingText_ = true;
-    editor_->setPlainText(text);
+    editor_->setText(text);
     settingText_ = false;
 }
 
@@ -93,7 +93,7 @@ bool ScrollableDovedeTextEditor::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
             !editor_->isReadOnly()) {
-            editor_->insertPlainText(QStringLiteral("\t"));
+            editor_->insertText(QStringLiteral("\t"));
             return true;
         }
     }

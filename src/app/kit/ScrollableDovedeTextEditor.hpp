@@ -4,13 +4,15 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
+
 class QLabel;
-class QPlainTextEdit;
 
 namespace dovede::app {
 
 // A multi-line editor of a fixed height in the field's look. Text longer than fits
-// scrolls inside it; the control never grows. Its prompt shows while the text is empty
+// scrolls inside it; the control never grows. A long paragraph stays quick to lay out
+// (PiecedPlainTextEdit). Its prompt shows while the text is empty
 // (zero characters: spaces count as text).
 class ScrollableDovedeTextEditor : public QWidget {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     QString text() const;
     // Replaces the text without reporting it as an edit.
     void setText(const QString& text);
-    QPlainTextEdit* editor() const { return editor_; }
+    PiecedPlainTextEdit* editor() const { return editor_; }
     QLabel* placeholder() const { return placeholder_; }
 
 Q_SIGNALS:
@@ -39,7 +41,7 @@ private:
     void syncPlaceholder();
     void placePlaceholder();
 
-    QPlainTextEdit* editor_;
+    PiecedPlainTextEdit* editor_;
     QLabel* placeholder_;
     bool settingText_ = false;
 };

@@ -24,8 +24,10 @@
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/AdditionBoundValidator.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/inspector/TaskTextBounds.hpp"
 
 namespace dovede::app {
 
@@ -61,7 +63,47 @@ protected:
     }
 };
 
+// A hidden line under the field's box, shown when an addition to the field was cut.
+QLabel* noticeUnder(LabeledDovedeField* field, const char* objectName) {
+    auto* notice = wrappedNote(Theme::color(DovedeColor::warning), 2, field);
+    notice->setObjectName(objectName);
+    notice->hide();
+    field->layout()->addWidget(notice);
+    return notice;
+}
+
 }  // namespace
+
+// The field's line shows the rule's sentence after a cut, and goes at the next edit that
+// was kept whole, or when the field shows another text.
+class TaskFormCutNotice final : public QObject {
+public:
+    explicit TaskFormCutNotice(QLabel* line) : QObject(line), line_(line) {}
+    // A cut told before the field reports the edit it made (a line field's).
+    void cutBeforeEdit(const QString& notice) {
+        show(notice);
+        edited_ = false;
+    }
+    // A cut told after the edit it made, or for an addition refused whole (the editor's).
+    void cutAfterEdit(const QString& notice) {
+        show(notice);
+        edited_ = true;
+    }
+    void edited() {
+        if (edited_) line_->hide();
+        edited_ = true;
+    }
+    void hide() { line_->hide(); }
+
+private:
+    void show(const QString& notice) {
+        line_->setText(notice);
+        line_->show();
+    }
+
+    QLabel* line_;
+    bool edited_ = true;
+};
 
 TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* reachability) : QWidget(parent) {
     setObjectName("taskForm");
@@ -73,11 +115,18 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     title_->setObjectName("taskTitleField");
     title_->setAccessibleName("Title");
     title_->setPlaceholderText("Short task name");
-    column->addWidget(new LabeledDovedeField("Title", title_));
+    auto* titleRow = new LabeledDovedeField("Title", title_);
+    column->addWidget(titleRow);
+    titleNotice_ = noticeUnder(titleRow, "taskTitleNotice");
+    titleBound_ = new AdditionBoundValidator(&TaskTextBounds::titleAddition, title_);
+    title_->setValidator(titleBound_);
     summary_ = new ScrollableDovedeTextEditor("What is happening?", summaryHeight);
     summary_->setObjectName("taskSummaryEditor");
     summary_->setAccessibleName("Summary");
-    column->addWidget(new LabeledDovedeField("Summary", summary_));
+    summary_->editor()->setAdditionRule(&TaskTextBounds::summaryAddition);
+    auto* summaryRow = new LabeledDovedeField("Summary", summary_);
+    column->addWidget(summaryRow);
+    summaryNotice_ = noticeUnder(summaryRow, "taskSummaryNotice");
 
     attachments_ = new AttachmentsSection;
     column->addWidget(attachments_);
@@ -142,6 +191,12 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
 
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
     title_->installEventFilter(new TitleCaretOnFocus(title_));
+    titleCut_ = new TaskFormCutNotice(titleNotice_);
+    connect(titleBound_, &AdditionBoundValidator::additionCut, titleCut_, &TaskFormCutNotice::cutBeforeEdit);
+    connect(title_, &QLineEdit::textEdited, titleCut_, &TaskFormCutNotice::edited);
+    summaryCut_ = new TaskFormCutNotice(summaryNotice_);
+    connect(summary_->editor(), &PiecedPlainTextEdit::additionCut, summaryCut_, &TaskFormCutNotice::cutAfterEdit);
+    connect(summary_, &ScrollableDovedeTextEditor::textEdited, summaryCut_, &TaskFormCutNotice::edited);
     connect(title_, &QLineEdit::textEdited, this, &TaskForm::titleEdited);
     connect(title_, &QLineEdit::returnPressed, this, &TaskForm::titleSubmitted);
     // A title longer than the field was scrolled to its end while typing; once entered,
@@ -163,13 +218,17 @@ void TaskForm::setCreating(bool creating) {
 
 void TaskForm::setTitle(const QString& title) {
     if (title_->text() == title) return;
-    title_->setText(title);
+    titleCut_->hide();
+    // A stored title is shown whole, past the limit too.
+    titleBound_->setTextUnchecked(title);
     // A long title is read from its start; the end is where typing would go, not reading.
     if (!title_->hasFocus()) title_->setCursorPosition(0);
 }
 
 void TaskForm::setSummary(const QString& summary) {
-    if (summary_->text() != summary) summary_->setText(summary);
+    if (summary_->text() == summary) return;
+    summaryCut_->hide();
+    summary_->setText(summary);
 }
 
 void TaskForm::setCreateLane(WorkLane lane, std::vector<WorkLane> lanes) {

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace dovede::app {
 
+class AdditionBoundValidator;
 class AssumptionsEditorSection;
 class AttachmentsSection;
 class BlockerEditorSection;
@@ -19,6 +20,7 @@ class DovedeField;
 class LabeledDovedeField;
 class NetworkReachability;
 class ScrollableDovedeTextEditor;
+class TaskFormCutNotice;
 class WorkLaneMenu;
 
 // The task form of the inspector column and of the expanded sheet: title and summary,
@@ -55,6 +57,9 @@ public:
     WorkLaneMenu* laneMenu() const { return laneMenu_; }
     AssumptionsEditorSection* assumptions() const { return assumptions_; }
     BlockerEditorSection* blocker() const { return blocker_; }
+    // The line under a field that says an addition was cut to fit.
+    QLabel* titleNotice() const { return titleNotice_; }
+    QLabel* summaryNotice() const { return summaryNotice_; }
     QLabel* footerNote() const { return footerNote_; }
     QLabel* createError() const { return createError_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -82,7 +87,12 @@ private:
     bool createEnabled_ = false;
     std::optional<QString> createErrorText_;
     DovedeField* title_;
+    AdditionBoundValidator* titleBound_;
+    QLabel* titleNotice_;
+    TaskFormCutNotice* titleCut_;
     ScrollableDovedeTextEditor* summary_;
+    QLabel* summaryNotice_;
+    TaskFormCutNotice* summaryCut_;
     AttachmentsSection* attachments_;
     LabeledDovedeField* laneRow_;
     WorkLaneMenu* laneMenu_;

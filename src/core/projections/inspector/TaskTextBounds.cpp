@@ -1,0 +1,123 @@
+#include "core/projections/inspector/TaskTextBounds.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+#include "core/models/workspace/TaskTextLimits.hpp"
+
+namespace dovede::TaskTextBounds {
+
+namespace {
+
+bool isLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A break decision at a place looks at the character after it (a combining mark, a joiner):
+// the units read past the most that could be kept.
+constexpr std::size_t lookAhead = 32;
+
+enum class Measure { bytes, scalars };
+
+// The measure of one code point starting at `at`, and how many units it takes.
+std::size_t measureAt(std::u16string_view text, std::size_t at, Measure measure, std::size_t& units) {
+    const char16_t unit = text[at];
+    if (isLead(unit) && at + 1 < text.size() && isTrail(text[at + 1])) {
+        units = 2;
+        return measure == Measure::bytes ? 4 : 1;
+    }
+    units = 1;
+    if (measure == Measure::scalars) return 1;
+    if (unit < 0x80) return 1;
+    if (unit < 0x800) return 2;
+    return 3;
+}
+
+std::size_t measured(std::u16string_view text, Measure measure) {
+    std::size_t total = 0;
+    for (std::size_t at = 0, units = 0; at < text.size(); at += units) total += measureAt(text, at, measure, units);
+    return total;
+}
+
+// The most UTF-16 units a piece of `room` could hold.
+std::size_t unitsFor(std::size_t room, Measure measure) { return measure == Measure::bytes ? room : 2 * room; }
+
+// The longest run of whole characters from the start of `added` within `room`.
+std::size_t keptUnits(std::u16string_view added, std::size_t room, Measure measure) {
+    const std::size_t readable = std::min(added.size(), unitsFor(room, measure) + lookAhead);
+    const std::u16string_view read = added.substr(0, readable);
+    if (readable == added.size() && measured(read, measure) <= room) return added.size();
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::size_t kept = 0;
+    std::size_t used = 0;
+    if (characters) {
+        // Aliases the editor's units; nothing is copied.
+        const icu::UnicodeString alias(false, read.data(), static_cast<int32_t>(read.size()));
+        characters->setText(alias);
+        characters->first();
+        for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
+            const auto stop = static_cast<std::size_t>(end);
+            const std::size_t cost = measured(read.substr(kept, stop - kept), measure);
+            if (used + cost > room) break;
+            used += cost;
+            kept = stop;
+        }
+        // The iterator keeps a reference to the alias, which goes now.
+        characters->setText(icu::UnicodeString());
+        return kept;
+    }
+    // Without the break rules, whole code points.
+    for (std::size_t units = 0; kept < read.size(); kept += units) {
+        const std::size_t cost = measureAt(read, kept, measure, units);
+        if (used + cost > room) break;
+        used += cost;
+    }
+    return kept;
+}
+
+// 65536 as "65,536".
+std::string grouped(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+Addition addition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added,
+                  Measure measure, std::size_t limit, const std::string& cut, const std::string& full) {
+    if (added.empty()) return {0, std::nullopt};
+    const std::size_t whole = measured(text, measure);
+    const std::size_t staying = whole - std::min(whole, measured(replaced, measure));
+    const std::size_t room = limit - std::min(limit, staying);
+    Addition result;
+    result.keptUnits = keptUnits(added, room, measure);
+    if (result.keptUnits < added.size()) result.notice = result.keptUnits == 0 ? full : cut;
+    return result;
+}
+
+}  // namespace
+
+std::size_t utf8Bytes(std::u16string_view text) { return measured(text, Measure::bytes); }
+
+std::size_t scalars(std::u16string_view text) { return measured(text, Measure::scalars); }
+
+Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
+    constexpr auto limit = static_cast<std::size_t>(TaskTextLimits::maximumSummaryBytes);
+    return addition(text, replaced, added, Measure::bytes, limit,
+                    "Cut to fit: a summary holds up to " + grouped(limit) + " bytes of text.",
+                    "The summary is full: it holds up to " + grouped(limit) + " bytes of text.");
+}
+
+Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
+    constexpr auto limit = static_cast<std::size_t>(TaskTextLimits::maximumTitleScalars);
+    return addition(text, replaced, added, Measure::scalars, limit,
+                    "Cut to fit: a title holds up to " + grouped(limit) + " characters.",
+                    "The title is full: it holds up to " + grouped(limit) + " characters.");
+}
+
+}  // namespace dovede::TaskTextBounds

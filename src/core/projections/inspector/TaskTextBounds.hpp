@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Where text typed, pasted or dropped into a task's title or summary stops: at the limits
+// every road that writes a task keeps (TaskTextLimits). An addition that would pass the
+// limit is cut after the last whole character that fits, and the field says so under it.
+// Works on the editors' own UTF-16 text and reads no more of an addition than could be
+// kept, so a 10 MB clipboard costs what a full summary does.
+namespace dovede::TaskTextBounds {
+
+struct Addition {
+    // How many UTF-16 units of the addition go in: whole characters (grapheme clusters)
+    // only, never half of a surrogate pair or of a combined letter.
+    std::size_t keptUnits = 0;
+    // The line shown under the field when something was left out.
+    std::optional<std::string> notice;
+};
+
+// `text` is the field's whole text before the addition, `replaced` the part of it the
+// addition takes the place of (the selection), `added` what is being put in. Text already
+// past the limit (a teammate's, from before the limit) stays as it is; nothing is added to it.
+Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
+Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
+
+// The text's length in UTF-8 bytes (a lone surrogate counts as the replacement character it
+// is saved as) and in Unicode scalars.
+std::size_t utf8Bytes(std::u16string_view text);
+std::size_t scalars(std::u16string_view text);
+
+}  // namespace dovede::TaskTextBounds
