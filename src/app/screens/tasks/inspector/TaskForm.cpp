@@ -212,6 +212,11 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
 }
 
 void TaskForm::setCreating(bool creating) {
+    // A created task, or the composer opened again, starts without the last edit's line.
+    if (creating != creating_) {
+        titleCut_->hide();
+        summaryCut_->hide();
+    }
     creating_ = creating;
     render();
 }
