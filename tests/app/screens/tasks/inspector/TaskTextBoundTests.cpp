@@ -95,7 +95,10 @@ private Q_SLOTS:
         QSignalSpy submitted(shown.form, &TaskForm::titleSubmitted);
         QTest::keyClick(title, Qt::Key_Return);
         QCOMPARE(submitted.size(), 1);
+        // Return showed the title's start; an edit kept whole at its end takes the line away.
+        title->end(false);
         QTest::keyClick(title, Qt::Key_Backspace);
+        QCOMPARE(title->text().size(), titleLimit - 1);
         QVERIFY(!line->isVisible());
     }
 
@@ -134,7 +137,7 @@ private Q_SLOTS:
     void aLongParagraphIsSavedExactlyAsTyped() {
         Form shown;
         auto* editor = shown.form->summaryEditor()->editor();
-        const QString stored = QString(5'000, u'a') + QString(u"\u00A0\u2028\U0001F600") + u'\n' +
+        const QString stored = QString(5'000, u'a') + QString::fromUtf16(u"\u00A0\u2028\U0001F600") + u'\n' +
                                QString(3'000, u'b') + "\n\nend";
         shown.form->setSummary(stored);
         QCOMPARE(editor->text(), stored);
