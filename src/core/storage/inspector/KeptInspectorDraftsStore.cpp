@@ -18,7 +18,7 @@ struct Reading {
     KeptInspectorDrafts drafts;
 };
 
-std::size_t arraySize(const Json& document, const char* key) {
+std::size_t arraySize(const json::Json& document, const char* key) {
     auto found = document.find(key);
     return found != document.end() && found->is_array() ? found->size() : 0;
 }

@@ -91,7 +91,9 @@ TEST_F(KeptInspectorDraftsStoreTests, AFileThatDoesNotReadWholeIsSetAsideAndSaid
         EXPECT_NE(loaded.setAsideNotice->find("kept-inspector-drafts.unreadable.json"), std::string::npos);
         EXPECT_TRUE(loaded.writable);
         EXPECT_EQ(folderEntries(url.parent_path()), std::vector<std::string>{"kept-inspector-drafts.unreadable.json"});
-        if (!c.content.empty()) EXPECT_EQ(readFile(url.parent_path() / "kept-inspector-drafts.unreadable.json"), c.content);
+        if (!c.content.empty()) {
+            EXPECT_EQ(readFile(url.parent_path() / "kept-inspector-drafts.unreadable.json"), c.content);
+        }
         // Said once: the file is out of the way, and the next read finds none.
         EXPECT_EQ(store.load().setAsideNotice, std::nullopt);
     }
