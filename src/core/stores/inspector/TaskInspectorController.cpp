@@ -59,6 +59,8 @@ TaskInspectorController::TaskInspectorController(const TaskInspectorPorts& store
     // The composer the person left in this project comes back as they left it.
     if (state_.mode == TaskInspectorMode::create) restoreKeptComposer();
     published_ = state_;
+    // What it took back is shown unsaved now: still the person's, should the run end.
+    noteUnsavedTyping();
     store_.board.setChangeHandler([this] { storeChanged(); });
     store_.drafts.setProjectLeavingHandler([this] { leave(); });
 }
