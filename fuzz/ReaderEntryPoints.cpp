@@ -8,6 +8,7 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
@@ -61,6 +62,16 @@ Outcome keptSharedEdits(std::string_view bytes, const fs::path& scratch) {
     return outcome(KeptSharedEditsStore(place(bytes, scratch / "kept-shared-edits.json"), [] { return Instant{}; }).load());
 }
 
+Outcome keptInspectorDrafts(std::string_view bytes, const fs::path& scratch) {
+    // The start's read: a file that does not read whole is moved aside (inside the scratch
+    // folder) and said; the next input is written where it was.
+    const fs::path url = place(bytes, scratch / "kept-inspector-drafts.json");
+    const auto loaded = KeptInspectorDraftsStore(url).load();
+    if (!loaded.setAsideNotice) return Outcome::value;
+    fs::remove(scratch / "kept-inspector-drafts.unreadable.json");
+    return Outcome::error;
+}
+
 Outcome userDefaults(std::string_view bytes, const fs::path& scratch) {
     // The start's read of the settings: a file that cannot be read is moved aside (inside
     // the scratch folder) and said; the next input is written where it was.
@@ -84,13 +95,14 @@ Outcome legacyAccountLookup(std::string_view bytes, const fs::path& scratch) {
     return WorkspaceAccountPaths::legacyDirectory(folder, "ann@example.com") ? Outcome::value : Outcome::error;
 }
 
-constexpr std::array<Reader, 9> all{{
+constexpr std::array<Reader, 10> all{{
     {"event-log", eventLog},
     {"catalog", catalog},
     {"shared-workspace-cache", sharedWorkspaceCache},
     {"shared-project-event-cache", sharedProjectEventCache},
     {"pending-import", pendingImport},
     {"kept-shared-edits", keptSharedEdits},
+    {"kept-inspector-drafts", keptInspectorDrafts},
     {"legacy-account-lookup", legacyAccountLookup},
     {"user-defaults", userDefaults},
     {"world-model-export-state", worldModelExportState},

@@ -34,6 +34,9 @@ RECEIPT = {"contract_version": "dovede.pending-workspace-import.v1", "destinatio
            "client_import_id": UUID_B, "normalized_content_digest": "a" * 64, "source_fingerprint": "b" * 64,
            "destination_name": "Launch", "request_status": "submitting", "recorded_at": DATE}
 DRAFT = {"itemID": "work.a", "projectID": "project.p", "isOwed": True}
+ROW = {"id": UUID_A, "title": "", "bossName": "Dana"}
+COMPOSER = {"projectID": "project.p", "title": "Book the band", "summary": "", "createLane": "backlog",
+            "blockerKind": "decision", "blockerWho": "", "blockerWhat": "", "draftAssumptions": [ROW]}
 # A version 1 log as an older build wrote it: the start converts it and replays the result.
 EVENT_LOG_V1 = json.loads((ROOT.parent / "event-log" / "workspace-events-v1.json").read_text())
 SETTINGS = {"dovede.apiBaseURL": "https://work.example.com", "dovede.celebrateDoneClearEnabled": False,
@@ -55,6 +58,9 @@ READERS = {
     "pending-import": ([RECEIPT], "contract_version"),
     "kept-shared-edits": ([{"schemaVersion": 1, "records": [DRAFT], "handBacks": []},
                            {"schemaVersion": 1, "records": []}], "schemaVersion"),
+    "kept-inspector-drafts": ([{"schemaVersion": 1, "assumptionRows": [{"projectID": "project.p", "itemID": "work.a",
+                                                                        "rows": [ROW]}], "composers": [COMPOSER]},
+                               {"schemaVersion": 1, "assumptionRows": [], "composers": []}], "schemaVersion"),
     "legacy-account-lookup": ([{"owner": "ann@example.com"}, ["Ann@Example.com", {"x": [{"y": "ann@example.com"}]}]],
                               "owner"),
     "user-defaults": ([SETTINGS, {}, {**SETTINGS, "written.elsewhere": [1, {"a": None}]}], "dovede.apiBaseURL"),

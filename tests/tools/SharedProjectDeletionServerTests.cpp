@@ -87,8 +87,7 @@ TEST(SharedProjectDeletionServer, DeletingTheOpenSharedProjectOpensTheNextOne) {
         const ProjectID next = other.value_or(local);
         EXPECT_EQ(wire.caraLaptop->activeProjectID(), next);
         EXPECT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
-        // The owner's window says why it moved, once.
-        EXPECT_EQ(wire.caraLaptop->projects().takeDeletedProjectNotice(), deletedNotice("Launch"));
+        // The owner deleted it herself: her window moves without telling her of it.
         EXPECT_EQ(wire.caraLaptop->projects().takeDeletedProjectNotice(), std::nullopt);
         // Kept for a restore, under Recently Deleted.
         ASSERT_TRUE(wire.caraLaptop->sharedProjectBinding(launch));
@@ -173,6 +172,26 @@ TEST(SharedProjectDeletionServer, TheWindowsTickMovesAMemberOffAProjectItsOwnerD
              bob.laptop->projects().list(), bob.laptop->sharedProjectBindings(), bob.laptop->sharedWorkspaces())) {
         EXPECT_NE(project.id, bob.shared) << project.name;
     }
+}
+
+// The owner's other computer hears of the deletion at its next refresh: she deleted it
+// herself, so it moves on without a word; a member's window says why.
+TEST(SharedProjectDeletionServer, TheNoticeSpeaksOnlyOfSomeoneElsesDeletion) {
+    Deletion wire;
+    auto bob = wire.bobOn("Launch");
+    Device caraDesktop = wire.open(wire.cara, wire.folder / "cara-desktop");
+    caraDesktop->projects().switchProject(bob.shared);
+    wire.settle();
+    ASSERT_EQ(caraDesktop->activeProjectID(), bob.shared);
+
+    ASSERT_TRUE(wire.run(wire.caraLaptop->projects().deleteSharedProject(bob.shared)));
+    wire.run(caraDesktop->sync().refreshSharedWorkspaceStateWithRecovery());
+    wire.run(bob.laptop->sync().refreshSharedWorkspaceStateWithRecovery());
+
+    EXPECT_NE(caraDesktop->activeProjectID(), bob.shared);
+    EXPECT_EQ(caraDesktop->projects().takeDeletedProjectNotice(), std::nullopt);
+    EXPECT_EQ(bob.laptop->activeProjectID(), bob.first);
+    EXPECT_EQ(bob.laptop->projects().takeDeletedProjectNotice(), deletedNotice("Launch"));
 }
 
 }  // namespace shared_project_deletion_server_tests

@@ -12,6 +12,7 @@
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
 #include "core/stores/SignedInAccount.hpp"
 
@@ -100,7 +101,10 @@ QWidget* AuthGate::makeScreen(AuthGateScreen screen) {
         case AuthGateScreen::checkingSession:
             return new CheckingSessionScreen(dependencies_.scheduler, this);
         case AuthGateScreen::signIn: {
-            // Whatever the previous account left in the workspace store goes now.
+            // Whatever the previous account left in the workspace store goes now, after the
+            // open project is left as on any road out of it: what the inspector still owes
+            // it is saved, and the typing it cannot save is kept in the account's own file.
+            dependencies_.workspaceStore.selection().leaveOpenProject();
             servicesOf(dependencies_.workspaceStore).account.forgetPreviousAccountState();
             const auto kind = AuthGatePresentation::signInScreen(
                 dependencies_.defaults.boolean(AuthGatePresentation::clerkSignInEnabledDefaultsKey),

@@ -531,6 +531,8 @@ void MainWindow::requestQuit() {
     if (content_ != nullptr && content_->mainView() != nullptr) {
         if (auto* inspector = content_->mainView()->inspector()) inspector->saveBeforeQuit();
     }
+    // What could not be saved goes to the account's file before anything can end the run.
+    services_.store.selection().keptInspectorDrafts().writeNow();
     // The export run is waited for like the unsent edits, within the same limit.
     exportOnLeaving();
     auto quit = [this] {

@@ -60,6 +60,8 @@ void installAccountData(WorkspaceStore& store, const AuthSession& session, Accou
     // A receipt left by an earlier session is looked up before anything else starts.
     store.imports().restorePendingWorkspaceImportIfPresent();
     store.projects().purgeExpiredDeletedProjects();
+    // What the person typed and had not saved when the account was last open comes back.
+    store.selection().restoreKeptInspectorDrafts();
     account.startSharedRefresh();
 }
 
@@ -101,6 +103,7 @@ std::expected<std::optional<WorkspaceRuntimePaths>, std::string> beginAccountLoa
     if (folder.isBoundTo(key)) {
         // The same account signed in again: its local projects stay as they are.
         store.sharedBoard().restoreKeptSharedEdits();
+        store.selection().restoreKeptInspectorDrafts();
         account.startSharedRefresh();
         return std::optional<WorkspaceRuntimePaths>();
     }

@@ -1,5 +1,5 @@
 // What a person typed in the task inspector outlives every road out of the Tasks screen:
-// another section of the sidebar, another project, quitting.
+// another section of the sidebar, another project, quitting and the next start.
 #include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -20,6 +20,8 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -52,10 +54,44 @@ struct Harness {
         party = *store->projects().createProject("Party", false);
         catering = *store->editing().createWorkItem("Catering", "", WorkStatus::backlog, "");
         store->selection().selectItem(catering);
+        openWindow();
+    }
+
+    void openWindow() {
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
             *store, updates, quitDeferral, [this] { assumptionsAtQuit = store->snapshot().assumptions.size(); }});
         window->resize(1280, 820);
         window->show();
+        settle();
+    }
+    // The application ends (its window and store go, nothing more is written) and starts
+    // again on the same data folder, signed in as the same account.
+    void startAgain() {
+        window.reset();
+        store.reset();
+        store = accounts.makeStore();
+        accounts.load(*store, "ann@example.com");
+        openWindow();
+    }
+    app::TaskForm* form() const { return inspector()->column()->content()->form(); }
+    // Opens the composer with Ctrl+N and types the title and summary key by key.
+    void typeNewTask(const QString& title, const QString& summary) {
+        window->action(MenuCommand::newTask)->trigger();
+        settle();
+        QVERIFY(store->selection().isCreatingTask());
+        app::DovedeField* titleField = form()->titleField();
+        titleField->setFocus();
+        QTest::keyClicks(titleField, title);
+        QPlainTextEdit* summaryEditor = form()->summaryEditor()->editor();
+        summaryEditor->setFocus();
+        QTest::keyClicks(summaryEditor, summary);
+        settle();
+    }
+    void typeLeader(const QString& leader) {
+        QVERIFY(!rows().empty());
+        app::DovedeField* who = rows().front()->leaderField()->field();
+        who->setFocus();
+        QTest::keyClicks(who, leader);
         settle();
     }
 
@@ -136,11 +172,7 @@ private Q_SLOTS:
 
     void aLeaderTypedWithoutItsSentenceIsThereOnComingBack() {
         Harness harness;
-        QVERIFY(!harness.rows().empty());
-        app::DovedeField* who = harness.rows().front()->leaderField()->field();
-        who->setFocus();
-        QTest::keyClicks(who, "Dana");
-        harness.settle();
+        harness.typeLeader("Dana");
 
         harness.clickSidebar("headsUp");
         harness.clickSidebar("work");
@@ -180,6 +212,62 @@ private Q_SLOTS:
         harness.settle();
         QCOMPARE(harness.assumptionsAtQuit, std::optional<std::size_t>(1));
         QVERIFY(harness.savedFor("Dana"));
+    }
+
+    // A row holding only its leader and a new task not created yet cannot be saved: both
+    // are there again after quitting and starting the application again.
+    void typingThatCannotBeSavedIsThereAfterQuittingAndStartingAgain() {
+        Harness harness;
+        harness.typeLeader("Dana");
+        harness.typeNewTask("Book the band", "Two sets");
+        harness.window->action(MenuCommand::quit)->trigger();
+        harness.settle();
+        QVERIFY(harness.assumptionsAtQuit.has_value());
+
+        harness.startAgain();
+        QCOMPARE(harness.store->activeProjectID(), harness.party);
+        QVERIFY(harness.store->selection().isCreatingTask());
+        QCOMPARE(harness.form()->titleField()->text(), QStringLiteral("Book the band"));
+        QCOMPARE(harness.form()->summaryEditor()->editor()->toPlainText(), QStringLiteral("Two sets"));
+        QVERIFY(harness.store->snapshot().assumptions.empty());
+
+        harness.store->selection().selectItem(harness.catering);
+        harness.settle();
+        QCOMPARE(harness.rows().size(), std::size_t(1));
+        QCOMPARE(harness.rows().front()->leaderField()->field()->text(), QStringLiteral("Dana"));
+        QVERIFY(harness.store->snapshot().assumptions.empty());
+    }
+
+    // Typing that is on screen when the application ends without a quit (a crash, the
+    // session ending) has reached the account's file by then.
+    void typingOnScreenReachesTheFileWithoutAQuit() {
+        Harness harness;
+        harness.typeNewTask("Book the band", "");
+        harness.accounts.scheduler.advance(KeptInspectorDraftsKeeper::writeDelaySeconds, harness.accounts.queue);
+        harness.settle();
+        const auto url = servicesOf(*harness.store).folder.runtimePaths()->keptInspectorDraftsURL();
+        const auto onDisk = KeptInspectorDraftsStore(url).inspect();
+        QVERIFY(onDisk.has_value());
+        QVERIFY(onDisk->composers.contains(harness.party));
+        QCOMPARE(onDisk->composers.at(harness.party).title, std::string("Book the band"));
+    }
+
+    void anUnfinishedNewTaskShowsAgainWhenItsProjectIsOpenedAgain() {
+        Harness harness;
+        const ProjectID other = *harness.store->projects().createProject("Other", false);
+        harness.window->chooseProject(harness.party);
+        harness.settle();
+        harness.typeNewTask("Book the band", "");
+
+        harness.window->chooseProject(other);
+        harness.settle();
+        QCOMPARE(harness.store->activeProjectID(), other);
+        QVERIFY(!harness.store->selection().isCreatingTask());
+
+        harness.window->chooseProject(harness.party);
+        harness.settle();
+        QVERIFY(harness.store->selection().isCreatingTask());
+        QCOMPARE(harness.form()->titleField()->text(), QStringLiteral("Book the band"));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
@@ -70,6 +71,11 @@ TEST(StartUpFileBounds, AFilePastItsReadersBoundIsRefusedBeforeAnyOfItIsRead) {
          [](const fs::path& path) -> std::optional<std::string> {
              auto state = WorldModelExportStateStore{path}.load();
              return state.lastError;
+         }},
+        {"kept-inspector-drafts.json", KeptInspectorDraftsStore::maximumFileBytes,
+         [](const fs::path& path) -> std::optional<std::string> {
+             if (KeptInspectorDraftsStore(path).inspect()) return std::nullopt;
+             return "";
          }},
         {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes,
          [](const fs::path& path) -> std::optional<std::string> {
@@ -128,6 +134,13 @@ TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedBeforeItIsPar
          R"({"handBacks":[],"records":[],"schemaVersion":1)",
          [](const fs::path& path) -> std::optional<std::string> {
              if (KeptSharedEditsStore(path, [] { return Instant::fromUnixSeconds(std::int64_t{0}); }).load()) return std::nullopt;
+             return "";
+         },
+         ""},
+        {"kept-inspector-drafts.json", KeptInspectorDraftsStore::maximumFileBytes,
+         R"({"assumptionRows":[],"composers":[],"schemaVersion":1)",
+         [](const fs::path& path) -> std::optional<std::string> {
+             if (KeptInspectorDraftsStore(path).inspect()) return std::nullopt;
              return "";
          },
          ""},

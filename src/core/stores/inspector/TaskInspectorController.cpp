@@ -59,6 +59,8 @@ TaskInspectorController::TaskInspectorController(const TaskInspectorPorts& store
     // The composer the person left in this project comes back as they left it.
     if (state_.mode == TaskInspectorMode::create) restoreKeptComposer();
     published_ = state_;
+    // What it took back is shown unsaved now: still the person's, should the run end.
+    noteUnsavedTyping();
     store_.board.setChangeHandler([this] { storeChanged(); });
     store_.drafts.setProjectLeavingHandler([this] { leave(); });
 }
@@ -72,6 +74,7 @@ void TaskInspectorController::publish() {
     state_.notifyingDraftID = assumptionNotify_.isPending() ? notifyingDraftID_ : std::nullopt;
     if (state_ == published_) return;
     published_ = state_;
+    noteUnsavedTyping();
     // Observers may subscribe or cancel while they are told.
     std::vector<std::function<void()>> observers;
     for (const auto& [id, observer] : observers_->observers) observers.push_back(observer);
@@ -103,7 +106,9 @@ void TaskInspectorController::storeChanged() {
         storeChangedAgain_ = false;
         const Observed now = observe();
         const Observed before = std::exchange(observed_, now);
-        if (now.isCreatingTask && !before.isCreatingTask) {
+        // A composer left with its project (its typing kept) shows the next project's
+        // composer, also when the store never stopped creating across the switch.
+        if (now.isCreatingTask && (!before.isCreatingTask || composerLeft_)) {
             clearForCreate();
             focusCreateTitle(TaskTitleFocusTarget::inlineField);
         }
@@ -249,6 +254,7 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
 }
 
 void TaskInspectorController::clearForCreate() {
+    composerLeft_ = false;
     settlePending();
     state_.isSubmittingCreate = false;
     state_.createError.reset();
@@ -286,7 +292,7 @@ void TaskInspectorController::saveBeforeQuit() {
     publish();
 }
 
-void TaskInspectorController::keepComposer() {
+std::optional<KeptInspectorDrafts::Composer> TaskInspectorController::typedComposer() const {
     KeptInspectorDrafts::Composer composer{state_.title,        state_.summary,     state_.createLane,
                                            state_.blockerKind,  state_.blockerWho,  state_.blockerWhat,
                                            {},                  state_.draftAttachments};
@@ -296,7 +302,26 @@ void TaskInspectorController::keepComposer() {
     const bool typed = !text::isBlank(composer.title) || !text::isBlank(composer.summary) || composer.blockerKind ||
                        !text::isBlank(composer.blockerWho) || !text::isBlank(composer.blockerWhat) ||
                        !composer.draftAssumptions.empty() || !composer.draftAttachments.empty();
-    if (typed) store_.drafts.keepComposer(std::move(composer));
+    if (!typed) return std::nullopt;
+    return composer;
+}
+
+void TaskInspectorController::noteUnsavedTyping() {
+    if (store_.selection.isCreatingTask()) {
+        store_.drafts.noteUnsavedTyping(std::nullopt, {}, state_.isSubmittingCreate ? std::nullopt : typedComposer());
+        return;
+    }
+    std::vector<DraftAssumption> rows;
+    for (const DraftAssumption& row : state_.draftAssumptions) {
+        if (!text::isBlank(row.title) || !text::isBlank(row.bossName)) rows.push_back(row);
+    }
+    if (!state_.draftAssumptionItemID) rows.clear();
+    store_.drafts.noteUnsavedTyping(state_.draftAssumptionItemID, std::move(rows), std::nullopt);
+}
+
+void TaskInspectorController::keepComposer() {
+    if (auto composer = typedComposer()) store_.drafts.keepComposer(std::move(*composer));
+    composerLeft_ = true;
     state_.isSyncing = true;
     state_.title.clear();
     state_.summary.clear();

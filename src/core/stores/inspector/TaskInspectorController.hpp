@@ -205,6 +205,10 @@ private:
     void keepDraftAssumptionsOfLeftTask();
     // The composer's typing, kept for the next inspector of the project; the fields empty.
     void keepComposer();
+    // The composer's typing as it would be kept; nothing when nothing is typed.
+    std::optional<KeptInspectorDrafts::Composer> typedComposer() const;
+    // Tells the store what is shown and not saved, for it to keep across a quit.
+    void noteUnsavedTyping();
     // Shows the composer kept for the project, if there is one.
     void restoreKeptComposer();
     void closeNotifyWindow();
@@ -248,6 +252,9 @@ private:
     bool holdEditHooks_ = false;
     bool handlingStoreChange_ = false;
     bool storeChangedAgain_ = false;
+    // The composer's typing went with its project (`leave`): the next composer shown is
+    // the one kept for the project then open.
+    bool composerLeft_ = false;
     TimerHandle focusReleaseTimer_;
 
     // Guards closures posted to the main queue against a controller that is gone.

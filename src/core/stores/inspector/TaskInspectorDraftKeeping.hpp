@@ -26,6 +26,11 @@ public:
     virtual std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() = 0;
     // Keeps the composer of the open project, in place of any kept before.
     virtual void keepComposer(KeptInspectorDrafts::Composer composer) = 0;
+    // What the inspector shows and has not saved now (the rows typed on the task it shows,
+    // or the composer's typing), in place of the last note: kept across a quit or a crash
+    // with what is kept, never handed back by the takes above. Nothing: nothing unsaved.
+    virtual void noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
+                                   std::optional<KeptInspectorDrafts::Composer> composer) = 0;
     // `leaving` runs before the open project is left (another project opened or created),
     // while the store still writes into it; an empty callback stops it.
     virtual void setProjectLeavingHandler(std::function<void()> leaving) = 0;

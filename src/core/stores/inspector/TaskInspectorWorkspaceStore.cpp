@@ -139,30 +139,31 @@ Task<void> TaskInspectorWorkspaceStore::importAttachment(std::string path, WorkI
 // --- What the inspector keeps of the open project
 
 std::vector<DraftAssumption> TaskInspectorWorkspaceStore::takeKeptAssumptionRows(const WorkItemID& itemID) {
-    auto& kept = stores_.selection.keptInspectorDrafts().assumptionRows;
-    auto found = kept.extract({stores_.access.context().activeProjectID, itemID});
-    return found ? std::move(found.mapped()) : std::vector<DraftAssumption>{};
+    return stores_.selection.keptInspectorDrafts().takeAssumptionRows(stores_.access.context().activeProjectID, itemID);
 }
 
 void TaskInspectorWorkspaceStore::keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) {
-    auto& kept = stores_.selection.keptInspectorDrafts().assumptionRows;
-    auto key = std::pair(stores_.access.context().activeProjectID, itemID);
-    if (rows.empty()) {
-        kept.erase(key);
-    } else {
-        kept.insert_or_assign(std::move(key), std::move(rows));
-    }
+    stores_.selection.keptInspectorDrafts().keepAssumptionRows(stores_.access.context().activeProjectID, itemID,
+                                                               std::move(rows));
 }
 
 std::optional<KeptInspectorDrafts::Composer> TaskInspectorWorkspaceStore::takeKeptComposer() {
-    auto found = stores_.selection.keptInspectorDrafts().composers.extract(stores_.access.context().activeProjectID);
-    if (!found) return std::nullopt;
-    return std::move(found.mapped());
+    return stores_.selection.keptInspectorDrafts().takeComposer(stores_.access.context().activeProjectID);
 }
 
 void TaskInspectorWorkspaceStore::keepComposer(KeptInspectorDrafts::Composer composer) {
-    stores_.selection.keptInspectorDrafts().composers.insert_or_assign(stores_.access.context().activeProjectID,
-                                                                      std::move(composer));
+    stores_.selection.keptInspectorDrafts().keepComposer(stores_.access.context().activeProjectID, std::move(composer));
+}
+
+void TaskInspectorWorkspaceStore::noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
+                                                    std::optional<KeptInspectorDrafts::Composer> composer) {
+    auto& keeper = stores_.selection.keptInspectorDrafts();
+    if (!itemID && rows.empty() && !composer) {
+        keeper.noteTyping(std::nullopt);
+        return;
+    }
+    keeper.noteTyping(KeptInspectorDraftsKeeper::Typing{stores_.access.context().activeProjectID, std::move(itemID),
+                                                        std::move(rows), std::move(composer)});
 }
 
 void TaskInspectorWorkspaceStore::setProjectLeavingHandler(std::function<void()> leaving) {

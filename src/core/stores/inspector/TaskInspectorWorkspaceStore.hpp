@@ -118,6 +118,8 @@ public:
     void keepAssumptionRows(const WorkItemID& itemID, std::vector<DraftAssumption> rows) override;
     std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override;
     void keepComposer(KeptInspectorDrafts::Composer composer) override;
+    void noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
+                           std::optional<KeptInspectorDrafts::Composer> composer) override;
     void setProjectLeavingHandler(std::function<void()> leaving) override;
 
 private:

@@ -131,6 +131,8 @@ void ProjectsStore::switchProject(ProjectID projectID) {
     deletion_.clearUndoableDelete();
     deletion_.clearPendingCompletedDeletion(std::nullopt);
     selection_.sanitizeSelection();
+    // An unfinished new task of this project shows again.
+    selection_.reopenKeptComposer();
     if (!shared) attachments_.garbageCollectLocalAttachmentBlobs(false);
 }
 

@@ -172,8 +172,10 @@ private:
     // plan's next one.
     void openAfterRemoval(const WorkspaceTeardownPlan& plan);
     // When the project is open, opens the next one as if it had been removed, passing over
-    // every project whose workspace is deleted; its local copy stays for a restore.
-    void moveOffDeletedProject(const ProjectID& projectID);
+    // every project whose workspace is deleted; its local copy stays for a restore. The
+    // window says why only when `deletedHere` is false: the person who just deleted it
+    // knows.
+    void moveOffDeletedProject(const ProjectID& projectID, bool deletedHere = false);
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;
@@ -196,7 +198,8 @@ private:
     };
     mutable std::optional<LocalProjectsIndex> localProjects_;
     std::optional<std::string> deletedProjectNotice_;
-    // Notes the notice for the open project the window leaves because it was deleted.
+    // Notes the notice for the open project the window leaves because someone else deleted
+    // it; nothing for a deletion the listing records as the signed-in person's own.
     void noteLeavingDeletedProject(const ProjectID& projectID);
 };
 

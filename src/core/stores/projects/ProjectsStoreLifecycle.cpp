@@ -130,7 +130,7 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
             std::vector<ProjectID> released{projectID};
             applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
         }
-        if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID);
+        if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID, true);
         if (account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             co_await sync->refreshSharedWorkspaceState();
@@ -163,6 +163,11 @@ void ProjectsStore::openAfterRemoval(const WorkspaceTeardownPlan& plan) {
 
 void ProjectsStore::noteLeavingDeletedProject(const ProjectID& projectID) {
     if (port_.activeProjectID() != projectID) return;
+    if (const auto binding = port_.sharedProjectBinding(projectID); binding && port_.activeAuthUserID()) {
+        for (const auto& workspace : port_.sharedWorkspaces()) {
+            if (workspace.id == binding->workspaceID && workspace.deletedByUserID == port_.activeAuthUserID()) return;
+        }
+    }
     std::string name;
     for (const auto& project : folder_.projectCatalog().projects) {
         if (project.id == projectID) name = project.name;
@@ -178,9 +183,9 @@ void ProjectsStore::noteLeavingDeletedProject(const ProjectID& projectID) {
     deletedProjectNotice_ = ProjectLifecyclePresentation::deletedNotice(name);
 }
 
-void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID) {
+void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID, bool deletedHere) {
     if (port_.activeProjectID() != projectID) return;
-    noteLeavingDeletedProject(projectID);
+    if (!deletedHere) noteLeavingDeletedProject(projectID);
     std::vector<ProjectID> passedOver{projectID};
     for (const auto& binding : port_.sharedProjectBindings()) {
         const bool deleted = std::any_of(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),

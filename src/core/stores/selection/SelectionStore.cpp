@@ -1,6 +1,7 @@
 #include "core/stores/selection/SelectionStore.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
@@ -17,7 +18,17 @@
 namespace dovede {
 
 SelectionStore::SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const AccountDataFolder& folder, bool separatesAgentTasks)
-    : port_(port), access_(access), board_(board), folder_(folder), separatesAgentTasks_(separatesAgentTasks) {}
+    : port_(port),
+      access_(access),
+      board_(board),
+      folder_(folder),
+      separatesAgentTasks_(separatesAgentTasks),
+      keptInspectorDrafts_(port.scheduler()) {
+    projectsWatch_ = subscribeToFields(
+        port_,
+        {WorkspaceStoreField::projects, WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::sharedProjectBindings},
+        [this](const WorkspaceStoreFieldSet&) { dropKeptDraftsOfGoneProjects(); });
+}
 
 WorkspaceStoreFieldSet SelectionStore::fields() {
     return {WorkspaceStoreField::selectedNavigation,
@@ -280,6 +291,35 @@ std::uint64_t SelectionStore::addProjectLeavingListener(std::function<void()> le
 
 void SelectionStore::removeProjectLeavingListener(std::uint64_t listenerID) {
     projectLeavingListeners_.erase(listenerID);
+}
+
+void SelectionStore::restoreKeptInspectorDrafts() {
+    const auto& paths = folder_.runtimePaths();
+    if (!paths) return;
+    if (auto notice = keptInspectorDrafts_.open(paths->keptInspectorDraftsURL())) port_.setLastError(std::move(notice));
+    dropKeptDraftsOfGoneProjects();
+    reopenKeptComposer();
+}
+
+void SelectionStore::reopenKeptComposer() {
+    const auto* composer = keptInspectorDrafts_.composer(port_.activeProjectID());
+    if (!composer) return;
+    beginCreatingTask(composer->createLane);
+}
+
+void SelectionStore::dropKeptDraftsOfGoneProjects() {
+    // Nothing is judged against a list not known yet.
+    if (port_.projects().empty()) return;
+    std::unordered_set<ProjectID> live;
+    for (const auto& project : port_.projects()) live.insert(project.id);
+    // A shared project its owner deleted stays listed for a restore, but no longer as one
+    // to work in.
+    for (const auto& binding : port_.sharedProjectBindings()) {
+        for (const auto& workspace : port_.sharedWorkspaces()) {
+            if (workspace.id == binding.workspaceID && workspace.deletedAt) live.erase(binding.localProjectID);
+        }
+    }
+    keptInspectorDrafts_.keepOnlyProjects([&live](const ProjectID& projectID) { return live.contains(projectID); });
 }
 
 void SelectionStore::leaveOpenProject() {

@@ -9,7 +9,6 @@
 
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
-#include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/shell/SheetKind.hpp"
@@ -21,6 +20,7 @@
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
 #include "core/stores/selection/WorkspacePresentationState.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/stores/FeatureStore.hpp"
@@ -53,8 +53,9 @@ public:
     // --- Its part of the kernel's moments (FeatureStore)
     WorkspaceStoreFieldSet ownFields() const override { return fields(); }
     void afterSnapshotChange() override { sanitizeSelection(); }
-    // What the previous account typed is not shown to the next.
-    void onAccountReset() override { keptInspectorDrafts_ = {}; }
+    // What the previous account typed is written to its own file and forgotten here, so
+    // that it is never shown to the next.
+    void onAccountReset() override { keptInspectorDrafts_.close(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -167,12 +168,20 @@ public:
     // Called by every road that opens or makes another project, before anything changes:
     // whoever still owes the open project a save makes it now.
     void leaveOpenProject();
-    // The inspector's typing it could not save when it went; not an observed field, since
-    // only the next inspector reads it.
-    KeptInspectorDrafts& keptInspectorDrafts() { return keptInspectorDrafts_; }
+    // The inspector's typing it could not save when it went, and the file that carries it
+    // across quitting; not an observed field, since only the next inspector reads it.
+    KeptInspectorDraftsKeeper& keptInspectorDrafts() { return keptInspectorDrafts_; }
+    // The account's data folder is in place: its kept typing is read (a file that cannot be
+    // read is set aside and said in the store's error), and the composer kept for the open
+    // project opens again.
+    void restoreKeptInspectorDrafts();
+    // Opens the composer again on its lane when one is kept for the open project, so that
+    // an unfinished new task shows when its project is opened again.
+    void reopenKeptComposer();
 
 private:
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
+    void dropKeptDraftsOfGoneProjects();
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;
@@ -182,7 +191,9 @@ private:
     AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;
-    KeptInspectorDrafts keptInspectorDrafts_;
+    KeptInspectorDraftsKeeper keptInspectorDrafts_;
+    // Drops the kept typing of projects that are gone (deleted, left, released).
+    WorkspaceStoreSubscription projectsWatch_;
     std::map<std::uint64_t, std::function<void()>> projectLeavingListeners_;
     std::uint64_t nextProjectLeavingListener_ = 0;
 };

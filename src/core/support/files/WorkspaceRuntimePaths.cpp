@@ -52,6 +52,10 @@ std::filesystem::path WorkspaceRuntimePaths::keptSharedEditsURL() const {
     return applicationSupportDirectory / "kept-shared-edits.json";
 }
 
+std::filesystem::path WorkspaceRuntimePaths::keptInspectorDraftsURL() const {
+    return applicationSupportDirectory / "kept-inspector-drafts.json";
+}
+
 std::filesystem::path WorkspaceRuntimePaths::pendingWorkspaceImportURL() const {
     return applicationSupportDirectory / "pending-workspace-import.json";
 }

@@ -41,6 +41,7 @@ struct WorkspaceRuntimePaths {
 
     std::filesystem::path sharedWorkspaceCacheURL() const;
     std::filesystem::path keptSharedEditsURL() const;
+    std::filesystem::path keptInspectorDraftsURL() const;
     std::filesystem::path pendingWorkspaceImportURL() const;
 
     friend bool operator==(const WorkspaceRuntimePaths&, const WorkspaceRuntimePaths&) = default;

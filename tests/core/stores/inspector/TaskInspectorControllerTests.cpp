@@ -709,6 +709,8 @@ public:
     std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override { return std::exchange(keptComposer, {}); }
     void keepComposer(KeptInspectorDrafts::Composer composer) override { keptComposer = std::move(composer); }
     void setProjectLeavingHandler(std::function<void()> leaving) override { leavingProject = std::move(leaving); }
+    void noteUnsavedTyping(std::optional<WorkItemID>, std::vector<DraftAssumption>,
+                           std::optional<KeptInspectorDrafts::Composer>) override {}
 
 private:
     Scheduler& scheduler_;
