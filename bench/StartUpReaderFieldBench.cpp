@@ -155,11 +155,11 @@ const std::vector<Shape>& shapes() {
                  Json::parse(R"({"bindings":[{"lastServerSequence":3,"localProjectID":"project.local","projectName":"P","role":"member","serverProjectID":"BBBBBBBB-0000-4000-8000-000000000002","workspaceID":"AAAAAAAA-0000-4000-8000-000000000001","workspaceName":""}],"schemaVersion":2})"),
                  "/bindings/0/workspaceName", SharedWorkspaceCacheStore::maximumFileBytes);
          }},
-        {"pending-import", "pending import, the destination's name",
+        {"pending-import", "pending import, a member it does not read",
          [] {
              return withHugeString(
-                 Json::parse(R"({"attempt_id":"AAAAAAAA-0000-4000-8000-000000000001","client_import_id":"BBBBBBBB-0000-4000-8000-000000000002","contract_version":"dovede.pending-workspace-import.v1","destination_index":0,"destination_name":"","normalized_content_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","recorded_at":"2026-05-22T12:00:00Z","request_status":"submitting","source_fingerprint":"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"})"),
-                 "/destination_name", PendingWorkspaceImportStore::maximumFileBytes);
+                 Json::parse(R"({"attempt_id":"AAAAAAAA-0000-4000-8000-000000000001","client_import_id":"BBBBBBBB-0000-4000-8000-000000000002","contract_version":"dovede.pending-workspace-import.v1","destination_index":0,"destination_name":"Launch","normalized_content_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","recorded_at":"2026-05-22T12:00:00Z","request_status":"submitting","source_fingerprint":"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb","zz":""})"),
+                 "/zz", PendingWorkspaceImportStore::maximumFileBytes);
          }},
         {"kept-shared-edits", "kept-shared-edits.json, a task's identifier",
          [] {
