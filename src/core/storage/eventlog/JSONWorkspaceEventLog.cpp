@@ -133,7 +133,7 @@ std::expected<JSONWorkspaceEventLog::Read, WorkspaceEventLogError> JSONWorkspace
         // inside its events: never the whole document, nor a second list of its events.
         auto implied = WorkspaceEventLogReading::decodeVersion1BlockersFile(url_);
         if (!implied) return std::unexpected(WorkspaceEventLogError::corruptFile(implied.error()));
-        return Read{WorkspaceEventLogV1Migration::migrate(std::move(envelope->events), std::move(*implied)),
+        return Read{WorkspaceEventLogV1Migration::withImpliedBlockers(std::move(envelope->events), std::move(*implied)),
                     std::nullopt};
     }
     return std::unexpected(WorkspaceEventLogError::unsupportedSchemaVersion(version));

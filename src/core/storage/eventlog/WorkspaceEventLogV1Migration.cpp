@@ -64,7 +64,7 @@ std::vector<WorkspaceEvent> blockerEvents(const WorkspaceEventV1& after) {
     return out;
 }
 
-std::vector<WorkspaceEvent> migrate(std::vector<WorkspaceEvent> events, ImpliedBlockers implied) {
+std::vector<WorkspaceEvent> withImpliedBlockers(std::vector<WorkspaceEvent> events, ImpliedBlockers implied) {
     if (implied.eventCount != events.size()) return events;
     std::size_t added = 0;
     for (const auto& [index, blockers] : implied.byEvent) {
@@ -105,7 +105,7 @@ std::vector<WorkspaceEvent> migrate(const std::vector<WorkspaceEvent>& events,
             implied.byEvent.emplace_back(i, std::move(blockers));
         }
     }
-    return migrate(std::vector<WorkspaceEvent>(events), std::move(implied));
+    return withImpliedBlockers(std::vector<WorkspaceEvent>(events), std::move(implied));
 }
 
 }  // namespace dovede::WorkspaceEventLogV1Migration

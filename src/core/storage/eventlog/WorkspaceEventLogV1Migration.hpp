@@ -24,7 +24,7 @@ struct ImpliedBlockers {
 // `events` with each event followed by the blocker events implied at its index, made in
 // the list's own room (its events are moved, never copied). A count that is not the
 // list's cannot be paired: `events` is returned unchanged.
-std::vector<WorkspaceEvent> migrate(std::vector<WorkspaceEvent> events, ImpliedBlockers implied);
+std::vector<WorkspaceEvent> withImpliedBlockers(std::vector<WorkspaceEvent> events, ImpliedBlockers implied);
 
 // `events` and `legacyEvents` are the same file's events read both ways. Each event is
 // followed by the blocker events of its version-1 reading. Lists of different lengths
