@@ -8,6 +8,8 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "support/TaskRunning.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 // A member who has just joined a project sees the tasks the owner made before the
 // invitation was accepted, without waiting for a poll: two accounts, each with its own
@@ -55,7 +57,11 @@ TEST(JoinedProjectBoard, TheOwnersTasksAreOnTheBoardRightAfterAcceptance) {
         ASSERT_EQ(bob->sharing().pendingInvitations().size(), 1u);
         const auto invite = bob->sharing().pendingInvitations().front().projectInvite();
         ASSERT_TRUE(invite);
-        EXPECT_EQ(wire.run(bob->sharing().acceptSharedInvite(*invite)), InvitationAcceptOutcome::accepted(true));
+        // Looked at the moment the acceptance ends, before anything it left running is
+        // let finish: the window shows the board then.
+        const auto accepted = runToEnd(bob->sharing().acceptSharedInvite(*invite), wire.queue);
+        ASSERT_TRUE(accepted);
+        EXPECT_EQ(*accepted, InvitationAcceptOutcome::accepted(true));
 
         EXPECT_EQ(bob->activeProjectID(), ann->activeProjectID());
         const std::vector<std::string> expected{"Book the hall", "Call the band", "Order chairs", "Print posters"};
@@ -63,6 +69,8 @@ TEST(JoinedProjectBoard, TheOwnersTasksAreOnTheBoardRightAfterAcceptance) {
         EXPECT_EQ(bob->activeSharedProjectBinding()->lastServerSequence,
                   ann->activeSharedProjectBinding()->lastServerSequence);
         EXPECT_FALSE(bob->lastError()) << *bob->lastError();
+        EXPECT_TRUE(std::holds_alternative<SyncFreshnessPhase::UpToDate>(bob->sync().syncFreshnessPhase().value));
+        wire.settle();
     }
 }
 
