@@ -169,8 +169,6 @@ std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterPr
 
 SyncSessionProjection SyncSession::syncSessionProjection() const {
     const auto active = store_.listing.activeSharedProjectBinding();
-    const auto phase = store_.statusReading.syncStatus().freshnessPhase(false, active.has_value());
-
     std::optional<std::string> localEventLogPath = store_.board.projectEventLogPath(store_.board.activeProjectID());
     std::optional<std::int64_t> serverLatestSequence;
     if (active) {
@@ -181,6 +179,8 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
             }
         }
     }
+    const bool behind = active && serverLatestSequence && active->lastServerSequence < *serverLatestSequence;
+    const auto phase = store_.statusReading.syncStatus().freshnessPhase(false, active.has_value(), behind);
     std::optional<std::string> viewerPersonID;
     if (const auto member = store_.access.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 

@@ -34,8 +34,9 @@ struct WorkspaceSyncStatus {
 
     // Idle for a local project; syncing while shared work runs; then offline while an
     // error is recorded (idle when the error is the project's deletion), up to date once a
-    // success is. A skip alone never changes it.
-    SyncFreshnessPhase freshnessPhase(bool isWorking, bool isShared) const;
+    // success is, unless the board is known to be behind the server: syncing then. A skip
+    // alone never changes it.
+    SyncFreshnessPhase freshnessPhase(bool isWorking, bool isShared, bool isBehind) const;
 
     friend bool operator==(const WorkspaceSyncStatus&, const WorkspaceSyncStatus&) = default;
 };

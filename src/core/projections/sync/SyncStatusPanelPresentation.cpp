@@ -33,7 +33,9 @@ std::string withAge(std::string_view text, Instant at, Instant now, bool offline
 SyncStatusPanelProjection project(const Input& input) {
     using Tone = SyncStatusRow::Tone;
     const bool shared = input.binding.has_value();
-    const SyncFreshnessPhase phase = input.status.freshnessPhase(input.isWorking, shared);
+    const bool boardBehind = shared && input.serverLatestSequence &&
+                             input.binding->lastServerSequence < *input.serverLatestSequence;
+    const SyncFreshnessPhase phase = input.status.freshnessPhase(input.isWorking, shared, boardBehind);
 
     const bool offline = std::holds_alternative<SyncFreshnessPhase::OfflineRetrying>(phase.value);
     SyncStatusPanelProjection panel;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/json/StreamedObjectReader.hpp"
 #include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
@@ -56,16 +57,94 @@ std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view te
     return SharedProjectEventCacheEnvelope{version->first, sequence->first, std::move(*events)};
 }
 
+// A document in another layout is parsed whole on the tape up to this size; the tape of a
+// larger one (several times its text for short values) is not made, and nlohmann's reader
+// streams it instead.
+constexpr std::size_t largestWholeTape = std::size_t{8} << 20;
+
+using json::Json;
+
+// Receives nlohmann's callbacks for the whole text: the two numbers are built, each
+// envelope of "events" is built, decoded and dropped before the next one, and every other
+// member is skipped as it streams by. The outcome and its first failure are those of
+// decoding the parsed document, in the order its fields are read.
+class StreamedCacheReader : public json::StreamedObjectReader {
+public:
+    StreamedCacheReader()
+        : StreamedObjectReader(Members{{"schemaVersion", "latestSequence"}, "events", [this] { begin(); },
+                                       [this](Json& element) { take(element); }}) {}
+
+    SharedProjectEventCacheEnvelope envelope() {
+        if (!topIsObject()) json::expectObject(topValue());
+        SharedProjectEventCacheEnvelope document;
+        document.schemaVersion = number("schemaVersion");
+        document.latestSequence = number("latestSequence");
+        if (!streamedSeen()) json::throwKeyNotFound("events");
+        if (streamedValue()) {
+            Json holder = Json::object();
+            holder["events"] = std::move(*streamedValue());
+            document.events = json::readRequired<std::vector<SharedWorkspaceEventEnvelope>>(holder, "events");
+            return document;
+        }
+        if (firstError_) throw json::nested(std::move(*firstError_), "events");
+        document.events = std::move(events_);
+        return document;
+    }
+
+private:
+    std::int64_t number(std::string_view key) {
+        const std::optional<Json>& value = built(key);
+        if (!value) json::throwKeyNotFound(key);
+        Json holder = Json::object();
+        holder[std::string(key)] = *value;
+        return json::readRequired<std::int64_t>(holder, key);
+    }
+
+    void begin() {
+        events_.clear();
+        firstError_.reset();
+        index_ = 0;
+    }
+
+    void take(const Json& element) {
+        const std::size_t index = index_++;
+        if (firstError_) return;
+        try {
+            events_.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(element));
+        } catch (json::DecodingError& error) {
+            firstError_ = json::nestedIndex(std::move(error), index);
+        }
+    }
+
+    std::vector<SharedWorkspaceEventEnvelope> events_;
+    std::optional<json::DecodingError> firstError_;
+    std::size_t index_ = 0;
+};
+
+std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStreamed(std::string_view text) {
+    const json::DecodingError notJSON(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON);
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    StreamedCacheReader reader;
+    if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON);
+    try {
+        return reader.envelope();
+    } catch (json::DecodingError& error) {
+        return std::unexpected(std::move(error));
+    }
+}
+
 }  // namespace
 
 std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text) {
     if (auto laidOut = laidOutOnTape(text)) return laidOut;
+    if (text.size() > largestWholeTape) return std::nullopt;
     return json::decodeTextOnTape<SharedProjectEventCacheEnvelope>(text, json::DateDecoding::internetDateTime);
 }
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text) {
     if (auto fast = decodeOnTape(text)) return std::move(*fast);
-    return json::decodeText<SharedProjectEventCacheEnvelope>(text, json::DateDecoding::internetDateTime);
+    return decodeStreamed(text);
 }
 
 }  // namespace dovede::SharedProjectEventCacheReading

@@ -10,8 +10,10 @@
 // Reads the text of a shared project's event cache. The cache holds every envelope of the
 // project (about 50 MB at 100,000), so it is read on simdjson's tape: as its store writes
 // it (compact, its keys in order), its events a run at a time, and any other document
-// whole; whatever the tape does not read plainly is left to nlohmann's reader, which
-// decides every failure and its sentence. The outcome is nlohmann's, value for value.
+// whole up to a few MiB; whatever the tape does not read plainly is left to nlohmann's
+// reader, which streams the text (each envelope built and decoded alone, unknown members
+// skipped unbuilt) and decides every failure and its sentence. The outcome is that of
+// decoding nlohmann's parsed document, value for value.
 namespace dovede::SharedProjectEventCacheReading {
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text);

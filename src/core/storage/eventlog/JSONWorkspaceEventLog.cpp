@@ -16,10 +16,8 @@
 #include "core/storage/eventlog/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogFile.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
-#include "core/storage/eventlog/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
 #include "core/support/files/PlatformFileError.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
 
@@ -28,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json::Json;
-
-std::string decodingText(const json::DecodingError& error) { return error.message(); }
 
 // The file is written one event at a time, laid out as the JSON writer lays out
 // {"events": [...], "schemaVersion": v} with sorted keys: each event's text is the same
@@ -133,11 +129,12 @@ std::expected<JSONWorkspaceEventLog::Read, WorkspaceEventLogError> JSONWorkspace
         return Read{std::move(envelope->events), version};
     }
     if (version == 1) {
-        auto bytes = PlatformFileRead::readAll(url_);
-        if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
-        auto legacy = json::decodeText<WorkspaceEventLogV1Envelope>(*bytes);
-        if (!legacy) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(legacy.error())));
-        return Read{WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events), std::nullopt};
+        // Read again an event at a time in the old vocabulary, for the blockers it kept
+        // inside its events: never the whole document, nor a second list of its events.
+        auto implied = WorkspaceEventLogReading::decodeVersion1BlockersFile(url_);
+        if (!implied) return std::unexpected(WorkspaceEventLogError::corruptFile(implied.error()));
+        return Read{WorkspaceEventLogV1Migration::withImpliedBlockers(std::move(envelope->events), std::move(*implied)),
+                    std::nullopt};
     }
     return std::unexpected(WorkspaceEventLogError::unsupportedSchemaVersion(version));
 }

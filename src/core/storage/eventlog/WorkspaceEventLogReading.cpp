@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
+#include "core/json/StreamedObjectReader.hpp"
 #include "core/json/TapeParser.hpp"
 #include "core/json/TextReuse.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/files/LargePages.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
@@ -23,95 +25,30 @@ namespace dovede::WorkspaceEventLogReading {
 namespace {
 
 using json::Json;
-using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
 
 // Receives the parser's callbacks for the whole file. Values the envelope needs whole
 // ("schemaVersion", an "events" value that is not an array, a top level that is not an
 // object) are built as JSON; each element of the "events" array is built, decoded and
 // dropped before the next one; values of other keys are skipped.
-class EnvelopeReader {
+class EnvelopeReader : public json::StreamedObjectReader {
 public:
     // `expectedEvents`: room made for the events up front, so that the list is not moved
     // as it grows (room that is never used costs no memory).
-    explicit EnvelopeReader(std::size_t expectedEvents = 0) : expectedEvents_(expectedEvents) {}
-
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
-    bool null() {
-        return value([](DomParser& p) { return p.null(); });
-    }
-    bool boolean(bool v) {
-        return value([v](DomParser& p) { return p.boolean(v); });
-    }
-    bool number_integer(number_integer_t v) {
-        return value([v](DomParser& p) { return p.number_integer(v); });
-    }
-    bool number_unsigned(number_unsigned_t v) {
-        return value([v](DomParser& p) { return p.number_unsigned(v); });
-    }
-    bool number_float(number_float_t v, const string_t& s) {
-        return value([v, &s](DomParser& p) { return p.number_float(v, s); });
-    }
-    bool string(string_t& v) {
-        return value([&v](DomParser& p) { return p.string(v); });
-    }
-    bool binary(binary_t& v) {
-        return value([&v](DomParser& p) { return p.binary(v); });
-    }
-
-    bool start_object(std::size_t size) {
-        if (!enterLevel()) return false;
-        if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_object(size); }, +1);
-        if (where_ == Where::start) {
-            where_ = Where::topObject;
-            topIsObject_ = true;
-            return true;
-        }
-        return value([size](DomParser& p) { return p.start_object(size); }, +1);
-    }
-    bool key(string_t& k) {
-        if (target_ != Target::none) return forward([&k](DomParser& p) { return p.key(k); }, 0);
-        pendingKey_ = k;
-        return true;
-    }
-    bool end_object() {
-        --nesting_;
-        if (target_ != Target::none) return forward([](DomParser& p) { return p.end_object(); }, -1);
-        where_ = Where::done;
-        return true;
-    }
-    bool start_array(std::size_t size) {
-        if (!enterLevel()) return false;
-        if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_array(size); }, +1);
-        if (where_ == Where::topObject && pendingKey_ == "events") {
-            beginEvents();
-            where_ = Where::eventsArray;
-            return true;
-        }
-        return value([size](DomParser& p) { return p.start_array(size); }, +1);
-    }
-    bool end_array() {
-        --nesting_;
-        if (target_ != Target::none) return forward([](DomParser& p) { return p.end_array(); }, -1);
-        where_ = Where::topObject;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    explicit EnvelopeReader(std::size_t expectedEvents = 0)
+        : StreamedObjectReader(Members{{"schemaVersion"}, "events", [this] { beginEvents(); },
+                                       [this](Json& element) { takeEvent(element); }}),
+          expectedEvents_(expectedEvents) {}
 
     // The envelope, or the first failure in the order of a whole-document decode.
     WorkspaceEventLogEnvelope envelope() {
-        if (!topIsObject_) json::expectObject(topValue_);
+        if (!topIsObject()) json::expectObject(topValue());
         // The header is read first; then the envelope reads the version again, then its
         // events.
         const std::int64_t version = readVersion();
-        if (!eventsSeen_) json::throwKeyNotFound("events");
-        if (eventsValue_) {
+        if (!streamedSeen()) json::throwKeyNotFound("events");
+        if (streamedValue()) {
             Json holder = Json::object();
-            holder["events"] = std::move(*eventsValue_);
+            holder["events"] = std::move(*streamedValue());
             return {version, json::readRequired<std::vector<WorkspaceEvent>>(holder, "events")};
         }
         if (firstEventError_) throw json::nested(std::move(*firstEventError_), "events");
@@ -119,23 +56,15 @@ public:
     }
 
 private:
-    enum class Where { start, topObject, eventsArray, done };
-    enum class Target { none, topValue, schemaVersion, eventsValue, event, skipped };
-
-    // The nesting bound of `JsonNesting`, kept while the text streams by: no value deeper
-    // than it is ever built.
-    bool enterLevel() { return ++nesting_ <= JsonNesting::maximumDepth; }
-
     std::int64_t readVersion() {
-        if (!schemaVersion_) json::throwKeyNotFound("schemaVersion");
+        const std::optional<Json>& schemaVersion = built("schemaVersion");
+        if (!schemaVersion) json::throwKeyNotFound("schemaVersion");
         Json holder = Json::object();
-        holder["schemaVersion"] = *schemaVersion_;
+        holder["schemaVersion"] = *schemaVersion;
         return json::readRequired<std::int64_t>(holder, "schemaVersion");
     }
 
     void beginEvents() {
-        eventsSeen_ = true;
-        eventsValue_.reset();
         events_.clear();
         events_.reserve(expectedEvents_);
         // The events are written front to back once; large pages spare most of the
@@ -145,76 +74,18 @@ private:
         eventIndex_ = 0;
     }
 
-    // A value arriving where no value is being built: decide what it is for, then build it.
-    template <typename Call>
-    bool value(Call&& call, int depthChange = 0) {
-        if (target_ != Target::none) return forward(std::forward<Call>(call), depthChange);
-        switch (where_) {
-            case Where::start: target_ = Target::topValue; break;
-            case Where::eventsArray: target_ = Target::event; break;
-            case Where::topObject:
-                if (pendingKey_ == "schemaVersion") {
-                    target_ = Target::schemaVersion;
-                } else if (pendingKey_ == "events") {
-                    beginEvents();
-                    target_ = Target::eventsValue;
-                } else {
-                    target_ = Target::skipped;
-                }
-                break;
-            case Where::done: return false;
+    void takeEvent(const Json& element) {
+        if (!firstEventError_) {
+            try {
+                events_.push_back(json::Codec<WorkspaceEvent>::decode(element));
+            } catch (json::DecodingError& error) {
+                firstEventError_ = json::nestedIndex(std::move(error), eventIndex_);
+            }
         }
-        built_ = Json();
-        if (target_ != Target::skipped) builder_.emplace(built_, false);
-        depth_ = 0;
-        return forward(std::forward<Call>(call), depthChange);
-    }
-
-    template <typename Call>
-    bool forward(Call&& call, int depthChange) {
-        if (target_ != Target::skipped && !call(*builder_)) return false;
-        depth_ += depthChange;
-        if (depth_ == 0) finish();
-        return true;
-    }
-
-    void finish() {
-        const Target target = std::exchange(target_, Target::none);
-        builder_.reset();
-        switch (target) {
-            case Target::topValue: topValue_ = std::move(built_); break;
-            case Target::schemaVersion: schemaVersion_ = std::move(built_); break;
-            case Target::eventsValue: eventsValue_ = std::move(built_); break;
-            case Target::event:
-                if (!firstEventError_) {
-                    try {
-                        events_.push_back(json::Codec<WorkspaceEvent>::decode(built_));
-                    } catch (json::DecodingError& error) {
-                        firstEventError_ = json::nestedIndex(std::move(error), eventIndex_);
-                    }
-                }
-                ++eventIndex_;
-                break;
-            case Target::none:
-            case Target::skipped: break;
-        }
+        ++eventIndex_;
     }
 
     std::size_t expectedEvents_ = 0;
-    std::size_t nesting_ = 0;
-    Where where_ = Where::start;
-    bool topIsObject_ = false;
-    std::string pendingKey_;
-
-    Target target_ = Target::none;
-    Json built_;
-    std::optional<DomParser> builder_;
-    int depth_ = 0;
-
-    Json topValue_;
-    std::optional<Json> schemaVersion_;
-    bool eventsSeen_ = false;
-    std::optional<Json> eventsValue_;
     std::vector<WorkspaceEvent> events_;
     std::optional<json::DecodingError> firstEventError_;
     std::size_t eventIndex_ = 0;
@@ -316,6 +187,51 @@ std::expected<WorkspaceEventLogEnvelope, std::string> nlohmannFile(const std::fi
     return std::move(*envelope);
 }
 
+// Reads a version-1 file's events one at a time for the blocker events they imply; the
+// failures are those of decoding the whole document in that vocabulary, in its order.
+class Version1BlockersReader : public json::StreamedObjectReader {
+public:
+    Version1BlockersReader()
+        : StreamedObjectReader(Members{{"schemaVersion"}, "events", [this] { begin(); },
+                                       [this](Json& element) { take(element); }}) {}
+
+    WorkspaceEventLogV1Migration::ImpliedBlockers implied() {
+        if (!topIsObject()) json::expectObject(topValue());
+        const std::optional<Json>& schemaVersion = built("schemaVersion");
+        if (!schemaVersion) json::throwKeyNotFound("schemaVersion");
+        Json holder = Json::object();
+        holder["schemaVersion"] = *schemaVersion;
+        (void)json::readRequired<std::int64_t>(holder, "schemaVersion");
+        if (!streamedSeen()) json::throwKeyNotFound("events");
+        if (streamedValue()) {
+            holder["events"] = std::move(*streamedValue());
+            (void)json::readRequired<std::vector<WorkspaceEventV1>>(holder, "events");
+        }
+        if (firstError_) throw json::nested(std::move(*firstError_), "events");
+        return std::move(implied_);
+    }
+
+private:
+    void begin() {
+        implied_ = {};
+        firstError_.reset();
+    }
+
+    void take(const Json& element) {
+        const std::size_t index = implied_.eventCount++;
+        if (firstError_) return;
+        try {
+            auto blockers = WorkspaceEventLogV1Migration::blockerEvents(json::Codec<WorkspaceEventV1>::decode(element));
+            if (!blockers.empty()) implied_.byEvent.emplace_back(index, std::move(blockers));
+        } catch (json::DecodingError& error) {
+            firstError_ = json::nestedIndex(std::move(error), index);
+        }
+    }
+
+    WorkspaceEventLogV1Migration::ImpliedBlockers implied_;
+    std::optional<json::DecodingError> firstError_;
+};
+
 // ---------------------------------------------------------------------------------------
 // The simdjson road. It reads what it reads plainly and leaves every other document to the
 // nlohmann road above, which stays the reference: a document it cannot read, whatever the
@@ -403,9 +319,19 @@ public:
     const std::optional<PlatformFileError>& failure() const { return failure_; }
 
 private:
+    // Room grows by doubling, but never past what the rest of the file (as its size was
+    // claimed) can fill: one event as long as the file is held once, not in a buffer twice
+    // its size.
     void makeRoom(std::size_t more) {
         const std::size_t needed = filled_ + more + json::TapeParser::padding;
-        if (needed > buffer_.size()) buffer_.resize(std::max(needed, buffer_.size() * 2));
+        if (needed <= buffer_.size()) return;
+        const std::uint64_t unread =
+            stream_.claimedBytes() > stream_.bytesRead() ? stream_.claimedBytes() - stream_.bytesRead() : 0;
+        const std::size_t rest = filled_ + static_cast<std::size_t>(unread) + json::TapeParser::padding;
+        const std::size_t size = std::max(needed, std::min(buffer_.size() * 2, rest));
+        // Reserved exactly first: growing by `resize` alone may take twice the old size.
+        buffer_.reserve(size);
+        buffer_.resize(size);
     }
 
     PlatformFileStream& stream_;
@@ -538,6 +464,25 @@ std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const st
     auto fast = simdjsonFile(path, largestWholeReadFile);
     if (fast) return fast;
     return nlohmannFile(path);
+}
+
+std::expected<WorkspaceEventLogV1Migration::ImpliedBlockers, std::string> decodeVersion1BlockersFile(
+    const std::filesystem::path& path) {
+    auto stream = PlatformFileStream::open(path);
+    if (!stream) return std::unexpected(stream.error().description);
+    StreamedText text(*stream);
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    Version1BlockersReader reader;
+    std::istream input(&text);
+    const bool parsed = Json::sax_parse(input, &reader);
+    if (!parsed) text.drain();
+    if (text.failure()) return std::unexpected(text.failure()->description);
+    if (!parsed) return std::unexpected(notJSON().message());
+    try {
+        return reader.implied();
+    } catch (json::DecodingError& error) {
+        return std::unexpected(error.message());
+    }
 }
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrentWith(Parser parser, std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "core/json/DecodingError.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogEnvelope.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
 
 // Reads the text of an event log file in the current form. The events are read a few at a
 // time as the text is parsed, so a long history is never held twice in memory (once as
@@ -27,6 +28,13 @@ std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std:
 // decoding's failure. Text nested deeper than JsonNesting allows is refused as not JSON
 // before it is parsed.
 std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path);
+
+// What the events of a version-1 file at `path` imply beside their current reading: the
+// file streamed again, each event read in the version-1 vocabulary and dropped once its
+// blocker events are taken, so the reading holds one event's text at a time. Fails as
+// reading the whole file in that vocabulary would, with its sentence.
+std::expected<WorkspaceEventLogV1Migration::ImpliedBlockers, std::string> decodeVersion1BlockersFile(
+    const std::filesystem::path& path);
 
 // One parser alone, for tests and benchmarks. simdjson alone fails (in its own words) on
 // whatever it leaves to nlohmann; given a file it reads any layout, whatever its size.

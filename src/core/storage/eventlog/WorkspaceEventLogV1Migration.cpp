@@ -64,16 +64,48 @@ std::vector<WorkspaceEvent> blockerEvents(const WorkspaceEventV1& after) {
     return out;
 }
 
+std::vector<WorkspaceEvent> withImpliedBlockers(std::vector<WorkspaceEvent> events, ImpliedBlockers implied) {
+    if (implied.eventCount != events.size()) return events;
+    std::size_t added = 0;
+    for (const auto& [index, blockers] : implied.byEvent) {
+        if (index >= events.size()) return events;
+        added += blockers.size();
+    }
+    if (added == 0) return events;
+    const std::size_t original = events.size();
+    // Room at the end for the added events, held for now by copies of one of them (they
+    // are small); then, from the back, each event moves to its place with the blocker
+    // events it implies after it, until the events before stand where they are.
+    const std::vector<WorkspaceEvent>* someBlockers = nullptr;
+    for (const auto& [index, blockers] : implied.byEvent) {
+        if (!blockers.empty()) someBlockers = &blockers;
+    }
+    events.reserve(original + added);
+    for (std::size_t n = 0; n < added; ++n) events.push_back(someBlockers->front());
+    std::size_t write = events.size();
+    auto group = implied.byEvent.rbegin();
+    for (std::size_t i = original; i-- > 0;) {
+        if (group != implied.byEvent.rend() && group->first == i) {
+            for (auto blocker = group->second.rbegin(); blocker != group->second.rend(); ++blocker) {
+                events[--write] = std::move(*blocker);
+            }
+            ++group;
+        }
+        if (write == i + 1) break;
+        events[--write] = std::move(events[i]);
+    }
+    return events;
+}
+
 std::vector<WorkspaceEvent> migrate(const std::vector<WorkspaceEvent>& events,
                                     const std::vector<WorkspaceEventV1>& legacyEvents) {
-    if (events.size() != legacyEvents.size()) return events;
-    std::vector<WorkspaceEvent> out;
-    out.reserve(events.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        out.push_back(events[i]);
-        for (auto& added : blockerEvents(legacyEvents[i])) out.push_back(std::move(added));
+    ImpliedBlockers implied{legacyEvents.size(), {}};
+    for (std::size_t i = 0; i < legacyEvents.size(); ++i) {
+        if (auto blockers = blockerEvents(legacyEvents[i]); !blockers.empty()) {
+            implied.byEvent.emplace_back(i, std::move(blockers));
+        }
     }
-    return out;
+    return withImpliedBlockers(std::vector<WorkspaceEvent>(events), std::move(implied));
 }
 
 }  // namespace dovede::WorkspaceEventLogV1Migration

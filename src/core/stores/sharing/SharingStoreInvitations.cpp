@@ -158,21 +158,31 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
         co_return failedAcceptance(port_, ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
     }
 
-    WorkspaceKernelPort::Transaction transaction(port_);
-    const ProjectID localID = projects_.sharedLocalProjectID(joined->projects.front());
-    // Bound without being marked active: the switch below opens the project, and a
-    // switch that cannot open it leaves the project the user had.
-    if (auto bound = projects_.upsertSharedWorkspace(*joined, localID, false); !bound) {
-        co_return failedAcceptance(port_, std::move(bound.error()));
-    }
-    port_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, port_.sharedWorkspaces()));
-    setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
+    bool opened = false;
+    {
+        WorkspaceKernelPort::Transaction transaction(port_);
+        const ProjectID localID = projects_.sharedLocalProjectID(joined->projects.front());
+        // Bound without being marked active: the switch below opens the project, and a
+        // switch that cannot open it leaves the project the user had.
+        if (auto bound = projects_.upsertSharedWorkspace(*joined, localID, false); !bound) {
+            co_return failedAcceptance(port_, std::move(bound.error()));
+        }
+        port_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, port_.sharedWorkspaces()));
+        setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
 
-    projects_.switchProject(localID);
-    const bool opened = port_.activeProjectID() == localID;
-    // A switch that failed keeps its sentence: the invitation is accepted, but the user
-    // must learn why the project did not open.
-    if (opened) port_.setLastError(std::nullopt);
+        projects_.switchProject(localID);
+        opened = port_.activeProjectID() == localID;
+        // A switch that failed keeps its sentence: the invitation is accepted, but the user
+        // must learn why the project did not open.
+        if (opened) port_.setLastError(std::nullopt);
+    }
+    // The joined project's board is loaded before the acceptance ends, as after a share:
+    // the work stays under way (the chip says so) until the board holds the server's
+    // tasks, rather than ending beside an empty board while the switch's load still runs.
+    if (opened && account_.sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
+        co_await sync->reloadActiveSharedProject();
+    }
     port_.setSharedWorkspaceWorking(false);
     co_return InvitationAcceptOutcome::accepted(opened);
 }

@@ -94,7 +94,14 @@ void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorK
 bool SharedSyncStore::isWorking() const { return port_.isSharedWorkspaceWorking(); }
 
 SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
-    return state_.status.freshnessPhase(port_.isSharedWorkspaceWorking(), port_.isActiveProjectShared());
+    return state_.status.freshnessPhase(port_.isSharedWorkspaceWorking(), port_.isActiveProjectShared(),
+                                        isActiveSharedProjectBehind());
+}
+
+bool SharedSyncStore::isActiveSharedProjectBehind() const {
+    const auto binding = port_.activeSharedProjectBinding();
+    const auto latest = activeServerLatestSequence();
+    return binding && latest && binding->lastServerSequence < *latest;
 }
 
 // --- Diagnostics

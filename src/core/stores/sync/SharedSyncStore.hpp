@@ -145,6 +145,9 @@ public:
     std::optional<std::int64_t> activeLocalEventCount() const;
     std::optional<std::int64_t> activeServerLatestSequence() const;
     std::optional<std::int64_t> activeSharedCachedEventCount() const;
+    // Whether the server's listing holds events of the active shared project above its
+    // cursor: the board is known to be behind.
+    bool isActiveSharedProjectBehind() const;
 
     // --- What the sync client notes
 

@@ -84,7 +84,9 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    if (SyncCadence::shouldDeltaPoll(true, port_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now())) {
+    // A board the listing shows to be behind is brought up at this tick, not at the cadence's.
+    if (SyncCadence::shouldDeltaPoll(true, port_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now()) ||
+        isActiveSharedProjectBehind()) {
         const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
         reached = reached || polled.isRefreshed();
     }

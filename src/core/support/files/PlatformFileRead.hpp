@@ -19,8 +19,8 @@ inline constexpr std::uint64_t maximumDataFileBytes = std::uint64_t{1} << 30;
 // The whole content of the regular file at `path`. Fails with the operating system's error
 // of the step that failed, or with a refusal when the path names a symbolic link (never
 // followed), a folder, a FIFO, a device or a socket (opening never blocks on those), or a
-// file larger than `maximumBytes`. Memory grows with the bytes actually read, never with
-// the size the file claims.
+// file larger than `maximumBytes`. The text is read into one buffer of the size the file
+// claims (within the limit), so it takes its size once, never twice.
 std::expected<std::string, PlatformFileError> readAll(const std::filesystem::path& path,
                                                       std::uint64_t maximumBytes = maximumDataFileBytes);
 

@@ -83,6 +83,7 @@ std::expected<PlatformFileStream, PlatformFileError> PlatformFileStream::open(co
 }
 
 std::uint64_t PlatformFileStream::claimedBytes() const { return state_->claimedBytes; }
+std::uint64_t PlatformFileStream::bytesRead() const { return state_->bytesRead; }
 
 std::uint64_t PlatformFileStream::bytesReadInProcess() { return bytesReadTotal.load(std::memory_order_relaxed); }
 

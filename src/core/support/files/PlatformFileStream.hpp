@@ -40,6 +40,8 @@ public:
     // The size the file had when opened, within the limit; a hint for making room, never a
     // promise of what `next` brings.
     std::uint64_t claimedBytes() const;
+    // The bytes read through this stream so far.
+    std::uint64_t bytesRead() const;
 
     // Every byte read through a stream in this process so far: lets a test prove that a
     // file past its reader's bound was refused before any of it was read.

@@ -78,6 +78,32 @@ std::expected<std::filesystem::path, PlatformFileError> userDataFolder() {
     return folder;
 }
 
+// The older rule's folder name of an address already normalised: each letter, mark or
+// digit in lower case, every run of other characters one hyphen between them,
+// "unknown-account" when nothing is left. Made in one pass into the name itself; once
+// it is longer than `limit` bytes it is returned as it stands, cut, since it can no longer
+// be a name of that length.
+std::string legacyNameOfNormalized(std::string_view normalized, std::size_t limit) {
+    std::string name;
+    bool hyphenOwed = false;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(normalized.size());
+    while (offset < length && name.size() <= limit) {
+        UChar32 scalar = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(normalized.data()), offset, length, scalar);
+        if (scalar >= 0 && isAlphanumeric(scalar)) {
+            if (hyphenOwed && !name.empty()) name += '-';
+            hyphenOwed = false;
+            std::string piece;
+            icu::UnicodeString(scalar).toUTF8String(piece);
+            name += text::lowercased(piece);
+        } else {
+            hyphenOwed = true;
+        }
+    }
+    return name.empty() ? std::string("unknown-account") : name;
+}
+
 // Collects, from the strings and keys of one JSON text as the parser meets them, the
 // addresses whose readable name is the folder's. Nothing of the document is built: reading
 // a file costs its text and the longest string in it, whatever the file holds. It stops
@@ -111,8 +137,12 @@ public:
 private:
     bool consider(const std::string& text) {
         if (text.find('@') == std::string::npos) return true;
+        // Normalised once; its readable name is made only as far as it can still be the
+        // folder's, so a long string costs one normalised copy and nothing more.
         std::string normalized = normalizedAddress(text);
-        if (legacyAccountDirectoryName(normalized) == readableName_) found_.insert(std::move(normalized));
+        if (legacyNameOfNormalized(normalized, readableName_.size()) == readableName_) {
+            found_.insert(std::move(normalized));
+        }
         return found_.size() <= 1;
     }
 
@@ -131,33 +161,7 @@ bool isHidden(const std::filesystem::path& path) {
 std::string normalizedAddress(std::string_view email) { return EmailAddress::normalized(email); }
 
 std::string legacyAccountDirectoryName(std::string_view forEmail) {
-    const std::string normalized = normalizedAddress(forEmail);
-    std::string mapped;
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(normalized.size());
-    while (offset < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(normalized.data()), offset, length, scalar);
-        if (scalar >= 0 && isAlphanumeric(scalar)) {
-            std::string piece;
-            icu::UnicodeString(scalar).toUTF8String(piece);
-            mapped += text::lowercased(piece);
-        } else {
-            mapped += '-';
-        }
-    }
-    std::string joined;
-    std::size_t start = 0;
-    while (start <= mapped.size()) {
-        std::size_t end = mapped.find('-', start);
-        if (end == std::string::npos) end = mapped.size();
-        if (end > start) {
-            if (!joined.empty()) joined += '-';
-            joined.append(mapped, start, end - start);
-        }
-        start = end + 1;
-    }
-    return joined.empty() ? std::string("unknown-account") : joined;
+    return legacyNameOfNormalized(normalizedAddress(forEmail), std::string::npos);
 }
 
 std::string accountDirectoryName(std::string_view forEmail) {

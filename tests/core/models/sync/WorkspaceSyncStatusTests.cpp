@@ -59,10 +59,16 @@ TEST(WorkspaceSyncStatus, RecordersFollowTheirTableAndThePhaseFollowsTheRecords)
         WorkspaceSyncStatus status;
         for (const auto& step : c.steps) step(status);
         EXPECT_EQ(status.pendingRefreshArmed, c.armed);
-        EXPECT_EQ(status.freshnessPhase(false, true), c.sharedPhase);
-        EXPECT_EQ(status.freshnessPhase(false, false), Phase{Phase::Idle{}}) << "a local project is always idle";
-        EXPECT_EQ(status.freshnessPhase(true, false), Phase{Phase::Idle{}}) << "even while working";
-        EXPECT_EQ(status.freshnessPhase(true, true), Phase{Phase::Syncing{}}) << "working wins over any record";
+        EXPECT_EQ(status.freshnessPhase(false, true, false), c.sharedPhase);
+        EXPECT_EQ(status.freshnessPhase(false, false, false), Phase{Phase::Idle{}}) << "a local project is always idle";
+        EXPECT_EQ(status.freshnessPhase(true, false, false), Phase{Phase::Idle{}}) << "even while working";
+        EXPECT_EQ(status.freshnessPhase(true, true, false), Phase{Phase::Syncing{}}) << "working wins over any record";
+        // A board known to be behind the server is never up to date, whatever succeeded
+        // last; an error or the deletion still says what it says.
+        const Phase behind =
+            std::holds_alternative<Phase::UpToDate>(c.sharedPhase.value) ? Phase{Phase::Syncing{}} : c.sharedPhase;
+        EXPECT_EQ(status.freshnessPhase(false, true, true), behind) << "behind the server";
+        EXPECT_EQ(status.freshnessPhase(false, false, true), Phase{Phase::Idle{}}) << "a local project is never behind";
     }
 }
 

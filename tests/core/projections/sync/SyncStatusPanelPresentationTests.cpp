@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/sync/SyncCopy.hpp"
 #include "core/projections/sync/SyncStatusPanelPresentation.hpp"
 
 namespace dovede {
@@ -173,6 +174,34 @@ TEST(SyncStatusPanelPresentation, OfflineIsNeverBesideJustNow) {
     const auto upToDate = SyncStatusPanelPresentation::project(input);
     EXPECT_EQ(upToDate.freshnessText, "Updated just now");
     EXPECT_EQ(row(upToDate, "Last successful refresh").value, "just now");
+}
+
+// A board the server's listing shows to be behind is never said to be up to date, however
+// recent the last success: a member who has just joined has an empty board until its load
+// ends.
+TEST(SyncStatusPanelPresentation, ABoardKnownToBeBehindIsNeverUpdated) {
+    struct Case {
+        const char* name;
+        std::int64_t cursor;
+        std::optional<std::int64_t> latest;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"joined, nothing taken in yet", 0, 4, "Syncing\u2026"},
+        {"behind by one", 41, 42, "Syncing\u2026"},
+        {"level", 42, 42, "Updated just now"},
+        {"ahead of an older listing", 43, 42, "Updated just now"},
+        {"no listing", 0, std::nullopt, "Updated just now"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input input = sharedInput(c.cursor);
+        input.serverLatestSequence = c.latest;
+        input.status.recordSuccess(now);
+        EXPECT_EQ(SyncStatusPanelPresentation::project(input).freshnessText, c.text);
+        EXPECT_EQ(SyncCopy::freshnessChip(input.status.freshnessPhase(false, true, c.latest && c.cursor < *c.latest), now),
+                  c.text);
+    }
 }
 
 TEST(SyncStatusPanelPresentation, WhileWorkingTheButtonsWaitAndTheLineSaysSyncing) {

@@ -138,6 +138,36 @@ TEST_F(SharedProjectEventCacheTests, UnusableFilesLoadAsNoCache) {
     EXPECT_TRUE(store.load());
 }
 
+// Members the cache does not know (left by a later version, say) are skipped wherever they
+// stand and whatever they hold, a large one included, and the cache loads as written.
+TEST_F(SharedProjectEventCacheTests, UnknownMembersAreSkipped) {
+    ASSERT_EQ(append({envelope(1, created(1, newest, "work.a")), envelope(2, moved(2, newest, "work.a"))}, 0), 2);
+    const auto good = readFile(url);
+    const auto expected = store.load();
+    ASSERT_TRUE(expected);
+    std::string zeros = "[0";
+    while (zeros.size() < (std::size_t{9} << 20)) zeros += ",0";
+    zeros += "]";
+    const auto withMember = [&](std::string_view before, const std::string& member) {
+        return std::string(good).insert(good.find(before), member);
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"first", "{\"aaa\":{\"x\":[1,2,{\"y\":null}]}," + good.substr(1)},
+        {"between", withMember(",\"latestSequence\"", ",\"notes\":\"kept\"")},
+        {"last, large", withMember("}", ",\"zeros\":" + zeros)},
+        {"first, large", "{\"aaa\":" + zeros + "," + good.substr(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(url, c.content);
+        EXPECT_EQ(store.load(), expected);
+    }
+}
+
 TEST_F(SharedProjectEventCacheTests, ReplaceRefusesWhenTheCacheChangedOrIsFurtherAhead) {
     std::vector<Envelope> history;
     for (int n = 1; n <= 45; ++n) history.push_back(envelope(n, n == 1 ? created(1, newest, "work.a") : moved(n, newest, "work.a")));

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
@@ -155,6 +157,50 @@ TEST(WorkspaceEventLogV1Migration, ListsThatCannotBePairedAreLeftAlone) {
     EXPECT_EQ(WorkspaceEventLogV1Migration::migrate(events, {loaded, loaded}), events);
     EXPECT_EQ(WorkspaceEventLogV1Migration::migrate(events, {loaded}).size(), 2u);
     EXPECT_TRUE(WorkspaceEventLogV1Migration::migrate({}, {}).empty());
+}
+
+// The conversion reads the file an event at a time; what it gives is what reading the
+// whole document in both vocabularies and pairing the lists gave, for a long history of
+// every kind of version-1 event, and for one whose version-1 reading fails, the sentence.
+TEST(WorkspaceEventLogV1Migration, ALongFileConvertsAsTheWholeDocumentDid) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    auto document = json::parse(testing::readFile(fixturePath(fixture)));
+    ASSERT_TRUE(document);
+    json::Json events = json::Json::array();
+    for (int copy = 0; copy < 300; ++copy) {
+        for (json::Json event : (*document)["events"]) {
+            for (auto& [kind, payload] : event.items()) payload["id"] = payload["id"].get<std::string>() + "." + std::to_string(copy);
+            events.push_back(std::move(event));
+        }
+    }
+    (*document)["events"] = std::move(events);
+    const auto wholeReading = [&](const std::string& text) -> std::expected<std::vector<WorkspaceEvent>, std::string> {
+        auto current = json::decodeText<WorkspaceEventLogEnvelope>(text);
+        if (!current) return std::unexpected(current.error().message());
+        auto legacy = json::decodeText<WorkspaceEventLogV1Envelope>(text);
+        if (!legacy) return std::unexpected(legacy.error().message());
+        return WorkspaceEventLogV1Migration::migrate(current->events, legacy->events);
+    };
+
+    const std::string text = document->dump();
+    testing::writeFile(path, text);
+    const auto expected = wholeReading(text);
+    ASSERT_TRUE(expected) << expected.error();
+    ASSERT_GT(expected->size(), (*document)["events"].size());
+    EXPECT_EQ(JSONWorkspaceEventLog(path).loadEvents(), *expected);
+
+    // The last event's blocker unreadable in the version-1 vocabulary alone.
+    (*document)["events"].push_back(json::Json::parse(R"({"workItemDetailsUpdated":{"id":"e","commandID":"c",
+        "at":"2026-05-22T12:00:00Z","itemID":"w","title":"T","summary":"S","status":"inMotion","suggestedRecovery":"",
+        "blocker":{"kind":"unknown-kind","reason":"r"}}})"));
+    const std::string broken = document->dump();
+    testing::writeFile(path, broken);
+    const auto refused = wholeReading(broken);
+    ASSERT_FALSE(refused);
+    auto loaded = JSONWorkspaceEventLog(path).loadEvents();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), WorkspaceEventLogError::corruptFile(refused.error()));
 }
 
 TEST(WorkspaceEventLogV1Migration, AVersionOneReadingThatFailsMakesTheFileCorrupt) {

@@ -145,6 +145,28 @@ TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
     }
 }
 
+// The listing says the server holds events above the board's cursor (a member who has just
+// joined, say): the next tick polls whatever the cadence says, and the chip does not say
+// "Updated" for that board meanwhile.
+TEST_F(SyncPollsTest, ABoardTheListingShowsBehindIsPolledAtTheNextTickAndIsNeverUpdated) {
+    EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
+    ASSERT_EQ(client->eventsRequests.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<SyncFreshnessPhase::UpToDate>(store.sync().syncFreshnessPhase().value));
+
+    auto workspaces = store.sharedWorkspaces();
+    SharedWorkspaceProject project;
+    project.id = sharedWorkspaceID;
+    project.latestSequence = store.activeSharedProjectBinding()->lastServerSequence + 4;
+    workspaces[0].projects = {project};
+    store.setSharedWorkspaces(workspaces);
+    EXPECT_TRUE(store.sync().isActiveSharedProjectBehind());
+    EXPECT_EQ(store.sync().syncFreshnessPhase(), SyncFreshnessPhase{SyncFreshnessPhase::Syncing{}});
+
+    harness.scheduler.advance(30, harness.queue);
+    EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
+    EXPECT_EQ(client->eventsRequests.size(), 2u) << "polled 30 s after the last poll, not 90";
+}
+
 TEST_F(SyncPollsTest, ALocalProjectIsNeverDeltaPolled) {
     store.setSharedProjectBindings({});
     for (int tick = 0; tick < 4; ++tick) {

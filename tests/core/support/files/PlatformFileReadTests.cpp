@@ -37,7 +37,12 @@ TEST(PlatformFileRead, ReadsARegularFileWhole) {
     TemporaryFolder folder;
     const std::string bytes = std::string(200'000, 'x') + "end";
     writeFile(folder / "data.json", bytes);
-    EXPECT_EQ(PlatformFileRead::readAll(folder / "data.json"), bytes);
+    const auto read = PlatformFileRead::readAll(folder / "data.json");
+    EXPECT_EQ(read, bytes);
+    // Into one buffer of the file's size: a text grown piece by piece ends with room for
+    // up to twice the file, which at the readers' bounds is the largest part of a read.
+    ASSERT_TRUE(read);
+    EXPECT_LT(read->capacity(), bytes.size() + bytes.size() / 16);
     writeFile(folder / "empty.json", "");
     EXPECT_EQ(PlatformFileRead::readAll(folder / "empty.json"), "");
 }

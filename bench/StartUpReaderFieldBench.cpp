@@ -1,0 +1,228 @@
+// What each reader of a data-folder file costs in memory for a valid file holding one huge
+// field: the resident high-water mark above what the process held before the read, beside
+// the file's size. The file is read through the readers' own entry points (the ones the
+// fuzzers drive: the start's own load, for the event log its replay too). The field is 64
+// MiB, or fills the file to its reader's byte bound where the bound is smaller. Also the
+// conversion of a large version 1 event log. Goal: at most three times the file.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ProcessMemory.hpp"
+#include "ReaderEntryPoints.hpp"
+#include "SmokeRun.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/storage/caches/SharedProjectEventCacheStore.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/storage/settings/UserDefaultsFileStore.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
+#include "core/support/time/Instant.hpp"
+
+// Named after the file: the benchmarks' smoke program compiles it in a batch with others.
+namespace start_up_reader_field_bench {
+namespace {
+
+using namespace dovede;
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The huge field's size; the smoke step's is small.
+std::size_t hugeField() { return static_cast<std::size_t>(bench::sized(std::int64_t{64} << 20, 4096)); }
+
+fs::path scratchFolder(const char* name) {
+    return fs::temp_directory_path() / ("dovede-" + std::string(name) + "-" + std::to_string(::getpid()));
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A document of `seed` with the string at `pointer` as long as fits: the file at `bound`
+// bytes, or the field at the huge field's size where the bound allows more.
+std::string withHugeString(Json seed, const char* pointer, std::uint64_t bound) {
+    const std::string empty = seed.dump();
+    const std::size_t room = bound > empty.size() ? static_cast<std::size_t>(bound - empty.size()) : 0;
+    seed[Json::json_pointer(pointer)] = std::string(std::min(room, hugeField()), 'x');
+    return seed.dump();
+}
+
+WorkspaceEvent createdWithSummary(std::string summary) {
+    WorkItem item;
+    item.id = WorkItemID("work.1");
+    item.title = "Print the flyers";
+    item.summary = std::move(summary);
+    item.updatedAt = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
+    return WorkspaceEvent::WorkItemCreated{WorkspaceEventID("event.1"), WorkspaceCommandID("command.1"),
+                                           item.updatedAt, item};
+}
+
+// A current event log as its writer lays it out: one task whose summary is the huge field.
+std::string eventLog() { return JSONWorkspaceEventLog::fileText({createdWithSummary(std::string(hugeField(), 'x'))}); }
+
+// A shared project's event cache as its store writes it: one envelope of that task.
+std::string sharedEventCache() {
+    const fs::path folder = scratchFolder("cache-text");
+    fs::create_directories(folder);
+    const UUID workspace = *UUID::parse("00000000-0000-4000-8000-00000000000a");
+    const UUID project = *UUID::parse("00000000-0000-4000-8000-00000000000b");
+    const UUID user = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
+    WorkspaceEvent payload = createdWithSummary(std::string(hugeField(), 'x'));
+    const auto at = payload.occurredAt();
+    const auto id = payload.id();
+    const auto command = payload.commandID();
+    SharedWorkspaceEventEnvelope envelope(1, 1, id, command, workspace, project, user, "WorkItemCreated", at,
+                                          std::move(payload));
+    const SharedProjectEventCacheStore store(folder / "shared-events-cache.json");
+    (void)store.save(SharedProjectEventCacheEnvelope::made(1, {std::move(envelope)}));
+    std::string text = fileText(store.url());
+    fs::remove_all(folder);
+    return text;
+}
+
+// A version 1 event log: a loaded workspace, then a created task whose summary is the huge field.
+std::string version1Log(std::size_t summaryBytes) {
+    Json item{{"id", "work.2"}, {"status", "backlog"}, {"summary", std::string(summaryBytes, 'x')},
+              {"title", "Book the venue"}, {"updatedAt", "2026-05-01T09:00:00Z"},
+              {"blocker", {{"kind", "decision"}, {"reason", "Budget call"}, {"snippet", ""}, {"title", ""}}}};
+    Json loaded{{"at", "2026-05-01T09:00:00Z"}, {"commandID", "command.load"}, {"id", "event.1"},
+                {"meetings", Json::array()}, {"people", Json::array()}, {"workItems", Json::array()}};
+    Json created{{"at", "2026-05-03T11:00:00Z"}, {"commandID", "command.create"}, {"id", "event.2"}, {"item", item}};
+    return Json{{"events", {{{"workspaceLoaded", loaded}}, {{"workItemCreated", created}}}}, {"schemaVersion", 1}}.dump();
+}
+
+// A version 1 event log of many ordinary events, each task with a blocker: what a long
+// history converts.
+std::string version1History(std::size_t tasks) {
+    std::string text = R"({"events":[{"workspaceLoaded":{"at":"2026-05-01T09:00:00Z","commandID":"command.load","id":"event.0","meetings":[],"people":[],"workItems":[]}})";
+    for (std::size_t n = 1; n <= tasks; ++n) {
+        const std::string id = std::to_string(n);
+        text += R"(,{"workItemCreated":{"at":"2026-05-03T11:00:00Z","commandID":"command.)" + id + R"(","id":"event.)" +
+                id + R"(","item":{"blocker":{"kind":"review","reason":"Proof not signed off","snippet":"Proof pending","title":""},"id":"work.)" +
+                id + R"(","status":"waiting","summary":"Five hundred copies for the fair, folded","title":"Print the flyers )" + id +
+                R"(","updatedAt":"2026-05-03T11:00:00Z"}}})";
+        text += R"(,{"itemMoved":{"at":"2026-05-04T10:00:00Z","commandID":"command.move.)" + id + R"(","id":"event.move.)" +
+                id + R"(","itemID":"work.)" + id + R"(","status":"inMotion"}})";
+    }
+    return text + R"(],"schemaVersion":1})";
+}
+
+struct Shape {
+    const char* reader;
+    const char* label;
+    std::string (*make)();
+};
+
+const std::vector<Shape>& shapes() {
+    static const std::vector<Shape> all = {
+        {"event-log", "event log, a task's summary", eventLog},
+        {"event-log", "version 1 event log, a task's summary", [] { return version1Log(hugeField()); }},
+        {"shared-project-event-cache", "shared event cache, a task's summary", sharedEventCache},
+        {"shared-project-event-cache", "shared event cache, an unknown member",
+         [] {
+             return withHugeString(Json{{"events", Json::array()}, {"latestSequence", 0}, {"schemaVersion", 3}, {"zz", ""}},
+                                   "/zz", SharedProjectEventCacheStore::maximumFileBytes);
+         }},
+        {"legacy-account-lookup", "legacy lookup, one address",
+         [] {
+             std::string address(hugeField(), 'x');
+             address += "@example.com";
+             return Json{{"owner", "ann@example.com"}, {"contact", address}}.dump();
+         }},
+        {"catalog", "projects.json, a project's name",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"catalog":{"activeProjectID":"project.momentum","projects":[{"createdAt":"2026-05-22T12:00:00Z","id":"project.momentum","lastOpenedAt":"2026-05-22T12:00:00Z","name":"","updatedAt":"2026-05-22T12:00:00Z"}]},"schemaVersion":1})"),
+                 "/catalog/projects/0/name", JSONWorkspaceProjectCatalogStore::maximumFileBytes);
+         }},
+        {"shared-workspace-cache", "shared-workspaces.json, a workspace's name",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"bindings":[{"lastServerSequence":3,"localProjectID":"project.local","projectName":"P","role":"member","serverProjectID":"BBBBBBBB-0000-4000-8000-000000000002","workspaceID":"AAAAAAAA-0000-4000-8000-000000000001","workspaceName":""}],"schemaVersion":2})"),
+                 "/bindings/0/workspaceName", SharedWorkspaceCacheStore::maximumFileBytes);
+         }},
+        {"pending-import", "pending import, a member it does not read",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"attempt_id":"AAAAAAAA-0000-4000-8000-000000000001","client_import_id":"BBBBBBBB-0000-4000-8000-000000000002","contract_version":"dovede.pending-workspace-import.v1","destination_index":0,"destination_name":"Launch","normalized_content_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","recorded_at":"2026-05-22T12:00:00Z","request_status":"submitting","source_fingerprint":"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb","zz":""})"),
+                 "/zz", PendingWorkspaceImportStore::maximumFileBytes);
+         }},
+        {"kept-shared-edits", "kept-shared-edits.json, a task's identifier",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"handBacks":[],"records":[{"isOwed":true,"itemID":"","projectID":"project.p"}],"schemaVersion":1})"),
+                 "/records/0/itemID", KeptSharedEditsStore::maximumFileBytes);
+         }},
+        {"user-defaults", "settings, a value",
+         [] {
+             return withHugeString(Json::parse(R"({"dovede.agentDoneWindow":"48h","dovede.note":""})"), "/dovede.note",
+                                   UserDefaultsFileStore::maximumFileBytes);
+         }},
+        {"world-model-export-state", "world model export state, an event's identifier",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"isEnabled":true,"lastAttemptedAt":"2026-05-22T12:00:00Z","lastAttemptedSourceEventID":"","lastSucceededAt":"2026-05-22T12:00:00Z","lastSuccessfullyExportedSourceEventID":"e1","pendingRetrySourceEventIDs":["e2"]})"),
+                 "/lastAttemptedSourceEventID", WorldModelExportStateStore::maximumFileBytes);
+         }},
+    };
+    return all;
+}
+
+// Reads `text` through the reader's entry point once; the counters say what it cost.
+void measure(benchmark::State& state, const char* readerName, const std::string& text) {
+    const fuzz::Reader* reader = fuzz::reader(readerName);
+    const fs::path scratch = scratchFolder("reader-field-bench");
+    fs::create_directories(scratch);
+    double peak = 0;
+    bool read = false;
+    for (auto _ : state) {
+        // What making the text left free but resident would otherwise be reused unseen.
+        ::malloc_trim(0);
+        const double before = bench::statusMiB("VmRSS");
+        bench::resetPeak();
+        read = reader->read(text, scratch) == fuzz::Outcome::value;
+        peak = bench::statusMiB("VmHWM") - before;
+    }
+    fs::remove_all(scratch);
+    if (!read) state.SkipWithError("the reader refused the file");
+    const double fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["peak_above_MiB"] = peak;
+    state.counters["peak_over_file"] = fileMiB > 0 ? peak / fileMiB : 0;
+}
+
+void BM_StartUpReaderOneHugeField(benchmark::State& state) {
+    const Shape& shape = shapes()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(shape.label);
+    measure(state, shape.reader, shape.make());
+}
+
+// The conversion of a version 1 log of many events, by thousands of tasks.
+void BM_EventLogVersion1Conversion(benchmark::State& state) {
+    const std::string text = version1History(static_cast<std::size_t>(state.range(0)) * 1000);
+    measure(state, "event-log", text);
+}
+
+BENCHMARK(BM_StartUpReaderOneHugeField)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventLogVersion1Conversion)
+    ->Arg(bench::sized(50, 1))
+    ->Arg(bench::sized(150, 1))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace start_up_reader_field_bench
