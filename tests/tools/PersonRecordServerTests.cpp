@@ -51,14 +51,14 @@ json uploadedEvent(const WorkspaceEvent& event) {
 json personUpserted(const std::string& id, const std::string& name, const std::optional<std::string>& email = {}) {
     return uploadedEvent(WorkspaceEvent{WorkspaceEvent::PersonUpserted{
         WorkspaceEventID("event." + UUID::random().lowercaseString()),
-        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(1'750'000'000),
+        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(std::int64_t{1'750'000'000}),
         Person{PersonID(id), name, "Teammate", email}}});
 }
 
 json workspaceLoaded(const std::string& id, const std::string& name) {
     return uploadedEvent(WorkspaceEvent{WorkspaceEvent::WorkspaceLoaded{
         WorkspaceEventID("event." + UUID::random().lowercaseString()),
-        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(1'750'000'000),
+        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(std::int64_t{1'750'000'000}),
         {Person{PersonID("person.sam"), "Sam", "Teammate", std::nullopt}, Person{PersonID(id), name, "Teammate", std::nullopt}},
         {},
         {}}});
@@ -554,7 +554,9 @@ TEST(PersonRecordServer, EveryRoadKeepsTheOneNameRule) {
             SCOPED_TRACE("the profile");
             const Answer renamed = team.setDisplayName(team.bob, c.text);
             expectAnswer(renamed, c.kept, "invalid_display_name");
-            if (c.kept) EXPECT_EQ(renamed.body["user"]["display_name"], c.text);
+            if (c.kept) {
+                EXPECT_EQ(renamed.body["user"]["display_name"], c.text);
+            }
         }
         {
             SCOPED_TRACE("a sign-up");
@@ -562,7 +564,9 @@ TEST(PersonRecordServer, EveryRoadKeepsTheOneNameRule) {
             const Answer signedUp = team.caller.signup(email);
             expectAnswer(signedUp, c.kept, "invalid_email");
             const std::string normalized = EmailAddress::normalized(email);
-            if (c.kept) EXPECT_EQ(signedUp.body["user"]["display_name"], normalized.substr(0, normalized.find('@')));
+            if (c.kept) {
+                EXPECT_EQ(signedUp.body["user"]["display_name"], normalized.substr(0, normalized.find('@')));
+            }
         }
     }
 }

@@ -20,6 +20,8 @@ constexpr char32_t zeroWidthJoiner = 0x200D;
 constexpr char32_t variationSelector16 = 0xFE0F;
 constexpr char32_t blackFlag = 0x1F3F4;
 constexpr char32_t blankBraillePattern = 0x2800;
+// No character: before the first, after the last.
+constexpr char32_t none = 0x110000;
 
 char32_t shownCodePoint(const unsigned char* bytes, std::size_t length) {
     if (length == 2) return char32_t(bytes[0] & 0x1F) << 6 | char32_t(bytes[1] & 0x3F);
@@ -121,7 +123,7 @@ struct Judged {
 template <typename Judge>
 Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
     Judged found;
-    std::optional<char32_t> lastKept;
+    char32_t lastKept = none;
     bool pictographicBase = false;
     std::size_t marks = 0;
     const auto keep = [&](const Scalar& scalar) {
@@ -135,14 +137,13 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
     };
     // A character a variation selector or a mark may follow.
     const auto afterBase = [&] {
-        return lastKept && !isMark(*lastKept) && !has(*lastKept, UCHAR_WHITE_SPACE) &&
-               u_charType(icu(*lastKept)) != U_FORMAT_CHAR;
+        return lastKept != none && !isMark(lastKept) && !has(lastKept, UCHAR_WHITE_SPACE) &&
+               u_charType(icu(lastKept)) != U_FORMAT_CHAR;
     };
     for (std::size_t at = 0; at < scalars.size(); ++at) {
         const Scalar& scalar = scalars[at];
         const char32_t c = scalar.codePoint;
-        const std::optional<char32_t> next =
-            at + 1 < scalars.size() ? std::optional(scalars[at + 1].codePoint) : std::nullopt;
+        const char32_t next = at + 1 < scalars.size() ? scalars[at + 1].codePoint : none;
         if (scalar.piece.empty() || IsolatedText::isControl(c) || isNameLineBreak(c)) {
             refuse(Verdict::control, scalar);
         } else if (IsolatedText::isBidiControl(c)) {
@@ -150,11 +151,12 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
         } else if (has(c, UCHAR_NONCHARACTER_CODE_POINT)) {
             refuse(Verdict::format, scalar);
         } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
-            const bool betweenLetters = lastKept && (isLetter(*lastKept) || isMark(*lastKept)) && next && isLetter(*next);
-            const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept &&
-                                      (isPictographic(*lastKept) || has(*lastKept, UCHAR_EMOJI_MODIFIER) ||
-                                       *lastKept == variationSelector16) &&
-                                      next && isPictographic(*next);
+            const bool betweenLetters =
+                lastKept != none && (isLetter(lastKept) || isMark(lastKept)) && next != none && isLetter(next);
+            const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept != none &&
+                                      (isPictographic(lastKept) || has(lastKept, UCHAR_EMOJI_MODIFIER) ||
+                                       lastKept == variationSelector16) &&
+                                      next != none && isPictographic(next);
             if (betweenLetters || betweenEmoji) {
                 keep(scalar);
             } else {

@@ -110,7 +110,7 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"a Hangul filler inside", "Ann\u3164Lee", ShownName::formatSentence, "AnnLee"},
         {"a joiner at the end", "Ann\u200D", ShownName::formatSentence, "Ann"},
         {"a joiner after a space", "Ann \u200DLee", ShownName::formatSentence, "Ann Lee"},
-        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
+        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "Ann\u200DLee"},
         {"a non-joiner between emoji", "\U0001F469\u200C\U0001F4BB", ShownName::formatSentence,
          "\U0001F469\U0001F4BB"},
         {"a selector after a space", "Ann \uFE0FLee", ShownName::formatSentence, "Ann Lee"},
@@ -130,10 +130,12 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         EXPECT_EQ(ShownName::personNameFault(c.text), c.fault);
         const std::string cleaned = ShownName::cleaned(c.text, ShownName::maximumPersonNameLength);
         EXPECT_EQ(cleaned, c.cleaned);
-        if (!cleaned.empty()) EXPECT_EQ(ShownName::personNameFault(cleaned), std::nullopt);
+        if (!cleaned.empty()) {
+            EXPECT_EQ(ShownName::personNameFault(cleaned), std::nullopt);
+        }
     }
     // A cut leaves no joiner waiting for the letter it cut off.
-    EXPECT_EQ(ShownName::cleaned("\u0915\u094D\u200D\u0937", 3), "\u0915\u094D");
+    EXPECT_EQ(ShownName::cleaned("\u0646\u0627\u0645\u0647\u200C\u0647\u0627", 5), "\u0646\u0627\u0645\u0647");
 }
 
 // Two names no reader can tell apart have one skeleton.
