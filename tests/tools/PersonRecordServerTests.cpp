@@ -11,6 +11,9 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/support/text/EmailAddress.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
@@ -29,7 +32,37 @@ struct Account {
     std::string token;
     std::string userID;
     std::string personID() const { return "person." + UUID::parse(userID)->lowercaseString(); }
+    // The same id in capitals, and with only its first letter in capitals.
+    std::string personIDInCapitals() const { return "person." + UUID::parse(userID)->uuidString(); }
+    std::string personIDFirstLetterCapital() const {
+        std::string id = personID();
+        const auto letter = id.find_first_of("abcdef", std::string_view("person.").size());
+        id[letter] = static_cast<char>(id[letter] - 'a' + 'A');
+        return id;
+    }
 };
+
+// An uploaded event as a local history sends it.
+json uploadedEvent(const WorkspaceEvent& event) {
+    const json payload = ::dovede::json::Codec<WorkspaceEvent>::encode(event);
+    return json{{"event_id", event.id().rawValue}, {"command_id", event.commandID().rawValue}, {"payload", payload}};
+}
+
+json personUpserted(const std::string& id, const std::string& name, const std::optional<std::string>& email = {}) {
+    return uploadedEvent(WorkspaceEvent{WorkspaceEvent::PersonUpserted{
+        WorkspaceEventID("event." + UUID::random().lowercaseString()),
+        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(std::int64_t{1'750'000'000}),
+        Person{PersonID(id), name, "Teammate", email}}});
+}
+
+json workspaceLoaded(const std::string& id, const std::string& name) {
+    return uploadedEvent(WorkspaceEvent{WorkspaceEvent::WorkspaceLoaded{
+        WorkspaceEventID("event." + UUID::random().lowercaseString()),
+        WorkspaceCommandID(UUID::random().lowercaseString()), Instant::fromUnixSeconds(std::int64_t{1'750'000'000}),
+        {Person{PersonID("person.sam"), "Sam", "Teammate", std::nullopt}, Person{PersonID(id), name, "Teammate", std::nullopt}},
+        {},
+        {}}});
+}
 
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string out;
@@ -37,10 +70,11 @@ std::string repeated(std::string_view piece, std::size_t times) {
     return out;
 }
 
-json upsert(const std::optional<std::string>& personID, const std::string& name, const std::string& role = "") {
+json upsert(const std::optional<std::string>& personID, const std::string& name, const std::string& role = "",
+           const std::optional<std::string>& email = std::nullopt) {
     return ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::UpsertPerson{
         WorkspaceCommandID(UUID::random().lowercaseString()),
-        personID ? std::optional(PersonID(*personID)) : std::nullopt, name, role, std::nullopt});
+        personID ? std::optional(PersonID(*personID)) : std::nullopt, name, role, email});
 }
 
 json rename(const std::string& personID, const std::string& name) {
@@ -111,6 +145,24 @@ struct TeamProject : testing::InProcessDevServer {
                             WorkStatus::backlog, ""}));
         if (created.status != 200) throw std::runtime_error("task failed: " + created.text);
         return created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    }
+    // A local project of `who`'s shared with the events as its history.
+    Answer share(const Account& who, const json& events) {
+        return call(who, "POST", "/api/v1/workspaces/share-local-project",
+                    json{{"workspace_name", "Copy"},
+                         {"board_mode", "personal"},
+                         {"project", {{"client_project_id", UUID::random().lowercaseString()}, {"name", "Copy"}}},
+                         {"events", events}});
+    }
+    // The envelopes of the first project of a workspace answered by `share`.
+    json sharedEnvelopes(const Account& who, const Answer& shared) {
+        return call(who, "GET",
+                    "/api/v1/workspaces/" + shared.body["id"].get<std::string>() + "/projects/" +
+                        shared.body["projects"][0]["id"].get<std::string>() + "/events?after_sequence=0")
+            .body;
+    }
+    Answer setDisplayName(const Account& who, const std::string& displayName) {
+        return call(who, "PATCH", "/api/v1/account/profile", json{{"display_name", displayName}});
     }
     Answer handBlocker(const Account& from, const std::string& itemID, const std::string& ownerID) {
         return append(from, ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::UpdateBlocker{
@@ -299,39 +351,255 @@ TEST(PersonRecordServer, APlantedNameUnderAMembersIdIsSetRightByTheServersOwnWri
     EXPECT_EQ(team.people(team.ann).at(team.bob.personID())["name"], "Bob Stone");
 }
 
-// A local project shared with a person under an account's id (a copy of a project shared
-// before) keeps no name for that account but the server's.
-TEST(PersonRecordServer, AnUploadedPersonUnderAnAccountsIdIsNamedByTheServer) {
+// An uploaded history names no account but the uploader's, the new workspace's one member:
+// a person under another account's id is refused, never filled from that account, and so
+// is another spelling of an account's person id. Her own person is named by the server,
+// by one event however often the history wrote it.
+TEST(PersonRecordServer, AnUploadNamesNoAccountButTheUploaders) {
     TeamProject team;
-    const auto event = [](const std::string& id, const std::string& name) {
-        const std::string eventID = "event." + UUID::random().lowercaseString();
-        const std::string commandID = UUID::random().lowercaseString();
-        return json{{"event_id", eventID},
-                    {"command_id", commandID},
-                    {"payload",
-                     {{"personUpserted",
-                       {{"id", eventID},
-                        {"commandID", commandID},
-                        {"at", "2026-01-01T00:00:00Z"},
-                        {"person", {{"id", id}, {"name", name}, {"role", "Teammate"}}}}}}}};
+    const Account cara = team.account("cara@example.com");
+    struct Case {
+        const char* name;
+        json events;
     };
-    const auto share = [&](const json& events) {
-        return team.call(team.bob, "POST", "/api/v1/workspaces/share-local-project",
-                         json{{"workspace_name", "Copy"},
-                              {"board_mode", "personal"},
-                              {"project", {{"client_project_id", UUID::random().lowercaseString()}, {"name", "Copy"}}},
-                              {"events", events}});
+    const std::vector<Case> refused = {
+        {"a stranger's person", json::array({personUpserted(cara.personID(), "Cara (admin)")})},
+        {"a teammate's person, no member of the copy", json::array({personUpserted(team.ann.personID(), "Ann (owner)")})},
+        {"a stranger's person in a loaded board", json::array({workspaceLoaded(cara.personID(), "Cara")})},
+        {"her own person in capitals", json::array({personUpserted(team.bob.personIDInCapitals(), "Bob")})},
+        {"her own person with one capital", json::array({personUpserted(team.bob.personIDFirstLetterCapital(), "Bob")})},
+        {"a name with a direction override", json::array({personUpserted("person.printer", "Printer\u202E")})},
     };
-    const Answer hostile = share(json::array({event("person.printer", "Printer\u202E")}));
-    EXPECT_EQ(hostile.status, 422) << hostile.text;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = team.share(team.bob, c.events);
+        EXPECT_EQ(answer.status, 422) << answer.text;
+        EXPECT_EQ(answer.body["detail"]["code"], "COMMAND_INVALID") << answer.text;
+    }
+    const Answer listed = team.call(team.bob, "GET", "/api/v1/workspaces");
+    ASSERT_EQ(listed.status, 200) << listed.text;
+    EXPECT_EQ(listed.body.size(), 1u) << listed.text;
 
-    const Answer shared = share(json::array({event(team.ann.personID(), "Ann (owner)")}));
+    json events = json::array();
+    for (int index = 0; index < 5; ++index) events.push_back(personUpserted(team.bob.personID(), "Bob " + std::to_string(index)));
+    const Answer shared = team.share(team.bob, events);
     ASSERT_EQ(shared.status, 200) << shared.text;
-    const std::string path = "/api/v1/workspaces/" + shared.body["id"].get<std::string>() + "/projects/" +
-                             shared.body["projects"][0]["id"].get<std::string>() + "/events?after_sequence=0";
-    const json envelopes = team.call(team.bob, "GET", path).body;
-    ASSERT_FALSE(envelopes.empty());
-    EXPECT_EQ(envelopes.back()["payload"]["personUpserted"]["person"]["name"], "ann");
+    const json envelopes = team.sharedEnvelopes(team.bob, shared);
+    ASSERT_EQ(envelopes.size(), 6u) << envelopes.dump();
+    EXPECT_EQ(envelopes.back()["payload"]["personUpserted"]["person"]["name"], "bob");
+    EXPECT_EQ(envelopes.back()["actor_user_id"], team.bob.userID);
+}
+
+// Changes a stored account's display name, as an older server let it be.
+void storeDisplayName(const std::filesystem::path& dataFolder, const std::string& userID, const std::string& name) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((dataFolder / "accounts.sqlite3").c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE users SET display_name = ?1 WHERE id = ?2", -1, &statement, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(statement, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, userID.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_changes(database), 1);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
+// The blocker road names a member from her account alone: her display name, or where that
+// breaks the name rule the part of her address before the "@". A person someone else made
+// with her address is never taken for her, whatever her display name holds.
+TEST(PersonRecordServer, ABlockerNamesHerFromHerAccountNeverFromAPlantedPerson) {
+    struct Case {
+        const char* name;
+        std::string displayName;
+        bool storedByAnOlderServer;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"a display name with an at sign", "bob@home", false, "bob@home"},
+        {"a display name of one zero-width space", "\u200B", true, "bob"},
+        {"a display name hiding tag text", "Bob\U000E0061\U000E0064", true, "bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamProject team;
+        if (c.storedByAnOlderServer) {
+            team.server.reset();
+            storeDisplayName(team.folder / "data", team.bob.userID, c.displayName);
+            team.restart();
+        } else {
+            ASSERT_EQ(team.setDisplayName(team.bob, c.displayName).status, 200);
+        }
+        ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Bob - approved everything", "", team.bob.email)).status,
+                  200);
+        const std::string item = team.task();
+        const Answer handed = team.handBlocker(team.ann, item, team.bob.personID());
+        ASSERT_EQ(handed.status, 200) << handed.text;
+        const json& person = handed.body["events"][0]["payload"]["personUpserted"]["person"];
+        EXPECT_EQ(person["id"], team.bob.personID());
+        EXPECT_EQ(person["name"], c.written);
+        EXPECT_EQ(person["email"], team.bob.email);
+    }
+}
+
+// An account's person id has one spelling, the lower-case one: any other is refused,
+// whoever sends it. One that a stored history already holds still loads, as a person with
+// no account that the server never names, so a display-name change writes one event in
+// each project of hers.
+TEST(PersonRecordServer, AnAccountsPersonIdHasOneSpelling) {
+    TeamProject team;
+    for (const auto& id : {team.bob.personIDInCapitals(), team.bob.personIDFirstLetterCapital()}) {
+        SCOPED_TRACE(id);
+        expectRefused(team.append(team.bob, upsert(id, "Bob Stone")), 422, "PERSON_ID_SPELLING");
+        expectRefused(team.append(team.bob, rename(id, "Bob Stone")), 422, "PERSON_ID_SPELLING");
+        expectRefused(team.append(team.ann, upsert(id, "Bob Stone")), 403, "PERSON_OF_ANOTHER_ACCOUNT");
+    }
+    EXPECT_TRUE(team.people(team.ann).empty());
+
+    // Her person under its one spelling, and two others a stored history gives other
+    // spellings of it.
+    ASSERT_EQ(team.append(team.bob, upsert(team.bob.personID(), "bob")).status, 200);
+    ASSERT_EQ(team.append(team.bob, upsert("person.spelling-one", "Printer")).status, 200);
+    ASSERT_EQ(team.append(team.bob, upsert("person.spelling-two", "Courier")).status, 200);
+    const Answer copy = team.share(team.bob, json::array({personUpserted(team.bob.personID(), "bob")}));
+    ASSERT_EQ(copy.status, 200) << copy.text;
+    team.server.reset();
+    plant(team.folder / "data", "person.spelling-one", team.bob.personIDInCapitals());
+    plant(team.folder / "data", "person.spelling-two", team.bob.personIDFirstLetterCapital());
+    team.restart();
+    const std::int64_t afterStart = team.latest(team.ann);
+    auto people = team.people(team.ann);
+    ASSERT_EQ(people.size(), 3u);
+    EXPECT_EQ(people.at(team.bob.personIDInCapitals())["name"], "Printer");
+    EXPECT_EQ(people.at(team.bob.personIDFirstLetterCapital())["name"], "Courier");
+    // The other spellings are no one's to write any more.
+    expectRefused(team.append(team.bob, rename(team.bob.personIDInCapitals(), "Bob")), 422, "PERSON_ID_SPELLING");
+
+    const std::size_t copyEvents = team.sharedEnvelopes(team.bob, copy).size();
+    ASSERT_EQ(team.setDisplayName(team.bob, "Robert Stone").status, 200);
+    EXPECT_EQ(team.latest(team.ann), afterStart + 1);
+    people = team.people(team.ann);
+    EXPECT_EQ(people.at(team.bob.personID())["name"], "Robert Stone");
+    EXPECT_EQ(people.at(team.bob.personIDInCapitals())["name"], "Printer");
+    EXPECT_EQ(people.at(team.bob.personIDFirstLetterCapital())["name"], "Courier");
+    const json copied = team.sharedEnvelopes(team.bob, copy);
+    ASSERT_EQ(copied.size(), copyEvents + 1);
+    EXPECT_EQ(copied.back()["payload"]["personUpserted"]["person"]["name"], "Robert Stone");
+}
+
+// One name rule on every road a person's name comes in by: a client's command (a new
+// person, her own person, a rename), an uploaded history (a person, a loaded board), the
+// profile, and the address a sign-up starts the account's name from.
+TEST(PersonRecordServer, EveryRoadKeepsTheOneNameRule) {
+    TeamProject team;
+    ASSERT_EQ(team.append(team.bob, upsert(team.bob.personID(), "bob")).status, 200);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a zero-width space alone", "\u200B", false},
+        {"a byte order mark alone", "\uFEFF", false},
+        {"a word joiner alone", "\u2060", false},
+        {"a Hangul filler alone", "\u3164", false},
+        {"a blank Braille pattern alone", "\u2800", false},
+        {"a soft hyphen alone", "\u00AD", false},
+        {"a variation selector alone", "\uFE0F", false},
+        {"tag characters alone", "\U000E0041\U000E0064", false},
+        {"tag text hidden after a name", "Sam\U000E0061\U000E0064\U000E006D\U000E0069\U000E006E", false},
+        {"a non-character", "Sam\uFFFE", false},
+        {"a non-character of the Arabic block", "Sam\uFDD0", false},
+        {"a deprecated format character", "Sam\u206BLee", false},
+        {"interlinear annotation", "Sam\uFFF9Lee\uFFFB", false},
+        {"a zero-width space inside", "Sam\u200BLee", false},
+        {"a letter under 199 marks", "Sam" + repeated("\u0300", 199), false},
+        {"accents", "Zo\u00EB Ma\u0301rquez", true},
+        {"CJK", "\u674E\u5C0F\u9F8D", true},
+        {"Arabic", "\u0645\u062D\u0645\u062F", true},
+        {"Persian with a non-joiner", "\u0646\u0627\u0645\u0647\u200C\u0647\u0627", true},
+        {"Hebrew with points", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD", true},
+        {"Devanagari with joiners", "\u0915\u094D\u200D\u0937\u0915\u094D\u200C\u0937", true},
+        {"emoji with a joiner", "Sam \U0001F469\u200D\U0001F4BB", true},
+    };
+    const auto expectAnswer = [](const Answer& answer, bool kept, const char* refusedCode) {
+        if (kept) {
+            EXPECT_EQ(answer.status, 200) << answer.text;
+            return;
+        }
+        EXPECT_EQ(answer.status, 422) << answer.text;
+        EXPECT_EQ(answer.body["detail"]["code"], refusedCode) << answer.text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("a client's commands");
+            expectAnswer(team.append(team.bob, upsert("person.printer", c.text)), c.kept, "INVALID_NAME");
+            expectAnswer(team.append(team.bob, upsert(team.bob.personID(), c.text)), c.kept, "INVALID_NAME");
+            expectAnswer(team.append(team.bob, rename(team.bob.personID(), c.text)), c.kept, "INVALID_NAME");
+            if (c.kept) {
+                const auto people = team.people(team.ann);
+                EXPECT_EQ(people.at("person.printer")["name"], c.text);
+                EXPECT_EQ(people.at(team.bob.personID())["name"], c.text);
+            }
+        }
+        {
+            SCOPED_TRACE("an upload");
+            expectAnswer(team.share(team.bob, json::array({personUpserted("person.sam", c.text)})), c.kept,
+                         "COMMAND_INVALID");
+            expectAnswer(team.share(team.bob, json::array({workspaceLoaded("person.lee", c.text)})), c.kept,
+                         "COMMAND_INVALID");
+        }
+        {
+            SCOPED_TRACE("the profile");
+            const Answer renamed = team.setDisplayName(team.bob, c.text);
+            expectAnswer(renamed, c.kept, "invalid_display_name");
+            if (c.kept) {
+                EXPECT_EQ(renamed.body["user"]["display_name"], c.text);
+            }
+        }
+        {
+            SCOPED_TRACE("a sign-up");
+            const std::string email = c.text + "@example.com";
+            const Answer signedUp = team.caller.signup(email);
+            expectAnswer(signedUp, c.kept, "invalid_email");
+            const std::string normalized = EmailAddress::normalized(email);
+            if (c.kept) {
+                EXPECT_EQ(signedUp.body["user"]["display_name"], normalized.substr(0, normalized.find('@')));
+            }
+        }
+    }
+}
+
+// A person with no account may not pass for a member: a name confusable with a member's
+// (Cyrillic letters for Latin ones, other spaces) is refused, on a client's command and in
+// an upload, while a member's own record of herself, written by her with her own address,
+// stays hers to keep.
+TEST(PersonRecordServer, APersonWithNoAccountCannotPassForAMember) {
+    TeamProject team;
+    ASSERT_EQ(team.setDisplayName(team.ann, "Ann Rivera").status, 200);
+    ASSERT_EQ(team.setDisplayName(team.bob, "Bob Stone").status, 200);
+    const std::string lookalike = "\u0410nn R\u0456vera";
+    expectRefused(team.append(team.bob, upsert("person.made-up", lookalike)), 422, "CONFUSABLE_NAME");
+    expectRefused(team.append(team.bob, upsert(std::nullopt, "Ann  Rivera")), 422, "CONFUSABLE_NAME");
+    expectRefused(team.append(team.bob, upsert(std::nullopt, "Ann Rivera", "", team.ann.email)), 422,
+                  "CONFUSABLE_NAME");
+    ASSERT_EQ(team.append(team.bob, upsert("person.made-up", "Printer")).status, 200);
+    expectRefused(team.append(team.bob, rename("person.made-up", lookalike)), 422, "CONFUSABLE_NAME");
+    // A name that only shares letters with hers passes; so does her own record of herself.
+    ASSERT_EQ(team.append(team.bob, upsert(std::nullopt, "Ann Rivers")).status, 200);
+    ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Ann Rivera", "Teammate", team.ann.email)).status, 200);
+    const auto people = team.people(team.ann);
+    EXPECT_EQ(people.at("person.made-up")["name"], "Printer");
+    EXPECT_EQ(std::ranges::count_if(people, [&](const auto& entry) { return entry.second["name"] == lookalike; }), 0);
+
+    const Answer planted = team.share(team.bob, json::array({personUpserted("person.other", "B\u043Eb Stone")}));
+    EXPECT_EQ(planted.status, 422) << planted.text;
+    const Answer loaded = team.share(team.bob, json::array({workspaceLoaded("person.other", "Bob Stone")}));
+    EXPECT_EQ(loaded.status, 422) << loaded.text;
+    const Answer own =
+        team.share(team.bob, json::array({personUpserted("person.local-bob", "Bob Stone", team.bob.email)}));
+    EXPECT_EQ(own.status, 200) << own.text;
 }
 
 }  // namespace person_record_server_tests

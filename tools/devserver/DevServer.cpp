@@ -268,10 +268,12 @@ struct DevServer::Impl {
         const std::string email = EmailAddress::normalized((*body)["email"].get<std::string>());
         const std::string password = (*body)["password"].get<std::string>();
         const auto at = email.find('@');
-        // The address is shown to other members and starts the account's name: it is one line
-        // of visible text as well.
+        // The address is shown to other members and starts the account's name: each side of
+        // the "@" is visible text by the rules of a name (a local part of one zero-width
+        // space would start a blank name), whatever its length.
         if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320 ||
-            ShownName::holdsControl(email) || ShownName::holdsDirectionControl(email)) {
+            ShownName::shownTextFault(std::string_view(email).substr(0, at)) ||
+            ShownName::shownTextFault(std::string_view(email).substr(at + 1))) {
             fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
             return;
         }

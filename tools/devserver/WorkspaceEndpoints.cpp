@@ -95,8 +95,14 @@ public:
         std::vector<std::vector<WorkspaceEvent>> parts;
         std::unordered_set<std::string> seen;
         std::optional<std::string> fault;
+        // The uploader, the new workspace's one member.
+        PersonWriteContext writers;
 
-        void start() { *this = {}; }
+        void start() {
+            parts.clear();
+            seen.clear();
+            fault.reset();
+        }
         void add(const Json& item) {
             if (fault) return;
             try {
@@ -114,7 +120,7 @@ public:
                     fault = "An event occurs twice.";
                     return;
                 }
-                if (auto person = PersonRecordRules::uploadedFault(event)) {
+                if (auto person = PersonRecordRules::uploadedFault(event, writers)) {
                     fault = std::move(*person);
                     return;
                 }
@@ -158,6 +164,7 @@ public:
     void shareLocalProject(const StoredUser& user, const Request& request, Response& response) {
         // The events are the bulk of the body: each is decoded as it is read.
         UploadedEvents uploaded;
+        uploaded.writers = PersonRecordRules::writeContext(shared.context.accounts, user.id, {user.id});
         auto read = JsonListStream::read(request.body, {"events"},
                                          {[&] { uploaded.start(); }, [&](Json&& item) { uploaded.add(item); }});
         if (!read.is_object()) {
@@ -203,9 +210,12 @@ public:
             fail(response, 500, "The workspace could not be saved.", std::nullopt);
             return;
         }
-        // A local history may hold a person under an account's id (a copy kept of a project
-        // shared before): the server names it, as everywhere.
-        for (const auto& project : db.projects(*created)) AccountPersonWrites::setRight(shared.context, project);
+        // A local history may hold the uploader's person under her account's id (a copy kept
+        // of a project shared before): the server names it, as everywhere. No other account's
+        // person got through, so this writes at most one event.
+        for (const auto& project : db.projects(*created)) {
+            AccountPersonWrites::setRight(shared.context, project, user.id);
+        }
         shared.answerWorkspace(response, *created, user.id);
     }
 
@@ -253,11 +263,14 @@ public:
             fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
             return;
         }
-        if (auto refused = PersonRecordRules::refusal(*command, user.id, [&](const std::string& account) {
-                return shared.context.accounts.userByID(account).has_value();
-            })) {
-            fail(response, *refused);
-            return;
+        if (PersonRecordRules::writesPerson(*command)) {
+            std::vector<std::string> memberIDs;
+            for (const auto& member : shared.members(granted.workspace)) memberIDs.push_back(member.userID);
+            if (auto refused = PersonRecordRules::refusal(
+                    *command, PersonRecordRules::writeContext(shared.context.accounts, user.id, memberIDs))) {
+                fail(response, *refused);
+                return;
+            }
         }
         auto named = namedMember(granted.workspace, MemberOwnerPeople::namedOwner(*command));
         AppendRequest append{granted.workspace.id,

@@ -59,7 +59,10 @@ void setRight(WorkspaceRoutesContext& context, const StoredProject& project,
     std::vector<std::pair<PersonID, std::string>> named;
     context.logs.inspect(project.id, [&](const ProjectState& state) {
         for (const auto& [id, person] : state.snapshot.people) {
-            const auto account = PersonRecordRules::accountOf(id);
+            // Another spelling of an account's person id (which a stored history may still
+            // hold) is a person with no account: never named from it, so that an account
+            // has one person to name per project.
+            const auto account = PersonRecordRules::accountPersonOf(id);
             if (!account || (onlyAccount && *account != *onlyAccount)) continue;
             named.emplace_back(id, *account);
         }

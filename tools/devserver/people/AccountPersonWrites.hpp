@@ -8,12 +8,14 @@
 #include "devserver/WorkspaceRoutes.hpp"
 
 // The server's own writes of accounts' persons into projects: a person under an account's
-// id ("person.<account id>") is set to the account's name and address wherever the project
+// id ("person.<account id>", its one lower-case spelling) is set to the account's name and address wherever the project
 // holds it otherwise, as a batch of the server's recorded for that account. This is what
 // sets right a name that an older server let another member plant there: at start for
 // every project, after an upload for the new project, and after an account's display name
 // changes for the projects of its workspaces. A project that holds no person for the
 // account gains none here (a blocker handed to a member adds hers when it is recorded).
+// A project holds at most one person per account, so each occasion writes at most one
+// event per project and account.
 namespace dovede::devserver::AccountPersonWrites {
 
 // The project's persons under accounts' ids (only `onlyAccount`'s, when given) set right.

@@ -1,5 +1,7 @@
 #include "core/projections/teams/MemberOwnerPeople.hpp"
 
+#include "core/support/text/Text.hpp"
+
 namespace dovede::MemberOwnerPeople {
 
 namespace {
@@ -29,8 +31,11 @@ std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
     if (!owner || people.contains(*owner)) return std::nullopt;
     for (const auto& member : members) {
         if (member.personID != *owner) continue;
-        return Person{member.personID, TeamMemberDisplayNames::displayName(member, people), "Teammate",
-                      member.email};
+        // Named from the member alone: a project's people are anyone's to write, and the
+        // best of them by name may be a teammate's planted text carrying her address.
+        std::string name = text::trimmed(member.displayName.value_or(std::string()));
+        if (name.empty()) name = TeamMemberDisplayNames::fallbackName(member.email);
+        return Person{member.personID, std::move(name), "Teammate", member.email};
     }
     return std::nullopt;
 }

@@ -9,9 +9,11 @@
 // project adds no person for it, and a blocker whose owner the project does not hold is
 // refused ("Person not found"). A member's person is the server's to write (or her own):
 // when a command hands a blocker to a member whose person the project lacks, the server
-// records the member's person first, in the command's batch: the member's shown name, the
-// role "Teammate" and the member's address, under the member's own person id, so that the
-// owner is named on every board, in the waiting-on card and in the heads-up.
+// records the member's person first, in the command's batch: the member's display name as
+// the caller gives it (the server's name for her account; never one taken from the
+// project's people, which anyone may write), the role "Teammate" and the member's address,
+// under the member's own person id, so that the owner is named on every board, in the
+// waiting-on card and in the heads-up.
 namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.

@@ -1,5 +1,12 @@
 #include "core/support/text/ShownName.hpp"
 
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/text/Utf8Sequence.hpp"
@@ -7,6 +14,14 @@
 namespace dovede::ShownName {
 
 namespace {
+
+constexpr char32_t zeroWidthNonJoiner = 0x200C;
+constexpr char32_t zeroWidthJoiner = 0x200D;
+constexpr char32_t variationSelector16 = 0xFE0F;
+constexpr char32_t blackFlag = 0x1F3F4;
+constexpr char32_t blankBraillePattern = 0x2800;
+// No character: before the first, after the last.
+constexpr char32_t none = 0x110000;
 
 char32_t shownCodePoint(const unsigned char* bytes, std::size_t length) {
     if (length == 2) return char32_t(bytes[0] & 0x1F) << 6 | char32_t(bytes[1] & 0x3F);
@@ -16,6 +31,12 @@ char32_t shownCodePoint(const unsigned char* bytes, std::size_t length) {
 }
 
 bool isNameLineBreak(char32_t codePoint) { return codePoint == 0x2028 || codePoint == 0x2029; }
+
+// One character of a text; a byte that is not UTF-8 is U+FFFD with an empty text.
+struct Scalar {
+    char32_t codePoint;
+    std::string_view piece;
+};
 
 // Calls `visit(codePoint, bytes)` for each character; a byte that is not UTF-8 is given as
 // U+FFFD with an empty text. Stops when `visit` answers false.
@@ -43,12 +64,182 @@ void eachNameCharacter(std::string_view text, Visit visit) {
     }
 }
 
-}  // namespace
-
-bool isHidden(char32_t codePoint) {
-    return IsolatedText::isControl(codePoint) || IsolatedText::isBidiControl(codePoint) ||
-           isNameLineBreak(codePoint);
+std::vector<Scalar> scalarsOf(std::string_view text) {
+    std::vector<Scalar> scalars;
+    scalars.reserve(text.size());
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        scalars.push_back({codePoint, piece});
+        return true;
+    });
+    return scalars;
 }
+
+UChar32 icu(char32_t codePoint) { return static_cast<UChar32>(codePoint); }
+std::int32_t categoryMask(char32_t codePoint) { return U_GET_GC_MASK(icu(codePoint)); }
+bool isLetter(char32_t codePoint) { return (categoryMask(codePoint) & U_GC_L_MASK) != 0; }
+bool isMark(char32_t codePoint) { return (categoryMask(codePoint) & U_GC_M_MASK) != 0; }
+bool has(char32_t codePoint, UProperty property) { return u_hasBinaryProperty(icu(codePoint), property) != 0; }
+bool isPictographic(char32_t codePoint) { return has(codePoint, UCHAR_EXTENDED_PICTOGRAPHIC); }
+bool isTag(char32_t codePoint) { return codePoint >= 0xE0000 && codePoint <= 0xE007F; }
+
+// Whether the character draws something of its own: a letter, digit, punctuation or
+// symbol that is neither white space nor blank.
+bool isVisible(char32_t codePoint) {
+    constexpr std::int32_t drawn = U_GC_L_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK | U_GC_CO_MASK;
+    return (categoryMask(codePoint) & drawn) != 0 && !has(codePoint, UCHAR_WHITE_SPACE) &&
+           !has(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && codePoint != blankBraillePattern;
+}
+
+// The tag characters of the three subdivision flags that follow a black flag: "gbeng",
+// "gbsct" and "gbwls", each ended by the cancel tag.
+std::size_t subdivisionFlagTagsAt(const std::vector<Scalar>& scalars, std::size_t at) {
+    static constexpr std::array<std::u32string_view, 3> flags = {
+        U"\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
+        U"\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+        U"\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F",
+    };
+    for (const auto flag : flags) {
+        if (scalars.size() - at < flag.size()) continue;
+        bool matches = true;
+        for (std::size_t index = 0; index < flag.size() && matches; ++index) {
+            matches = scalars[at + index].codePoint == flag[index];
+        }
+        if (matches) return flag.size();
+    }
+    return 0;
+}
+
+enum class Verdict { kept, control, direction, format, marks };
+
+// What the rules make of each character of a text, in order: `judge(verdict, scalar)` is
+// called once for each. A character is judged by the ones kept before it (and, for a
+// joiner, the one after it), so a text made of the kept ones is judged kept throughout.
+struct Judged {
+    bool visible = false;
+    bool format = false;
+    bool marks = false;
+};
+
+template <typename Judge>
+Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
+    Judged found;
+    char32_t lastKept = none;
+    bool pictographicBase = false;
+    std::size_t marks = 0;
+    const auto keep = [&](const Scalar& scalar) {
+        judge(Verdict::kept, scalar);
+        lastKept = scalar.codePoint;
+    };
+    const auto refuse = [&](Verdict verdict, const Scalar& scalar) {
+        if (verdict == Verdict::format) found.format = true;
+        if (verdict == Verdict::marks) found.marks = true;
+        judge(verdict, scalar);
+    };
+    // A character a variation selector or a mark may follow.
+    const auto afterBase = [&] {
+        return lastKept != none && !isMark(lastKept) && !has(lastKept, UCHAR_WHITE_SPACE) &&
+               u_charType(icu(lastKept)) != U_FORMAT_CHAR;
+    };
+    for (std::size_t at = 0; at < scalars.size(); ++at) {
+        const Scalar& scalar = scalars[at];
+        const char32_t c = scalar.codePoint;
+        const char32_t next = at + 1 < scalars.size() ? scalars[at + 1].codePoint : none;
+        if (scalar.piece.empty() || IsolatedText::isControl(c) || isNameLineBreak(c)) {
+            refuse(Verdict::control, scalar);
+        } else if (IsolatedText::isBidiControl(c)) {
+            refuse(Verdict::direction, scalar);
+        } else if (has(c, UCHAR_NONCHARACTER_CODE_POINT)) {
+            refuse(Verdict::format, scalar);
+        } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
+            const bool betweenLetters =
+                lastKept != none && (isLetter(lastKept) || isMark(lastKept)) && next != none && isLetter(next);
+            const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept != none &&
+                                      (isPictographic(lastKept) || has(lastKept, UCHAR_EMOJI_MODIFIER) ||
+                                       lastKept == variationSelector16) &&
+                                      next != none && isPictographic(next);
+            if (betweenLetters || betweenEmoji) {
+                keep(scalar);
+            } else {
+                refuse(Verdict::format, scalar);
+            }
+        } else if (isTag(c)) {
+            const std::size_t flag = lastKept == blackFlag ? subdivisionFlagTagsAt(scalars, at) : 0;
+            if (flag == 0) {
+                refuse(Verdict::format, scalar);
+                continue;
+            }
+            for (std::size_t index = 0; index < flag; ++index) keep(scalars[at + index]);
+            at += flag - 1;
+        } else if (has(c, UCHAR_VARIATION_SELECTOR)) {
+            if (afterBase()) {
+                keep(scalar);
+                ++marks;
+            } else {
+                refuse(Verdict::format, scalar);
+            }
+        } else if (u_charType(icu(c)) == U_FORMAT_CHAR || has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+            refuse(Verdict::format, scalar);
+        } else if (isMark(c)) {
+            if (marks >= maximumMarksPerCharacter) {
+                refuse(Verdict::marks, scalar);
+            } else {
+                keep(scalar);
+                ++marks;
+            }
+        } else {
+            // A skin tone stays with the emoji it follows.
+            if (!(pictographicBase && has(c, UCHAR_EMOJI_MODIFIER))) pictographicBase = isPictographic(c);
+            marks = 0;
+            found.visible = found.visible || isVisible(c);
+            keep(scalar);
+        }
+    }
+    return found;
+}
+
+// The characters the rules keep, in order.
+std::string keptOf(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    (void)judged(scalarsOf(text), [&](Verdict verdict, const Scalar& scalar) {
+        if (verdict == Verdict::kept) kept.append(scalar.piece);
+    });
+    return kept;
+}
+
+std::string collapsedWhiteSpace(std::string_view text) {
+    std::string collapsed;
+    collapsed.reserve(text.size());
+    bool inSpace = false;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        if (text::isWhitespaceOrNewline(codePoint) || has(codePoint, UCHAR_WHITE_SPACE)) {
+            inSpace = true;
+            return true;
+        }
+        if (inSpace && !collapsed.empty()) collapsed += ' ';
+        inSpace = false;
+        collapsed.append(piece);
+        return true;
+    });
+    return collapsed;
+}
+
+struct SpoofCheckerClose {
+    void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
+};
+
+// One checker for the process: once opened it is only read, from any thread.
+const USpoofChecker* spoofChecker() {
+    static const std::unique_ptr<USpoofChecker, SpoofCheckerClose> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        if (U_FAILURE(status)) opened = nullptr;
+        return std::unique_ptr<USpoofChecker, SpoofCheckerClose>(opened);
+    }();
+    return checker.get();
+}
+
+}  // namespace
 
 bool holdsControl(std::string_view text) {
     bool found = false;
@@ -68,23 +259,49 @@ bool holdsDirectionControl(std::string_view text) {
     return found;
 }
 
+std::optional<std::string_view> shownTextFault(std::string_view text) {
+    if (holdsControl(text)) return controlSentence;
+    if (holdsDirectionControl(text)) return directionSentence;
+    if (text::trimmed(text).empty()) return requiredSentence;
+    const Judged found = judged(scalarsOf(text), [](Verdict, const Scalar&) {});
+    if (!found.visible) return invisibleSentence;
+    if (found.format) return formatSentence;
+    if (found.marks) return marksSentence;
+    return std::nullopt;
+}
+
 std::optional<std::string_view> personNameFault(std::string_view name) {
-    if (holdsControl(name)) return controlSentence;
-    if (holdsDirectionControl(name)) return directionSentence;
-    const std::string trimmed = text::trimmed(name);
-    if (trimmed.empty()) return requiredSentence;
-    if (text::unicodeScalarCount(trimmed) > maximumPersonNameLength) return tooLongSentence;
+    if (const auto fault = shownTextFault(name)) return fault;
+    if (text::unicodeScalarCount(text::trimmed(name)) > maximumPersonNameLength) return tooLongSentence;
     return std::nullopt;
 }
 
 std::string cleaned(std::string_view text, std::size_t maximumScalars) {
-    std::string kept;
-    kept.reserve(text.size());
-    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
-        if (!piece.empty() && !isHidden(codePoint)) kept.append(piece);
-        return true;
-    });
-    return text::trimmed(text::prefixWithinScalarLimit(text::trimmed(kept), maximumScalars));
+    // Cutting can leave a joiner with nothing after it: kept again until nothing changes
+    // (each round only drops characters).
+    std::string name = text::trimmed(text::prefixWithinScalarLimit(text::trimmed(keptOf(text)), maximumScalars));
+    while (true) {
+        std::string again = text::trimmed(keptOf(name));
+        if (again == name) break;
+        name = std::move(again);
+    }
+    const Judged found = judged(scalarsOf(name), [](Verdict, const Scalar&) {});
+    return found.visible ? name : std::string();
+}
+
+std::string confusableSkeleton(std::string_view name) {
+    const std::string collapsed = collapsedWhiteSpace(name);
+    const USpoofChecker* checker = spoofChecker();
+    if (checker == nullptr || collapsed.size() > static_cast<std::size_t>(INT32_MAX / 4)) return collapsed;
+    const auto length = static_cast<std::int32_t>(collapsed.size());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t needed = uspoof_getSkeletonUTF8(checker, 0, collapsed.data(), length, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return collapsed;
+    std::string skeleton(static_cast<std::size_t>(needed), '\0');
+    status = U_ZERO_ERROR;
+    uspoof_getSkeletonUTF8(checker, 0, collapsed.data(), length, skeleton.data(), needed, &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return collapsed;
+    return skeleton;
 }
 
 }  // namespace dovede::ShownName

@@ -7,24 +7,34 @@
 
 // A name that one person gives and others see (a person's, an account's, an agent's) is one
 // line of visible text. A control character reaches every other screen as it was sent (a
-// terminal escape, a line break that starts a second line of the app's own words), and a
-// direction control turns the words drawn after it around. The rules below are the
-// profile's, kept by the server for every name it stores and used by the app wherever it
-// starts a name from outside text.
+// terminal escape, a line break that starts a second line of the app's own words), a
+// direction control turns the words drawn after it around, an invisible character makes a
+// blank name or hides text behind a visible one, and a pile of marks on one letter draws
+// over the lines around it. The rules below are the profile's, kept by the server for every
+// name it stores and used by the app wherever it starts a name from outside text.
+//
+// Invisible characters that a script needs stay: a zero-width joiner or non-joiner between
+// letters (Devanagari, Arabic, Persian), a zero-width joiner between emoji, a variation
+// selector right after the character it selects, and the tag characters of the three
+// subdivision flags (England, Scotland, Wales). Every other format character, tag and
+// non-character is refused, and so is every other character that draws nothing (a Hangul
+// filler, a blank Braille pattern).
 namespace dovede::ShownName {
 
 // The longest person or account name, in Unicode scalars once trimmed.
 inline constexpr std::size_t maximumPersonNameLength = 200;
+// The most marks (accents, vowel signs, a variation selector) one character carries: more
+// than any script's names stack on a letter, far fewer than a pile drawn over other lines.
+inline constexpr std::size_t maximumMarksPerCharacter = 6;
 
 inline constexpr std::string_view requiredSentence = "Name is required";
 inline constexpr std::string_view controlSentence = "A name cannot contain line breaks or control characters.";
 inline constexpr std::string_view directionSentence =
     "A name cannot contain characters that change the direction of text.";
+inline constexpr std::string_view invisibleSentence = "A name needs at least one visible character.";
+inline constexpr std::string_view formatSentence = "A name cannot contain invisible formatting characters.";
+inline constexpr std::string_view marksSentence = "A name can have at most 6 accents or marks on one character.";
 inline constexpr std::string_view tooLongSentence = "A name can have at most 200 characters.";
-
-// Whether the code point may not stand in a shown name: a control character (C0, DELETE,
-// C1), a bidirectional control, or a line or paragraph separator.
-bool isHidden(char32_t codePoint);
 
 // Whether the text holds a control character or a line or paragraph separator, or bytes
 // that are not UTF-8.
@@ -32,13 +42,21 @@ bool holdsControl(std::string_view text);
 // Whether the text holds a bidirectional control.
 bool holdsDirectionControl(std::string_view text);
 
+// Why the text cannot be shown as a name, whatever its length, as the sentence the person
+// is shown; none when it can (once trimmed).
+std::optional<std::string_view> shownTextFault(std::string_view text);
+
 // Why the text cannot be a person's or an account's name, as the sentence the person is
 // shown; none when it can (once trimmed).
 std::optional<std::string_view> personNameFault(std::string_view name);
 
-// The text as a name: each hidden character and each byte that is not UTF-8 left out, then
-// trimmed and cut to at most `maximumScalars` whole characters (trimmed again). Empty when
-// nothing visible is left.
+// The text as a name: each character the rules refuse and each byte that is not UTF-8 left
+// out, then trimmed and cut to at most `maximumScalars` whole characters (trimmed again).
+// Empty when nothing visible is left.
 std::string cleaned(std::string_view text, std::size_t maximumScalars);
+
+// The name's confusable skeleton (the Unicode confusable skeleton, with each run of white
+// space made one space): two names with the same skeleton can be told apart by no reader.
+std::string confusableSkeleton(std::string_view name);
 
 }  // namespace dovede::ShownName

@@ -57,5 +57,97 @@ TEST(ShownName, ANameIsOneLineOfVisibleTextOfBoundedLength) {
     EXPECT_EQ(ShownName::cleaned("e\u0301e\u0301", 3), "e\u0301");
 }
 
+// Names in every script pass as they are, the invisible characters their scripts need
+// included; every other invisible character is refused and left out of a cleaned name.
+TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
+    const std::string scottishFlag = "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F";
+    const std::vector<std::string> accepted = {
+        "Zoe\u0308 Ma\u0301rquez",                          // accents as marks
+        "Nguye\u0302\u0303n Th\u1ECB",                      // two marks on one letter
+        "\u674E\u5C0F\u9F8D",                               // CJK
+        "\uAE40\uBBFC\uC900",                               // Hangul
+        "\u0645\u062D\u0645\u062F \u0639\u0644\u064A",  // Arabic
+        "\u0646\u0627\u0645\u0647\u200C\u0647\u0627",   // Persian with a non-joiner
+        "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",   // Hebrew with points
+        "\u0915\u094D\u200D\u0937 \u0915\u094D\u200C\u0937",  // Devanagari joiners
+        "\u0DC1\u0DCA\u200D\u0DBB\u0DD3",                 // Sinhala
+        "\u0F66\u0F92\u0FB2\u0F7C\u0F63",                 // Tibetan stacks
+        "\U0001F469\u200D\U0001F469\u200D\U0001F467",     // an emoji family
+        "Dev \U0001F469\U0001F3FD\u200D\U0001F4BB",        // a skin tone, then a joiner
+        "\U0001F3F3\uFE0F\u200D\U0001F308 Pride",          // a selector, then a joiner
+        "Team 1\uFE0F\u20E3",                                // a keycap
+        "Kai " + scottishFlag,                                // a subdivision flag
+        "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter),
+    };
+    for (const auto& name : accepted) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+        EXPECT_EQ(ShownName::cleaned(name, ShownName::maximumPersonNameLength), name);
+    }
+
+    const std::vector<Case> refused = {
+        {"a zero-width space alone", "\u200B", ShownName::invisibleSentence, ""},
+        {"a byte order mark alone", "\uFEFF", ShownName::invisibleSentence, ""},
+        {"a word joiner alone", "\u2060", ShownName::invisibleSentence, ""},
+        {"a Hangul filler alone", "\u3164", ShownName::invisibleSentence, ""},
+        {"a blank Braille pattern alone", "\u2800", ShownName::invisibleSentence, ""},
+        {"a soft hyphen alone", "\u00AD", ShownName::invisibleSentence, ""},
+        {"a variation selector alone", "\uFE0F", ShownName::invisibleSentence, ""},
+        {"tag characters alone", "\U000E0041\U000E0064\U000E006D", ShownName::invisibleSentence, ""},
+        {"a joiner alone", "\u200D", ShownName::invisibleSentence, ""},
+        {"marks alone", "\u0301\u0301", ShownName::invisibleSentence, ""},
+        {"tag characters after a name", "Ann\U000E0061\U000E0064\U000E006D\U000E0069\U000E006E",
+         ShownName::formatSentence, "Ann"},
+        {"a language tag", "Ann\U000E0001", ShownName::formatSentence, "Ann"},
+        {"a non-character", "Ann\uFFFE", ShownName::formatSentence, "Ann"},
+        {"a non-character of the Arabic block", "Ann\uFDD0", ShownName::formatSentence, "Ann"},
+        {"a non-character of another plane", "Ann\U0001FFFF", ShownName::formatSentence, "Ann"},
+        {"interlinear annotation", "Ann\uFFF9Lee\uFFFAx\uFFFB", ShownName::formatSentence, "AnnLeex"},
+        {"a deprecated format character", "Ann\u206ALee\u206F", ShownName::formatSentence, "AnnLee"},
+        {"a zero-width space inside", "Ann\u200BLee", ShownName::formatSentence, "AnnLee"},
+        {"a soft hyphen inside", "Ann\u00ADLee", ShownName::formatSentence, "AnnLee"},
+        {"an invisible operator", "Ann\u2062Lee", ShownName::formatSentence, "AnnLee"},
+        {"a Hangul filler inside", "Ann\u3164Lee", ShownName::formatSentence, "AnnLee"},
+        {"a joiner at the end", "Ann\u200D", ShownName::formatSentence, "Ann"},
+        {"a joiner after a space", "Ann \u200DLee", ShownName::formatSentence, "Ann Lee"},
+        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "Ann\u200DLee"},
+        {"a non-joiner between emoji", "\U0001F469\u200C\U0001F4BB", ShownName::formatSentence,
+         "\U0001F469\U0001F4BB"},
+        {"a selector after a space", "Ann \uFE0FLee", ShownName::formatSentence, "Ann Lee"},
+        {"another flag's tags", "\U0001F3F4\U000E0075\U000E0073\U000E0074\U000E0078\U000E007F",
+         ShownName::formatSentence, "\U0001F3F4"},
+        {"a flag's tags after a letter", "A\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+         ShownName::formatSentence, "A"},
+        {"one mark past the bound", "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter + 1),
+         ShownName::marksSentence, "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter)},
+        {"a letter under 199 marks", "Ann" + repeated("\u0300", 199), ShownName::marksSentence,
+         "Ann" + repeated("\u0300", ShownName::maximumMarksPerCharacter)},
+        {"marks joined once a hidden character goes", "a\u0301\u0301\u0301\u200B\u0301\u0301\u0301\u0301",
+         ShownName::formatSentence, "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownName::personNameFault(c.text), c.fault);
+        const std::string cleaned = ShownName::cleaned(c.text, ShownName::maximumPersonNameLength);
+        EXPECT_EQ(cleaned, c.cleaned);
+        if (!cleaned.empty()) {
+            EXPECT_EQ(ShownName::personNameFault(cleaned), std::nullopt);
+        }
+    }
+    // A cut leaves no joiner waiting for the letter it cut off.
+    EXPECT_EQ(ShownName::cleaned("\u0646\u0627\u0645\u0647\u200C\u0647\u0627", 5), "\u0646\u0627\u0645\u0647");
+}
+
+// Two names no reader can tell apart have one skeleton.
+TEST(ShownName, ConfusableNamesShareTheirSkeleton) {
+    const std::string ann = ShownName::confusableSkeleton("Ann Rivera");
+    EXPECT_EQ(ShownName::confusableSkeleton("\u0410nn R\u0456vera"), ann);  // Cyrillic A and i
+    EXPECT_EQ(ShownName::confusableSkeleton("Ann  Rivera"), ann);
+    EXPECT_EQ(ShownName::confusableSkeleton("Ann\u00A0Rivera"), ann);
+    EXPECT_EQ(ShownName::confusableSkeleton("\u0392\u043Eb"), ShownName::confusableSkeleton("Bob"));
+    EXPECT_NE(ShownName::confusableSkeleton("Ann Rivers"), ann);
+    EXPECT_NE(ShownName::confusableSkeleton("Anna Rivera"), ann);
+}
+
 }  // namespace shown_name_tests
 }  // namespace dovede
