@@ -243,7 +243,9 @@ TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
         EXPECT_EQ(loaded.setAside->parent_path(), store.url().parent_path());
         EXPECT_EQ(loaded.notice, UserDefaultsFileStore::resetNotice(*loaded.setAside));
         // A link is moved itself, still leading where it led.
-        if (!ledTo.empty()) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*loaded.setAside)));
+        if (!ledTo.empty()) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*loaded.setAside)));
+        }
         ASSERT_TRUE(store.save({{{"dovede.apiBaseURL", std::string("https://work.example.com")}}}));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store.url())));
         if (!ledTo.empty()) {
