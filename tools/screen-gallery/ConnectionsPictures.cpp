@@ -207,6 +207,7 @@ bool saveConnectSheets(const QDir& folder, Instant now) {
 class StillTryingOpener final : public app::ExternalOpener {
 public:
     void open(const QUrl&, QObject*, Outcome) override {}
+    void openAddress(std::string_view, QObject*, Outcome) override {}
 };
 
 bool saveConsentSheet(const QDir& folder, Instant now) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 #include <utility>
 
@@ -14,7 +16,12 @@ public:
 
     void open(const QUrl& url, QObject* context, Outcome outcome) override {
         const bool opened = answer_(url);
-        if (context != nullptr) outcome(Answer{opened, std::nullopt});
+        if (context != nullptr) outcome(Answer{opened ? Answer::Result::opened : Answer::Result::notOpened, std::nullopt});
+    }
+
+    void openAddress(std::string_view address, QObject* context, Outcome outcome) override {
+        open(QUrl::fromEncoded(QByteArray(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode),
+             context, std::move(outcome));
     }
 
 private:

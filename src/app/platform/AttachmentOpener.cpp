@@ -55,7 +55,8 @@ void openExternally(AttachmentsStore& attachments, const StoreLastError& lastErr
                            lastError.write(*answer.refusal);
                            return;
                        }
-                       attachments.recordExternalOpen(attachment, answer.opened);
+                       // Still running at the end of the wait is no failure anyone knows of.
+                       attachments.recordExternalOpen(attachment, !answer.failed());
                    });
 }
 

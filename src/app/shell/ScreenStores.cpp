@@ -79,7 +79,7 @@ void openLink(WorkspaceStore& store, ExternalOpener& opener, const QUrl& address
                 [&store, shown = QString::fromUtf8(address.toEncoded()).toStdString()](const ExternalOpener::Answer& answer) {
                     if (answer.refusal) {
                         store.setLastError(*answer.refusal);
-                    } else if (!answer.opened) {
+                    } else if (answer.failed()) {
                         store.setLastError(OpenFailurePresentation::noApplication(shown));
                     }
                 });

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <cstdio>
 
@@ -13,6 +16,8 @@
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/support/files/DataFolderPermissions.hpp"
+#include "core/support/files/OwnFileLink.hpp"
+#include "core/support/files/UnreadableFileAside.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace {
@@ -34,6 +39,22 @@ QString dataFolderPath() {
     auto paths = dovede::WorkspaceAccountPaths::live();
     if (!paths) return QString();
     return QString::fromStdString(paths->applicationSupportDirectory.string());
+}
+
+// The window's place is kept in Qt's own settings file beside the settings, which Qt
+// writes through a link: a link there is followed only as the settings file's is, else the
+// link itself is moved aside before anything reads or writes through it. It holds nothing
+// but the window's place, so nothing is said.
+void setAsideAWindowSettingsLinkNotFollowed() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty()) return;
+    const std::filesystem::path file =
+        std::filesystem::path(folder.toStdString()) / QApplication::organizationName().toStdString() /
+        (QApplication::applicationName().toStdString() + ".conf");
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ignored)) && !dovede::OwnFileLink::target(file)) {
+        (void)dovede::UnreadableFileAside::moveAside(file);
+    }
 }
 
 }  // namespace
@@ -59,6 +80,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     instance.listen();
+    setAsideAWindowSettingsLinkNotFollowed();
 
     dovede::app::Symbols::installTheme();
     dovede::app::ApplicationLaunch launch(

@@ -2,6 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +34,9 @@ class DesktopOpenerTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The cap counts every opener of the program: an earlier test's are collected first.
+    void init() { QTRY_COMPARE(DesktopOpener::runningInProgram(), std::size_t(0)); }
+
     // The opener's exit is the answer: only 0 is "opened"; xdg-open's "no method
     // available" (3) and "action failed" (4) are not, whatever started.
     void theOpenersExitSaysWhetherItOpened() {
@@ -46,7 +53,8 @@ private Q_SLOTS:
             const auto answer = openKeeping(opener, QUrl(QStringLiteral("https://example.com/a?b=c")), context);
             QVERIFY2(!answer->has_value(), c.name);
             QTRY_VERIFY2(answer->has_value(), c.name);
-            QVERIFY2((*answer)->opened == c.opened, c.name);
+            QVERIFY2((*answer)->opened() == c.opened, c.name);
+            QVERIFY2((*answer)->failed() == !c.opened, c.name);
             QVERIFY2(!(*answer)->refusal.has_value(), c.name);
             QCOMPARE(standIn.arguments(), QStringList{QStringLiteral("https://example.com/a?b=c")});
         }
@@ -61,7 +69,7 @@ private Q_SLOTS:
         QObject context;
         const auto answer = openKeeping(opener, QUrl::fromLocalFile(path), context);
         QTRY_VERIFY(answer->has_value());
-        QVERIFY((*answer)->opened);
+        QVERIFY((*answer)->opened());
         QCOMPARE(standIn.arguments(), QStringList{path});
     }
 
@@ -72,7 +80,7 @@ private Q_SLOTS:
         const auto answer = openKeeping(opener, QUrl(QStringLiteral("https://example.com")), context);
         QVERIFY(!answer->has_value());
         QTRY_VERIFY(answer->has_value());
-        QVERIFY(!(*answer)->opened);
+        QVERIFY((*answer)->failed());
     }
 
     // A caller gone before the answer hears nothing; the opener still runs to its end.
@@ -88,10 +96,10 @@ private Q_SLOTS:
         QVERIFY(!heard);
     }
 
-    // An opener that never exits is given up at the bound, not before, and said as not
-    // opened; its process is left to run, and the group it leads (with the program it
-    // started) is ended once the opener is.
-    void anOpenerThatNeverAnswersIsGivenUpAtTheBound() {
+    // Outside a full desktop the opener waits for the viewer it started. Still running at
+    // the bound, not before, it counts as started: no failure is said. It runs in a session
+    // of its own, and neither the opener's end nor anything after it ends it or the viewer.
+    void anOpenerStillRunningAtTheBoundIsStartedAndOutlivesTheOpener() {
         StandInDesktopOpener standIn(StandInDesktopOpener::neverExits);
         VirtualScheduler scheduler;
         auto opener = std::make_unique<DesktopOpener>(scheduler);
@@ -104,30 +112,80 @@ private Q_SLOTS:
         QVERIFY(!answer->has_value());
         scheduler.advance(0.5);
         QVERIFY(answer->has_value());
-        QVERIFY(!(*answer)->opened);
+        QVERIFY((*answer)->result == Answer::Result::started);
+        QVERIFY(!(*answer)->failed());
         QVERIFY(!(*answer)->refusal.has_value());
         QCOMPARE(opener->runningCount(), std::size_t(1));
-        for (const qint64 id : standIn.processIDs()) QVERIFY(!StandInDesktopOpener::isGone(id));
+
+        const auto ids = standIn.processIDs();
+        const auto opened = static_cast<pid_t>(ids.front());
+        QCOMPARE(::getsid(opened), opened);
+        QVERIFY(::getpgid(opened) != ::getpgid(0));
 
         opener.reset();
-        for (const qint64 id : standIn.processIDs()) QTRY_VERIFY2(StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
+        QCoreApplication::processEvents();
+        for (const qint64 id : ids) QVERIFY2(!StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
+        QCOMPARE(DesktopOpener::runningInProgram(), std::size_t(1));
+        // Once it ends on its own it is collected, its opener gone or not.
+        for (const qint64 id : ids) ::kill(static_cast<pid_t>(id), SIGKILL);
+        QTRY_COMPARE(DesktopOpener::runningInProgram(), std::size_t(0));
+        for (const qint64 id : ids) QTRY_VERIFY2(StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
     }
 
-    // Ending the opener (the application's quit) while an opener still waits ends its whole
-    // group, and the caller hears nothing of it.
-    void endingWhileAnOpenerWaitsEndsItsGroupUnheard() {
+    // An opener ended while it still waits ends nothing: the caller hears nothing, and what
+    // it was starting runs on.
+    void endingTheOpenerWhileItWaitsEndsNothingAndSaysNothing() {
         StandInDesktopOpener standIn(StandInDesktopOpener::neverExits);
         VirtualScheduler scheduler;
-        DesktopOpener opener(scheduler);
+        auto opener = std::make_unique<DesktopOpener>(scheduler);
         QObject context;
-        const auto answer = openKeeping(opener, QUrl(QStringLiteral("https://example.com/slow")), context);
+        const auto answer = openKeeping(*opener, QUrl(QStringLiteral("https://example.com/slow")), context);
         QTRY_COMPARE(standIn.processIDs().size(), qsizetype(2));
-        opener.endAll();
-        QCOMPARE(opener.runningCount(), std::size_t(0));
-        for (const qint64 id : standIn.processIDs()) QTRY_VERIFY2(StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
+        opener.reset();
         scheduler.advance(DesktopOpener::answerLimitSeconds * 2);
         QCoreApplication::processEvents();
         QVERIFY(!answer->has_value());
+        for (const qint64 id : standIn.processIDs()) QVERIFY2(!StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
+    }
+
+    // At most a handful of openers run at once across targets and opener objects: another
+    // target is then not handed over, and hears why, naming it; once one ends another may
+    // start.
+    void openersRunningAtOnceAreCapped() {
+        StandInDesktopOpener standIn(StandInDesktopOpener::neverExits);
+        VirtualScheduler scheduler;
+        DesktopOpener first(scheduler);
+        DesktopOpener second(scheduler);
+        QObject context;
+        for (std::size_t index = 0; index < DesktopOpener::maximumRunning; ++index) {
+            DesktopOpener& opener = index % 2 == 0 ? first : second;
+            openKeeping(opener, QUrl(QStringLiteral("https://example.com/%1").arg(index)), context);
+        }
+        QTRY_COMPARE(standIn.processIDs().size(), qsizetype(2 * DesktopOpener::maximumRunning));
+        QCOMPARE(DesktopOpener::runningInProgram(), DesktopOpener::maximumRunning);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.pdf"));
+        const auto refused = openKeeping(second, QUrl::fromLocalFile(path), context);
+        scheduler.advance(0);
+        QVERIFY(refused->has_value());
+        QVERIFY((*refused)->failed());
+        QCOMPARE(QString::fromStdString((*refused)->refusal.value_or("")),
+                 QStringLiteral("Dovede did not open \u2068plan.pdf\u2069: it is still waiting on 8 apps it started for "
+                                "other files and links. Close one of them and try again."));
+        QCOMPARE(standIn.arguments().size(), qsizetype(DesktopOpener::maximumRunning));
+        // A target already running is no new opener: it hears its answer.
+        const auto again = openKeeping(first, QUrl(QStringLiteral("https://example.com/0")), context);
+        scheduler.advance(DesktopOpener::answerLimitSeconds);
+        QVERIFY(again->has_value() && (*again)->result == Answer::Result::started);
+
+        const auto ids = standIn.processIDs();
+        ::kill(static_cast<pid_t>(ids.at(0)), SIGKILL);
+        ::kill(static_cast<pid_t>(ids.at(1)), SIGKILL);
+        QTRY_COMPARE(DesktopOpener::runningInProgram(), DesktopOpener::maximumRunning - 1);
+        openKeeping(second, QUrl::fromLocalFile(path), context);
+        QTRY_COMPARE(standIn.arguments().size(), qsizetype(DesktopOpener::maximumRunning + 1));
+        QCOMPARE(standIn.arguments().back(), path);
     }
 
     // Opens of one target while its opener waits share its one process and its answer.
@@ -142,14 +200,14 @@ private Q_SLOTS:
         QCOMPARE(opener.runningCount(), std::size_t(1));
         for (const auto& answer : answers) {
             QTRY_VERIFY(answer->has_value());
-            QVERIFY((*answer)->opened);
+            QVERIFY((*answer)->opened());
         }
         QCOMPARE(standIn.arguments(), QStringList{url.toString()});
     }
 
     // Once an opener has outlived its wait, another open of the same target starts nothing
-    // and is not opened; another target starts a process of its own at once.
-    void aStuckTargetStartsNoMoreButOthersStillOpen() {
+    // and hears that it was started; another target starts a process of its own at once.
+    void aTargetStillRunningStartsNoMoreButOthersStillOpen() {
         StandInDesktopOpener standIn(StandInDesktopOpener::neverExits);
         VirtualScheduler scheduler;
         DesktopOpener opener(scheduler);
@@ -158,14 +216,14 @@ private Q_SLOTS:
         const auto first = openKeeping(opener, stuck, context);
         QTRY_COMPARE(standIn.processIDs().size(), qsizetype(2));
         scheduler.advance(DesktopOpener::answerLimitSeconds);
-        QVERIFY(first->has_value() && !(*first)->opened);
+        QVERIFY(first->has_value() && (*first)->result == Answer::Result::started);
 
         for (int again = 0; again < 3; ++again) {
             const auto answer = openKeeping(opener, stuck, context);
             QVERIFY(!answer->has_value());
             scheduler.advance(0);
             QVERIFY(answer->has_value());
-            QVERIFY(!(*answer)->opened);
+            QVERIFY((*answer)->result == Answer::Result::started);
         }
         QCOMPARE(opener.runningCount(), std::size_t(1));
 
@@ -203,7 +261,7 @@ private Q_SLOTS:
             QVERIFY2(!answer->has_value(), c.name);
             scheduler.advance(0);
             QVERIFY2(answer->has_value(), c.name);
-            QVERIFY2(!(*answer)->opened, c.name);
+            QVERIFY2((*answer)->failed(), c.name);
             QVERIFY2((*answer)->refusal.has_value(), c.name);
             const QString sentence = QString::fromStdString(*(*answer)->refusal);
             QVERIFY2(sentence.startsWith(QStringLiteral("Dovede did not open \u2068")), qPrintable(sentence));
@@ -212,6 +270,41 @@ private Q_SLOTS:
         }
         QCOMPARE(opener.runningCount(), std::size_t(0));
         QCOMPARE(standIn.arguments(), QStringList());
+    }
+
+    // An address given as text that does not read as one is refused naming the text as it
+    // was given, bounded however long; a whole one is handed over as written.
+    void anAddressGivenAsTextIsNamedAsGivenAndBounded() {
+        StandInDesktopOpener standIn(0);
+        VirtualScheduler scheduler;
+        DesktopOpener opener(scheduler);
+        QObject context;
+        const std::string longAddress = "https://exa mple.com/" + std::string(1'000'000, 'a');
+        const struct {
+            std::string address;
+            QString named;
+        } cases[] = {
+            {"http://[::1/plan", QStringLiteral("http://[::1/plan")},
+            {"notes/plan.pdf", QStringLiteral("notes/plan.pdf")},
+            {"-https://example.com", QStringLiteral("-https://example.com")},
+            {longAddress, QStringLiteral("https://exa mple.com/aaaa")},
+        };
+        for (const auto& c : cases) {
+            auto answer = std::make_shared<std::optional<Answer>>();
+            opener.openAddress(c.address, &context, [answer](const Answer& given) { *answer = given; });
+            QVERIFY(!answer->has_value());
+            scheduler.advance(0);
+            QVERIFY(answer->has_value());
+            QVERIFY((*answer)->failed());
+            const QString sentence = QString::fromStdString((*answer)->refusal.value_or(""));
+            QVERIFY2(sentence.startsWith(QStringLiteral("Dovede did not open \u2068") + c.named), qPrintable(sentence.left(200)));
+            QVERIFY2(sentence.size() < 600, qPrintable(QString::number(sentence.size())));
+        }
+        const auto answer = std::make_shared<std::optional<Answer>>();
+        opener.openAddress("https://example.com/a?b=c", &context, [answer](const Answer& given) { *answer = given; });
+        QTRY_VERIFY(answer->has_value());
+        QVERIFY((*answer)->opened());
+        QCOMPARE(standIn.arguments(), QStringList{QStringLiteral("https://example.com/a?b=c")});
     }
 };
 

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/types.h>
+
 // A stand-in for the desktop's `xdg-open`, first on `PATH` while it lives: it writes each
 // argument it is given on a line of its own into a log, then exits with `exitCode` (0 is
 // "opened"; 3 is xdg-open's "no method available", 4 its "action failed"), or with
-// `neverExits` starts a program of its own and waits for it forever, as an opener stuck on
-// an application does. The real process-based opener runs it as it would run the desktop's.
+// `neverExits` starts a program of its own and waits for it, as the desktop's opener does
+// outside a full desktop while the application it started stays open. The real process-based opener runs it as it would run the desktop's.
 class StandInDesktopOpener {
 public:
     static constexpr int neverExits = -1;
@@ -20,7 +23,11 @@ public:
         setExitCode(exitCode);
         qputenv("PATH", QFile::encodeName(folder_.path()) + ":" + savedPath_);
     }
-    ~StandInDesktopOpener() { qputenv("PATH", savedPath_); }
+    // Ends every process a run that never exits started, so none outlives the test.
+    ~StandInDesktopOpener() {
+        qputenv("PATH", savedPath_);
+        for (const qint64 id : processIDs()) ::kill(static_cast<pid_t>(id), SIGKILL);
+    }
     StandInDesktopOpener(const StandInDesktopOpener&) = delete;
     StandInDesktopOpener& operator=(const StandInDesktopOpener&) = delete;
 

@@ -358,7 +358,7 @@ void AgentConnectSheet::add(const AgentConnectorRoute& route) {
         copy(app->paste, Copied{Copied::Kind::url, 0});
         // The desktop app's own page first; the browser once the desktop says it did not open.
         stores_.opener->open(desktopAddress(app->page), this, [this, web = app->web](const ExternalOpener::Answer& answer) {
-            if (!answer.opened) stores_.opener->open(desktopAddress(web), this, [](const ExternalOpener::Answer&) {});
+            if (answer.failed()) stores_.opener->open(desktopAddress(web), this, [](const ExternalOpener::Answer&) {});
         });
         return;
     }

@@ -357,11 +357,12 @@ void AgentConsentSheet::openReturn() {
     setProblem(std::string());
     refresh();
     QPointer<AgentConsentSheet> guard(this);
-    stores_.opener->open(QUrl::fromEncoded(QByteArray::fromStdString(*url), QUrl::StrictMode), this, [guard](const ExternalOpener::Answer& answer) {
+    stores_.opener->openAddress(*url, this, [guard](const ExternalOpener::Answer& answer) {
         if (!guard) return;
         guard->returnOpening_ = false;
-        guard->returnOpened_ = answer.opened;
-        guard->setProblem(answer.opened   ? std::string()
+        // A browser still starting is not known to have opened it: the way back stays offered.
+        guard->returnOpened_ = answer.opened();
+        guard->setProblem(!answer.failed() ? std::string()
                           : answer.refusal ? *answer.refusal
                                            : std::string(AgentConsentCopy::browserFailed));
         guard->refresh();

@@ -72,7 +72,21 @@ std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() c
 std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFileStore::setAsideIfUnreadable() const {
     if (!PlatformFiles::exists(url_) || isFolder(url_)) return std::nullopt;
     if (read()) return std::nullopt;
-    auto aside = UnreadableFileAside::moveAside(file());
+    if (const auto linked = OwnFileLink::target(url_)) {
+        // The user's own file, on a way only they could have laid: a copy is kept in this
+        // program's folder and the file mended where it is, so the link stays in use.
+        auto copy = UnreadableFileAside::copyAside(*linked, url_);
+        if (!copy) return std::unexpected(copy.error().description);
+        if (auto mended = PlatformFiles::writeAtomically(encode({}), *linked); !mended) {
+            // Not kept twice: the next try copies it again.
+            std::error_code ignored;
+            std::filesystem::remove(*copy, ignored);
+            return std::unexpected(mended.error().description);
+        }
+        return *copy;
+    }
+    // A plain file, or a link not followed: the link itself, never what it leads to.
+    auto aside = UnreadableFileAside::moveAside(url_);
     if (!aside) return std::unexpected(aside.error().description);
     return *aside;
 }

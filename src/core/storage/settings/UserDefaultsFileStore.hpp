@@ -15,13 +15,16 @@ namespace dovede {
 // keys, replaced whole through a private file renamed into place (the user's alone, 0600).
 // It is read through the data files' reader: nothing but a regular file (a FIFO or a device
 // never blocks the start), at most `maximumFileBytes`. The one link followed is one to a
-// regular file of the user's own (a settings file kept elsewhere, as dotfile managers lay
-// them out): that file is read, and replaced in its own folder, and the link stays a link.
+// regular file of the user's own on a way nobody else could have laid (`OwnFileLink`: a
+// settings file kept elsewhere, as dotfile managers lay them out): that file is read, and
+// replaced in its own folder, and the link stays a link.
 //
-// A file that cannot be read (damaged, cut short, too large, not a regular file, a link to
-// anything but the user's own regular file) is never written over: it is moved aside as
-// "user-defaults.unreadable.json" ("-2", "-3", … when taken; beside the linked file when
-// that is the one damaged) and the settings start empty, with a sentence saying so.
+// A file that cannot be read (damaged, cut short, too large, not a regular file, a link
+// that is not followed) is never written over: it is moved aside as
+// "user-defaults.unreadable.json" ("-2", "-3", … when taken), a link that is not followed
+// moved itself and what it leads to left untouched, and the settings start empty, with a
+// sentence saying so. A damaged file behind a followed link is copied aside under that name
+// here, and mended where it is with empty settings, so the link stays.
 class UserDefaultsFileStore {
 public:
     static constexpr std::string_view fileName = "user-defaults.json";

@@ -1,15 +1,31 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 
 // A settings file kept elsewhere and linked into place, as dotfile managers lay them out.
+//
+// Another account must not be able to steer where such a link leads: a link is followed only
+// when nobody but the user and the system could have laid the way it takes. Every link on
+// the chain and every folder the way passes through (from the root down, the link's own
+// folder included) belongs to the user or to root, and no folder on it can be written by its
+// group or by others, unless it is sticky (as the shared temporary folder is): there only an
+// entry's owner renames or removes it, and each entry taken from it is the user's or root's.
+// A link's own mode is never read, since a link's permission bits mean nothing.
 namespace dovede::OwnFileLink {
 
-// When `path` is a symbolic link (through any chain of links) to a regular file that
-// belongs to this process's user, that file's path with every link resolved; none for
-// anything else: no link, a dangling one, a link to a folder, a device, a FIFO, a socket, or
-// to another user's file. Reading and replacing the answer leaves the link a link.
+// When `path` is a symbolic link (through any chain of links) that may be followed, to a
+// regular file that belongs to `user`, that file's path with every link resolved; none for
+// anything else: no link, a dangling one, a chain of more than 40 links, a link to a folder,
+// a device, a FIFO, a socket, another user's file, a file of a kernel's own file system (the
+// process and system folders, whose regular files are the kernel's views, not files), or a
+// way that another account could have laid. Reading and replacing the answer leaves the link
+// a link.
+std::optional<std::filesystem::path> target(const std::filesystem::path& path, uid_t user);
+
+// `target(path, user)` for this process's user.
 std::optional<std::filesystem::path> target(const std::filesystem::path& path);
 
 }  // namespace dovede::OwnFileLink

@@ -253,6 +253,30 @@ private Q_SLOTS:
         }
     }
 
+    // Outside a full desktop the opener waits for the viewer it started: at the end of the
+    // wait no failure is said about a file that is open, and the viewer outlives the opener.
+    void aFileWhoseViewerStaysOpenIsNoFailureAndOutlivesTheOpener() {
+        StandInDesktopOpener standIn(StandInDesktopOpener::neverExits);
+        VirtualScheduler scheduler;
+        auto opener = std::make_shared<app::DesktopOpener>(scheduler);
+        app::AttachmentOpener::setOpener(opener);
+        SharedFiles files({"stage-layout.dvzq", "application/octet-stream", AttachmentPreviewKind::nativeApp, "layout"});
+        QWidget window;
+        auto* row = files.row(&window);
+        files.server->transferEnds->give(true);
+        row->openButton()->click();
+        files.queue.runUntilIdle();
+        QTRY_COMPARE(standIn.processIDs().size(), qsizetype(2));
+        scheduler.advance(app::DesktopOpener::answerLimitSeconds);
+        files.queue.runUntilIdle();
+        QVERIFY(!files.store->lastError().has_value());
+
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+        opener.reset();
+        QCoreApplication::processEvents();
+        for (const qint64 id : standIn.processIDs()) QVERIFY2(!StandInDesktopOpener::isGone(id), qPrintable(QString::number(id)));
+    }
+
     // A failed download opens nothing, marks the row, and pressing again tries again.
     void aFailedDownloadIsMarkedAndOffersARetry() {
         SharedFiles files;

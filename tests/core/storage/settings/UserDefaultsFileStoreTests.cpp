@@ -197,6 +197,34 @@ TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
              EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
              return fs::path();
          }},
+        // Another account that can write a folder on the way can point the chain anywhere
+        // of the user's, whoever owns the folder: it is never followed.
+        {"a chain whose file lies in a folder its group can write",
+         [](const fs::path& path, const fs::path& folder) {
+             fs::create_directories(folder / "shared" / "ssh");
+             const fs::path keys = folder / "shared" / "ssh" / "authorized_keys";
+             testing::writeFile(keys, "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIB ann@desk\n");
+             EXPECT_EQ(::chmod((folder / "shared").c_str(), 0770), 0);
+             fs::create_symlink(keys, folder / "current.json");
+             fs::create_symlink(folder / "current.json", path);
+             return keys;
+         }},
+        {"a chain whose middle link lies in a folder others can write",
+         [](const fs::path& path, const fs::path& folder) {
+             fs::create_directories(folder / "drop");
+             fs::create_directories(folder / "other-program");
+             const fs::path theirs = folder / "other-program" / "settings.json";
+             testing::writeFile(theirs, std::string(written));
+             fs::create_symlink(theirs, folder / "drop" / "current.json");
+             EXPECT_EQ(::chmod((folder / "drop").c_str(), 0757), 0);
+             fs::create_symlink(folder / "drop" / "current.json", path);
+             return theirs;
+         }},
+        {"a link into the kernel's view of this process",
+         [](const fs::path& path, const fs::path&) {
+             fs::create_symlink("/proc/self/environ", path);
+             return fs::path("/proc/self/environ");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +241,11 @@ TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
         EXPECT_TRUE(loaded.document.values.empty());
         ASSERT_TRUE(loaded.setAside);
         EXPECT_EQ(loaded.setAside->parent_path(), store.url().parent_path());
+        EXPECT_EQ(loaded.notice, UserDefaultsFileStore::resetNotice(*loaded.setAside));
+        // A link is moved itself, still leading where it led.
+        if (!ledTo.empty()) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*loaded.setAside)));
+        }
         ASSERT_TRUE(store.save({{{"dovede.apiBaseURL", std::string("https://work.example.com")}}}));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store.url())));
         if (!ledTo.empty()) {
@@ -222,6 +255,44 @@ TEST(UserDefaultsFileStore, OtherOddPathsAreKeptAsideAndNeverWrittenThrough) {
             }
         }
     }
+}
+
+// A damaged file behind a link that is followed stays the user's where it is: its bytes are
+// kept in this program's folder, and the file is mended in place, so the link stays a link
+// and the next save goes through it.
+TEST(UserDefaultsFileStore, ADamagedFileBehindAFollowedLinkIsKeptHereAndMendedWhereItIs) {
+    testing::TemporaryFolder folder;
+    fs::create_directories(folder.path() / "dotfiles");
+    fs::create_directories(folder.path() / "config");
+    const fs::path kept = folder.path() / "dotfiles" / "user-defaults.json";
+    const std::string damaged(written.substr(0, 30));
+    testing::writeFile(kept, damaged);
+    const UserDefaultsFileStore store(folder.path() / "config" / "user-defaults.json");
+    fs::create_symlink(kept, store.url());
+
+    const auto loaded = store.load();
+    const fs::path aside = folder.path() / "config" / "user-defaults.unreadable.json";
+    EXPECT_TRUE(loaded.document.values.empty());
+    EXPECT_EQ(loaded.setAside, aside);
+    EXPECT_EQ(loaded.notice, UserDefaultsFileStore::resetNotice(aside));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(aside)));
+    EXPECT_EQ(testing::readFile(aside), damaged);
+    struct stat info {};
+    ASSERT_EQ(::stat(aside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fs::read_symlink(store.url()), kept);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
+    EXPECT_TRUE(UserDefaultsFileStore::decode(testing::readFile(kept)));
+    // Nothing else was left beside the linked file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
+
+    UserDefaultsDocument fresh;
+    fresh.values.emplace("dovede.apiBaseURL", std::string("https://example.com"));
+    ASSERT_TRUE(store.save(fresh));
+    EXPECT_EQ(fs::read_symlink(store.url()), kept);
+    EXPECT_EQ(store.load(), (UserDefaultsFileStore::Loaded{fresh, std::nullopt, std::nullopt}));
+    EXPECT_EQ(testing::readFile(aside), damaged);
+    EXPECT_FALSE(fs::exists(folder.path() / "config" / "user-defaults.unreadable-2.json"));
 }
 
 TEST(UserDefaultsFileStore, AFolderAtThePathIsNoSettingsAndIsLeftAlone) {
