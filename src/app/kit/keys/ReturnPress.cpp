@@ -12,9 +12,9 @@ namespace dovede::app::ReturnPress {
 namespace {
 
 // Watches a widget and what it holds, and what joins it later.
-class Watch final : public QObject {
+class ButtonReturnWatch final : public QObject {
 public:
-    explicit Watch(QWidget* root) : QObject(root) { adopt(root); }
+    explicit ButtonReturnWatch(QWidget* root) : QObject(root) { adopt(root); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -63,6 +63,6 @@ bool take(QObject* watched, QEvent* event) {
     return true;
 }
 
-void pressOnReturn(QWidget* root) { new Watch(root); }
+void pressOnReturn(QWidget* root) { new ButtonReturnWatch(root); }
 
 }  // namespace dovede::app::ReturnPress

@@ -593,6 +593,8 @@ void ProjectSwitcherView::presenceChanged() {
     } else if (amount >= 1) {
         panel_->setVisible(true);
         panelPicture_ = {};
+        // A form the switcher opened with takes the keys once it is on screen.
+        if (creating_) keyboardHere();
     } else if (panelPicture_.isNull()) {
         panel_->ensurePolished();
         placePanel();
