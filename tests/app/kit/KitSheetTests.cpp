@@ -250,21 +250,32 @@ private Q_SLOTS:
     // A click on a button or a box leaves the keys where they were, so the ring never hides
     // where Return goes: after a click on a card, Return in the field still creates.
     void aClickLeavesTheKeysWhereTheyWere() {
-        NameSheet shown;
-        auto* column = static_cast<QVBoxLayout*>(shown.sheet->body()->layout());
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        auto* sheet = new KitSheet(&window);
+        auto* column = new QVBoxLayout(sheet->body());
+        auto* name = new QLineEdit("Launch");
         auto* card = new QPushButton("Collective board");
         card->setCheckable(true);
-        column->addWidget(card);
         auto* box = new QCheckBox("Use with agents");
-        column->addWidget(box);
+        auto* create = new QPushButton("Create");
+        for (QWidget* control : {static_cast<QWidget*>(name), static_cast<QWidget*>(card), static_cast<QWidget*>(box),
+                                 static_cast<QWidget*>(create)}) {
+            column->addWidget(control);
+        }
+        int created = 0;
+        QObject::connect(create, &QPushButton::clicked, [&created] { ++created; });
+        sheet->setDefaultButton(create);
+        sheet->open();
         QCoreApplication::processEvents();
-        QCOMPARE(shown.window.focusWidget(), shown.name);
+        QCOMPARE(window.focusWidget(), name);
         QTest::mouseClick(card, Qt::LeftButton);
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(card->isChecked() && box->isChecked());
-        QCOMPARE(shown.window.focusWidget(), shown.name);
-        QTest::keyClick(shown.name, Qt::Key_Return);
-        QCOMPARE(shown.created, 1);
+        QCOMPARE(window.focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(created, 1);
         QVERIFY(card->isChecked());
     }
 

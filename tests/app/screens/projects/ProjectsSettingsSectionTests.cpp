@@ -398,6 +398,8 @@ private Q_SLOTS:
         QVERIFY(sheet->isGone());
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->confirmButton());
+        // Once the notice is on screen (its button shows on the next turn).
+        QCoreApplication::processEvents();
         QTest::keyClick(sheet, Qt::Key_Return);
         QVERIFY(!h.lifecycle || !h.lifecycle->isVisible());
         QVERIFY(!h.store->selection().presentedSheet(SheetKind::projectLifecycle));

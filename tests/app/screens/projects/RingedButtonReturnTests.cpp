@@ -2,11 +2,14 @@
 // sheets and alerts as the window shows them: a person Tabs to it and presses Return, with
 // the window active and with another window holding the keys.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cstdio>
 
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/screens/projects/CreateProjectSheet.hpp"

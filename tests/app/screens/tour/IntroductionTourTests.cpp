@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QPointer>
@@ -647,7 +648,7 @@ private Q_SLOTS:
                                 key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
                 s.settle();
                 focus = QApplication::focusWidget();
-                QVERIFY2(buttons.contains(focus), qPrintable(QString("Tab went to %1").arg(focus ? focus->objectName() : "nothing")));
+                QVERIFY2(buttons.contains(focus), qPrintable(QString("Tab went to %1").arg(focus ? focus->objectName() : QString("nothing"))));
                 QVERIFY(focus->isVisible());
                 // The kit draws its ring where the keyboard is.
                 QVERIFY(focus->styleSheet().contains(":focus"));
