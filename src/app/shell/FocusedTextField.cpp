@@ -8,13 +8,18 @@ namespace dovede::app::FocusedTextField {
 
 namespace {
 
-// The three kinds of field answer the same four calls under the same names.
+// The three kinds of field answer the same four calls under the same names. A read-only
+// field is copied and selected, never changed: the fields' own calls do not all ask.
 template <typename Field>
 void act(Field* field, MenuCommand command) {
     switch (command) {
-        case MenuCommand::cut: field->cut(); break;
+        case MenuCommand::cut:
+            if (!field->isReadOnly()) field->cut();
+            break;
         case MenuCommand::copy: field->copy(); break;
-        case MenuCommand::paste: field->paste(); break;
+        case MenuCommand::paste:
+            if (!field->isReadOnly()) field->paste();
+            break;
         case MenuCommand::selectAll: field->selectAll(); break;
         default: break;
     }

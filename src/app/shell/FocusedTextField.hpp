@@ -14,7 +14,7 @@ namespace dovede::app::FocusedTextField {
 std::optional<FocusedText> read(const QWidget* widget);
 
 // Cut, Copy, Paste or Select All on `widget`, as its own keys would do them; nothing for
-// another widget or another command.
+// another widget or another command, and no change to a read-only field.
 void perform(QWidget* widget, MenuCommand command);
 
 }  // namespace dovede::app::FocusedTextField

@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QWindow>
 
+#include <utility>
+
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/text/ButtonText.hpp"
 #include "app/platform/DesktopOpener.hpp"
@@ -72,18 +74,6 @@ QKeySequence keySequence(const KeyboardShortcut& shortcut) {
     return QKeySequence(text, QKeySequence::PortableText);
 }
 
-// The text items take every key the desktop gives them (Ctrl+C and Ctrl+Insert alike), as
-// the fields themselves do.
-std::optional<QKeySequence::StandardKey> standardKey(MenuCommand command) {
-    switch (command) {
-        case MenuCommand::cut: return QKeySequence::Cut;
-        case MenuCommand::copy: return QKeySequence::Copy;
-        case MenuCommand::paste: return QKeySequence::Paste;
-        case MenuCommand::selectAll: return QKeySequence::SelectAll;
-        default: return std::nullopt;
-    }
-}
-
 bool readsClipboardText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data != nullptr && data->hasText() && !data->text().isEmpty();
@@ -121,8 +111,10 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         const auto& signIn = *services_.signIn;
         gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
                               [this](QWidget* parent) {
-                                  // A new session's content starts without the switcher.
+                                  // A new session's content starts without the switcher, or
+                                  // anything typed into the last one's.
                                   showingProjectSwitcher_ = false;
+                                  keptSwitcherForm_.reset();
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
                                   content_->mainView()->setReduceMotion(services_.reduceMotion);
@@ -327,10 +319,10 @@ void MainWindow::buildMenus() {
         auto* action = target->addAction(buttonText(item.title));
         const auto* row = MenuRoutes::route(item.command);
         action->setObjectName(row == nullptr ? QString() : QString::fromLatin1(row->objectName));
-        if (const auto standard = standardKey(item.command)) {
+        if (row != nullptr && row->actsOnFocusedText()) {
             // A focused field claims these keys before a window shortcut fires, so the
             // field's own Ctrl+C runs once; the item answers them where no field does.
-            action->setShortcuts(*standard);
+            action->setShortcuts(row->textKeys);
             action->setShortcutContext(Qt::WindowShortcut);
         } else if (item.shortcut) {
             action->setShortcut(keySequence(*item.shortcut));
@@ -397,10 +389,9 @@ void MainWindow::watchFocusedField() {
 void MainWindow::refreshTextCommands(bool readClipboard) {
     if (readClipboard) clipboardHasText_ = readsClipboardText();
     const MenuModelInputs inputs = menuInputs();
-    for (const auto command : {MenuCommand::cut, MenuCommand::copy, MenuCommand::paste, MenuCommand::selectAll}) {
-        QAction* item = action(command);
-        const auto* row = MenuRoutes::route(command);
-        if (item != nullptr && row != nullptr) item->setEnabled(row->enabled(inputs));
+    for (const auto& row : MenuRoutes::routes()) {
+        if (!row.actsOnFocusedText()) continue;
+        if (QAction* item = action(row.command)) item->setEnabled(row.enabled(inputs));
     }
 }
 
@@ -437,7 +428,7 @@ void MainWindow::placeProjectSwitcher() {
                                                  refresh();
                                              }};
         switcher_ = new ProjectSwitcherView(ScreenStores::projectSwitcher(services_.store, services_.reduceMotion),
-                                            std::move(actions), content_);
+                                            std::move(actions), content_, std::exchange(keptSwitcherForm_, std::nullopt));
         switcher_->show();
     } else if (!showingProjectSwitcher_ && switcher_) {
         // It fades out on its own and then goes; the keyboard it held goes back to the
@@ -484,11 +475,19 @@ void MainWindow::chooseProject(const ProjectID& projectID) {
 }
 
 void MainWindow::perform(MenuCommand command) {
+    const auto* row = MenuRoutes::route(command);
     // While the project switcher is open its keys hold back every shortcut, so a command
-    // that comes now was chosen from the menu with the pointer: the switcher closes first,
-    // and the command never acts on a page hidden under it.
-    if (showingProjectSwitcher_ && command != MenuCommand::switchProject) showingProjectSwitcher_ = false;
-    if (const auto* row = MenuRoutes::route(command)) {
+    // that comes now was chosen from the menu with the pointer. A text item acts on the
+    // switcher's own field and leaves it open; any other command closes it first, so it
+    // never acts on a page hidden under it, and what its new-project form held comes back
+    // with the switcher's next opening.
+    const bool keepsSwitcher =
+        command == MenuCommand::switchProject || (row != nullptr && row->actsOnFocusedText());
+    if (showingProjectSwitcher_ && !keepsSwitcher) {
+        if (switcher_) keptSwitcherForm_ = switcher_->formDraft();
+        showingProjectSwitcher_ = false;
+    }
+    if (row != nullptr) {
         row->perform({services_.store, services_.updates, [this] { showingProjectSwitcher_ = true; },
                       [this] { logOut(); }, [this] { requestQuit(); },
                       [this](MenuCommand edit) { FocusedTextField::perform(focusWidget(), edit); }});

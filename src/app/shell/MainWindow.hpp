@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/screens/switcher/NewProjectFormDraft.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "core/models/connections/AgentConsentLink.hpp"
 #include "core/models/shell/MenuCommand.hpp"
@@ -169,6 +170,8 @@ private:
     bool fitsFrame_ = false;
     QSize placedSize_;
     QPointer<ProjectSwitcherView> switcher_;
+    // The new-project form of a switcher a menu command closed, for the next switcher.
+    std::optional<NewProjectFormDraft> keptSwitcherForm_;
     bool quitConfirmed_ = false;
     bool loggingOut_ = false;
     WorkspaceStoreSubscription subscription_;

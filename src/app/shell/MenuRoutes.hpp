@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 #include <functional>
 #include <span>
 
@@ -35,6 +37,14 @@ struct MenuRoute {
     const char* objectName;
     void (*perform)(const MenuContext& context);
     bool (*enabled)(const MenuModelInputs& inputs);
+    // For an item that acts on the text field holding the keys (Cut, Copy, Paste, Select
+    // All): the desktop's keys for it, every one of them (Ctrl+C and Ctrl+Insert alike), in
+    // place of the menu model's shortcut. Unknown for the others.
+    QKeySequence::StandardKey textKeys = QKeySequence::UnknownKey;
+
+    // It acts where the keys are, and nowhere else: on a field of a layer over the window
+    // as on any other.
+    bool actsOnFocusedText() const { return textKeys != QKeySequence::UnknownKey; }
 };
 
 // The table of the menu bar's commands. A new command is a case of `MenuCommand`, an item

@@ -52,8 +52,8 @@ class KitSheetTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Return does what the default button does, wherever the focus is, and only when the
-    // button may be pressed; Escape cancels. Nothing closes the sheet on its own.
+    // Return from the field does what the default button does, only when the button may
+    // be pressed; on Cancel it cancels; Escape cancels. Nothing closes the sheet on its own.
     void returnAndEscapeAnswerTheChosenButtons_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("createEnabled");
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stillOpen");
         QTest::newRow("Return in the field") << int(Qt::Key_Return) << true << false << 1 << true;
         QTest::newRow("Enter in the field") << int(Qt::Key_Enter) << true << false << 1 << true;
-        QTest::newRow("Return with Cancel focused") << int(Qt::Key_Return) << true << true << 1 << true;
+        QTest::newRow("Return with Cancel focused") << int(Qt::Key_Return) << true << true << 0 << false;
         QTest::newRow("Return while Create is off") << int(Qt::Key_Return) << false << false << 0 << true;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << true << false << 0 << false;
     }
@@ -160,8 +160,128 @@ private Q_SLOTS:
         QCOMPARE(alert->clickedButton()->objectName(), pressed);
     }
 
-    // A confirmation of what cannot be undone never answers Return, wherever the focus is;
-    // a plain confirmation does.
+    // Return and Space press the button that holds the ring, whatever it does: on Cancel
+    // they cancel, on a leave or demo button they leave or start the demo, never the
+    // sheet's default instead. The person Tabs to the button first, in a sheet and in an
+    // alert, in a window that is active and in one that is not (no window manager made it
+    // so, or another window took the keys).
+    void returnAndSpacePressTheRingedButton_data() {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("key");
+        for (const bool active : {true, false}) {
+            const char* state = active ? "active" : "inactive";
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+                const char* name = key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "Enter" : "Space";
+                for (const char* target : {"cancel", "demo", "create"}) {
+                    QTest::addRow("sheet, %s, %s, %s", target, name, state)
+                        << QString("sheet") << QString(target) << active << key;
+                }
+                for (const char* target : {"cancel", "leave"}) {
+                    QTest::addRow("alert, %s, %s, %s", target, name, state)
+                        << QString("alert") << QString(target) << active << key;
+                }
+            }
+        }
+    }
+    void returnAndSpacePressTheRingedButton() {
+        QFETCH(QString, container);
+        QFETCH(QString, target);
+        QFETCH(bool, active);
+        QFETCH(int, key);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        QStringList pressed;
+        QPointer<KitSheet> sheet;
+        if (container == "sheet") {
+            // As the new-project sheet: a name, Cancel, the default Create, and the demo
+            // under them.
+            sheet = new KitSheet(&window);
+            auto* column = new QVBoxLayout(sheet->body());
+            auto* name = new QLineEdit(sheet);
+            name->setText("Launch");
+            column->addWidget(name);
+            for (const char* button : {"cancel", "create", "demo"}) {
+                auto* made = new QPushButton(button, sheet);
+                made->setObjectName(button);
+                column->addWidget(made);
+                QObject::connect(made, &QPushButton::clicked, [&pressed, button] { pressed << button; });
+            }
+            QObject::connect(sheet->findChild<QPushButton*>("cancel"), &QPushButton::clicked, sheet, &QDialog::reject);
+            sheet->setCancelButton(sheet->findChild<QPushButton*>("cancel"));
+            sheet->setDefaultButton(sheet->findChild<QPushButton*>("create"));
+        } else {
+            // As "Leave Fair crew?": nothing the alert does by Return from elsewhere.
+            auto* alert = new KitAlert("Leave Fair crew?", "You lose access to its tasks.", &window);
+            for (const auto& [button, role] : {std::pair{"leave", KitAlert::Role::destructive},
+                                               std::pair{"cancel", KitAlert::Role::cancel}}) {
+                auto* made = alert->addButton(button, role, button);
+                QObject::connect(made, &QPushButton::clicked, [&pressed, button] { pressed << button; });
+            }
+            sheet = alert;
+        }
+        sheet->open();
+        QTRY_VERIFY(window.isActiveWindow());
+        QWidget elsewhere;
+        if (!active) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            QVERIFY(!window.isActiveWindow());
+        }
+        auto* button = sheet->findChild<QPushButton*>(target);
+        QVERIFY(button != nullptr);
+        for (int press = 0; press < 6 && window.focusWidget() != button; ++press) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(button));
+        if (active) {
+            const QWidget* ring = sheet->focusRing();
+            QVERIFY2(ring != nullptr && ring->geometry().contains(button->geometry()), "no ring where the keys are");
+        }
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(pressed, QStringList{target});
+        QCOMPARE(sheet && sheet->isVisible(), container == "sheet" && target != "cancel");
+        delete sheet.data();
+    }
+
+    // A click on a button or a box leaves the keys where they were, so the ring never hides
+    // where Return goes: after a click on a card, Return in the field still creates.
+    void aClickLeavesTheKeysWhereTheyWere() {
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        auto* sheet = new KitSheet(&window);
+        auto* column = new QVBoxLayout(sheet->body());
+        auto* name = new QLineEdit("Launch");
+        auto* card = new QPushButton("Collective board");
+        card->setCheckable(true);
+        auto* box = new QCheckBox("Use with agents");
+        auto* create = new QPushButton("Create");
+        for (QWidget* control : {static_cast<QWidget*>(name), static_cast<QWidget*>(card), static_cast<QWidget*>(box),
+                                 static_cast<QWidget*>(create)}) {
+            column->addWidget(control);
+        }
+        int created = 0;
+        QObject::connect(create, &QPushButton::clicked, [&created] { ++created; });
+        sheet->setDefaultButton(create);
+        sheet->open();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.focusWidget(), name);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(card->isChecked() && box->isChecked());
+        QCOMPARE(window.focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(created, 1);
+        QVERIFY(card->isChecked());
+    }
+
+    // A confirmation of what cannot be undone is never the default: Return from anywhere
+    // but its own button (the alert itself, Cancel's neighbour) leaves it alone; a plain
+    // confirmation answers Return from there.
     void onlyAPlainConfirmationAnswersReturn_data() {
         QTest::addColumn<int>("role");
         QTest::addColumn<bool>("confirmed");
@@ -181,12 +301,9 @@ private Q_SLOTS:
         QSignalSpy clicked(confirm, &QPushButton::clicked);
         alert->open();
         QCoreApplication::processEvents();
-        for (QWidget* focus : {static_cast<QWidget*>(alert), static_cast<QWidget*>(confirm),
-                               static_cast<QWidget*>(cancel)}) {
-            if (!alert->isVisible()) break;
-            focus->setFocus();
-            QTest::keyClick(focus, Qt::Key_Return);
-        }
+        QVERIFY(cancel->isVisible());
+        alert->setFocus();
+        QTest::keyClick(alert, Qt::Key_Return);
         QCOMPARE(clicked.count(), confirmed ? 1 : 0);
         QCOMPARE(alert->isVisible(), !confirmed);
     }
@@ -367,9 +484,9 @@ private Q_SLOTS:
     }
 
     // A button the sheet gains after it opened (a Copy shown once there is something to
-    // copy) takes Return no more than the others: Return still does what the sheet's
-    // default does.
-    void aButtonAddedAfterOpeningTakesNoReturn() {
+    // copy) takes Return only as the others do, when it holds the keys: Return from the
+    // field still does what the sheet's default does.
+    void aButtonAddedAfterOpeningTakesReturnOnlyWithTheKeys() {
         NameSheet shown;
         auto* column = static_cast<QVBoxLayout*>(shown.sheet->body()->layout());
         auto* copy = new QPushButton("Copy");
@@ -383,10 +500,16 @@ private Q_SLOTS:
         for (QPushButton* button : {copy, later}) {
             QVERIFY(button->isVisible());
             QVERIFY(!button->autoDefault());
-            button->setFocus();
-            QTest::keyClick(button, Qt::Key_Return);
+            shown.name->setFocus();
+            QTest::keyClick(shown.name, Qt::Key_Return);
         }
         QCOMPARE(copies, 0);
+        QCOMPARE(shown.created, 2);
+        for (QPushButton* button : {copy, later}) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+        }
+        QCOMPARE(copies, 2);
         QCOMPARE(shown.created, 2);
     }
 

@@ -17,8 +17,10 @@ namespace dovede::app {
 // the cancelling one first. Every text is plain text, since titles and messages carry
 // names people typed. Pressing any of its buttons closes it: a cancelling one as rejected,
 // the others as accepted; `clickedButton()` tells which. The first confirming button is the
-// default (Return) unless another is set; a destructive or irreversible one never is, so a
-// stray Return never does what cannot be undone. A cancelling one answers Escape.
+// default (Return from anywhere but another button) unless another is set; a destructive or
+// irreversible one never is, so a stray Return never does what cannot be undone: only
+// Return or Space on that button itself, with the ring on it, does. A cancelling one
+// answers Escape.
 class KitAlert : public KitSheet {
     Q_OBJECT
 public:

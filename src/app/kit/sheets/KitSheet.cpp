@@ -16,6 +16,7 @@
 
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/keys/ReturnPress.hpp"
 #include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/kit/sheets/SheetScrim.hpp"
 
@@ -33,11 +34,17 @@ bool isTextField(const QWidget* widget) {
     return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
-// A focused button would take Return for itself; the sheet gives Return to its default.
+// No button answers Return while the keys are elsewhere (Qt would give it to an automatic
+// default); the sheet gives Return to the button that holds the keys, else to its default.
+// A click leaves the keys where they were: they stay where the ring shows them, so Return
+// after a click on a card or a box still does what the sheet's default does.
 void quieten(QObject* object) {
     if (auto* button = qobject_cast<QPushButton*>(object)) {
         button->setAutoDefault(false);
         button->setDefault(false);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(object); button != nullptr && (button->focusPolicy() & Qt::ClickFocus)) {
+        button->setFocusPolicy(Qt::FocusPolicy(button->focusPolicy() & ~Qt::ClickFocus));
     }
 }
 
@@ -106,6 +113,7 @@ void KitSheet::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
+                // From a field, a check box or the sheet itself (a button pressed itself).
                 if (usable(default_)) default_->click();
                 event->accept();
                 return;
@@ -256,6 +264,8 @@ void KitSheet::keepFocus(QWidget* now) {
 }
 
 bool KitSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Return on the button that holds the keys presses it, whatever its role.
+    if (ReturnPress::take(watched, event)) return true;
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != hostWindow()) {
         ringFocus(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
     } else if (event->type() == QEvent::FocusOut && ring_ && ring_->control() == watched) {

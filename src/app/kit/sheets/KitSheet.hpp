@@ -20,12 +20,14 @@ class SheetScrim;
 // about what cannot be undone has no default, so it opens on the safe answer), else to its
 // first control. The window is made active for it, so the keys are really there even where
 // no window manager gives the window the focus. Tab and Shift+Tab go round its controls
-// only, and a ring shows which one has the keys. Return presses the default button and
-// Escape the cancel button, each only when one is set, shown and enabled, wherever the
-// keys are in the sheet (a check box included); without a cancel button Escape closes the
-// sheet as cancelled. No button of the sheet answers Return on its own,
-// including buttons added after it opened, so a sheet never closes without doing or
-// cancelling. A sheet made without a window is a window of its own.
+// only, and a ring shows which one has the keys; a click on a button or a box leaves the
+// keys where they were. Return and Space on the button that has the keys press it, whatever
+// it does (Cancel cancels, a leave button leaves); Return anywhere else in the sheet (a
+// field, a check box) presses the default button, and Escape the cancel button, each only
+// when one is set, shown and enabled; without a cancel button Escape closes the sheet as
+// cancelled. No other button answers Return, including buttons added after the sheet
+// opened, so a sheet never closes without doing or cancelling. A sheet made without a
+// window is a window of its own.
 class KitSheet : public QDialog {
     Q_OBJECT
 public:

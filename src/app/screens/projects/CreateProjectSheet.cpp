@@ -237,8 +237,9 @@ void CreateProjectSheet::addMessagesAndButtons(QVBoxLayout* column) {
     create_->setAutoDefault(false);
     connect(create_, &QPushButton::clicked, this, &CreateProjectSheet::create);
     buttons->addWidget(create_);
-    // Return creates from anywhere in the sheet (the name, a card, the agents box); with
-    // agents it only asks, and the question never answers Return.
+    // Return creates from the name and the agents box, and after a click on a card (a click
+    // leaves the keys where they were); on a button that holds the keys it presses that
+    // button. With agents it only asks, and the question never answers Return.
     setDefaultButton(create_);
     column->addLayout(buttons);
 }

@@ -1,7 +1,6 @@
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -119,16 +118,6 @@ void ProjectLifecycleSheet::showGone() {
     buttons->addWidget(closeGone_);
     column->addLayout(buttons);
     column_->addWidget(gone_);
-}
-
-void ProjectLifecycleSheet::keyPressEvent(QKeyEvent* event) {
-    // Escape cancels; Return confirms nothing here, and closes the gone notice.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        if (gone_) accept();
-        return;
-    }
-    KitSheet::keyPressEvent(event);
 }
 
 QPushButton* ProjectLifecycleSheet::choiceRow(const QString& label, QWidget* parent) {

@@ -26,7 +26,8 @@ namespace dovede::app {
 // The sheet that leaves, deletes (after the name is typed), hands over or moves one shared
 // project. Leave, delete and transfer close the sheet first and then start the store's
 // operation, whose failure the pane shows from the store's last error; the move waits for
-// its outcome with the sheet open. No confirm button answers Return; Escape cancels.
+// its outcome with the sheet open. The sheet has no default: Return from the name field
+// confirms nothing, Return on the button that holds the keys presses it; Escape cancels.
 // The project is looked up among the listed shared projects: one that is not there, or
 // leaves while the sheet is open (deleted, left or moved away, here or elsewhere), turns
 // the sheet into the notice that it is no longer available, which Return closes as well.
@@ -56,9 +57,6 @@ public:
     QLabel* errorLine() const { return error_; }
     QLabel* warningBox() const { return warning_; }
     QPushButton* closeGoneButton() const { return closeGone_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLeave(QVBoxLayout* column);

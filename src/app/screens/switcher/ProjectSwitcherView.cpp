@@ -25,6 +25,7 @@
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/keys/ReturnPress.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
@@ -164,7 +165,8 @@ protected:
 
 }  // namespace
 
-ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent)
+ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent,
+                                         std::optional<NewProjectFormDraft> form)
     : QWidget(parent),
       stores_(stores),
       actions_(std::move(actions)),
@@ -188,6 +190,7 @@ ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Ac
     raise();
     panel_->setVisible(false);
     presence_.moveTowards(1);
+    if (form) openForm(*form);
 }
 
 ProjectSwitcherView::~ProjectSwitcherView() {
@@ -314,6 +317,8 @@ void ProjectSwitcherView::buildPanel() {
     demoNote_->setPalette(notePalette);
     formColumn->addWidget(demoNote_);
     form_->setVisible(false);
+    // Return on Create or Cancel presses it, as Space does.
+    ReturnPress::pressOnReturn(form_);
     column->addWidget(form_);
     column->addStretch(1);
 }
@@ -538,17 +543,22 @@ void ProjectSwitcherView::createProject() {
     if (created) dismiss();
 }
 
-void ProjectSwitcherView::openForm() {
+std::optional<NewProjectFormDraft> ProjectSwitcherView::formDraft() const {
+    if (!creating_) return std::nullopt;
+    return NewProjectFormDraft{nameField_->text(), demoToggle_->isChecked()};
+}
+
+void ProjectSwitcherView::openForm(const NewProjectFormDraft& draft) {
     if (leaving_) return;
     creating_ = true;
     // The form came from the tile; closed, it leaves the keyboard there.
     onTile_ = true;
-    nameField_->clear();
-    demoToggle_->setChecked(false);
+    nameField_->setText(draft.name);
+    demoToggle_->setChecked(draft.demo);
     render();
-    nameField_->setFocus(Qt::OtherFocusReason);
+    keyboardHere();
     QTimer::singleShot(0, this, [this] {
-        if (creating_ && !leaving_ && nameField_->isVisible()) nameField_->setFocus(Qt::OtherFocusReason);
+        if (creating_ && !leaving_) keyboardHere();
     });
 }
 
@@ -583,6 +593,8 @@ void ProjectSwitcherView::presenceChanged() {
     } else if (amount >= 1) {
         panel_->setVisible(true);
         panelPicture_ = {};
+        // A form the switcher opened with takes the keys once it is on screen.
+        if (creating_) keyboardHere();
     } else if (panelPicture_.isNull()) {
         panel_->ensurePolished();
         placePanel();
@@ -599,8 +611,13 @@ void ProjectSwitcherView::keyPressEvent(QKeyEvent* event) {
     // Every key stops here: one the overlay leaves alone reaches no pane behind it.
     event->accept();
     if (creating_) {
-        // The form has its own keys: Return in the field creates, Escape closes the form.
-        if (event->key() == Qt::Key_Escape) closeForm();
+        // The form has its own keys: Return in the field or on the demo tick creates (the
+        // form's buttons take Return themselves), Escape closes the form.
+        if (event->key() == Qt::Key_Escape) {
+            closeForm();
+        } else if (ReturnPress::isReturn(*event) && window()->focusWidget() == demoToggle_) {
+            createProject();
+        }
         return;
     }
     switch (event->key()) {

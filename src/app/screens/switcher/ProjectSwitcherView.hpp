@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/kit/EasedAmount.hpp"
+#include "app/screens/switcher/NewProjectFormDraft.hpp"
 #include "app/screens/switcher/ProjectSwitcherStores.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/identity/ProjectID.hpp"
@@ -38,7 +39,8 @@ class ProjectSwitcherCardView;
 // ring is on, Escape closes) or the pointer. While it is open the keyboard stays inside it:
 // Tab goes round, focus that lands behind it comes back, and the window's shortcuts wait.
 // A new one is made for every presentation, so each starts with no explicit selection and
-// the form closed. Confirming hands the project to `choose` (the switch waits for unsent
+// the form closed, or open holding the draft it is given. In the form, Return in the name
+// field or on the demo tick creates, and Return or Space on Create or Cancel presses it. Confirming hands the project to `choose` (the switch waits for unsent
 // shared edits elsewhere) and asks to be dismissed at once; the host answers `dismiss` by
 // calling `leave`.
 class ProjectSwitcherView : public QWidget {
@@ -50,7 +52,8 @@ public:
         std::function<void()> dismiss;
     };
 
-    ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent);
+    ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent,
+                        std::optional<NewProjectFormDraft> form = std::nullopt);
     ~ProjectSwitcherView() override;
 
     // Plays the exit and deletes itself; from now on it answers nothing.
@@ -62,6 +65,8 @@ public:
     // The keyboard stands on the new-project tile rather than a card.
     bool newProjectTileHasKeyboard() const { return onTile_; }
     bool isCreatingProject() const { return creating_; }
+    // What the new-project form holds; none while it is closed.
+    std::optional<NewProjectFormDraft> formDraft() const;
     ProjectSwitcherCardView* card(const ProjectID& projectID) const;
     std::vector<ProjectSwitcherCardView*> cards() const;
     NewProjectTileView* newProjectTile() const { return tile_; }
@@ -87,7 +92,7 @@ private:
     void confirmSelection();
     void choose(const ProjectID& projectID);
     void createProject();
-    void openForm();
+    void openForm(const NewProjectFormDraft& draft = {});
     void closeForm();
     void dismiss();
     void takeKeyboard();

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/screens/tour/TourCardChrome.hpp"
+#include "app/screens/tour/TourCardKeys.hpp"
 #include "core/projections/introduction/IntroductionCoachLayout.hpp"
 
 namespace dovede::app {
@@ -59,9 +59,6 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
         primary_->setMinimumWidth(primary_->sizeHint().width());
         row->addWidget(primary_);
         connect(primary_, &QPushButton::clicked, this, [this] { actions_.primary(); });
-        // Return presses the main button while the keyboard is on the card.
-        auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(returnKey, &QShortcut::activated, primary_, &QPushButton::click);
     }
     const int available = cardWidth - column->contentsMargins().left() - column->contentsMargins().right();
     if (IntroductionCoachLayout::buttonsShareRow(available, primary_ != nullptr ? primary_->sizeHint().width() : 0,
@@ -83,6 +80,8 @@ IntroductionCoachHintCard::IntroductionCoachHintCard(const IntroductionCoachStep
 
     connect(secondary_, &QPushButton::clicked, this, [this, hasBack] { hasBack ? actions_.back() : actions_.skip(); });
     connect(close_, &QToolButton::clicked, this, [this] { actions_.dismiss(); });
+    // Return on the card presses the main button, on one of its buttons that button.
+    new TourCardKeys(this, primary_);
 }
 
 void IntroductionCoachHintCard::paintEvent(QPaintEvent*) {

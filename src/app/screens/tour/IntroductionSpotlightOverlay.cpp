@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 
 #include "app/kit/EasedAmount.hpp"
 #include "app/kit/ShellChrome.hpp"
@@ -85,13 +86,15 @@ IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Schedu
     const auto followLayers = [this, escape] { escape->setEnabled(!keyboardInLayerAbove()); };
     connect(qApp, &QApplication::focusChanged, escape, followLayers);
     followLayers();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepKeyboard(now); });
     show();
     raise();
     presence_->moveTowards(1);
 }
 
-bool IntroductionSpotlightOverlay::keyboardInLayerAbove() const {
-    const QWidget* focus = QApplication::focusWidget();
+bool IntroductionSpotlightOverlay::keyboardInLayerAbove() const { return inLayerAbove(QApplication::focusWidget()); }
+
+bool IntroductionSpotlightOverlay::inLayerAbove(const QWidget* focus) const {
     if (focus == nullptr || !host_ || focus->window() != window()) return false;
     // Outside the covered content, yet in its window: a layer laid over the window itself.
     if (focus != host_ && !host_->isAncestorOf(focus)) return true;
@@ -101,6 +104,45 @@ bool IntroductionSpotlightOverlay::keyboardInLayerAbove() const {
     // A sibling of the overlay holds the keyboard: it is over the coach when raised above it.
     const auto& stack = host_->children();
     return stack.indexOf(const_cast<QWidget*>(layer)) > stack.indexOf(const_cast<IntroductionSpotlightOverlay*>(this));
+}
+
+bool IntroductionSpotlightOverlay::keyboardUnderScrim(const QWidget* focus) const {
+    if (focus == nullptr || !host_ || !card_ || leaving_) return false;
+    if (focus != host_ && !host_->isAncestorOf(focus)) return false;
+    if (focus == card_ || card_->isAncestorOf(focus)) return false;
+    if (target_ && (focus == target_ || target_->isAncestorOf(focus))) return false;
+    return !inLayerAbove(focus);
+}
+
+void IntroductionSpotlightOverlay::keepKeyboard(QWidget* now) {
+    // Dimmed under the scrim, a control would take Tab, Space and Return unseen (Space on
+    // the account row opened the project switcher over the tour): the keyboard is the
+    // card's, the lit target's, or a layer's over the coach.
+    if (!keyboardUnderScrim(now)) return;
+    giveCardTheKeyboard();
+}
+
+void IntroductionSpotlightOverlay::giveCardTheKeyboard() {
+    if (!card_) return;
+    // On the main button, ringed, where Return goes; on the card itself when it has none.
+    QWidget* home = card_;
+    if (auto* hint = qobject_cast<IntroductionCoachHintCard*>(card_); hint != nullptr && hint->primaryButton()) {
+        home = hint->primaryButton();
+    } else if (auto* big = qobject_cast<IntroductionWelcomeCard*>(card_); big != nullptr && big->primaryButton()) {
+        home = big->primaryButton();
+    }
+    home->setFocus(Qt::OtherFocusReason);
+}
+
+void IntroductionSpotlightOverlay::keyboardToCard() {
+    // After the host has pointed the step at its target and, for a typing step, put the
+    // keyboard there.
+    QTimer::singleShot(0, this, [this] {
+        if (!host_) return;
+        // The window's own focus: without a window manager the window may not be active.
+        QWidget* focus = host_->window()->focusWidget();
+        keepKeyboard(focus != nullptr ? focus : host_.data());
+    });
 }
 
 IntroductionSpotlightOverlay::~IntroductionSpotlightOverlay() {
@@ -140,8 +182,9 @@ void IntroductionSpotlightOverlay::showStep(const IntroductionCoachStep& step, c
     card_ = card;
     card->show();
     card->raise();
-    if (cardHadFocus) card->setFocus(Qt::OtherFocusReason);
+    if (cardHadFocus) giveCardTheKeyboard();
     place(true);
+    keyboardToCard();
 }
 
 void IntroductionSpotlightOverlay::setTarget(QWidget* target) {

@@ -29,7 +29,8 @@ class EasedAmount;
 // when a scroll area scrolls it) and the host as it resizes. It fades in and out, and a
 // new step moves the ring and the card, on the injected scheduler; without one (reduced
 // motion) every change is at once. Escape leaves the tour on the welcome card and hides
-// the guide otherwise.
+// the guide otherwise. The keyboard is the card's (it takes it as it shows), the target's,
+// or a layer's over the coach: a control dimmed under the scrim never keeps it.
 class IntroductionSpotlightOverlay : public QWidget {
     Q_OBJECT
 
@@ -74,6 +75,16 @@ private:
     // Whether the keyboard is in a layer over the coach (raised above it in the content,
     // or laid over the window): Escape is then that layer's.
     bool keyboardInLayerAbove() const;
+    bool inLayerAbove(const QWidget* focus) const;
+    // Whether `focus` is a control of the covered content that the scrim dims: neither the
+    // card, the target, nor a layer over the coach.
+    bool keyboardUnderScrim(const QWidget* focus) const;
+    // The card's main button takes the keyboard, or the card without one.
+    void giveCardTheKeyboard();
+    // Brings the keyboard to the card when it lands under the scrim.
+    void keepKeyboard(QWidget* now);
+    // Gives the card the keyboard once the step is in place, unless it is somewhere it may be.
+    void keyboardToCard();
     // Scrolls the panes that hold the target until it shows.
     void bringTargetIntoView();
     // The target's shown part, in the host's coordinates; none while it is hidden.

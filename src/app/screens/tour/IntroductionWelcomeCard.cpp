@@ -10,6 +10,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/screens/tour/TourCardChrome.hpp"
+#include "app/screens/tour/TourCardKeys.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 
 namespace dovede::app {
@@ -31,9 +32,11 @@ IntroductionWelcomeCard::IntroductionWelcomeCard(const IntroductionWelcomeConten
     addNoteAndButtons(content, column);
 
     connect(primary_, &QPushButton::clicked, this, [this] { start_(); });
-    // The big card is the only thing to act on: Return presses its main button.
+    // The big card is the only thing to act on: Return presses its main button, from
+    // anywhere in the window but the card's other button, which takes Return itself.
     auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(returnKey, &QShortcut::activated, primary_, &QPushButton::click);
+    new TourCardKeys(this, primary_);
 }
 
 // The badge beside the eyebrow and heading, and the detail under them.

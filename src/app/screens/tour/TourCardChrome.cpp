@@ -101,10 +101,12 @@ QPushButton* plainButton(const QString& title, double points, double opacity, QW
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
                                          " border-radius: 7px; padding: 5px 6px; }"
                                          "QPushButton:hover { color: %2; background: %3; }"
-                                         "QPushButton:pressed { background: %4; }")
+                                         "QPushButton:pressed { background: %4; }"
+                                         "QPushButton:focus { border: 2px solid %5; padding: 3px 4px; }")
                               .arg(rgba(Theme::color(DovedeColor::inset, opacity)),
                                    rgba(Theme::color(DovedeColor::inset, std::min(1.0, opacity + 0.2))),
-                                   rgba(Theme::color(DovedeColor::inset, 0.08)), rgba(Theme::color(DovedeColor::inset, 0.14))));
+                                   rgba(Theme::color(DovedeColor::inset, 0.08)), rgba(Theme::color(DovedeColor::inset, 0.14)),
+                                   rgba(Theme::color(DovedeColor::accent, 0.8))));
     return button;
 }
 
@@ -118,7 +120,9 @@ QToolButton* closeButton(QWidget* parent) {
     button->setIconSize(QSize(side, side));
     button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,26); border: none; border-radius: 14px; }"
                                          "QToolButton:hover { background: rgba(255,255,255,46); }"
-                                         "QToolButton:pressed { background: rgba(255,255,255,66); }"));
+                                         "QToolButton:pressed { background: rgba(255,255,255,66); }"
+                                         "QToolButton:focus { border: 2px solid %1; }")
+                              .arg(rgba(Theme::color(DovedeColor::accent, 0.8))));
     return button;
 }
 

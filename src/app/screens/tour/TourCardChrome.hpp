@@ -31,7 +31,7 @@ QWidget* badge(int side, double symbolPoints, double radius, QWidget* parent);
 QLabel* text(const QString& text, double points, int weight, double opacity, QWidget* parent, double tracking = 0,
              int lineGap = 0);
 // The buttons show their titles as written: an `&` in a title is a character, never a
-// keyboard mnemonic.
+// keyboard mnemonic. Each is ringed while it has the keyboard.
 // The primary button: inset fill, ink label.
 QPushButton* primaryButton(const QString& title, QWidget* parent);
 // A plain button of inset text at the opacity.

@@ -398,6 +398,8 @@ private Q_SLOTS:
         QVERIFY(sheet->isGone());
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->confirmButton());
+        // Once the notice is on screen (its button shows on the next turn).
+        QCoreApplication::processEvents();
         QTest::keyClick(sheet, Qt::Key_Return);
         QVERIFY(!h.lifecycle || !h.lifecycle->isVisible());
         QVERIFY(!h.store->selection().presentedSheet(SheetKind::projectLifecycle));
@@ -741,8 +743,8 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString("Al"));
     }
 
-    // Leaving and deleting are not undone: Return, wherever the focus is in the sheet,
-    // neither leaves nor deletes; only a click on the button does.
+    // Leaving and deleting are not undone: Return from the sheet or its name field neither
+    // leaves nor deletes; only the button itself does, clicked or with the ring on it.
     void returnNeitherLeavesNorDeletes_data() {
         QTest::addColumn<int>("mode");
         QTest::addRow("leave") << int(ProjectActionItem::Kind::leave);
@@ -764,7 +766,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         if (sheet->nameField()) sheet->nameField()->setText("Alpha");
         QVERIFY(sheet->confirmButton()->isEnabled());
-        QList<QWidget*> focuses{sheet, sheet->confirmButton()};
+        QList<QWidget*> focuses{sheet};
         if (sheet->nameField()) focuses.append(sheet->nameField());
         for (QWidget* focus : focuses) {
             focus->setFocus();

@@ -1,6 +1,8 @@
 // The project switcher over a signed-in window: opening, stepping, confirming, closing and
 // the new-project form, on the virtual clock.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -517,6 +519,100 @@ private Q_SLOTS:
         QVERIFY(!harness.window->showingProjectSwitcher());
         QCOMPARE(QString::fromStdString(harness.store->projects().activeProject()->name), QString("Launch"));
         QCOMPARE(harness.store->projects().list().size(), std::size_t(6));
+    }
+
+    // The form's buttons take Return as Space, with the keyboard Tabbed to them: Create
+    // creates, Cancel closes the form with its text. Return on the demo tick creates, as
+    // Return in the name field does.
+    void theFormsButtonsTakeReturn_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+            const char* name = key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "Enter" : "Space";
+            QTest::addRow("Create, %s", name) << "projectSwitcherCreate" << key;
+            QTest::addRow("Cancel, %s", name) << "projectSwitcherCancel" << key;
+        }
+        QTest::addRow("demo tick, Return") << "projectSwitcherDemo" << int(Qt::Key_Return);
+    }
+    void theFormsButtonsTakeReturn() {
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        auto* field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        QTest::keyClicks(field, "Launch");
+        auto* control = switcher->findChild<QWidget*>(target);
+        QVERIFY(control != nullptr);
+        for (int press = 0; press < 4 && QApplication::focusWidget() != control; ++press) {
+            harness.key(switcher, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), control);
+        harness.key(switcher, Qt::Key(key));
+        const bool creates = target != "projectSwitcherCancel";
+        QCOMPARE(harness.window->showingProjectSwitcher(), !creates);
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(creates ? 6 : 5));
+        if (creates) {
+            QCOMPARE(QString::fromStdString(harness.store->projects().activeProject()->name), QString("Launch"));
+        } else {
+            QVERIFY(!switcher->isCreatingProject());
+            QCOMPARE(field->text(), QString());
+            QVERIFY(Harness::keyboardInside(switcher));
+        }
+    }
+
+    // A menu command chosen with the pointer while the form is open never drops what was
+    // typed: the Edit menu's items act on the name field and leave the switcher open; any
+    // other command closes the switcher (nothing acts on a page hidden under it) and the
+    // next switcher opens its form holding the same name.
+    void menuCommandsKeepTheFormsText() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        auto* field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        QTest::keyClicks(field, "Launch");
+        QGuiApplication::clipboard()->setText(" plan");
+        harness.settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+
+        QAction* paste = harness.window->action(MenuCommand::paste);
+        QVERIFY(paste->isEnabled());
+        paste->trigger();
+        harness.settle();
+        QVERIFY(harness.window->projectSwitcher() == switcher);
+        QVERIFY(switcher->isCreatingProject());
+        QCOMPARE(field->text(), QString("Launch plan"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        for (const MenuCommand command : {MenuCommand::selectAll, MenuCommand::copy}) {
+            QAction* item = harness.window->action(command);
+            QVERIFY(item->isEnabled());
+            item->trigger();
+            harness.settle();
+            QVERIFY(harness.window->projectSwitcher() == switcher);
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Launch plan"));
+        QCOMPARE(field->text(), QString("Launch plan"));
+
+        harness.window->action(MenuCommand::showSettings)->trigger();
+        harness.settle();
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->selection().selectedNavigation(), NavigationSection::settings);
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(5));
+        ProjectSwitcherView* again = harness.open();
+        QVERIFY(again != nullptr && again != switcher);
+        QVERIFY(again->isCreatingProject());
+        auto* kept = again->findChild<app::DovedeField*>("projectSwitcherName");
+        QCOMPARE(kept->text(), QString("Launch plan"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(kept));
+        // Given back once: closed by the person, the next switcher starts afresh.
+        harness.key(again, Qt::Key_Escape);
+        harness.key(again, Qt::Key_Escape);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QVERIFY(!harness.open()->isCreatingProject());
     }
 
     void aNameOfSpacesCreatesNothing() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QPointer>
@@ -623,6 +624,64 @@ private Q_SLOTS:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus == nullptr || focus == s.window->content(),
                  qPrintable(QString("the focus is on %1").arg(focus ? focus->objectName() : QString())));
+    }
+
+    // The keyboard on a card stays on the card: Tab and Shift+Tab go round its buttons,
+    // each ringed, never to a control dimmed under the scrim; Return and Space press the
+    // button that holds the ring ("Back" goes back, not on); and no key typed on the card
+    // reaches the window behind it (a Space there never opens the project switcher).
+    void aCardsKeysStayOnTheCard() {
+        testing::AccountStoreHarness harness;
+        Session s(harness);
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.press(s.primary());  // Start the tour
+        QCOMPARE(s.heading(), QString("The business card print run"));
+        auto* hint = qobject_cast<app::IntroductionCoachHintCard*>(s.overlay()->card());
+        QVERIFY(hint != nullptr);
+        const QList<QWidget*> buttons{hint->primaryButton(), hint->secondaryButton(), hint->closeButton()};
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QList<QWidget*> visited;
+            for (int press = 0; press < 7; ++press) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : s.window.get(), key,
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                s.settle();
+                focus = QApplication::focusWidget();
+                QVERIFY2(buttons.contains(focus), qPrintable(QString("Tab went to %1").arg(focus ? focus->objectName() : QString("nothing"))));
+                QVERIFY(focus->isVisible());
+                // The kit draws its ring where the keyboard is.
+                QVERIFY(focus->styleSheet().contains(":focus"));
+                visited << focus;
+            }
+            for (QWidget* button : buttons) QVERIFY(visited.contains(button));
+        }
+
+        hint->setFocus();
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Down}) QTest::keyClick(hint, key);
+        s.settle();
+        QVERIFY2(!s.window->showingProjectSwitcher(), "a key on the card opened the project switcher");
+        QCOMPARE(s.heading(), QString("The business card print run"));
+
+        for (int press = 0; press < 3 && QApplication::focusWidget() != hint->secondaryButton(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hint->secondaryButton()));
+        QCOMPARE(hint->secondaryButton()->text(), QString("Back"));
+        QTest::keyClick(hint->secondaryButton(), Qt::Key_Return);
+        s.settle();
+        QCOMPARE(s.heading(), QString("See how Dovede moves work forward"));
+
+        // Return on the card itself presses its main button.
+        s.overlay()->card()->setFocus();
+        QTest::keyClick(s.overlay()->card(), Qt::Key_Return);
+        s.settle();
+        QCOMPARE(s.heading(), QString("The business card print run"));
+        s.overlay()->card()->setFocus();
+        QTest::keyClick(s.overlay()->card(), Qt::Key_Space);
+        s.settle();
+        QCOMPARE(s.heading(), QString("The business card print run"));
+        QVERIFY(!s.window->showingProjectSwitcher());
     }
 
     // The newcomer's first typing lands in the title field the step lights: a space there
