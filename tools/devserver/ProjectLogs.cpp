@@ -718,7 +718,7 @@ EventGroupCommitter::Outcome ProjectLogs::store(Project& state, std::unique_lock
         const Relocked relocked{state, lock};
         lock.unlock();
         outcome = committer_.commit(decided.write, deadline());
-        if (hooks_.afterCommit) hooks_.afterCommit(projectID);
+        if (hooks_.whileTurnHeld) hooks_.whileTurnHeld(projectID);
     }
     if (outcome != EventGroupCommitter::Outcome::stored) return outcome;
     for (const auto& event : decided.events) WorkspaceReducer::reduce(state.snapshot, event);
@@ -846,6 +846,9 @@ MembershipChange ProjectLogs::endMemberships(const std::vector<Departure>& depar
     std::vector<const WorkspaceDatabase::EventWrite*> writes;
     for (const auto& one : releases) {
         if (!one.events.empty()) writes.push_back(&one.write);
+    }
+    if (hooks_.whileTurnHeld) {
+        for (const auto& one : *held) hooks_.whileTurnHeld(one.projectID);
     }
     // The change is stored with no project's lock held: readers and refusals go on, and the
     // turns keep every write out.

@@ -157,9 +157,10 @@ public:
 
     // What tests put between the steps of a turn; empty in a running server.
     struct TurnHooks {
-        // A write of the project was committed (stored or not) and its outcome is not yet
-        // folded in or answered; the project's lock is not held.
-        std::function<void(const std::string& projectID)> afterCommit;
+        // Runs while a request holds the project's turn with the project's lock let go: after
+        // a write's commit, before its outcome is folded in or anyone answered; and while a
+        // membership change holds the turn, before the change is stored.
+        std::function<void(const std::string& projectID)> whileTurnHeld;
     };
 
     // `commit` stores a group of appends' writes; the database's own group write when empty
