@@ -316,8 +316,8 @@ void BM_AppendStressTakeOver(benchmark::State& state) {
         }});
         const double longest = runUntil(server, Clock::now() + runTime(state), workers);
         report(state, longest, poller.finish());
-        state.counters["take_overs"] = takeOvers;
-        state.counters["takes"] = takes;
+        state.counters["take_overs"] = takeOvers.load();
+        state.counters["takes"] = takes.load();
     }
 }
 

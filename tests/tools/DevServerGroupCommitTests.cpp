@@ -295,7 +295,10 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
     std::vector<std::thread> threads;
     for (std::size_t index = 0; index < writes.size(); ++index) {
         writes[index].firstSequence = static_cast<std::int64_t>(index);
-        threads.emplace_back([&, index] { answers[index] = committer.commit(writes[index]) ? 1 : 0; });
+        threads.emplace_back([&, index] {
+            const auto outcome = committer.commit(writes[index], std::chrono::steady_clock::now() + std::chrono::hours(1));
+            answers[index] = outcome == EventGroupCommitter::Outcome::stored ? 1 : 0;
+        });
     }
     for (auto& thread : threads) thread.join();
     for (std::size_t index = 0; index < writes.size(); ++index) EXPECT_EQ(answers[index], index % 2 == 0 ? 1 : 0) << index;
@@ -305,6 +308,47 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
         total += size;
     }
     EXPECT_EQ(total, writes.size());
+}
+
+TEST(DevServerGroupCommit, AWriteWhoseGroupHasNotStartedByItsDeadlineLeavesTheQueueUnwritten) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool released = false;
+    std::vector<std::int64_t> committed;
+    EventGroupCommitter committer([&](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
+        std::unique_lock lock(mutex);
+        for (const auto* write : writes) committed.push_back(write->firstSequence);
+        if (!holding) {
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        return std::vector<bool>(writes.size(), true);
+    });
+    const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    WorkspaceDatabase::EventWrite held;
+    held.firstSequence = 1;
+    std::thread first([&] { EXPECT_EQ(committer.commit(held, later), EventGroupCommitter::Outcome::stored); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    // Queued behind the group held in its commit, past its deadline: it leaves unwritten.
+    WorkspaceDatabase::EventWrite late;
+    late.firstSequence = 2;
+    EXPECT_EQ(committer.commit(late, std::chrono::steady_clock::now()), EventGroupCommitter::Outcome::notStarted);
+    EXPECT_EQ(committer.waiting(), 0u);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    first.join();
+    WorkspaceDatabase::EventWrite next;
+    next.firstSequence = 3;
+    EXPECT_EQ(committer.commit(next, later), EventGroupCommitter::Outcome::stored);
+    EXPECT_EQ(committed, (std::vector<std::int64_t>{1, 3}));
 }
 
 TEST(DevServerGroupCommit, AnAppendTheWriteInFlightCouldMakeStaleIsAnsweredOnlyAfterItsCommit) {
