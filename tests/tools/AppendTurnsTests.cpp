@@ -1,6 +1,7 @@
-// The line of a project's appends: an append based on the latest sequence writes only when
-// no append ahead of it is due (in the server, or refused with that sequence within the
-// hold); one that does not come back in time is passed over and keeps its place.
+// The line of a project's appends: the appends in the server are taken in the order of
+// their places, and one based on the latest sequence waits only for an append ahead of it
+// refused with that sequence within the hold; one that does not come back in time is
+// passed over and keeps its place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,7 +49,8 @@ TEST(AppendTurns, AnAppendWritesOnlyWhenNoAppendAheadOfItIsDue) {
          {{"a", Before::refused, latest - 1, 1ms}},
          2ms,
          std::nullopt},
-        {"one waiting in the server", {{"a", Before::waiting, latest, 0ms}}, 60'000ms, TimePoint::max()},
+        // The holder of the turn takes those in the server by their places: none is waited for.
+        {"one waiting in the server", {{"a", Before::waiting, latest, 0ms}}, 60'000ms, std::nullopt},
         {"two on their way back: until the first of them is no longer due",
          {{"a", Before::refused, latest, 3ms}, {"b", Before::refused, latest, 1ms}},
          4ms,
@@ -60,7 +62,7 @@ TEST(AppendTurns, AnAppendWritesOnlyWhenNoAppendAheadOfItIsDue) {
         {"ahead of it only one passed over, then one waiting",
          {{"a", Before::refused, latest, 0ms}, {"b", Before::waiting, latest, 0ms}, {"me", Before::refused, latest, 0ms}},
          6ms,
-         TimePoint::max()},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,8 +85,11 @@ TEST(AppendTurns, AnAppendKeepsItsPlaceAcrossRoundsUntilAnsweredOtherwise) {
     turns.waiting("a", 1, start);
     turns.waiting("b", 1, start);
     turns.stored(2, start + 1ms);
-    // The writer's next append arrives before either refusal is recorded: both are due.
-    EXPECT_EQ(turns.wait("next", 2, start + 1ms), TimePoint::max());
+    // The writer's next append arrives before either refusal is recorded: both are in the
+    // server, ahead of it by their places.
+    EXPECT_EQ(turns.wait("next", 2, start + 1ms), std::nullopt);
+    EXPECT_LT(turns.ticketOf("a"), turns.ticketOf("b"));
+    EXPECT_LT(turns.ticketOf("b"), turns.ticketOf("next"));
     turns.refused("a", 2, true, start + 2ms);
     turns.refused("b", 2, true, start + 2ms);
     EXPECT_EQ(turns.wait("next", 2, start + 2ms), start + 2ms + hold);
@@ -112,9 +117,8 @@ TEST(AppendTurns, AnAppendSentTwiceLeavesTheLineWhenBothAreAnswered) {
     turns.waiting("a", 1, start);
     turns.waiting("a", 1, start);
     turns.answered("a", true);
-    EXPECT_EQ(turns.wait("b", 1, start + 60'000ms), TimePoint::max());
+    EXPECT_EQ(turns.places(), 1u);
     turns.answered("a", true);
-    EXPECT_EQ(turns.wait("b", 1, start + 60'000ms), std::nullopt);
     EXPECT_EQ(turns.places(), 0u);
     // An append answered without having waited holds no place to leave.
     turns.answered("c", false);
@@ -133,7 +137,7 @@ TEST(AppendTurns, PlacesNoLongerDueAreForgottenBeyondTheBound) {
     turns.refused("due", 2, false, start + 10ms);
     EXPECT_EQ(turns.places(), 2u);
     EXPECT_EQ(turns.wait("newcomer", 2, start + 11ms), start + 10ms + hold);
-    EXPECT_EQ(turns.wait("newcomer", 2, start + 16ms), TimePoint::max());
+    EXPECT_EQ(turns.wait("newcomer", 2, start + 16ms), std::nullopt);
 }
 
 TEST(AppendTurns, OnlyAnAppendCatchingUpRenewsItsHold) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <expected>
+#include <future>
+#include <utility>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -104,10 +106,12 @@ struct GroupCommitFixture {
     std::vector<std::string> projects;
 
     explicit GroupCommitFixture(int projectCount,
-                                std::chrono::microseconds turnHold = ProjectLogs::defaultTurnHold) {
+                                std::chrono::microseconds turnHold = ProjectLogs::defaultTurnHold,
+                                std::chrono::milliseconds turnWait = ProjectLogs::defaultTurnWait,
+                                ProjectLogs::TurnHooks hooks = {}) {
         database = std::move(*WorkspaceDatabase::open(folder.path()));
         databasePointer = database.get();
-        logs = std::make_unique<ProjectLogs>(*database, gate.committing(), turnHold);
+        logs = std::make_unique<ProjectLogs>(*database, gate.committing(), turnHold, turnWait, std::move(hooks));
         for (int index = 0; index < projectCount; ++index) {
             const std::string ownWorkspace = index == 0 ? workspaceID : UUID::random().lowercaseString();
             const std::string projectID = UUID::random().lowercaseString();
@@ -291,7 +295,10 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
     std::vector<std::thread> threads;
     for (std::size_t index = 0; index < writes.size(); ++index) {
         writes[index].firstSequence = static_cast<std::int64_t>(index);
-        threads.emplace_back([&, index] { answers[index] = committer.commit(writes[index]) ? 1 : 0; });
+        threads.emplace_back([&, index] {
+            const auto outcome = committer.commit(writes[index], std::chrono::steady_clock::now() + std::chrono::hours(1));
+            answers[index] = outcome == EventGroupCommitter::Outcome::stored ? 1 : 0;
+        });
     }
     for (auto& thread : threads) thread.join();
     for (std::size_t index = 0; index < writes.size(); ++index) EXPECT_EQ(answers[index], index % 2 == 0 ? 1 : 0) << index;
@@ -301,6 +308,47 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
         total += size;
     }
     EXPECT_EQ(total, writes.size());
+}
+
+TEST(DevServerGroupCommit, AWriteWhoseGroupHasNotStartedByItsDeadlineLeavesTheQueueUnwritten) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool released = false;
+    std::vector<std::int64_t> committed;
+    EventGroupCommitter committer([&](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
+        std::unique_lock lock(mutex);
+        for (const auto* write : writes) committed.push_back(write->firstSequence);
+        if (!holding) {
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        return std::vector<bool>(writes.size(), true);
+    });
+    const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    WorkspaceDatabase::EventWrite held;
+    held.firstSequence = 1;
+    std::thread first([&] { EXPECT_EQ(committer.commit(held, later), EventGroupCommitter::Outcome::stored); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    // Queued behind the group held in its commit, past its deadline: it leaves unwritten.
+    WorkspaceDatabase::EventWrite late;
+    late.firstSequence = 2;
+    EXPECT_EQ(committer.commit(late, std::chrono::steady_clock::now()), EventGroupCommitter::Outcome::notStarted);
+    EXPECT_EQ(committer.waiting(), 0u);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    first.join();
+    WorkspaceDatabase::EventWrite next;
+    next.firstSequence = 3;
+    EXPECT_EQ(committer.commit(next, later), EventGroupCommitter::Outcome::stored);
+    EXPECT_EQ(committed, (std::vector<std::int64_t>{1, 3}));
 }
 
 TEST(DevServerGroupCommit, AnAppendTheWriteInFlightCouldMakeStaleIsAnsweredOnlyAfterItsCommit) {
@@ -458,6 +506,75 @@ TEST(DevServerGroupCommit, TheAppendRefusedLongestAgoWritesNextWhateverTheOrderO
     }
 }
 
+// The moment a write's commit has ended, before anyone is answered, is where a newcomer
+// once found the append ahead of it still present and waited for it without a deadline,
+// while that one left as stale without waking it. Every request now waits on its own slot:
+// one arriving then is answered with the others, and the turn is free for the next.
+TEST(DevServerGroupCommit, ANewcomerAsACommitEndsIsAnsweredWithTheOthersAndLeavesTheTurnFree) {
+    std::function<void()> atCommitEnd;
+    GroupCommitFixture f(1, std::chrono::hours(1), ProjectLogs::defaultTurnWait,
+                         ProjectLogs::TurnHooks{[&](const std::string&) {
+                             if (auto run = std::exchange(atCommitEnd, {})) run();
+                         }});
+    ASSERT_TRUE(f.append(0, 0, "stored.1"));
+
+    f.outcomes.assign(3, std::nullopt);
+    std::thread newcomer;
+    atCommitEnd = [&] {
+        newcomer = std::thread([&] { f.outcomes[2] = f.append(0, 1, "newcomer.2"); });
+        while (f.logs->appendsWaitingForCommit(f.projects[0]) < 2) std::this_thread::yield();
+    };
+    f.gate.holdNext();
+    f.writers.emplace_back([&] { f.outcomes[0] = f.append(0, 1, "in-flight.2"); });
+    f.gate.waitUntilHolding();
+    f.writers.emplace_back([&] { f.outcomes[1] = f.append(0, 1, "ahead.2"); });
+    while (f.logs->appendsWaitingForCommit(f.projects[0]) < 1) std::this_thread::yield();
+    f.gate.release();
+    f.joinWriters();
+    newcomer.join();
+
+    ASSERT_TRUE(f.outcomes[0] && *f.outcomes[0]);
+    EXPECT_EQ((*f.outcomes[0])->latestSequence, 2);
+    for (std::size_t index = 1; index <= 2; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(f.outcomes[index] && !*f.outcomes[index]);
+        EXPECT_EQ(f.outcomes[index]->error().code, "STALE_SEQUENCE");
+        EXPECT_EQ(f.outcomes[index]->error().latestSequence, 2);
+    }
+    // Nobody holds the turn or waits: the next append based on the log writes at once,
+    // though both refused appends hold their places (they may come back for an hour).
+    EXPECT_EQ(f.logs->appendsWaitingForTurn(f.projects[0]), 0u);
+    const Outcome next = f.append(0, 2, "ahead.2");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->latestSequence, 3);
+}
+
+// Appends whose base cannot succeed (past the log, or behind it) are refused on arrival and
+// take no place in the line: however many one member sends, an honest append based on the
+// log writes at once, even with a hold that would keep a place due for an hour.
+TEST(DevServerGroupCommit, AppendsRefusedOnArrivalTakeNoPlaceAndHoldNoWriterBack) {
+    GroupCommitFixture f(1, std::chrono::hours(1));
+    ASSERT_TRUE(f.append(0, 0, "stored.1"));
+    for (int index = 0; index < 50; ++index) {
+        SCOPED_TRACE(index);
+        const Outcome ahead = f.append(0, 2 + index % 3, "ahead." + std::to_string(index));
+        const Outcome behind = f.append(0, 0, "behind." + std::to_string(index));
+        for (const Outcome* refused : {&ahead, &behind}) {
+            ASSERT_FALSE(*refused);
+            EXPECT_EQ(refused->error().code, "STALE_SEQUENCE");
+            EXPECT_EQ(refused->error().latestSequence, 1);
+        }
+    }
+    auto honest = std::async(std::launch::async, [&] { return f.append(0, 1, "honest.2"); });
+    const bool answered = honest.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the honest append waited for appends refused on arrival";
+    // Where a refused append did take a place, it coming back lets the honest one through.
+    if (!answered) (void)f.append(0, 1, "ahead.0");
+    const Outcome taken = honest.get();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->latestSequence, 2);
+}
+
 // A server batch that makes one task, under the command id, grouped by the task it names.
 ServerBatch creatingBatch(const GroupCommitFixture& f, const std::string& commandID, const std::string& task) {
     ServerBatch batch{f.workspaceID,
@@ -539,6 +656,44 @@ TEST(DevServerGroupCommit, AServerBatchWaitsForTheAppendInFlightAndIsNumberedAft
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ((*answer)->appended.latestSequence, 2);
     EXPECT_EQ(f.storedEvents(0), 2u);
+}
+
+TEST(DevServerGroupCommit, ARequestWhoseTurnDoesNotComeWithinTheBoundIsAnsweredBusyAndLeavesTheLineClean) {
+    // A bound of nothing: whoever would wait is past it at once.
+    GroupCommitFixture f(1, ProjectLogs::defaultTurnHold, std::chrono::milliseconds(0));
+    ASSERT_TRUE(f.append(0, 0, "stored.1"));
+    f.outcomes.assign(1, std::nullopt);
+    f.gate.holdNext();
+    f.writers.emplace_back([&] { f.outcomes[0] = f.append(0, 1, "in-flight.2"); });
+    f.gate.waitUntilHolding();
+
+    const auto expectBusy = [](const AppendRefusal& refusal) {
+        EXPECT_EQ(refusal.status, 503);
+        EXPECT_EQ(refusal.code, "server_busy");
+        EXPECT_EQ(refusal.retryAfterSeconds, ProjectLogs::busyRetryAfterSeconds);
+    };
+    const Outcome waiting = f.append(0, 1, "waiting.2");
+    ASSERT_FALSE(waiting);
+    expectBusy(waiting.error());
+    const auto batch = f.logs->appendServerBatch(creatingBatch(f, "batch.2", "work.b"));
+    ASSERT_FALSE(batch);
+    expectBusy(batch.error());
+    bool changed = false;
+    const auto left = f.logs->endMemberships({Departure{f.workspaceID, {f.projects[0]}, f.userID}},
+                                             Instant::fromUnixSeconds(std::int64_t{1'700'000'000}),
+                                             [&](WorkspaceDatabase::EventWrites) { return changed = true; });
+    EXPECT_EQ(left, MembershipChange::busy);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(f.logs->appendsWaitingForCommit(f.projects[0]), 0u);
+    EXPECT_EQ(f.logs->serverBatchesWaiting(f.projects[0]), 0u);
+
+    f.gate.release();
+    f.joinWriters();
+    ASSERT_TRUE(f.outcomes[0] && *f.outcomes[0]);
+    EXPECT_EQ((*f.outcomes[0])->latestSequence, 2);
+    const Outcome next = f.append(0, 2, "next.3");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->latestSequence, 3);
 }
 
 }  // namespace

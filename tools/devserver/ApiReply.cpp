@@ -25,6 +25,17 @@ void fail(httplib::Response& response, int status, const std::string& message,
 
 void fail(httplib::Response& response, const AppendRefusal& refusal) {
     fail(response, refusal.status, refusal.message, refusal.code, refusal.latestSequence);
+    if (refusal.retryAfterSeconds) response.set_header("Retry-After", std::to_string(*refusal.retryAfterSeconds));
+}
+
+AppendRefusal refusalOf(const httplib::Response& response) {
+    AppendRefusal refusal{response.status, std::nullopt, "", std::nullopt};
+    const auto body = nlohmann::json::parse(response.body, nullptr, false);
+    if (!body.is_object() || !body.contains("detail") || !body["detail"].is_object()) return refusal;
+    const auto& detail = body["detail"];
+    if (detail.contains("message") && detail["message"].is_string()) refusal.message = detail["message"].get<std::string>();
+    if (detail.contains("code") && detail["code"].is_string()) refusal.code = detail["code"].get<std::string>();
+    return refusal;
 }
 
 void answer(httplib::Response& response, const nlohmann::json& body, int status) {

@@ -24,6 +24,8 @@ std::string errorBody(const std::string& message, const std::optional<std::strin
 void fail(httplib::Response& response, int status, const std::string& message,
           const std::optional<std::string>& code, std::optional<std::int64_t> latestSequence = std::nullopt);
 void fail(httplib::Response& response, const AppendRefusal& refusal);
+// The refusal an answer set by `fail` carries (its status, code and message).
+AppendRefusal refusalOf(const httplib::Response& response);
 void answer(httplib::Response& response, const nlohmann::json& body, int status = 200);
 // A JSON text already serialised (stored envelopes are served as they were written).
 void answerText(httplib::Response& response, std::string body, int status = 200);

@@ -12,6 +12,8 @@ struct AppendRefusal {
     std::optional<std::string> code;
     std::string message;
     std::optional<std::int64_t> latestSequence;
+    // Sent as Retry-After when set (the server's overload answer).
+    std::optional<int> retryAfterSeconds;
 
     friend bool operator==(const AppendRefusal&, const AppendRefusal&) = default;
 };

@@ -21,17 +21,20 @@ void AppendTurns::waiting(const std::string& key, std::int64_t latest, TimePoint
 
 std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& key, std::int64_t latest,
                                                         TimePoint now) const {
-    const auto own = places_.find(key);
-    const std::uint64_t ticket = own == places_.end() ? std::numeric_limits<std::uint64_t>::max() : own->second.ticket;
+    const std::uint64_t ticket = ticketOf(key);
     std::optional<TimePoint> until;
     for (const auto& [otherKey, place] : places_) {
-        if (place.ticket >= ticket || !due(place, latest, now)) continue;
-        // One in the server is waited for until it is answered (the caller is told then);
-        // one on its way back no longer than its hold.
-        const TimePoint ends = place.present > 0 ? TimePoint::max() : place.toldAt + hold_;
+        // Those in the server are ordered by the holder of the turn, not waited for.
+        if (place.ticket >= ticket || place.present > 0 || !due(place, latest, now)) continue;
+        const TimePoint ends = place.toldAt + hold_;
         until = until ? std::min(*until, ends) : ends;
     }
     return until;
+}
+
+std::uint64_t AppendTurns::ticketOf(const std::string& key) const {
+    const auto own = places_.find(key);
+    return own == places_.end() ? std::numeric_limits<std::uint64_t>::max() : own->second.ticket;
 }
 
 void AppendTurns::refused(const std::string& key, std::int64_t base, std::int64_t latest, bool counted,

@@ -14,13 +14,15 @@ namespace dovede::devserver {
 // One write of a project is stored at a time, and every other append based on the same
 // sequence is refused as stale and sent again. Left to whichever arrives first, the same
 // append can lose round after round while others are taken: its wait is a lottery with a
-// long tail. So each append that had to wait or was refused keeps its place in a line (by
-// its writer and command id, which a retry keeps), and an append based on the latest
-// sequence writes only when no append ahead of it is due: one present in the server, or
-// one refused with that very sequence no longer than `hold` ago (on its way back). An
-// append that does not come back within `hold` is passed over for that round, and keeps
-// its place for when it does. Appends with nobody ahead of them, such as a lone writer's,
-// never wait.
+// long tail. So each append that waited in the server for a write and lost it keeps its
+// place in a line (by its writer and command id, which a retry keeps), and the request
+// holding the project's turn takes the appends in the server in the order of their places;
+// it waits for one ahead of them that was refused with that very sequence no longer than
+// `hold` ago (on its way back). An append that does not come back within `hold` is passed
+// over for that round, and keeps its place for when it does. Appends with nobody ahead of
+// them, such as a lone writer's, never wait. An append whose base cannot succeed (behind
+// or past the stored log) is refused on arrival and takes no place, so a writer sending
+// such appends holds nobody back.
 //
 // Only an append catching up renews its hold: one based on the sequence it was last told.
 // A refusal of one based on an older sequence (a resend of what was refused already, or a
@@ -45,9 +47,14 @@ public:
     // waits (for its turn, or for a write in flight); it takes a place at the end of the line
     // unless it holds one. Called once per request, before its first wait.
     void waiting(const std::string& key, std::int64_t latest, TimePoint now);
-    // Nothing: the append may write now. Otherwise the time to look again, unless told
-    // sooner (`TimePoint::max()` when only appends in the server are ahead of it).
+    // Nothing: no append ahead of this one is on its way back, so it may write now (the
+    // appends in the server are ordered by their places by the request holding the
+    // project's turn). Otherwise the time to look again: when the first hold of one ahead
+    // of it on its way back ends, unless one arrives sooner.
     std::optional<TimePoint> wait(const std::string& key, std::int64_t latest, TimePoint now) const;
+    // The append's place in the line: a lower one goes first. Appends with no place yet
+    // come after every place.
+    std::uint64_t ticketOf(const std::string& key) const;
     // The append, based on `base`, is answered stale with `latest`; `counted` when its
     // request had called `waiting`. It keeps (or takes) its place; due back with that
     // sequence when it was catching up (new to the line, waiting in the server, or based on

@@ -146,7 +146,9 @@ struct DevServer::Impl {
         hooks.errorBody = [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); };
         hooks.now = options.connectionClock;
         server = makeFrontEndServer(options.connections, std::move(hooks));
-        logs = std::make_unique<ProjectLogs>(*workspaces);
+        logs = std::make_unique<ProjectLogs>(*workspaces, EventGroupCommitter::Committing{}, ProjectLogs::defaultTurnHold,
+                                             options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait),
+                                             ProjectLogs::TurnHooks{options.whileProjectTurnHeld});
         if (options.testFaults) {
             auto sleeper = options.sleeper ? options.sleeper
                                            : [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); };
@@ -606,5 +608,7 @@ void DevServer::run() { impl_->server->listen_after_bind(); }
 void DevServer::stop() { impl_->server->stop(); }
 
 FaultScript* DevServer::faults() { return impl_->faults.get(); }
+
+ProjectLogs& DevServer::projectLogs() { return *impl_->logs; }
 
 }  // namespace dovede::devserver

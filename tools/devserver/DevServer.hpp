@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "devserver/ConnectionFrontEnd.hpp"
@@ -13,6 +14,7 @@
 namespace dovede::devserver {
 
 class FaultScript;
+class ProjectLogs;
 
 struct DevServerOptions {
     std::filesystem::path dataFolder;
@@ -55,6 +57,12 @@ struct DevServerOptions {
     // For tests only: runs while an account's world-model ingest holds its turn, before it
     // writes; a test holds one account's ingest there.
     std::function<void(const std::string& accountID)> whileIngesting;
+    // How long a request waits for its project's turn to write before it is answered 503
+    // with Retry-After; `ProjectLogs::defaultTurnWait` when empty.
+    std::optional<std::chrono::milliseconds> projectTurnWait;
+    // For tests only: runs while a request holds a project's turn with its lock let go (see
+    // `ProjectLogs::TurnHooks`); a test holds a project's turn there.
+    std::function<void(const std::string& projectID)> whileProjectTurnHeld;
 };
 
 // The development server, on 127.0.0.1 only: the account API and the workspace API
@@ -80,6 +88,8 @@ public:
 
     // The fault script of a server started with `testFaults`; null otherwise.
     FaultScript* faults();
+    // The projects' logs (tests read how many requests wait in a project's line).
+    ProjectLogs& projectLogs();
 
 private:
     struct Impl;

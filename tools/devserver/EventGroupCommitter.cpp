@@ -13,7 +13,8 @@ std::size_t EventGroupCommitter::waiting() const {
     return queue_.size();
 }
 
-bool EventGroupCommitter::commit(const WorkspaceDatabase::EventWrite& write) {
+EventGroupCommitter::Outcome EventGroupCommitter::commit(const WorkspaceDatabase::EventWrite& write,
+                                                         std::chrono::steady_clock::time_point deadline) {
     Waiter self;
     self.write = &write;
     std::unique_lock lock(mutex_);
@@ -26,14 +27,25 @@ bool EventGroupCommitter::commit(const WorkspaceDatabase::EventWrite& write) {
     } else if (gatheringFor_ > 0 && queue_.size() >= gatheringFor_) {
         gathered_.notify_one();
     }
+    const auto decided = [&] { return self.outcome.has_value() || self.leads; };
     while (true) {
-        self.woken.wait(lock, [&] { return self.outcome.has_value() || self.leads; });
-        if (self.outcome) return *self.outcome;
+        if (!self.woken.wait_until(lock, deadline, decided)) {
+            const auto queued = std::find(queue_.begin(), queue_.end(), &self);
+            if (queued != queue_.end()) {
+                // Still waiting for a group: it leaves, and the lead (which it does not
+                // hold) stays where it is.
+                queue_.erase(queued);
+                return Outcome::notStarted;
+            }
+            // Taken into a group being committed: its end answers it.
+            self.woken.wait(lock, decided);
+        }
+        if (self.outcome) return *self.outcome ? Outcome::stored : Outcome::failed;
         self.leads = false;
         commitGroup(lock);
         // More writes than one group holds waited before this one: it waits for the next
         // group, which it leads if it is now the oldest.
-        if (self.outcome) return *self.outcome;
+        if (self.outcome) return *self.outcome ? Outcome::stored : Outcome::failed;
     }
 }
 

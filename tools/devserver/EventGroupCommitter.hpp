@@ -44,8 +44,18 @@ public:
     EventGroupCommitter(const EventGroupCommitter&) = delete;
     EventGroupCommitter& operator=(const EventGroupCommitter&) = delete;
 
-    // Returns once the commit that held the write is over: true when the write is stored.
-    bool commit(const WorkspaceDatabase::EventWrite& write);
+    enum class Outcome {
+        stored,
+        // The commit that held the write failed.
+        failed,
+        // No commit took the write before the deadline: it was never handed to the
+        // database.
+        notStarted,
+    };
+    // Returns once the commit that held the write is over, or at the deadline when no commit
+    // has taken it by then. A write taken waits for its commit's end: the thread running it
+    // waits for nothing but the disk.
+    Outcome commit(const WorkspaceDatabase::EventWrite& write, std::chrono::steady_clock::time_point deadline);
     // Writes handed in whose commit has not started (tests wait for a group to gather).
     std::size_t waiting() const;
 

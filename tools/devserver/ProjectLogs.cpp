@@ -28,29 +28,43 @@
 
 namespace dovede::devserver {
 
-struct ProjectLogs::PendingBatch {
-    const ServerBatch* batch = nullptr;
+// An append waiting in its project's line, with its answer.
+struct ProjectLogs::PendingAppend : LineWaiter {
+    PendingAppend(AppendRequest request, std::string turnKey)
+        : LineWaiter(Kind::append), request(std::move(request)), turnKey(std::move(turnKey)) {}
+    AppendRequest request;
+    // Its place among the appends (`AppendTurns`): the writer and the command id.
+    std::string turnKey;
+    std::optional<std::expected<AppendOutcome, AppendRefusal>> answer;
+};
+
+// A server batch waiting in its project's line, with its answer.
+struct ProjectLogs::PendingBatch : LineWaiter {
+    explicit PendingBatch(ServerBatch batch) : LineWaiter(Kind::serverBatch), batch(std::move(batch)) {}
+    ServerBatch batch;
     std::optional<std::expected<ServerBatchOutcome, AppendRefusal>> answer;
+};
+
+// A write decided under the project's turn, before its commit.
+struct ProjectLogs::DecidedWrite {
+    std::vector<WorkspaceEvent> events;
+    std::vector<SharedWorkspaceEventEnvelope> envelopes;
+    WorkspaceDatabase::EventWrite write;
 };
 
 struct ProjectLogs::Project {
     std::mutex mutex;
+    // The turn to write the project and the requests waiting for it.
+    WriteLine line;
     // A write of the project is being committed, with `mutex` released meanwhile: the
-    // state stays as stored until the commit ends, and no other write is decided before.
+    // state stays as stored until the commit ends.
     bool committing = false;
-    std::condition_variable commitEnded;
-    // Appends waiting for that commit to end.
-    std::size_t appendsWaiting = 0;
-    // Appends based on the stored sequence waiting for their turn, and the line they keep.
-    std::size_t appendsWaitingForTurn = 0;
+    // The places of the appends based on the stored sequence.
     AppendTurns turns{std::chrono::microseconds(0)};
-    // Server batches waiting for the project's lock, oldest first.
-    std::mutex queueMutex;
-    std::vector<PendingBatch*> queue;
     ProjectBoardMode boardMode = ProjectBoardMode::personal;
     // The hashes of the command ids recorded in the project's log, so that only a command id
     // that may have been recorded costs a look into the database for its digest. Noted under
-    // the project's lock before each write's commit.
+    // the project's turn before each write's commit.
     std::unordered_set<std::size_t> recordedCommands;
     void recorded(const std::string& commandID) { recordedCommands.insert(std::hash<std::string>{}(commandID)); }
     bool mayHaveRecorded(const std::string& commandID) const {
@@ -59,6 +73,35 @@ struct ProjectLogs::Project {
     WorkspaceSnapshot snapshot;
     TaskResponsibilityState responsibility;
     std::int64_t latestSequence = 0;
+};
+
+// A project whose turn a membership change holds; hands the turn on when it ends.
+struct ProjectLogs::HeldProject {
+    HeldProject(std::string projectID, std::shared_ptr<Project> state)
+        : projectID(std::move(projectID)), state(std::move(state)) {}
+    HeldProject(HeldProject&&) noexcept = default;
+    HeldProject& operator=(HeldProject&&) = delete;
+    ~HeldProject();
+    std::string projectID;
+    std::shared_ptr<Project> state;
+};
+
+// The server batches accepted into one write under a project's turn.
+struct ProjectLogs::ServerBatchGroup {
+    DecidedWrite decided;
+    // Each batch accepted, with the index of its first event in the write.
+    std::vector<std::pair<std::shared_ptr<PendingBatch>, std::size_t>> accepted;
+    std::unordered_set<WorkItemID> tasks;
+    std::unordered_set<std::string> commands;
+    // The claim state after the batches accepted so far.
+    TaskResponsibilityState responsibility;
+
+    // Whether the batch names a task or a command already in the group.
+    bool names(const ServerBatch& batch) const {
+        return (batch.taskID && tasks.contains(*batch.taskID)) || commands.contains(batch.commandID);
+    }
+    void add(const ServerBatch& batch, std::vector<WorkspaceEvent> events,
+             std::vector<SharedWorkspaceEventEnvelope> envelopes, TaskResponsibilityState after);
 };
 
 namespace {
@@ -95,8 +138,8 @@ bool inRoster(const SharedWorkspace& roster, const UUID& userID) {
 // Claims exist only on collective boards, where the server records who claims; the
 // shared reducer refuses both commands everywhere else.
 std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEvents(
-    const AppendRequest& request, const WorkspaceSnapshot& snapshot, const TaskResponsibilityState& responsibility,
-    UUIDWorkspaceIDGenerator& ids) {
+    const AppendRequest& request, const AppendAccess& access, const WorkspaceSnapshot& snapshot,
+    const TaskResponsibilityState& responsibility, UUIDWorkspaceIDGenerator& ids) {
     const auto* claim = request.command.getIf<WorkspaceCommand::ClaimWorkItem>();
     const auto* release = request.command.getIf<WorkspaceCommand::ReleaseWorkItem>();
     if (!claim && !release) return std::nullopt;
@@ -108,7 +151,7 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
     const auto actor = UUID::parse(request.actorUserID);
     if (claim) {
         if (claimant && claimant == actor) return std::vector<WorkspaceEvent>{};
-        if (claimant && inRoster(request.roster, *claimant)) {
+        if (claimant && inRoster(access.roster, *claimant)) {
             return std::unexpected(AppendRefusal{409, "TASK_ALREADY_CLAIMED", "Someone else has claimed this task.", {}});
         }
         std::vector<WorkspaceEvent> events;
@@ -125,7 +168,7 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
         return events;
     }
     if (!claimant) return std::vector<WorkspaceEvent>{};
-    if (claimant != actor && !request.actorOwnsWorkspace) {
+    if (claimant != actor && !access.actorOwnsWorkspace) {
         return std::unexpected(
             AppendRefusal{403, "CLAIM_RELEASE_FORBIDDEN", "Only the claimant or the project's owner can release this task.", {}});
     }
@@ -198,6 +241,53 @@ std::vector<std::string> textsOf(const std::vector<SharedWorkspaceEventEnvelope>
     for (const auto& envelope : envelopes) texts.push_back(json::Codec<SharedWorkspaceEventEnvelope>::encode(envelope).dump());
     return texts;
 }
+
+AppendRefusal projectNotFound() { return AppendRefusal{404, std::nullopt, "Project not found.", {}}; }
+
+AppendRefusal staleRefusal(std::int64_t latest) {
+    return AppendRefusal{409, "STALE_SEQUENCE",
+                         "This shared project has newer changes. Latest sequence: " + std::to_string(latest) + ".",
+                         latest};
+}
+
+AppendRefusal commandIDConflict() {
+    return AppendRefusal{409, "COMMAND_ID_CONFLICT",
+                         "This change reused the identity of another change. It has not been saved.", {}};
+}
+
+AppendRefusal notSaved() { return AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}; }
+
+AppendRefusal projectBusy() { return ProjectLogs::busyRefusal(); }
+
+std::string producerContractOfMode(ProjectBoardMode mode) {
+    return mode == ProjectBoardMode::collective ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2";
+}
+
+// A blocker handed to a member whose person the project lacks: her person, as the server
+// names her, which goes first in the command's batch. None for any other command.
+std::optional<Person> memberPersonToAdd(const AppendRequest& request, const WorkspaceSnapshot& snapshot) {
+    if (!request.namedMember) return std::nullopt;
+    return MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember}, snapshot.people);
+}
+
+// Holds a person on the board for as long as it lives, so that a command naming her is
+// judged as it will be recorded, without a copy of the board; the board is as before
+// afterwards, whatever the judgement.
+class PersonOnBoard {
+public:
+    PersonOnBoard(WorkspaceSnapshot& snapshot, const std::optional<Person>& person) : snapshot_(snapshot) {
+        if (person && snapshot_.people.emplace(person->id, *person).second) added_ = person->id;
+    }
+    PersonOnBoard(const PersonOnBoard&) = delete;
+    PersonOnBoard& operator=(const PersonOnBoard&) = delete;
+    ~PersonOnBoard() {
+        if (added_) snapshot_.people.erase(*added_);
+    }
+
+private:
+    WorkspaceSnapshot& snapshot_;
+    std::optional<PersonID> added_;
+};
 
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
     if (name == "personal") return ProjectBoardMode::personal;
@@ -279,40 +369,12 @@ std::vector<std::string> envelopeTextsOfPart(const std::string& workspaceID, con
                                firstIndex, events, std::nullopt));
 }
 
-// Marks the project's write as in flight and releases its lock for the commit, so that
-// readers and refusals do not wait for the disk; `stored` takes the lock back to fold the
-// stored write in. Ends the flight (its lock held) when it goes out of scope, once memory
-// shows what the disk holds, and wakes the project's waiting writers.
-class ProjectLogs::CommitInFlight {
-public:
-    CommitInFlight(Project& state, std::unique_lock<std::mutex>& lock)
-        : state_(state), lock_(lock), before_(state.latestSequence) {
-        state_.committing = true;
-        lock_.unlock();
-    }
-    CommitInFlight(const CommitInFlight&) = delete;
-    CommitInFlight& operator=(const CommitInFlight&) = delete;
-    void stored() {
-        if (!lock_.owns_lock()) lock_.lock();
-    }
-    ~CommitInFlight() {
-        stored();
-        // The appends waiting for this commit are stale by it, before any of them is woken.
-        if (state_.latestSequence != before_) state_.turns.stored(state_.latestSequence, std::chrono::steady_clock::now());
-        state_.committing = false;
-        state_.commitEnded.notify_all();
-    }
-
-private:
-    Project& state_;
-    std::unique_lock<std::mutex>& lock_;
-    std::int64_t before_;
-};
-
 ProjectLogs::ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit,
-                         std::chrono::microseconds turnHold)
+                         std::chrono::microseconds turnHold, std::chrono::milliseconds turnWait, TurnHooks hooks)
     : database_(database),
       turnHold_(turnHold),
+      turnWait_(turnWait),
+      hooks_(std::move(hooks)),
       committer_(commit ? std::move(commit) : [&database](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
           return database.appendEventGroup(writes);
       }) {}
@@ -405,175 +467,278 @@ std::int64_t ProjectLogs::latestSequence(const std::string& projectID) {
     return state->latestSequence;
 }
 
-std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequest& request) {
-    auto state = project(request.projectID);
-    if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
-    std::unique_lock lock(state->mutex);
-    const std::string turnKey = request.actorUserID + '\n' + request.command.id().rawValue;
-    // Whether this request holds a place among the appends in the server; answered other
-    // than stale, it leaves the line (once the lock is held again) and lets those behind it
-    // look again.
-    bool counted = false;
-    struct LeavesLine {
-        Project& state;
-        const std::string& key;
-        const bool& counted;
-        bool refused = false;
-        ~LeavesLine() {
-            if (refused) return;
-            state.turns.answered(key, counted);
-            if (state.appendsWaitingForTurn > 0) state.commitEnded.notify_all();
-        }
-    } leaves{*state, turnKey, counted};
-    // A base behind the stored log is refused at once, even while a write of the project is
-    // being committed. A base equal to it waits for that commit: the write makes it stale,
-    // unless the commit fails; answered before, a refusal or a replay would name a sequence
-    // the disk may never hold. With no write in flight, it waits while an append ahead of it
-    // in the line is due.
-    while (true) {
-        const auto now = std::chrono::steady_clock::now();
-        if (request.baseSequence != state->latestSequence) {
-            state->turns.refused(turnKey, request.baseSequence, state->latestSequence, counted, now);
-            leaves.refused = true;
-            return std::unexpected(AppendRefusal{409, "STALE_SEQUENCE",
-                                                 "This shared project has newer changes. Latest sequence: " +
-                                                     std::to_string(state->latestSequence) + ".",
-                                                 state->latestSequence});
-        }
-        const auto until = state->committing ? std::nullopt : state->turns.wait(turnKey, state->latestSequence, now);
-        if (!state->committing && !until) break;
-        if (!counted) {
-            state->turns.waiting(turnKey, state->latestSequence, now);
-            counted = true;
-        }
-        if (state->committing) {
-            ++state->appendsWaiting;
-            state->commitEnded.wait(lock);
-            --state->appendsWaiting;
-            continue;
-        }
-        ++state->appendsWaitingForTurn;
-        if (*until == AppendTurns::TimePoint::max()) {
-            state->commitEnded.wait(lock);
-        } else {
-            state->commitEnded.wait_until(lock, *until);
-        }
-        --state->appendsWaitingForTurn;
+void ProjectLogs::ServerBatchGroup::add(const ServerBatch& batch, std::vector<WorkspaceEvent> events,
+                                        std::vector<SharedWorkspaceEventEnvelope> envelopes,
+                                        TaskResponsibilityState after) {
+    auto texts = textsOf(envelopes);
+    decided.write.envelopes.insert(decided.write.envelopes.end(), std::make_move_iterator(texts.begin()),
+                                   std::make_move_iterator(texts.end()));
+    decided.events.insert(decided.events.end(), std::make_move_iterator(events.begin()),
+                          std::make_move_iterator(events.end()));
+    decided.envelopes.insert(decided.envelopes.end(), std::make_move_iterator(envelopes.begin()),
+                             std::make_move_iterator(envelopes.end()));
+    decided.write.now = std::max(decided.write.now, static_cast<std::int64_t>(batch.now.unixSeconds()));
+    WorkspaceDatabase::RecordedCommand command{batch.commandID, batch.digest};
+    if (!decided.write.command) {
+        decided.write.command = std::move(command);
+    } else {
+        decided.write.batchedCommands.push_back(std::move(command));
     }
+    if (batch.taskID) tasks.insert(*batch.taskID);
+    commands.insert(batch.commandID);
+    responsibility = std::move(after);
+}
+
+AppendRefusal ProjectLogs::busyRefusal() {
+    return AppendRefusal{503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                         std::nullopt, busyRetryAfterSeconds};
+}
+
+std::chrono::steady_clock::time_point ProjectLogs::deadline() const {
+    return std::chrono::steady_clock::now() + turnWait_;
+}
+
+std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(AppendRequest request) {
+    auto state = project(request.projectID);
+    if (!state) return std::unexpected(projectNotFound());
+    std::unique_lock lock(state->mutex);
+    if (auto refused = refusedOnArrival(*state, request)) return std::unexpected(std::move(*refused));
+    const auto pending = joinAppendLine(*state, std::move(request));
+    if (!state->line.await(lock, *pending)) return std::unexpected(leaveAppendLine(*state, *pending));
+    if (!pending->answered) leadAppends(*state, lock, *pending);
+    return std::move(*pending->answer);
+}
+
+std::optional<AppendRefusal> ProjectLogs::refusedOnArrival(const Project& state, const AppendRequest& request) const {
+    // A base behind the stored log, or past it, cannot succeed: refused at once, even while
+    // a write of the project is being committed, with no place in the line. A base equal
+    // to it waits for that commit: the write makes it stale, unless the commit fails;
+    // answered before, a refusal or a replay would name a sequence the disk may never hold.
+    if (request.baseSequence != state.latestSequence) return staleRefusal(state.latestSequence);
+    return std::nullopt;
+}
+
+std::shared_ptr<ProjectLogs::PendingAppend> ProjectLogs::joinAppendLine(Project& state, AppendRequest request) {
+    std::string turnKey = request.actorUserID + '\n' + request.command.id().rawValue;
+    auto pending = std::make_shared<PendingAppend>(std::move(request), std::move(turnKey));
+    pending->deadline = deadline();
+    state.turns.waiting(pending->turnKey, state.latestSequence, std::chrono::steady_clock::now());
+    state.line.join(pending);
+    return pending;
+}
+
+AppendRefusal ProjectLogs::leaveAppendLine(Project& state, PendingAppend& pending) {
+    // Taken into the write in flight, it is answered by the turn's holder in its slot.
+    if (!pending.taken) state.turns.answered(pending.turnKey, true);
+    return projectBusy();
+}
+
+void ProjectLogs::leadAppends(Project& state, std::unique_lock<std::mutex>& lock, PendingAppend& own) {
+    const HeldTurn held(state.line, lock);
+    while (!own.answered) {
+        awaitReturningAppends(state, lock, own.deadline);
+        takeAppendTurn(state, lock);
+    }
+}
+
+void ProjectLogs::awaitReturningAppends(Project& state, std::unique_lock<std::mutex>& lock,
+                                        std::chrono::steady_clock::time_point deadline) {
+    while (true) {
+        const auto order = appendsInTurnOrder(state);
+        if (order.empty()) return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto until = state.turns.wait(order.front()->turnKey, state.latestSequence, now);
+        if (!until || now >= deadline) return;
+        state.line.awaitChange(lock, std::min(*until, deadline));
+    }
+}
+
+std::vector<std::shared_ptr<ProjectLogs::PendingAppend>> ProjectLogs::appendsInTurnOrder(Project& state) const {
+    std::vector<std::shared_ptr<PendingAppend>> order;
+    for (const auto& waiting : state.line.waiting(LineWaiter::Kind::append)) {
+        order.push_back(std::static_pointer_cast<PendingAppend>(waiting));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& lhs, const auto& rhs) {
+        return state.turns.ticketOf(lhs->turnKey) < state.turns.ticketOf(rhs->turnKey);
+    });
+    return order;
+}
+
+void ProjectLogs::takeAppendTurn(Project& state, std::unique_lock<std::mutex>& lock) {
+    for (const auto& pending : appendsInTurnOrder(state)) {
+        auto decided = decideAppendSafely(state, pending->request);
+        if (!decided) {
+            answerAppend(state, *pending, std::unexpected(std::move(decided).error()));
+        } else if (!*decided) {
+            answerAppend(state, *pending, AppendOutcome{{}, state.latestSequence});
+        } else {
+            writeAppend(state, lock, pending, **decided);
+            return;
+        }
+    }
+}
+
+std::expected<std::optional<ProjectLogs::DecidedWrite>, AppendRefusal> ProjectLogs::decideAppendSafely(
+    Project& state, const AppendRequest& request) {
+    // The holder decides for others: one whose decision throws is answered alone, and the
+    // turn goes on.
+    try {
+        return decideAppend(state, request);
+    } catch (const std::exception&) {
+        return std::unexpected(notSaved());
+    }
+}
+
+std::expected<std::optional<ProjectLogs::DecidedWrite>, AppendRefusal> ProjectLogs::decideAppend(
+    Project& state, const AppendRequest& request) {
+    const auto access = request.currentAccess
+                            ? request.currentAccess()
+                            : std::expected<AppendAccess, AppendRefusal>(AppendAccess{request.actorOwnsWorkspace, request.roster});
+    if (!access) return std::unexpected(access.error());
     // A command id names one command for good: sent again with the same command it is a
     // replay (answered, nothing recorded); with another command it is refused, so the
     // second edit is never acknowledged and dropped.
     const std::string commandID = request.command.id().rawValue;
     const std::string digest = sha256::hexDigest(json::Codec<WorkspaceCommand>::encode(request.command).dump());
-    if (auto recorded = state->mayHaveRecorded(commandID) ? database_.commandDigest(request.projectID, commandID)
-                                                          : std::nullopt) {
-        if (*recorded == digest) return AppendOutcome{{}, state->latestSequence};
-        return std::unexpected(AppendRefusal{409, "COMMAND_ID_CONFLICT",
-                                             "This change reused the identity of another change. It has not been saved.",
-                                             {}});
+    if (auto recorded = state.mayHaveRecorded(commandID) ? database_.commandDigest(request.projectID, commandID)
+                                                         : std::nullopt) {
+        if (*recorded == digest) return std::nullopt;
+        return std::unexpected(commandIDConflict());
     }
-    const std::string contract = producerContractOf(state->boardMode == ProjectBoardMode::collective ? "collective" : "personal");
+    const std::string contract = producerContractOfMode(state.boardMode);
     if (request.producerContract.value_or("dovede.lifecycle.v2") != contract) {
         return std::unexpected(invalid("This project takes commands produced under " + contract + "."));
     }
-
-    UUIDWorkspaceIDGenerator ids;
-    std::vector<WorkspaceEvent> events;
-    auto claimed = state->boardMode == ProjectBoardMode::collective
-                       ? claimEvents(request, state->snapshot, state->responsibility, ids)
-                       : std::nullopt;
-    if (claimed) {
-        if (!*claimed) return std::unexpected(claimed->error());
-        events = std::move(**claimed);
-    } else {
-        const bool repeated = WorkspaceReducer::historyContainsCommand(state->snapshot, request.command.id());
-        // A blocker handed to a member whose person the project lacks: her person, as the
-        // server names her, goes first, and the command is judged on the board with it. The
-        // board is copied only then, once per member and project.
-        std::optional<WorkspaceEvent> memberPerson;
-        std::optional<WorkspaceSnapshot> withMember;
-        if (request.namedMember && !repeated) {
-            if (auto person = MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember},
-                                                                     state->snapshot.people)) {
-                withMember = state->snapshot;
-                // Judged on a board holding her person under another command's id: under the
-                // command's own, the reducer would take the command as applied already.
-                WorkspaceReducer::reduce(*withMember, WorkspaceEvent::PersonUpserted{ids.eventID(),
-                                                                                     WorkspaceCommandID(UUID::random().lowercaseString()),
-                                                                                     request.now, *person});
-                memberPerson = WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now,
-                                                              std::move(*person)};
-            }
-        }
-        const WorkspaceSnapshot& board = withMember ? *withMember : state->snapshot;
-        // A repeated command is answered by the reducer as already applied, whatever the
-        // board looks like now.
-        if (state->boardMode == ProjectBoardMode::collective && !repeated) {
-            if (auto refused = CollectiveBoardRules::refusal(request.command, board, state->responsibility,
-                                                             request.roster, *UUID::parse(request.projectID),
-                                                             *UUID::parse(request.actorUserID))) {
-                return std::unexpected(std::move(*refused));
-            }
-        }
-        if (auto remote = remoteAttachmentEvents(request, state->snapshot, database_, ids)) {
-            if (!*remote) return std::unexpected(remote->error());
-            events = std::move(**remote);
-        } else {
-            const auto context = WorkspaceReducer::mintedContext(request.command, board, request.now, ids);
-            auto validated = WorkspaceReducer::validateBase(request.command, board, context);
-            if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
-            events = std::move(*validated);
-            if (memberPerson && !events.empty()) events.insert(events.begin(), std::move(*memberPerson));
-        }
-    }
-    if (events.empty()) return AppendOutcome{{}, state->latestSequence};
-
-    return record(*state, lock, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract,
-                  events, request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
+    auto events = commandEvents(state, request, *access);
+    if (!events) return std::unexpected(std::move(events).error());
+    if (events->empty()) return std::nullopt;
+    return decidedWrite(state, request, contract, std::move(*events), WorkspaceDatabase::RecordedCommand{commandID, digest});
 }
 
-std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, std::unique_lock<std::mutex>& lock,
-                                                                const std::string& workspaceID,
-                                                                const std::string& projectID,
-                                                                const std::string& actorUserID,
-                                                                const std::optional<std::string>& actorAgentID,
-                                                                const std::string& contract,
-                                                                const std::vector<WorkspaceEvent>& events, Instant now,
-                                                                WorkspaceDatabase::RecordedCommand command) {
+std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEvents(Project& state,
+                                                                                     const AppendRequest& request,
+                                                                                     const AppendAccess& access) {
+    UUIDWorkspaceIDGenerator ids;
+    const bool collective = state.boardMode == ProjectBoardMode::collective;
+    if (collective) {
+        if (auto claimed = claimEvents(request, access, state.snapshot, state.responsibility, ids)) return std::move(*claimed);
+    }
+    const bool repeated = WorkspaceReducer::historyContainsCommand(state.snapshot, request.command.id());
+    const auto memberPerson = repeated ? std::nullopt : memberPersonToAdd(request, state.snapshot);
+    // The command is judged on the board holding her person, which leaves it afterwards.
+    const PersonOnBoard judgedWith(state.snapshot, memberPerson);
+    // A repeated command is answered by the reducer as already applied, whatever the board
+    // looks like now.
+    if (collective && !repeated) {
+        if (auto refused = CollectiveBoardRules::refusal(request.command, state.snapshot, state.responsibility,
+                                                         access.roster, *UUID::parse(request.projectID),
+                                                         *UUID::parse(request.actorUserID))) {
+            return std::unexpected(std::move(*refused));
+        }
+    }
+    if (auto remote = remoteAttachmentEvents(request, state.snapshot, database_, ids)) return std::move(*remote);
+    const auto context = WorkspaceReducer::mintedContext(request.command, state.snapshot, request.now, ids);
+    auto validated = WorkspaceReducer::validateBase(request.command, state.snapshot, context);
+    if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
+    if (memberPerson && !validated->empty()) {
+        validated->insert(validated->begin(),
+                          WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now, *memberPerson});
+    }
+    return std::move(*validated);
+}
+
+std::expected<ProjectLogs::DecidedWrite, AppendRefusal> ProjectLogs::decidedWrite(
+    const Project& state, const AppendRequest& request, const std::string& contract, std::vector<WorkspaceEvent> events,
+    WorkspaceDatabase::RecordedCommand command) const {
     const std::int64_t first = state.latestSequence + 1;
-    const auto envelopes = envelopesOf(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
+    DecidedWrite decided;
+    decided.envelopes = envelopesOf(request.workspaceID, request.projectID, first, request.actorUserID, contract, events,
+                                    std::nullopt);
     // Checked against the records of the tasks the envelopes name, not a copy of the
     // project's whole claim state.
-    if (auto checked = TaskResponsibilityFold::check(state.boardMode, envelopes, state.responsibility); !checked) {
+    if (auto checked = TaskResponsibilityFold::check(state.boardMode, decided.envelopes, state.responsibility); !checked) {
         return std::unexpected(claimRefusal(checked.error()));
     }
-    // A later append to the project is checked against this write only once it is stored.
-    WorkspaceDatabase::EventWrite write{projectID, first, textsOf(envelopes), static_cast<std::int64_t>(now.unixSeconds()),
-                                        std::move(command)};
-    write.removedAttachmentIDs = attachmentsTakenOff(state.snapshot, events);
-    // Noted before the commit, which may store it even when it reports a failure: a command
-    // id noted and not stored costs only a look into the database.
-    if (write.command) state.recorded(write.command->commandID);
-    CommitInFlight inFlight(state, lock);
-    if (!committer_.commit(write)) {
-        return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
-    }
-    inFlight.stored();
-    for (const auto& event : events) WorkspaceReducer::reduce(state.snapshot, event);
-    // The check above passed against this very state, so the fold cannot stop part way.
-    TaskResponsibilityFold::foldInPlace(state.boardMode, envelopes, state.responsibility);
-    state.latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
-    return AppendOutcome{std::move(write.envelopes), state.latestSequence};
+    decided.write = WorkspaceDatabase::EventWrite{request.projectID, first, textsOf(decided.envelopes),
+                                                  static_cast<std::int64_t>(request.now.unixSeconds()), std::move(command)};
+    decided.write.removedAttachmentIDs = attachmentsTakenOff(state.snapshot, events);
+    decided.events = std::move(events);
+    return decided;
 }
 
-bool ProjectLogs::endMemberships(const std::vector<Departure>& departures, Instant now,
-                                 const std::function<bool(WorkspaceDatabase::EventWrites)>& change) {
-    // Who leaves which project, by project id: the projects are held in that order, so two
-    // membership changes never wait for each other's projects crosswise.
-    struct Leaving {
-        std::string workspaceID;
-        std::set<std::string> userIDs;
+void ProjectLogs::writeAppend(Project& state, std::unique_lock<std::mutex>& lock,
+                              const std::shared_ptr<PendingAppend>& writer, DecidedWrite& decided) {
+    state.line.take(*writer);
+    const auto stored = store(state, lock, writer->request.projectID, decided);
+    if (stored != EventGroupCommitter::Outcome::stored) {
+        // The others in the line stay for the next turn: nothing was stored.
+        answerAppend(state, *writer, std::unexpected(stored == EventGroupCommitter::Outcome::notStarted ? projectBusy() : notSaved()));
+        return;
+    }
+    answerAppend(state, *writer, AppendOutcome{std::move(decided.write.envelopes), state.latestSequence});
+    answerLineStale(state);
+}
+
+void ProjectLogs::answerAppend(Project& state, PendingAppend& pending, AppendAnswer answer, bool stale) {
+    if (stale) {
+        state.turns.refused(pending.turnKey, state.latestSequence, true, std::chrono::steady_clock::now());
+    } else {
+        state.turns.answered(pending.turnKey, true);
+    }
+    pending.answer = std::move(answer);
+    state.line.answer(pending);
+}
+
+void ProjectLogs::answerLineStale(Project& state) {
+    for (const auto& pending : appendsInTurnOrder(state)) {
+        if (pending->request.baseSequence == state.latestSequence) continue;
+        answerAppend(state, *pending, std::unexpected(staleRefusal(state.latestSequence)), true);
+    }
+}
+
+EventGroupCommitter::Outcome ProjectLogs::store(Project& state, std::unique_lock<std::mutex>& lock,
+                                                const std::string& projectID, DecidedWrite& decided) {
+    // Noted before the commit, which may store it even when it reports a failure: a command
+    // id noted and not stored costs only a look into the database.
+    if (decided.write.command) state.recorded(decided.write.command->commandID);
+    for (const auto& command : decided.write.batchedCommands) state.recorded(command.commandID);
+    // The lock is let go for the commit, so that readers and refusals do not wait for the
+    // disk; the turn keeps every other write out meanwhile.
+    struct Relocked {
+        Project& state;
+        std::unique_lock<std::mutex>& lock;
+        ~Relocked() {
+            if (!lock.owns_lock()) lock.lock();
+            state.committing = false;
+        }
     };
+    auto outcome = EventGroupCommitter::Outcome::failed;
+    {
+        state.committing = true;
+        const Relocked relocked{state, lock};
+        lock.unlock();
+        outcome = committer_.commit(decided.write, deadline());
+        if (hooks_.whileTurnHeld) hooks_.whileTurnHeld(projectID);
+    }
+    if (outcome != EventGroupCommitter::Outcome::stored) return outcome;
+    for (const auto& event : decided.events) WorkspaceReducer::reduce(state.snapshot, event);
+    // The check before passed against this very state, so the fold cannot stop part way.
+    TaskResponsibilityFold::foldInPlace(state.boardMode, decided.envelopes, state.responsibility);
+    state.latestSequence = decided.write.firstSequence + static_cast<std::int64_t>(decided.events.size()) - 1;
+    state.turns.stored(state.latestSequence, std::chrono::steady_clock::now());
+    return outcome;
+}
+
+namespace {
+
+// Who leaves which project, by project id: their turns are taken in that order, so two
+// membership changes never wait for each other's projects crosswise.
+struct Leaving {
+    std::string workspaceID;
+    std::set<std::string> userIDs;
+};
+
+std::map<std::string, Leaving> leavingByProject(const std::vector<Departure>& departures) {
     std::map<std::string, Leaving> byProject;
     for (const auto& departure : departures) {
         for (const auto& projectID : departure.projectIDs) {
@@ -582,100 +747,145 @@ bool ProjectLogs::endMemberships(const std::vector<Departure>& departures, Insta
             leaving.userIDs.insert(departure.userID);
         }
     }
-    struct Held {
-        std::shared_ptr<Project> state;
-        std::unique_lock<std::mutex> lock;
-        std::vector<WorkspaceEvent> events;
-        std::vector<SharedWorkspaceEventEnvelope> envelopes;
-        WorkspaceDatabase::EventWrite write;
-    };
-    std::vector<Held> held;
-    held.reserve(byProject.size());
+    return byProject;
+}
+
+// The claims the leaving accounts hold on a collective project, released: one batch per
+// account, as the claim state stands.
+struct Releases {
+    std::vector<WorkspaceEvent> events;
+    std::vector<SharedWorkspaceEventEnvelope> envelopes;
+    WorkspaceDatabase::EventWrite write;
+};
+
+Releases releasesOf(const std::string& projectID, const Leaving& leaving, ProjectBoardMode boardMode,
+                    const TaskResponsibilityState& responsibility, std::int64_t latestSequence, Instant now) {
+    Releases releases;
+    if (boardMode != ProjectBoardMode::collective) return releases;
     UUIDWorkspaceIDGenerator ids;
-    for (const auto& [projectID, leaving] : byProject) {
+    const auto owners = responsibility.owners();
+    std::int64_t next = latestSequence + 1;
+    for (const auto& userID : leaving.userIDs) {
+        const auto leaver = UUID::parse(userID);
+        if (!leaver) continue;
+        std::vector<WorkItemID> tasks;
+        for (const auto& [itemID, holder] : owners) {
+            if (holder == *leaver) tasks.push_back(itemID);
+        }
+        if (tasks.empty()) continue;
+        std::sort(tasks.begin(), tasks.end(),
+                  [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
+        const WorkspaceCommandID commandID = ids.commandID();
+        std::vector<WorkspaceEvent> events;
+        for (const auto& itemID : tasks) {
+            events.push_back(WorkspaceEvent::WorkItemReleased{ids.eventID(), commandID, now, itemID,
+                                                              WorkItemReleaseReason::selfReleased,
+                                                              WorkItemReleaseCause::claimantLeft});
+        }
+        auto envelopes = envelopesOf(leaving.workspaceID, projectID, next, userID, producerContractOf("collective"),
+                                     events, std::nullopt);
+        next += static_cast<std::int64_t>(events.size());
+        releases.events.insert(releases.events.end(), events.begin(), events.end());
+        releases.envelopes.insert(releases.envelopes.end(), envelopes.begin(), envelopes.end());
+    }
+    // Released as the claim state stands under the turn, so the check cannot fail; a
+    // release that did would be one no client could fold, better never written.
+    if (!releases.events.empty() &&
+        !TaskResponsibilityFold::check(ProjectBoardMode::collective, releases.envelopes, responsibility)) {
+        releases.events.clear();
+        releases.envelopes.clear();
+    }
+    releases.write = WorkspaceDatabase::EventWrite{projectID, latestSequence + 1, textsOf(releases.envelopes),
+                                                   static_cast<std::int64_t>(now.unixSeconds()), std::nullopt};
+    return releases;
+}
+
+}  // namespace
+
+ProjectLogs::HeldProject::~HeldProject() {
+    if (!state) return;
+    std::lock_guard lock(state->mutex);
+    state->line.handOn();
+}
+
+std::optional<std::vector<ProjectLogs::HeldProject>> ProjectLogs::holdTurns(const std::vector<std::string>& projectIDs) {
+    std::vector<HeldProject> held;
+    held.reserve(projectIDs.size());
+    for (const auto& projectID : projectIDs) {
         auto state = project(projectID);
         if (!state) continue;
+        auto turn = std::make_shared<LineWaiter>(LineWaiter::Kind::membershipChange);
+        turn->deadline = deadline();
         std::unique_lock lock(state->mutex);
-        // A write of the project in flight is stored or dropped before the claims are read.
-        state->commitEnded.wait(lock, [&] { return !state->committing; });
-        if (state->boardMode != ProjectBoardMode::collective) continue;
-        const auto owners = state->responsibility.owners();
-        Held one{state, std::move(lock), {}, {}, {}};
-        std::int64_t next = state->latestSequence + 1;
-        for (const auto& userID : leaving.userIDs) {
-            const auto leaver = UUID::parse(userID);
-            if (!leaver) continue;
-            std::vector<WorkItemID> tasks;
-            for (const auto& [itemID, holder] : owners) {
-                if (holder == *leaver) tasks.push_back(itemID);
-            }
-            if (tasks.empty()) continue;
-            std::sort(tasks.begin(), tasks.end(),
-                      [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
-            const WorkspaceCommandID commandID = ids.commandID();
-            std::vector<WorkspaceEvent> events;
-            for (const auto& itemID : tasks) {
-                events.push_back(WorkspaceEvent::WorkItemReleased{ids.eventID(), commandID, now, itemID,
-                                                                  WorkItemReleaseReason::selfReleased,
-                                                                  WorkItemReleaseCause::claimantLeft});
-            }
-            auto envelopes = envelopesOf(leaving.workspaceID, projectID, next, userID,
-                                         producerContractOf("collective"), events, std::nullopt);
-            next += static_cast<std::int64_t>(events.size());
-            one.events.insert(one.events.end(), events.begin(), events.end());
-            one.envelopes.insert(one.envelopes.end(), envelopes.begin(), envelopes.end());
-        }
-        // Released as the claim state stands under the lock, so the check cannot fail; a
-        // release that did would be one no client could fold, better never written.
-        if (!one.events.empty() &&
-            !TaskResponsibilityFold::check(ProjectBoardMode::collective, one.envelopes, state->responsibility)) {
-            one.events.clear();
-            one.envelopes.clear();
-        }
-        one.write = WorkspaceDatabase::EventWrite{projectID, state->latestSequence + 1, textsOf(one.envelopes),
-                                                  static_cast<std::int64_t>(now.unixSeconds()), std::nullopt};
-        // Held even when the account holds nothing here, so that no take of hers lands
-        // before she is gone.
-        held.push_back(std::move(one));
+        state->line.join(turn);
+        // Those already held are handed on as `held` ends.
+        if (!state->line.await(lock, *turn)) return std::nullopt;
+        state->line.take(*turn);
+        lock.unlock();
+        held.push_back(HeldProject{projectID, std::move(state)});
+    }
+    return held;
+}
+
+MembershipChange ProjectLogs::endMemberships(const std::vector<Departure>& departures, Instant now,
+                                             const std::function<bool(WorkspaceDatabase::EventWrites)>& change) {
+    const auto byProject = leavingByProject(departures);
+    std::vector<std::string> projectIDs;
+    for (const auto& [projectID, leaving] : byProject) projectIDs.push_back(projectID);
+    // Held even where the account holds nothing, so that no take of hers lands before she
+    // is gone: a take decided after the change reads her membership as it is then.
+    auto held = holdTurns(projectIDs);
+    if (!held) return MembershipChange::busy;
+    std::vector<Releases> releases;
+    releases.reserve(held->size());
+    for (const auto& one : *held) {
+        std::lock_guard lock(one.state->mutex);
+        releases.push_back(releasesOf(one.projectID, byProject.at(one.projectID), one.state->boardMode,
+                                      one.state->responsibility, one.state->latestSequence, now));
     }
     std::vector<const WorkspaceDatabase::EventWrite*> writes;
-    writes.reserve(held.size());
-    for (const auto& one : held) {
+    for (const auto& one : releases) {
         if (!one.events.empty()) writes.push_back(&one.write);
     }
-    if (!change(writes)) return false;
-    for (auto& one : held) {
-        if (one.events.empty()) continue;
-        Project& state = *one.state;
-        for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
-        TaskResponsibilityFold::foldInPlace(ProjectBoardMode::collective, one.envelopes, state.responsibility);
-        state.latestSequence += static_cast<std::int64_t>(one.events.size());
-        // Appends based on the sequence before the releases are stale by them.
-        state.turns.stored(state.latestSequence, std::chrono::steady_clock::now());
-        state.commitEnded.notify_all();
+    if (hooks_.whileTurnHeld) {
+        for (const auto& one : *held) hooks_.whileTurnHeld(one.projectID);
     }
-    return true;
+    // The change is stored with no project's lock held: readers and refusals go on, and the
+    // turns keep every write out.
+    if (!change(writes)) return MembershipChange::failed;
+    for (std::size_t index = 0; index < held->size(); ++index) {
+        if (releases[index].events.empty()) continue;
+        Project& state = *(*held)[index].state;
+        std::lock_guard lock(state.mutex);
+        for (const auto& event : releases[index].events) WorkspaceReducer::reduce(state.snapshot, event);
+        TaskResponsibilityFold::foldInPlace(ProjectBoardMode::collective, releases[index].envelopes, state.responsibility);
+        state.latestSequence += static_cast<std::int64_t>(releases[index].events.size());
+        state.turns.stored(state.latestSequence, std::chrono::steady_clock::now());
+        // Appends based on the sequence before the releases are stale by them.
+        answerLineStale(state);
+    }
+    return MembershipChange::stored;
 }
 
 std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {
     auto state = project(projectID);
     if (!state) return 0;
-    std::lock_guard queued(state->queueMutex);
-    return state->queue.size();
+    std::lock_guard lock(state->mutex);
+    return state->line.count(LineWaiter::Kind::serverBatch);
 }
 
 std::size_t ProjectLogs::appendsWaitingForTurn(const std::string& projectID) {
     auto state = project(projectID);
     if (!state) return 0;
     std::lock_guard lock(state->mutex);
-    return state->appendsWaitingForTurn;
+    return state->committing ? 0 : state->line.count(LineWaiter::Kind::append);
 }
 
 std::size_t ProjectLogs::appendsWaitingForCommit(const std::string& projectID) {
     auto state = project(projectID);
     if (!state) return 0;
     std::lock_guard lock(state->mutex);
-    return state->appendsWaiting;
+    return state->committing ? state->line.count(LineWaiter::Kind::append) : 0;
 }
 
 bool ProjectLogs::inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read) {
@@ -688,137 +898,101 @@ bool ProjectLogs::inspect(const std::string& projectID, const std::function<void
 
 std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(const ServerBatch& batch) {
     auto state = project(batch.projectID);
-    if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
-    PendingBatch mine{&batch, std::nullopt};
-    {
-        std::lock_guard queued(state->queueMutex);
-        state->queue.push_back(&mine);
-    }
+    if (!state) return std::unexpected(projectNotFound());
+    auto pending = std::make_shared<PendingBatch>(batch);
+    pending->deadline = deadline();
     std::unique_lock lock(state->mutex);
-    // A batch taken by a write whose commit is in flight is answered once it ends.
-    state->commitEnded.wait(lock, [&] { return !state->committing; });
-    std::vector<PendingBatch*> taken = {&mine};
-    {
-        std::lock_guard queued(state->queueMutex);
-        // Decided by the one that held the project before.
-        if (mine.answer) return std::move(*mine.answer);
-        for (auto* pending : state->queue) {
-            if (pending != &mine) taken.push_back(pending);
-        }
-        state->queue.clear();
-    }
-    auto deferred = decideServerBatches(*state, lock, taken);
-    {
-        std::lock_guard queued(state->queueMutex);
-        state->queue.insert(state->queue.begin(), deferred.begin(), deferred.end());
-    }
-    return std::move(*mine.answer);
+    state->line.join(pending);
+    if (!state->line.await(lock, *pending)) return std::unexpected(projectBusy());
+    if (!pending->answered) leadServerBatches(*state, lock, *pending);
+    return std::move(*pending->answer);
 }
 
-std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project& state,
-                                                                         std::unique_lock<std::mutex>& lock,
-                                                                         const std::vector<PendingBatch*>& taken) {
-    struct Accepted {
-        PendingBatch* pending;
-        std::vector<WorkspaceEvent> events;
-        std::vector<std::string> texts;
-    };
-    std::vector<Accepted> accepted;
-    std::vector<PendingBatch*> deferred;
-    std::unordered_set<WorkItemID> tasks;
-    std::unordered_set<std::string> commands;
-    TaskResponsibilityState responsibility = state.responsibility;
-    std::int64_t next = state.latestSequence + 1;
-    const std::string contract =
-        producerContractOf(state.boardMode == ProjectBoardMode::collective ? "collective" : "personal");
-    const ProjectState view{state.boardMode, state.snapshot, state.responsibility, state.latestSequence};
-    // Answers recorded so far; a decision with no events keeps the committed sequence.
-    const auto settle = [&](PendingBatch* pending, std::expected<ServerBatchOutcome, AppendRefusal> answer) {
-        std::lock_guard queued(state.queueMutex);
-        pending->answer = std::move(answer);
-    };
-    for (auto* pending : taken) {
-        const ServerBatch& batch = *pending->batch;
-        if ((batch.taskID && tasks.contains(*batch.taskID)) || commands.contains(batch.commandID)) {
+void ProjectLogs::leadServerBatches(Project& state, std::unique_lock<std::mutex>& lock, PendingBatch& own) {
+    const HeldTurn held(state.line, lock);
+    while (!own.answered) {
+        std::vector<std::shared_ptr<PendingBatch>> taken;
+        for (const auto& waiting : state.line.waiting(LineWaiter::Kind::serverBatch)) {
+            state.line.take(*waiting);
+            taken.push_back(std::static_pointer_cast<PendingBatch>(waiting));
+        }
+        decideServerBatches(state, lock, taken);
+    }
+}
+
+void ProjectLogs::decideServerBatches(Project& state, std::unique_lock<std::mutex>& lock,
+                                      const std::vector<std::shared_ptr<PendingBatch>>& taken) {
+    ServerBatchGroup group{{}, {}, {}, {}, state.responsibility};
+    group.decided.write = WorkspaceDatabase::EventWrite{taken.front()->batch.projectID, state.latestSequence + 1, {}, 0,
+                                                        std::nullopt};
+    std::vector<std::shared_ptr<PendingBatch>> deferred;
+    for (const auto& pending : taken) {
+        if (group.names(pending->batch)) {
             deferred.push_back(pending);
             continue;
         }
-        // Applied already: the answer a lost first answer would have been, and nothing more.
-        if (auto recorded = state.mayHaveRecorded(batch.commandID)
-                                ? database_.commandDigest(batch.projectID, batch.commandID)
-                                : std::nullopt) {
-            if (*recorded == batch.digest) {
-                settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, true});
-            } else {
-                settle(pending, std::unexpected(AppendRefusal{
-                                    409, "COMMAND_ID_CONFLICT",
-                                    "This change reused the identity of another change. It has not been saved.", {}}));
-            }
-            continue;
-        }
-        auto events = batch.build(view, WorkspaceCommandID(batch.commandID), batch.now);
-        if (!events) {
-            settle(pending, std::unexpected(std::move(events).error()));
-            continue;
-        }
-        if (events->empty()) {
-            settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, false});
-            continue;
-        }
-        // Every client runs these checks on what it receives and refuses the whole project's
-        // history when they fail, so a batch they refuse is never served.
-        if (auto checked = AgentTaskReplay::validate(*events, state.snapshot); !checked) {
-            settle(pending,
-                   std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}}));
-            continue;
-        }
-        const auto envelopes = envelopesOf(batch.workspaceID, batch.projectID, next, batch.actorUserID, contract,
-                                           *events, batch.actorAgentID);
-        auto folded = claimChecked(state.boardMode, responsibility, envelopes);
-        if (!folded) {
-            settle(pending, std::unexpected(std::move(folded).error()));
-            continue;
-        }
-        responsibility = std::move(*folded);
-        next += static_cast<std::int64_t>(events->size());
-        if (batch.taskID) tasks.insert(*batch.taskID);
-        commands.insert(batch.commandID);
-        accepted.push_back(Accepted{pending, std::move(*events), textsOf(envelopes)});
-    }
-    if (accepted.empty()) return deferred;
-
-    // One write for the group, stored or left out whole, so the log never has a gap; the
-    // project is held until it is committed.
-    WorkspaceDatabase::EventWrite write{accepted.front().pending->batch->projectID, state.latestSequence + 1, {}, 0,
-                                        std::nullopt};
-    for (const auto& one : accepted) {
-        const ServerBatch& batch = *one.pending->batch;
-        write.envelopes.insert(write.envelopes.end(), one.texts.begin(), one.texts.end());
-        write.now = std::max(write.now, static_cast<std::int64_t>(batch.now.unixSeconds()));
-        WorkspaceDatabase::RecordedCommand command{batch.commandID, batch.digest};
-        if (!write.command) {
-            write.command = std::move(command);
+        const std::size_t first = group.decided.events.size();
+        if (auto answer = decideServerBatch(state, pending->batch, group)) {
+            answerServerBatch(state, *pending, std::move(*answer));
         } else {
-            write.batchedCommands.push_back(std::move(command));
+            group.accepted.emplace_back(pending, first);
         }
     }
-    if (write.command) state.recorded(write.command->commandID);
-    for (const auto& command : write.batchedCommands) state.recorded(command.commandID);
-    CommitInFlight inFlight(state, lock);
-    if (!committer_.commit(write)) {
-        for (const auto& one : accepted) {
-            settle(one.pending, std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}));
-        }
-        return deferred;
+    // Those naming a task or command of the group wait for the next, first in the line.
+    for (auto later = deferred.rbegin(); later != deferred.rend(); ++later) state.line.putBack(*later);
+    if (!group.accepted.empty()) commitServerBatches(state, lock, group);
+}
+
+std::optional<std::expected<ServerBatchOutcome, AppendRefusal>> ProjectLogs::decideServerBatch(
+    Project& state, const ServerBatch& batch, ServerBatchGroup& group) {
+    // Applied already: the answer a lost first answer would have been, and nothing more.
+    if (auto recorded = state.mayHaveRecorded(batch.commandID) ? database_.commandDigest(batch.projectID, batch.commandID)
+                                                               : std::nullopt) {
+        if (*recorded == batch.digest) return ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, true};
+        return std::unexpected(commandIDConflict());
     }
-    inFlight.stored();
-    for (auto& one : accepted) {
-        for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
-        state.latestSequence += static_cast<std::int64_t>(one.events.size());
-        settle(one.pending, ServerBatchOutcome{AppendOutcome{std::move(one.texts), state.latestSequence}, false});
+    const ProjectState view{state.boardMode, state.snapshot, state.responsibility, state.latestSequence};
+    auto events = batch.build(view, WorkspaceCommandID(batch.commandID), batch.now);
+    if (!events) return std::unexpected(std::move(events).error());
+    if (events->empty()) return ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, false};
+    // Every client runs these checks on what it receives and refuses the whole project's
+    // history when they fail, so a batch they refuse is never served.
+    if (auto checked = AgentTaskReplay::validate(*events, state.snapshot); !checked) {
+        return std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}});
     }
-    state.responsibility = std::move(responsibility);
-    return deferred;
+    const std::int64_t next = group.decided.write.firstSequence + static_cast<std::int64_t>(group.decided.events.size());
+    auto envelopes = envelopesOf(batch.workspaceID, batch.projectID, next, batch.actorUserID,
+                                 producerContractOfMode(state.boardMode), *events, batch.actorAgentID);
+    auto folded = claimChecked(state.boardMode, group.responsibility, envelopes);
+    if (!folded) return std::unexpected(std::move(folded).error());
+    group.add(batch, std::move(*events), std::move(envelopes), std::move(*folded));
+    return std::nullopt;
+}
+
+void ProjectLogs::commitServerBatches(Project& state, std::unique_lock<std::mutex>& lock, ServerBatchGroup& group) {
+    // One write for the group, stored or left out whole, so the log never has a gap.
+    const auto stored = store(state, lock, group.decided.write.projectID, group.decided);
+    if (stored != EventGroupCommitter::Outcome::stored) {
+        const auto refusal = stored == EventGroupCommitter::Outcome::notStarted ? projectBusy() : notSaved();
+        for (const auto& [pending, first] : group.accepted) answerServerBatch(state, *pending, std::unexpected(refusal));
+        return;
+    }
+    auto& texts = group.decided.write.envelopes;
+    for (std::size_t index = 0; index < group.accepted.size(); ++index) {
+        const auto& [pending, first] = group.accepted[index];
+        const std::size_t end = index + 1 < group.accepted.size() ? group.accepted[index + 1].second : texts.size();
+        std::vector<std::string> own(std::make_move_iterator(texts.begin() + static_cast<std::ptrdiff_t>(first)),
+                                     std::make_move_iterator(texts.begin() + static_cast<std::ptrdiff_t>(end)));
+        const std::int64_t latest = group.decided.write.firstSequence + static_cast<std::int64_t>(end) - 1;
+        answerServerBatch(state, *pending, ServerBatchOutcome{AppendOutcome{std::move(own), latest}, false});
+    }
+    answerLineStale(state);
+}
+
+void ProjectLogs::answerServerBatch(Project& state, PendingBatch& pending,
+                                    std::expected<ServerBatchOutcome, AppendRefusal> answer) {
+    pending.answer = std::move(answer);
+    state.line.answer(pending);
 }
 
 }  // namespace dovede::devserver

@@ -24,9 +24,17 @@
 #include "devserver/AppendTurns.hpp"
 #include "devserver/EventGroupCommitter.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/logs/WriteLine.hpp"
 
 namespace dovede::devserver {
 
+// Who the acting account is in the project's workspace, as an append's rules count it.
+struct AppendAccess {
+    bool actorOwnsWorkspace = false;
+    // The workspace's owner and members with their persons, as a collective board's rules
+    // count them (a personal board's appends leave it empty).
+    SharedWorkspace roster;
+};
 
 // What one append asks for, after authorisation: the caller is a member of the project's
 // workspace.
@@ -47,6 +55,11 @@ struct AppendRequest {
     // when the project holds no person for her yet, the server writes hers first, in the
     // command's own batch (another member may not write it).
     std::optional<SharedWorkspaceMember> namedMember;
+    // Reads the actor's access again when the append is decided, under the project's turn,
+    // which a membership change of the project holds too: an append sent just before its
+    // actor leaves is decided as hers before the leave or refused as a stranger's after it,
+    // never recorded for someone gone. Without it the fields above count as read then.
+    std::function<std::expected<AppendAccess, AppendRefusal>()> currentAccess;
 };
 
 struct AppendOutcome {
@@ -92,6 +105,15 @@ struct ServerBatchOutcome {
     bool replayed = false;
 };
 
+// How a membership change that ends claims went.
+enum class MembershipChange {
+    stored,
+    // The change was not stored (nothing was released).
+    failed,
+    // A project's turn did not come within the bound: nothing was changed; try again.
+    busy,
+};
+
 // An account whose membership of a workspace ends, and the workspace's projects.
 struct Departure {
     std::string workspaceID;
@@ -101,16 +123,23 @@ struct Departure {
 };
 
 // Each project's log as the server knows it: its snapshot and claim state folded from the
-// stored envelopes, kept in memory and rebuilt from the database on start. An append is
-// checked and numbered against them under the project's own lock; one write of a project is
-// in flight at a time, and the lock is released while it is committed, so readers and
-// appends refused against the stored log do not wait for the disk. Only a committed write
-// changes them, so memory never runs ahead of disk, and an append that the write in flight
-// could make stale is answered only after its commit. Appends based on the stored sequence
-// take turns (`AppendTurns`): the one refused longest ago writes first, so that stale
-// refusals send each writer back a bounded number of times. Appends to different projects
-// run in parallel, and their writes that arrive together are committed in one transaction;
-// a refused append never joins one.
+// stored envelopes, kept in memory and rebuilt from the database on start.
+//
+// A project is written by one request at a time, the holder of its turn (`WriteLine`):
+// appends based on the stored sequence, the server's own batches and membership changes
+// join the project's line and wait, each on its own slot and never past its deadline, for
+// their answer or the turn. The holder takes the waiting requests of its kind together:
+// the appends in the order of their places (`AppendTurns`, so that stale refusals send each
+// writer back a bounded number of times), deciding each until one is taken and refusing
+// the others as stale once its write is stored; the server batches as one write. It then
+// hands the turn to the oldest request still waiting. A request whose turn does not come
+// within `turnWait` is answered 503 with Retry-After (the project is busy), never left
+// waiting. The project's lock is released while a write is committed, so readers and
+// appends refused on arrival (a base behind or past the stored log: no place, no turn) do
+// not wait for the disk. Only a committed write changes memory, so memory never runs ahead
+// of disk, and an append that the write in flight could make stale is answered only after
+// its commit. Appends to different projects run in parallel, and their writes that arrive
+// together are committed in one transaction; a refused append never joins one.
 class ProjectLogs {
 public:
     // How long an append based on the stored sequence waits for one ahead of it in the
@@ -118,11 +147,27 @@ public:
     // room for a busy machine (8 writers on 6 busy cores came back after 5 to 20 ms in some
     // rounds, never later).
     static constexpr std::chrono::microseconds defaultTurnHold{20'000};
+    // How long a request waits for its project's turn (and for its write's group to start)
+    // before it is answered 503 with Retry-After.
+    static constexpr std::chrono::milliseconds defaultTurnWait{5'000};
+    // The Retry-After of that answer, in seconds.
+    static constexpr int busyRetryAfterSeconds = 1;
+    // That answer: the server's overload answer, 503 with Retry-After.
+    static AppendRefusal busyRefusal();
+
+    // What tests put between the steps of a turn; empty in a running server.
+    struct TurnHooks {
+        // Runs while a request holds the project's turn with the project's lock let go: after
+        // a write's commit, before its outcome is folded in or anyone answered; and while a
+        // membership change holds the turn, before the change is stored.
+        std::function<void(const std::string& projectID)> whileTurnHeld;
+    };
 
     // `commit` stores a group of appends' writes; the database's own group write when empty
     // (tests put a failing or a gated one in between).
     explicit ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit = {},
-                         std::chrono::microseconds turnHold = defaultTurnHold);
+                         std::chrono::microseconds turnHold = defaultTurnHold,
+                         std::chrono::milliseconds turnWait = defaultTurnWait, TurnHooks hooks = {});
     ~ProjectLogs();
     ProjectLogs(const ProjectLogs&) = delete;
     ProjectLogs& operator=(const ProjectLogs&) = delete;
@@ -136,17 +181,17 @@ public:
     std::optional<std::string> adopt(const std::string& projectID, const std::string& boardMode,
                                      const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
 
-    std::expected<AppendOutcome, AppendRefusal> append(const AppendRequest& request);
+    std::expected<AppendOutcome, AppendRefusal> append(AppendRequest request);
     // Ends the claims that departing accounts hold on the collective projects named, in the
     // transaction of the membership change that makes them depart: `change` makes that
     // change and stores the release writes it is given with it, answering whether it
     // committed; nothing is released when it did not. Each account's releases on a project
     // are one batch recorded for that account, self releases with the cause that the
-    // claimant left, so every client's claim fold takes them. The projects are held from
-    // before the releases are decided until the change is stored, so no claim lands in
-    // between. Answers what `change` answered.
-    bool endMemberships(const std::vector<Departure>& departures, Instant now,
-                        const std::function<bool(WorkspaceDatabase::EventWrites)>& change);
+    // claimant left, so every client's claim fold takes them. The projects' turns are held
+    // from before the releases are decided until the change is stored, so no claim (and no
+    // append of a leaving account) lands in between.
+    MembershipChange endMemberships(const std::vector<Departure>& departures, Instant now,
+                                    const std::function<bool(WorkspaceDatabase::EventWrites)>& change);
     // Records a batch the server builds, once its events pass the agent task checks every
     // client applies; a command id already applied answers as replayed. Batches of one
     // project that wait for it while a commit runs are decided together by the next to
@@ -159,9 +204,10 @@ public:
     // Whether the project's log holds any event (agent reporting is offered only on a
     // project without history).
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
-    // Server batches waiting for the project's lock (tests wait for them to gather).
+    // Server batches waiting for the project's turn.
     std::size_t serverBatchesWaiting(const std::string& projectID);
-    // Appends of the project based on its stored sequence waiting for their turn.
+    // Appends of the project based on its stored sequence waiting for their turn (none of
+    // the project's writes in flight).
     std::size_t appendsWaitingForTurn(const std::string& projectID);
     // Appends of the project waiting for the commit of its write in flight.
     std::size_t appendsWaitingForCommit(const std::string& projectID);
@@ -176,26 +222,83 @@ private:
     // Replays the log's events into the project, notes its recorded commands and serves it.
     void install(const std::string& projectID, std::shared_ptr<Project> project, std::vector<WorkspaceEvent> events,
                  TaskResponsibilityState responsibility);
+    struct PendingAppend;
     struct PendingBatch;
-    class CommitInFlight;
-    // Decides the waiting batches under the project's lock and commits those accepted in
-    // one write; a batch that names a task or command already in the group is handed back
-    // to wait for the next.
-    std::vector<PendingBatch*> decideServerBatches(Project& state, std::unique_lock<std::mutex>& lock,
-                                                   const std::vector<PendingBatch*>& taken);
-    // Checks the events against the claim rules, commits them as one batch and folds them
-    // in. Called with the project's lock held and no write of it in flight; the lock is
-    // released during the commit and held again on return.
-    std::expected<AppendOutcome, AppendRefusal> record(Project& state, std::unique_lock<std::mutex>& lock,
-                                                       const std::string& workspaceID,
-                                                       const std::string& projectID, const std::string& actorUserID,
-                                                       const std::optional<std::string>& actorAgentID,
-                                                       const std::string& contract,
-                                                       const std::vector<WorkspaceEvent>& events, Instant now,
-                                                       WorkspaceDatabase::RecordedCommand command);
+    struct DecidedWrite;
+    struct ServerBatchGroup;
+    struct HeldProject;
+    using AppendAnswer = std::expected<AppendOutcome, AppendRefusal>;
+    using ServerBatchAnswer = std::expected<ServerBatchOutcome, AppendRefusal>;
+    using Decision = std::expected<std::optional<DecidedWrite>, AppendRefusal>;
+
+    std::chrono::steady_clock::time_point deadline() const;
+
+    // The appends' road, a step each.
+    // The refusal of an append whose base cannot succeed, before it takes a place or a turn.
+    std::optional<AppendRefusal> refusedOnArrival(const Project& state, const AppendRequest& request) const;
+    // The append in the project's line, with its place among the appends and its deadline.
+    std::shared_ptr<PendingAppend> joinAppendLine(Project& state, AppendRequest request);
+    // The answer of an append whose deadline came before its answer or its turn.
+    AppendRefusal leaveAppendLine(Project& state, PendingAppend& pending);
+    // As the holder of the turn, decides and commits the waiting appends, a write at a time,
+    // until its own append is answered; then hands the turn on.
+    void leadAppends(Project& state, std::unique_lock<std::mutex>& lock, PendingAppend& own);
+    // Waits, at most until `deadline`, while an append ahead of the line is on its way back.
+    void awaitReturningAppends(Project& state, std::unique_lock<std::mutex>& lock,
+                               std::chrono::steady_clock::time_point deadline);
+    // The appends in the line in the order of their places.
+    std::vector<std::shared_ptr<PendingAppend>> appendsInTurnOrder(Project& state) const;
+    // Decides the appends in the line in order: those refused or changing nothing are
+    // answered, the first taken is written, and the others are answered once it is stored.
+    void takeAppendTurn(Project& state, std::unique_lock<std::mutex>& lock);
+    Decision decideAppendSafely(Project& state, const AppendRequest& request);
+    // Decides one append against the project as it stands: its write, none (a replay, or a
+    // command that changes nothing), or its refusal.
+    Decision decideAppend(Project& state, const AppendRequest& request);
+    // The events of a command new to the project, judged by the project's rules.
+    std::expected<std::vector<WorkspaceEvent>, AppendRefusal> commandEvents(Project& state, const AppendRequest& request,
+                                                                            const AppendAccess& access);
+    // The envelopes of the events after the stored log, checked against the claim rules
+    // as every client will fold them, and the write that stores them.
+    std::expected<DecidedWrite, AppendRefusal> decidedWrite(const Project& state, const AppendRequest& request,
+                                                            const std::string& contract,
+                                                            std::vector<WorkspaceEvent> events,
+                                                            WorkspaceDatabase::RecordedCommand command) const;
+    void writeAppend(Project& state, std::unique_lock<std::mutex>& lock, const std::shared_ptr<PendingAppend>& writer,
+                     DecidedWrite& decided);
+    // Answers an append in its slot; one answered stale keeps its place.
+    void answerAppend(Project& state, PendingAppend& pending, AppendAnswer answer, bool stale = false);
+    // The appends still in the line are based on the sequence before the write just stored:
+    // each is answered stale and keeps its place.
+    void answerLineStale(Project& state);
+
+    // Stores a decided write with the lock let go, and folds it in once stored. Called by
+    // the holder of the project's turn, with the lock held; returns with it held.
+    EventGroupCommitter::Outcome store(Project& state, std::unique_lock<std::mutex>& lock, const std::string& projectID,
+                                       DecidedWrite& decided);
+
+    // The server batches' road.
+    // As the holder of the turn, decides the waiting batches together, a group at a time,
+    // until its own is answered; then hands the turn on.
+    void leadServerBatches(Project& state, std::unique_lock<std::mutex>& lock, PendingBatch& own);
+    // Decides the batches taken under the turn and commits those accepted in one write; a
+    // batch that names a task or command already in the group goes back to the head of the
+    // line for the next.
+    void decideServerBatches(Project& state, std::unique_lock<std::mutex>& lock,
+                             const std::vector<std::shared_ptr<PendingBatch>>& taken);
+    // Adds the batch's checked events to the group, or answers it (a replay or a refusal).
+    std::optional<ServerBatchAnswer> decideServerBatch(Project& state, const ServerBatch& batch, ServerBatchGroup& group);
+    void commitServerBatches(Project& state, std::unique_lock<std::mutex>& lock, ServerBatchGroup& group);
+    void answerServerBatch(Project& state, PendingBatch& pending, ServerBatchAnswer answer);
+
+    // Holds the turns of the projects named, in their order; none when one did not come
+    // within the bound (those held are handed on).
+    std::optional<std::vector<HeldProject>> holdTurns(const std::vector<std::string>& projectIDs);
 
     WorkspaceDatabase& database_;
     std::chrono::microseconds turnHold_;
+    std::chrono::milliseconds turnWait_;
+    TurnHooks hooks_;
     EventGroupCommitter committer_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Project>> projects_;

@@ -166,10 +166,12 @@ public:
             if (!db.member(workspaceID, user.id)) departing.push_back(shared.departure(workspaceID, user.id));
         }
         const std::int64_t now = shared.now();
-        if (!shared.context.logs.endMemberships(departing, Instant::fromUnixSeconds(now),
-                                                [&](WorkspaceDatabase::EventWrites releases) {
-                                                    return db.removeTeamMember(granted->team.id, user.id, now, releases);
-                                                })) {
+        const auto changed = shared.context.logs.endMemberships(
+            departing, Instant::fromUnixSeconds(now), [&](WorkspaceDatabase::EventWrites releases) {
+                return db.removeTeamMember(granted->team.id, user.id, now, releases);
+            });
+        if (changed == MembershipChange::busy) return fail(response, ProjectLogs::busyRefusal());
+        if (changed == MembershipChange::failed) {
             return fail(response, 409, "Promote another owner first — a team without an owner cannot be managed.",
                         "LAST_TEAM_OWNER");
         }

@@ -283,8 +283,9 @@ public:
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
                              Instant::fromUnixSeconds(shared.now()),
-                             std::move(named)};
-        auto outcome = shared.context.logs.append(append);
+                             std::move(named),
+                             currentAccess(user, request.matches[1], request.matches[2], found.boardMode)};
+        auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
             fail(response, outcome.error());
             return;
@@ -308,6 +309,24 @@ public:
         answerBody += sequence;
         answerBody += '}';
         ApiReply::answerText(response, std::move(answerBody));
+    }
+
+    // The actor's access to the project as it stands when the append is decided, under the
+    // project's turn (a membership change holds it too); the refusal a stranger gets once
+    // it no longer holds.
+    std::function<std::expected<AppendAccess, AppendRefusal>()> currentAccess(const StoredUser& user,
+                                                                               std::string workspaceText,
+                                                                               std::string projectText,
+                                                                               std::string boardMode) {
+        return [this, user, workspaceText = std::move(workspaceText), projectText = std::move(projectText),
+                boardMode = std::move(boardMode)]() -> std::expected<AppendAccess, AppendRefusal> {
+            Response refused;
+            const auto reached = shared.rememberedProjectAccess(workspaceText, projectText, user, refused);
+            if (!reached) return std::unexpected(ApiReply::refusalOf(refused));
+            // Only a collective board's rules count the roster.
+            return AppendAccess{reached->granted.owns(),
+                                boardMode == "collective" ? shared.roster(reached->granted.workspace) : SharedWorkspace{}};
+        };
     }
 
     // The member of the workspace whose person `owner` is, under the name the server keeps
@@ -368,10 +387,11 @@ public:
         }
         const std::string& workspaceID = granted->workspace.id;
         const std::int64_t now = shared.now();
-        if (!shared.context.logs.endMemberships({shared.departure(workspaceID, user.id)}, Instant::fromUnixSeconds(now),
-                                                [&](WorkspaceDatabase::EventWrites releases) {
-                                                    return db.removeMember(workspaceID, user.id, now, releases);
-                                                })) {
+        const auto changed = shared.context.logs.endMemberships(
+            {shared.departure(workspaceID, user.id)}, Instant::fromUnixSeconds(now),
+            [&](WorkspaceDatabase::EventWrites releases) { return db.removeMember(workspaceID, user.id, now, releases); });
+        if (changed == MembershipChange::busy) return fail(response, ProjectLogs::busyRefusal());
+        if (changed == MembershipChange::failed) {
             fail(response, 500, "The membership could not be removed.", std::nullopt);
             return;
         }
@@ -395,11 +415,12 @@ public:
         const std::int64_t now = shared.now();
         std::vector<Departure> departing;
         if (leave.get<bool>()) departing.push_back(shared.departure(workspaceID, user.id));
-        if (!shared.context.logs.endMemberships(departing, Instant::fromUnixSeconds(now),
-                                                [&](WorkspaceDatabase::EventWrites releases) {
-                                                    return db.transferOwnership(workspaceID, user.id, *newOwner,
-                                                                                leave.get<bool>(), now, releases);
-                                                })) {
+        const auto changed = shared.context.logs.endMemberships(
+            departing, Instant::fromUnixSeconds(now), [&](WorkspaceDatabase::EventWrites releases) {
+                return db.transferOwnership(workspaceID, user.id, *newOwner, leave.get<bool>(), now, releases);
+            });
+        if (changed == MembershipChange::busy) return fail(response, ProjectLogs::busyRefusal());
+        if (changed == MembershipChange::failed) {
             fail(response, 500, "The ownership could not be transferred.", std::nullopt);
             return;
         }

@@ -1,0 +1,385 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "devserver/DevServer.hpp"
+#include "SmokeRun.hpp"
+
+// The append mixes that once stalled a shared project, then the whole server, run against
+// the development server over loopback HTTP (the application's curl transport, a kept-alive
+// connection per client thread) for a fixed time each, while another client asks
+// "GET /api/v1/auth/me" every 100 ms:
+// - takes based one past the project's log from four threads while two threads create
+//   tasks at the latest base, on a collective board of 2,000 tasks;
+// - a take racing a take-over: the holder takes a task, leaves the workspace and joins it
+//   again while another member takes the same task (and releases it) at the latest base;
+// - two honest writers creating tasks, half the time alone, half the time while a third
+//   member floods the project with appends based behind and past its log from four threads.
+// Each reports the longest any request waited for its answer (goal: under 20 s), whether
+// every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
+// step runs each for a second on a small board; the measured runs take a minute each.
+namespace append_stress {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+constexpr auto unansweredBound = std::chrono::seconds(20);
+
+struct Answer {
+    long status = -1;
+    Json body;
+};
+
+// One client: its own kept-alive connection and token, and the longest it waited.
+struct Client {
+    std::string baseURL;
+    std::string token;
+    dovede::CurlHTTPTransport transport;
+    std::chrono::duration<double> longest{0};
+
+    Answer call(const std::string& method, const std::string& path, const std::optional<Json>& body = std::nullopt) {
+        dovede::HTTPRequest request;
+        request.method = method;
+        request.url = baseURL + path;
+        request.setHeader("Accept", "application/json");
+        if (!token.empty()) request.setHeader("Authorization", "Bearer " + token);
+        if (body) {
+            request.setHeader("Content-Type", "application/json");
+            request.body = body->dump();
+        }
+        const auto started = Clock::now();
+        auto response = transport.send(request);
+        longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - started);
+        if (!response) return {};
+        return {response->statusCode, Json::parse(response->body, nullptr, false)};
+    }
+};
+
+struct Account {
+    std::string email;
+    std::string token;
+};
+
+class StressServer {
+public:
+    StressServer() {
+        folder_ = std::filesystem::temp_directory_path() / ("dovede-append-stress-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        dovede::devserver::DevServerOptions options;
+        options.dataFolder = folder_;
+        options.passwordIterations = 1'000;
+        auto opened = dovede::devserver::DevServer::open(options);
+        if (!opened) throw std::runtime_error(opened.error());
+        server_ = std::move(*opened);
+        server_->start();
+    }
+    ~StressServer() {
+        server_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::string baseURL() const { return server_->baseURL(); }
+
+    Client client(const std::string& token = "") { return Client{baseURL(), token, {}, {}}; }
+    Account account(const std::string& email) {
+        Client plain = client();
+        const Answer signedUp = plain.call("POST", "/api/v1/auth/signup", Json{{"email", email}, {"password", "correct horse"}});
+        if (signedUp.status != 200) throw std::runtime_error("signup failed");
+        return Account{email, signedUp.body["access_token"]};
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<dovede::devserver::DevServer> server_;
+};
+
+// A collective workspace of `owner` with `members` joined.
+struct SharedProject {
+    Json workspace;
+    std::string workspacePath() const { return "/api/v1/workspaces/" + workspace["id"].get<std::string>(); }
+    std::string eventsPath() const { return workspacePath() + "/projects/" + workspace["projects"][0]["id"].get<std::string>() + "/events"; }
+};
+
+SharedProject sharedProject(StressServer& server, const Account& owner, const std::vector<Account>& members) {
+    Client ownerClient = server.client(owner.token);
+    const Answer created = ownerClient.call("POST", "/api/v1/workspaces",
+                                            Json{{"name", "Launch"}, {"board_mode", "collective"},
+                                                 {"client_creation_id", dovede::UUID::random().lowercaseString()}});
+    if (created.status != 200) throw std::runtime_error("workspace failed");
+    SharedProject project{created.body};
+    for (const auto& member : members) {
+        const Answer invited = ownerClient.call("POST", project.workspacePath() + "/invites", Json{{"email", member.email}});
+        Client memberClient = server.client(member.token);
+        const Answer accepted = memberClient.call(
+            "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept");
+        if (accepted.status != 200) throw std::runtime_error("accept failed");
+    }
+    return project;
+}
+
+Json appendBody(std::int64_t base, const dovede::WorkspaceCommand& command) {
+    return Json{{"base_sequence", base},
+                {"command", dovede::json::Codec<dovede::WorkspaceCommand>::encode(command)},
+                {"producer_contract", "dovede.lifecycle.v3"}};
+}
+
+dovede::WorkspaceCommandID newCommandID() { return dovede::WorkspaceCommandID(dovede::UUID::random().lowercaseString()); }
+
+dovede::WorkspaceCommand creation(const std::string& title) {
+    return dovede::WorkspaceCommand::CreateWorkItem{newCommandID(), title, "", dovede::WorkStatus::backlog, ""};
+}
+
+dovede::WorkspaceCommand take(const std::string& task) {
+    return dovede::WorkspaceCommand::ClaimWorkItem{newCommandID(), dovede::WorkItemID(task)};
+}
+
+dovede::WorkspaceCommand release(const std::string& task) {
+    return dovede::WorkspaceCommand::ReleaseWorkItem{newCommandID(), dovede::WorkItemID(task)};
+}
+
+// The latest sequence an append's answer names (taken or refused), or the one given.
+std::int64_t latestOf(const Answer& answer, std::int64_t known) {
+    if (answer.status == 200 && answer.body.contains("latest_sequence")) return answer.body["latest_sequence"];
+    if (answer.body.is_object() && answer.body.contains("detail") && answer.body["detail"].contains("latest_sequence")) {
+        return answer.body["detail"]["latest_sequence"];
+    }
+    return known;
+}
+
+// Creates a task at the latest base, retrying while stale; its id and the latest sequence.
+std::optional<std::string> createTask(Client& client, const SharedProject& project, std::int64_t& latest,
+                                      const std::string& title) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const Answer answer = client.call("POST", project.eventsPath(), appendBody(latest, creation(title)));
+        latest = latestOf(answer, latest);
+        if (answer.status == 200) return answer.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    }
+    return std::nullopt;
+}
+
+// Polls "me" every 100 ms until stopped: whether every answer was a 200 within the bound.
+class MePoller {
+public:
+    MePoller(StressServer& server, const Account& account) : client_(server.client(account.token)) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                const auto started = Clock::now();
+                const Answer answer = client_.call("GET", "/api/v1/auth/me");
+                if (answer.status != 200 || Clock::now() - started > unansweredBound) answeredThroughout_ = false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    bool finish() {
+        stop_ = true;
+        thread_.join();
+        return answeredThroughout_;
+    }
+
+private:
+    Client client_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> answeredThroughout_{true};
+};
+
+// A client thread: the account it sends as, and what it does until the end.
+struct Worker {
+    std::string token;
+    std::function<void(Client&, Clock::time_point)> run;
+};
+
+// Runs the workers until `until`, each with its own client; the longest wait of any.
+double runUntil(StressServer& server, Clock::time_point until, const std::vector<Worker>& workers) {
+    std::vector<double> longest(workers.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < workers.size(); ++index) {
+        threads.emplace_back([&, index] {
+            Client client = server.client(workers[index].token);
+            workers[index].run(client, until);
+            longest[index] = client.longest.count();
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    return *std::max_element(longest.begin(), longest.end());
+}
+
+void report(benchmark::State& state, double longest, bool meAnswered) {
+    state.counters["longest_wait_s"] = longest;
+    state.counters["me_answered_throughout"] = meAnswered ? 1 : 0;
+    if (longest >= std::chrono::duration<double>(unansweredBound).count()) state.SkipWithError("a request waited 20 s or more");
+    if (!meAnswered) state.SkipWithError("GET /api/v1/auth/me went unanswered");
+}
+
+std::chrono::seconds runTime(const benchmark::State& state) { return std::chrono::seconds(state.range(0)); }
+
+void BM_AppendStressTakesPastTheLog(benchmark::State& state) {
+    for (auto _ : state) {
+        StressServer server;
+        const Account owner = server.account("owner@example.com");
+        std::vector<Account> members;
+        for (int index = 0; index < 6; ++index) members.push_back(server.account("member" + std::to_string(index) + "@example.com"));
+        const SharedProject project = sharedProject(server, owner, members);
+        Client seeding = server.client(owner.token);
+        std::int64_t latest = 0;
+        std::vector<std::string> tasks;
+        for (std::int64_t index = 0; index < dovede::bench::sized(2'000, 20); ++index) {
+            if (auto task = createTask(seeding, project, latest, "Seeded " + std::to_string(index))) tasks.push_back(*task);
+        }
+        MePoller poller(server, owner);
+        std::atomic<std::int64_t> created{0};
+        std::vector<Worker> workers;
+        for (int index = 0; index < 4; ++index) {
+            workers.push_back({members[static_cast<std::size_t>(index)].token, [&, index](Client& client, Clock::time_point until) {
+                std::int64_t known = latest;
+                for (std::size_t round = 0; Clock::now() < until; ++round) {
+                    const auto& task = tasks[(round * 4 + static_cast<std::size_t>(index)) % tasks.size()];
+                    known = latestOf(client.call("POST", project.eventsPath(), appendBody(known + 1, take(task))), known);
+                }
+            }});
+        }
+        for (int index = 4; index < 6; ++index) {
+            workers.push_back({members[static_cast<std::size_t>(index)].token, [&](Client& client, Clock::time_point until) {
+                std::int64_t known = latest;
+                while (Clock::now() < until) {
+                    const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, creation("Created")));
+                    if (answer.status == 200) ++created;
+                    known = latestOf(answer, known);
+                }
+            }});
+        }
+        const auto started = Clock::now();
+        const double longest = runUntil(server, started + runTime(state), workers);
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        report(state, longest, poller.finish());
+        state.counters["creations_per_s"] = static_cast<double>(created) / seconds;
+    }
+}
+
+void BM_AppendStressTakeOver(benchmark::State& state) {
+    for (auto _ : state) {
+        StressServer server;
+        const Account owner = server.account("owner@example.com");
+        const Account holder = server.account("holder@example.com");
+        const Account taker = server.account("taker@example.com");
+        const SharedProject project = sharedProject(server, owner, {holder, taker});
+        Client seeding = server.client(owner.token);
+        std::int64_t latest = 0;
+        const auto task = createTask(seeding, project, latest, "Contested");
+        if (!task) {
+            state.SkipWithError("the task was not created");
+            return;
+        }
+        MePoller poller(server, owner);
+        std::atomic<int> takeOvers{0};
+        std::atomic<int> takes{0};
+        std::vector<Worker> workers;
+        // The holder takes the task, leaves, and is invited back.
+        workers.push_back({holder.token, [&](Client& client, Clock::time_point until) {
+            Client ownerClient = server.client(owner.token);
+            std::int64_t known = latest;
+            while (Clock::now() < until) {
+                known = latestOf(client.call("POST", project.eventsPath(), appendBody(known, take(*task))), known);
+                client.call("DELETE", project.workspacePath() + "/members/me");
+                const Answer invited =
+                    ownerClient.call("POST", project.workspacePath() + "/invites", Json{{"email", holder.email}});
+                client.longest = std::max(client.longest, ownerClient.longest);
+                if (invited.status != 200) continue;
+                client.call("POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept");
+                ++takeOvers;
+            }
+        }});
+        // The taker takes the task at the latest base and lets it go again.
+        workers.push_back({taker.token, [&](Client& client, Clock::time_point until) {
+            std::int64_t known = latest;
+            while (Clock::now() < until) {
+                const Answer taken = client.call("POST", project.eventsPath(), appendBody(known, take(*task)));
+                known = latestOf(taken, known);
+                if (taken.status != 200) continue;
+                ++takes;
+                known = latestOf(client.call("POST", project.eventsPath(), appendBody(known, release(*task))), known);
+            }
+        }});
+        const double longest = runUntil(server, Clock::now() + runTime(state), workers);
+        report(state, longest, poller.finish());
+        state.counters["take_overs"] = takeOvers.load();
+        state.counters["takes"] = takes.load();
+    }
+}
+
+void BM_AppendStressRefusalFlood(benchmark::State& state) {
+    for (auto _ : state) {
+        StressServer server;
+        const Account owner = server.account("owner@example.com");
+        const Account flooder = server.account("flooder@example.com");
+        std::vector<Account> honest = {server.account("honest0@example.com"), server.account("honest1@example.com")};
+        const SharedProject project = sharedProject(server, owner, {flooder, honest[0], honest[1]});
+        MePoller poller(server, owner);
+        double longest = 0;
+        // The honest writers' creations per second, without the flood, then with it.
+        const auto honestRate = [&](bool flooded) {
+            std::atomic<std::int64_t> created{0};
+            std::vector<Worker> workers;
+            for (const auto& writer : honest) {
+                workers.push_back({writer.token, [&](Client& client, Clock::time_point until) {
+                    std::int64_t known = 0;
+                    while (Clock::now() < until) {
+                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, creation("Honest")));
+                        if (answer.status == 200) ++created;
+                        known = latestOf(answer, known);
+                    }
+                }});
+            }
+            if (flooded) {
+                for (int index = 0; index < 4; ++index) {
+                    workers.push_back({flooder.token, [&project, index](Client& client, Clock::time_point until) {
+                        std::int64_t known = 0;
+                        for (std::int64_t round = 0; Clock::now() < until; ++round) {
+                            // One past the log, or behind it, a new command each time.
+                            const bool past = (round + index) % 2 == 0 || known == 0;
+                            const std::int64_t base = past ? known + 1 : known - 1;
+                            known = latestOf(client.call("POST", project.eventsPath(), appendBody(base, creation("Flood"))),
+                                             known);
+                        }
+                    }});
+                }
+            }
+            const auto started = Clock::now();
+            longest = std::max(longest, runUntil(server, started + std::chrono::milliseconds(runTime(state)) / 2, workers));
+            return static_cast<double>(created) / std::chrono::duration<double>(Clock::now() - started).count();
+        };
+        const double alone = honestRate(false);
+        const double flooded = honestRate(true);
+        report(state, longest, poller.finish());
+        state.counters["honest_per_s_alone"] = alone;
+        state.counters["honest_per_s_flooded"] = flooded;
+        state.counters["flooded_over_alone"] = alone > 0 ? flooded / alone : 0;
+    }
+}
+
+// Seconds each mix runs: the smoke step's one, the measured minute.
+void runTimes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1);
+    if (!dovede::bench::smokeRun()) benchmark->Arg(60);
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+BENCHMARK(BM_AppendStressTakesPastTheLog)->Apply(runTimes);
+BENCHMARK(BM_AppendStressTakeOver)->Apply(runTimes);
+BENCHMARK(BM_AppendStressRefusalFlood)->Apply(runTimes);
+
+}  // namespace append_stress

@@ -1,0 +1,200 @@
+// A shared project's line of writers over real HTTP: a take waits for the leave of its own
+// sender under the same turn and is then decided as a stranger's; a request whose turn does
+// not come within its bound gets the server's overload answer while everything else is
+// answered.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "devserver/DevServer.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "support/InProcessDevServer.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using json = nlohmann::json;
+using Answer = testing::DevServerAnswer;
+
+struct Account {
+    std::string email;
+    std::string token;
+};
+
+// Holds the next project turn that reaches it (a write just committed, or a membership
+// change about to be stored) until the test lets it go.
+class TurnGate {
+public:
+    std::function<void(const std::string&)> hook() {
+        return [this](const std::string&) {
+            std::unique_lock lock(mutex_);
+            if (!armed_) return;
+            armed_ = false;
+            holding_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !holding_; });
+        };
+    }
+    void holdNext() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+    void waitUntilHolding() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return holding_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool holding_ = false;
+};
+
+struct Gated {
+    TurnGate gate;
+};
+
+struct LineServer : Gated, testing::InProcessDevServer {
+    explicit LineServer(std::optional<std::chrono::milliseconds> turnWait = std::nullopt)
+        : InProcessDevServer([this, turnWait](DevServerOptions& options) {
+              options.whileProjectTurnHeld = gate.hook();
+              options.projectTurnWait = turnWait;
+          }) {}
+    ~LineServer() { gate.release(); }
+
+    Account account(const std::string& email) {
+        const Answer signedUp = caller.signup(email);
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        return Account{email, signedUp.body["access_token"]};
+    }
+    Answer call(const Account& who, std::string method, std::string path, std::optional<json> body = {}) {
+        return caller.call(std::move(method), std::move(path), std::move(body), who.token);
+    }
+    json workspace(const Account& who, const std::string& mode) {
+        const Answer created = call(who, "POST", "/api/v1/workspaces",
+                                    json{{"name", "Launch"}, {"board_mode", mode},
+                                         {"client_creation_id", UUID::random().lowercaseString()}});
+        if (created.status != 200) throw std::runtime_error("create failed: " + created.text);
+        return created.body;
+    }
+    static std::string projectID(const json& workspace) { return workspace["projects"][0]["id"]; }
+    static std::string eventsPath(const json& workspace) {
+        return "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" + projectID(workspace) +
+               "/events";
+    }
+    Answer append(const Account& who, const json& workspace, std::int64_t base, const WorkspaceCommand& command) {
+        const std::string mode = workspace["projects"][0]["board_mode"];
+        return call(who, "POST", eventsPath(workspace),
+                    json{{"base_sequence", base},
+                         {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(command)},
+                         {"producer_contract", mode == "collective" ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2"}});
+    }
+    void join(const Account& owner, const json& workspace, const Account& member) {
+        const Answer invited = call(owner, "POST", "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/invites",
+                                    json{{"email", member.email}});
+        if (invited.status != 200) throw std::runtime_error("invite failed: " + invited.text);
+        const Answer accepted =
+            call(member, "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept");
+        if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.text);
+    }
+};
+
+WorkspaceCommand creation(const std::string& title) {
+    return WorkspaceCommand::CreateWorkItem{WorkspaceCommandID(UUID::random().lowercaseString()), title, "",
+                                            WorkStatus::backlog, ""};
+}
+
+TEST(DevServerAppendLine, ATakeSentWhileItsSenderLeavesIsDecidedAfterTheLeaveAsAStrangers) {
+    LineServer s;
+    const Account owner = s.account("owner@example.com");
+    const Account bea = s.account("bea@example.com");
+    const json workspace = s.workspace(owner, "collective");
+    s.join(owner, workspace, bea);
+    const Answer created = s.append(owner, workspace, 0, creation("Write the brief"));
+    ASSERT_EQ(created.status, 200) << created.text;
+    const std::string task = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+
+    // Bea's leave holds the project's turn, its change not yet stored, while her take passes
+    // the route's checks (she is still a member) and waits in the project's line.
+    s.gate.holdNext();
+    std::optional<Answer> left;
+    std::thread leaving([&] {
+        left = s.call(bea, "DELETE", "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/members/me");
+    });
+    s.gate.waitUntilHolding();
+    std::optional<Answer> taken;
+    std::thread taking([&] {
+        taken = s.append(bea, workspace, 1,
+                         WorkspaceCommand::ClaimWorkItem{WorkspaceCommandID(UUID::random().lowercaseString()),
+                                                         WorkItemID(task)});
+    });
+    while (s.server->projectLogs().appendsWaitingForTurn(LineServer::projectID(workspace)) < 1) std::this_thread::yield();
+    s.gate.release();
+    leaving.join();
+    taking.join();
+
+    ASSERT_TRUE(left && taken);
+    EXPECT_EQ(left->status, 200) << left->text;
+    EXPECT_EQ(taken->status, 404) << taken->text;
+    EXPECT_EQ(taken->body["detail"]["code"], "WORKSPACE_NOT_FOUND") << taken->text;
+    // No claim was recorded for someone gone: the task is free to take.
+    const Answer listed = s.call(owner, "GET", LineServer::eventsPath(workspace) + "?after_sequence=0");
+    ASSERT_EQ(listed.status, 200) << listed.text;
+    for (const auto& envelope : listed.body) EXPECT_FALSE(envelope["payload"].contains("workItemClaimed")) << envelope;
+    const Answer ownersTake = s.append(owner, workspace, 1,
+                                       WorkspaceCommand::ClaimWorkItem{WorkspaceCommandID(UUID::random().lowercaseString()),
+                                                                       WorkItemID(task)});
+    EXPECT_EQ(ownersTake.status, 200) << ownersTake.text;
+}
+
+TEST(DevServerAppendLine, AnAppendWhoseTurnDoesNotComeWithinItsBoundIsAnsweredBusyWhileTheServerAnswersOthers) {
+    LineServer s(std::chrono::milliseconds(0));
+    const Account owner = s.account("owner@example.com");
+    const json workspace = s.workspace(owner, "personal");
+
+    // A write of the project is committed and its turn held.
+    s.gate.holdNext();
+    std::optional<Answer> first;
+    std::thread writing([&] { first = s.append(owner, workspace, 0, creation("First")); });
+    s.gate.waitUntilHolding();
+
+    // An append that would wait for it gets the overload answer, at once here.
+    const Answer waiting = s.append(owner, workspace, 0, creation("Second"));
+    EXPECT_EQ(waiting.status, 503) << waiting.text;
+    EXPECT_EQ(waiting.body["detail"]["code"], "server_busy") << waiting.text;
+    EXPECT_EQ(waiting.header("Retry-After"), "1");
+    // A base past the log is refused on arrival, and the account route is answered.
+    const Answer ahead = s.append(owner, workspace, 5, creation("Ahead"));
+    EXPECT_EQ(ahead.status, 409) << ahead.text;
+    EXPECT_EQ(ahead.body["detail"]["latest_sequence"], 0) << ahead.text;
+    EXPECT_EQ(s.call(owner, "GET", "/api/v1/auth/me").status, 200);
+
+    s.gate.release();
+    writing.join();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200) << first->text;
+    // The one that left the line left it clean: the next append writes at once.
+    const Answer next = s.append(owner, workspace, 1, creation("Third"));
+    EXPECT_EQ(next.status, 200) << next.text;
+    EXPECT_EQ(next.body["latest_sequence"], 2) << next.text;
+}
+
+}  // namespace
+}  // namespace dovede::devserver
