@@ -24,6 +24,7 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/texts/TaskTextRules.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -84,6 +85,8 @@ public:
         std::vector<ImportCommitTaskV1> tasks;
         std::string canonicalText = "[";
         bool finished = false;
+        // The first task whose title or summary is too long, said as the refusal says it.
+        std::optional<std::string> textFault;
 
         void start() { *this = {}; }
         void add(const Json& task) {
@@ -100,6 +103,7 @@ public:
                 tasks = {};
                 return;
             }
+            if (!textFault) textFault = TaskTextRules::fault(decoded->title, decoded->composedSummary);
             tasks.push_back(std::move(*decoded));
         }
         // The list's canonical text, as the intent's digest reads it.
@@ -223,6 +227,10 @@ public:
         }
         auto projectName = destination.is_object() ? nameField(destination, "project_name") : std::nullopt;
         auto boardMode = destination.is_object() ? stringField(destination, "board_mode") : std::nullopt;
+        if (imported.textFault) {
+            importFailure(response, 422, "IMPORT_VALIDATION_FAILED", *imported.textFault);
+            return;
+        }
         auto commands = importedTasks(intent, std::move(imported), *importID);
         if (!projectName || !boardMode || !isBoardMode(*boardMode) || !commands || !destination.contains("owner_team_id")) {
             importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import's content is not valid.");
