@@ -67,7 +67,7 @@ struct BoundsServer {
             WorkspaceCommand::CreateWorkItem{newCommandID(), title, summary, WorkStatus::backlog, ""});
         const WorkspaceSnapshot empty;
         UUIDWorkspaceIDGenerator ids;
-        const auto context = WorkspaceReducer::mintedContext(command, empty, Instant::fromUnixSeconds(1'700'000'000), ids);
+        const auto context = WorkspaceReducer::mintedContext(command, empty, Instant::fromUnixSeconds(std::int64_t{1'700'000'000}), ids);
         const auto events = WorkspaceReducer::validateBase(command, empty, context);
         if (!events) throw std::runtime_error("the local history does not validate");
         json uploaded = json::array();
