@@ -112,7 +112,7 @@ TEST(WorkspaceStoreInvitations, AFailedInviteIsTheAnswerNotTheStoresError) {
     const int refreshes = harness.sync->refreshCount;
 
     EXPECT_EQ(harness.run(store.sharing().inviteToWorkspace(*UUID::parse(ownedWorkspace), "bob@example.com")),
-              "Already invited.");
+              "\u2068Already invited.\u2069");
     EXPECT_EQ(store.lastError(), "earlier");
     EXPECT_EQ(harness.sync->refreshCount, refreshes);
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -177,7 +177,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         {"no client", false, true, std::nullopt, acceptSession},
         {"signed out", true, false, std::nullopt, acceptSession},
         {"server refuses", true, true, std::unexpected(SharedWorkspaceAPIError::server(410, "Invite expired.")),
-         "Invite expired."},
+         "\u2068Invite expired.\u2069"},
         {"no project in the answer", true, true, empty, unexpected},
     };
     for (const auto& test : cases) {
