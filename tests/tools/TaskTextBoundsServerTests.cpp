@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
