@@ -207,13 +207,18 @@ struct DevServer::Impl {
     // challenge before anything else answers it (no other status, whatever the method, the
     // path's encoding, the framing or the body's timing), so an agent app that meets any
     // refusal there learns where to authorize itself.
+    // A page of another site learns nothing there, not even that it needs a token.
     std::optional<EarlyAnswer> gate(const RequestHead& head) {
         if (!McpChallenge::namesEndpoint(head.routedPath)) return std::nullopt;
+        const std::string canonical = "http://127.0.0.1:" + std::to_string(port);
+        if (const auto page = head.header("Origin"); page && !LoopbackOrigins::isOwn(canonical, *page)) {
+            return EarlyAnswer{403, "Requests from a web page of another site are not accepted.", "forbidden_origin",
+                               std::nullopt};
+        }
         if (workspaceRoutes->holdsLiveAgentToken(head.header("Authorization").value_or(""))) return std::nullopt;
         EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.", "invalid_token",
                             std::nullopt};
-        const std::string origin =
-            LoopbackOrigins::reachedAt("http://127.0.0.1:" + std::to_string(port), head.header("Host").value_or(""));
+        const std::string origin = LoopbackOrigins::reachedAt(canonical, head.header("Host").value_or(""));
         refusal.fields.emplace_back(McpChallenge::fieldName,
                                     McpChallenge::fieldValue(origin, McpChallenge::projectSegment(head.routedPath)));
         return refusal;

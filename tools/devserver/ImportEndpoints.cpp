@@ -90,6 +90,15 @@ public:
 
         void start() { *this = {}; }
         void add(const Json& task) {
+            // Read from the task as sent: the contract's reader refuses a long text too, but
+            // without saying which.
+            if (!textFault && task.is_object()) {
+                const Json title = task.value("title", Json(""));
+                const Json summary = task.value("composed_summary", Json(""));
+                if (title.is_string() && summary.is_string()) {
+                    textFault = TaskTextRules::fault(title.get<std::string>(), summary.get<std::string>());
+                }
+            }
             if (count++ > 0) canonicalText += ',';
             json::serializeAppending(canonicalText, task);
             if (!valid || count > maximumImportedTasks) {
@@ -103,7 +112,6 @@ public:
                 tasks = {};
                 return;
             }
-            if (!textFault) textFault = TaskTextRules::fault(decoded->title, decoded->composedSummary);
             tasks.push_back(std::move(*decoded));
         }
         // The list's canonical text, as the intent's digest reads it.
