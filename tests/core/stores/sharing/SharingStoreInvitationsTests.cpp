@@ -228,7 +228,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
         {"accepted", true, std::nullopt, InvitationAcceptOutcome::accepted(false), std::nullopt, 1},
         {"no client", false, std::nullopt, InvitationAcceptOutcome::failed(companySession), companySession, 3},
         {"server refuses", true, SharedWorkspaceAPIError::server(404, "No such invitation."),
-         InvitationAcceptOutcome::failed("No such invitation."), "No such invitation.", 3},
+         InvitationAcceptOutcome::failed("\u2068No such invitation.\u2069"), "\u2068No such invitation.\u2069", 3},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
