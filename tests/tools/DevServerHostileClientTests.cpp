@@ -781,6 +781,72 @@ TEST(DevServerHostileClients, EveryRefusalOfAnAgentsTokenNamesWhereToAuthorize) 
     }
 }
 
+// Without a live agent token, a request to an MCP endpoint is refused with the challenge
+// before anything else could answer it: whatever its method (no 404 or 405), however its
+// path is written that the router would still route to the endpoint, however its body is
+// framed (no 411 or 413 first) and whenever the body arrives.
+TEST(DevServerHostileClients, AnAgentsEndpointAnswersTheChallengeBeforeAnyOtherRefusal) {
+    HostileFixture f;
+    const std::string project = UUID::random().lowercaseString();
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}.dump();
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(f.port()) + "\r\n";
+    const std::string sized = "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    struct Case {
+        std::string name;
+        // The request line, without its line end.
+        std::string line;
+        // Header fields beyond Host, each ending in CRLF.
+        std::string fields;
+        // Sent with the header section; `late` is sent only after the answer came.
+        std::string withHead;
+        std::string late;
+    };
+    const std::string path = "/mcp/" + project;
+    const std::vector<Case> cases = {
+        {"GET", "GET " + path + " HTTP/1.1", "", "", ""},
+        {"DELETE", "DELETE " + path + " HTTP/1.1", "", "", ""},
+        {"HEAD", "HEAD " + path + " HTTP/1.1", "", "", ""},
+        {"OPTIONS", "OPTIONS " + path + " HTTP/1.1", "", "", ""},
+        {"PUT with its body", "PUT " + path + " HTTP/1.1", sized, body, ""},
+        {"PATCH with its body", "PATCH " + path + " HTTP/1.1", sized, body, ""},
+        {"a method the router does not know", "get " + path + " HTTP/1.1", "", "", ""},
+        {"a forged token on GET", "GET " + path + " HTTP/1.1", "Authorization: Bearer forged\r\n", "", ""},
+        {"a chunked POST, its chunks late", "POST " + path + " HTTP/1.1",
+         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n", "", "5\r\nhello\r\n0\r\n\r\n"},
+        {"a chunked POST in one piece", "POST " + path + " HTTP/1.1",
+         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\n\r\n", ""},
+        {"a POST with a length past the route's limit", "POST " + path + " HTTP/1.1",
+         "Content-Type: application/json\r\nContent-Length: 900000000\r\n", "", ""},
+        {"a POST of another type", "POST " + path + " HTTP/1.1",
+         "Content-Type: text/plain\r\nContent-Length: 5\r\n", "hello", ""},
+        {"an encoded letter, the body late", "POST /%6dcp/" + project + " HTTP/1.1", sized, "", body},
+        {"an encoded capital letter, in one piece", "POST /%6Dcp/" + project + " HTTP/1.1", sized, body, ""},
+        {"an encoded slash, the body late", "POST /mcp%2F" + project + " HTTP/1.1", sized, "", body},
+        {"an encoded slash on GET", "GET /mcp%2f" + project + " HTTP/1.1", "", "", ""},
+        {"a letter as a code point", "DELETE /%u006dcp/" + project + " HTTP/1.1", "", "", ""},
+        {"a target opening with its query mark", "GET ?" + path + " HTTP/1.1", "", "", ""},
+        {"runs of spaces around the target", "POST   " + path + "   HTTP/1.1", sized, "", body},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(f.port());
+        ASSERT_TRUE(connection.send(c.line + "\r\n" + host + c.fields + "\r\n" + c.withHead));
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 401) << answer.substr(0, 400);
+        EXPECT_EQ(headerOf(answer, "WWW-Authenticate"),
+                  "Bearer resource_metadata=\"http://127.0.0.1:" + std::to_string(f.port()) +
+                      "/.well-known/oauth-protected-resource/mcp/" + project + "\"")
+            << answer.substr(0, 400);
+        if (c.line.starts_with("HEAD ")) {
+            EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << "an answer to HEAD carries no body: " << answer;
+        } else {
+            EXPECT_EQ(bodyOf(answer)["detail"]["code"], "invalid_token") << answer.substr(0, 400);
+        }
+        if (!c.late.empty()) (void)connection.send(c.late);
+    }
+    expectAnswersAnotherClient(f.port());
+}
+
 TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {
     const std::size_t body = 600 * 1024;
     struct Case {

@@ -130,8 +130,10 @@ TEST(McpEndpoint, GetAndDeleteAreNotAllowedSinceNoStreamOrSessionIsKept) {
                                                                         {"MCP-Protocol-Version", "2025-06-18"}};
             if (withToken) headers.emplace_back("Authorization", "Bearer " + *agent.token);
             const DevServerAnswer answer = s.server.caller.raw(method, url, "", headers);
-            EXPECT_EQ(answer.status, 405) << answer.text;
-            EXPECT_EQ(answer.header("Allow"), "POST");
+            // Without a token the caller first learns where to authorize.
+            EXPECT_EQ(answer.status, withToken ? 405 : 401) << answer.text;
+            EXPECT_EQ(answer.header("Allow").has_value(), withToken);
+            EXPECT_EQ(answer.header("WWW-Authenticate").has_value(), !withToken);
         }
     }
     // The endpoint still answers its POST requests.
@@ -303,6 +305,23 @@ TEST(McpEndpoint, TokensAndAccessAreCheckedBeforeAnything) {
                           "/.well-known/oauth-protected-resource" + c.endpoint + "\"");
         }
         EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
+    }
+    // A token that is stored but no longer live is refused with the challenge whatever the
+    // method, before the endpoint's answer to a method it does not serve; a live one still
+    // meets that answer.
+    struct MethodCase {
+        std::string method;
+        std::string token;
+        long status;
+    };
+    for (const auto& c : std::vector<MethodCase>{{"GET", droppedToken, 401},
+                                                 {"DELETE", droppedToken, 401},
+                                                 {"GET", agent.token.value_or(""), 405}}) {
+        SCOPED_TRACE(c.method + (c.status == 401 ? " with a disconnected connection's token" : " with a live token"));
+        const DevServerAnswer answer =
+            s.server.caller.raw(c.method, s.server.caller.baseURL + endpoint, "", {{"Authorization", "Bearer " + c.token}});
+        EXPECT_EQ(answer.status, c.status) << answer.text;
+        EXPECT_EQ(answer.header("WWW-Authenticate").has_value(), c.status == 401) << answer.text;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "devserver/ConnectionFrontEnd.hpp"
 
+#include "devserver/front/RequestTarget.hpp"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -253,6 +255,8 @@ struct Connection {
     // begun: its bytes reserved, or its file opened.
     bool admitted = false;
     bool bodyBegun = false;
+    // Whether `FrontEndHooks::gate` already let the request by (at its admission).
+    bool gated = false;
     // The body's bytes reserved in memory, or the file it is written to and how much of it is.
     std::size_t reserved = 0;
     SpoolFile spool;
@@ -296,7 +300,7 @@ struct Connection {
     }
     void nextRequest() {
         lineStart = searched = lines = headerEnd = bodyLength = 0;
-        expectsContinue = admitted = bodyBegun = false;
+        expectsContinue = admitted = bodyBegun = gated = false;
         dropBody();
         phase = Phase::waiting;
         head = {};
@@ -856,14 +860,11 @@ private:
             if (line.ends_with('\r')) line.remove_suffix(1);
             if (first) {
                 first = false;
-                const auto methodEnd = line.find(' ');
-                if (methodEnd == std::string_view::npos) continue;
-                connection.head.method = std::string(line.substr(0, methodEnd));
-                std::string_view target = line.substr(methodEnd + 1);
-                target = target.substr(0, target.find(' '));
-                const auto question = target.find('?');
-                connection.head.path = std::string(target.substr(0, question));
-                if (question != std::string_view::npos) connection.head.query = std::string(target.substr(question + 1));
+                auto parts = RequestTarget::read(line);
+                connection.head.method = std::move(parts.method);
+                connection.head.path = std::move(parts.path);
+                connection.head.query = std::move(parts.query);
+                connection.head.routedPath = RequestTarget::routedPath(connection.head.path);
                 continue;
             }
             const auto colon = line.find(':');
@@ -949,8 +950,11 @@ private:
 
     // Lets the request's body in, or answers its refusal; the connection then closes.
     void admit(Connection& connection) const {
-        if (auto refusal = hooks_.admit(connection.head)) {
-            const std::string text = answerText(*refusal);
+        auto refusal = gate(connection.head);
+        connection.gated = !refusal;
+        if (!refusal) refusal = hooks_.admit(connection.head);
+        if (refusal) {
+            const std::string text = answerText(*refusal, connection.head);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
             connection.phase = Phase::draining;
             return;
@@ -958,22 +962,26 @@ private:
         connection.admitted = true;
     }
 
+    std::optional<EarlyAnswer> gate(const RequestHead& head) const {
+        return hooks_.gate ? hooks_.gate(head) : std::nullopt;
+    }
+
     // Answers one request; whether the connection stays open for another.
     bool answer(Job& job) {
         Connection& connection = *job.connection;
         ++connection.served;
         bool keep = false;
-        std::optional<EarlyAnswer> early;
+        std::optional<EarlyAnswer> early = connection.gated ? std::nullopt : gate(connection.head);
         const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
-        LargeBodyTurn turn(*this, bodyBytes >= limits_.largeBodyBytes &&
+        LargeBodyTurn turn(*this, !early && bodyBytes >= limits_.largeBodyBytes &&
                                       (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head)));
-        if (!turn.taken) {
+        if (!early && !turn.taken) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
-        } else if (!job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
+        } else if (!early && !job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
         }
         if (early) {
-            const std::string text = answerText(*early);
+            const std::string text = answerText(*early, connection.head);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
             BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout,
@@ -1054,6 +1062,13 @@ private:
         job = cut(*held, found.length, found.headerOnly);
         job.connection = std::move(held);
         return true;
+    }
+
+    // The answer to a request whose head is `head`: an answer to HEAD has no body.
+    std::string answerText(const EarlyAnswer& answer, const RequestHead& head) const {
+        std::string text = answerText(answer);
+        if (head.method == "HEAD") text.resize(text.find("\r\n\r\n") + 4);
+        return text;
     }
 
     std::string answerText(const EarlyAnswer& answer) const {

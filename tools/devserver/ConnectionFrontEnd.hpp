@@ -59,8 +59,11 @@ struct ConnectionLimits {
 // A request's start, as the front end read it, before any handler runs.
 struct RequestHead {
     std::string method;
-    // The target's path, without its query, as sent (not percent-decoded).
+    // The target's path, without its query, as sent (not percent-decoded). The request
+    // line is split as the router splits it (`RequestTarget`).
     std::string path;
+    // The path as the router matches it against the routes: percent-decoded.
+    std::string routedPath;
     // The target's query, without its "?", as sent.
     std::string query;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -85,6 +88,11 @@ struct EarlyAnswer {
 };
 
 struct FrontEndHooks {
+    // Runs on a worker with the header section of every request, before anything else
+    // judges it (its admission, its framing and length, the screen, the routes): an answer
+    // refuses the request unread and closes the connection. For the refusal that must win
+    // over every other, whatever the method, framing or timing of the request.
+    std::function<std::optional<EarlyAnswer>(const RequestHead&)> gate;
     // The largest body the route takes; a longer declared body is not read and is refused by
     // the routes' own length check.
     std::function<std::size_t(const RequestHead&)> bodyLimit;
@@ -94,8 +102,9 @@ struct FrontEndHooks {
     // the server parses; all when empty.
     std::function<bool(const RequestHead&)> largeBodyTakesTurn;
     // Runs on a worker once a request's header section has arrived, when its body has not
-    // arrived whole with it: an answer refuses the request and closes the connection
-    // without reading the body. A body is read only once this let it in; all are when empty.
+    // arrived whole with it (after `gate` let it by): an answer refuses the request and
+    // closes the connection without reading the body. A body is read only once this let it
+    // in; all are when empty.
     std::function<std::optional<EarlyAnswer>(const RequestHead&)> admit;
     // Whether the request's body is written, as it arrives, to a nameless file in
     // `spoolFolder` instead of being kept in memory; the route reads it from there as usual.

@@ -138,6 +138,7 @@ struct DevServer::Impl {
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
         // A stored object's bytes are kept as they come, never parsed.
         hooks.largeBodyTakesTurn = [](const RequestHead& head) { return !head.path.starts_with("/storage/"); };
+        hooks.gate = [this](const RequestHead& head) { return gate(head); };
         hooks.admit = [this](const RequestHead& head) { return admit(head); };
         // An object's bytes go to disk as they arrive: the route copies them to their
         // staging file from there, so none is ever held in memory whole.
@@ -204,6 +205,27 @@ struct DevServer::Impl {
         return std::nullopt;
     }
 
+    // An MCP endpoint's request without a live agent token: refused with the endpoint's
+    // challenge before anything else answers it (no other status, whatever the method, the
+    // path's encoding, the framing or the body's timing), so an agent app that meets any
+    // refusal there learns where to authorize itself.
+    // A page of another site learns nothing there, not even that it needs a token.
+    std::optional<EarlyAnswer> gate(const RequestHead& head) {
+        if (!McpChallenge::namesEndpoint(head.routedPath)) return std::nullopt;
+        const std::string canonical = "http://127.0.0.1:" + std::to_string(port);
+        if (const auto page = head.header("Origin"); page && !LoopbackOrigins::isOwn(canonical, *page)) {
+            return EarlyAnswer{403, "Requests from a web page of another site are not accepted.", "forbidden_origin",
+                               std::nullopt};
+        }
+        if (workspaceRoutes->holdsLiveAgentToken(head.header("Authorization").value_or(""))) return std::nullopt;
+        EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.", "invalid_token",
+                            std::nullopt};
+        const std::string origin = LoopbackOrigins::reachedAt(canonical, head.header("Host").value_or(""));
+        refusal.fields.emplace_back(McpChallenge::fieldName,
+                                    McpChallenge::fieldValue(origin, McpChallenge::projectSegment(head.routedPath)));
+        return refusal;
+    }
+
     // Whether a body is read at all, decided from the header section alone: the caller
     // must hold what the route will ask for (a storage link's signature, an agent's or an
     // account's token, a workspace's membership), so nobody else has a body held while it
@@ -233,23 +255,8 @@ struct DevServer::Impl {
         }
         if (path.starts_with("/test/")) return std::nullopt;
         const std::string authorization = head.header("Authorization").value_or("");
-        if (path.starts_with("/mcp/")) {
-            constexpr std::string_view prefix = "Bearer ";
-            if (authorization.starts_with(prefix) &&
-                workspaceRoutes->holdsAgentAccessToken(authorization.substr(prefix.size()))) {
-                return std::nullopt;
-            }
-            EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.",
-                                "invalid_token", std::nullopt};
-            // The same challenge the endpoint sends once a body is in: an agent must learn
-            // where to authorize whichever road refuses it.
-            const std::string segment = path.substr(std::string_view("/mcp/").size());
-            const std::string origin =
-                LoopbackOrigins::reachedAt("http://127.0.0.1:" + std::to_string(port), head.header("Host").value_or(""));
-            refusal.fields.emplace_back(McpChallenge::fieldName,
-                                        McpChallenge::fieldValue(origin, segment.substr(0, segment.find('/'))));
-            return refusal;
-        }
+        // An agent's request: `gate` has let its token by.
+        if (McpChallenge::namesEndpoint(head.routedPath)) return std::nullopt;
         const auto caller = bearer(authorization);
         if (!caller) return EarlyAnswer{401, "Your session has expired. Please sign in again.", "not_authenticated", std::nullopt};
         // "/api/v1/workspaces/<id>/…": a route of that workspace, for its members only.

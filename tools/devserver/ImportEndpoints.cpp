@@ -24,6 +24,7 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/texts/TaskTextRules.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -84,9 +85,20 @@ public:
         std::vector<ImportCommitTaskV1> tasks;
         std::string canonicalText = "[";
         bool finished = false;
+        // The first task whose title or summary is too long, said as the refusal says it.
+        std::optional<std::string> textFault;
 
         void start() { *this = {}; }
         void add(const Json& task) {
+            // Read from the task as sent: the contract's reader refuses a long text too, but
+            // without saying which.
+            if (!textFault && task.is_object()) {
+                const Json title = task.value("title", Json(""));
+                const Json summary = task.value("composed_summary", Json(""));
+                if (title.is_string() && summary.is_string()) {
+                    textFault = TaskTextRules::fault(title.get<std::string>(), summary.get<std::string>());
+                }
+            }
             if (count++ > 0) canonicalText += ',';
             json::serializeAppending(canonicalText, task);
             if (!valid || count > maximumImportedTasks) {
@@ -223,6 +235,10 @@ public:
         }
         auto projectName = destination.is_object() ? nameField(destination, "project_name") : std::nullopt;
         auto boardMode = destination.is_object() ? stringField(destination, "board_mode") : std::nullopt;
+        if (imported.textFault) {
+            importFailure(response, 422, "IMPORT_VALIDATION_FAILED", *imported.textFault);
+            return;
+        }
         auto commands = importedTasks(intent, std::move(imported), *importID);
         if (!projectName || !boardMode || !isBoardMode(*boardMode) || !commands || !destination.contains("owner_team_id")) {
             importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import's content is not valid.");

@@ -19,6 +19,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
+#include "devserver/texts/TaskTextRules.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -122,6 +123,10 @@ public:
                 }
                 if (auto person = PersonRecordRules::uploadedFault(event, writers)) {
                     fault = std::move(*person);
+                    return;
+                }
+                if (auto texts = TaskTextRules::uploadedFault(event)) {
+                    fault = std::move(*texts);
                     return;
                 }
                 if (parts.empty() || parts.back().size() == WorkspaceAreaContext::eventsPerPart) {
@@ -272,6 +277,7 @@ public:
                 return;
             }
         }
+        if (auto refused = TaskTextRules::refusal(*command)) return fail(response, *refused);
         auto named = namedMember(granted.workspace, MemberOwnerPeople::namedOwner(*command));
         AppendRequest append{granted.workspace.id,
                              found.id,

@@ -7,7 +7,7 @@
 #include "devserver/people/AccountPersonWrites.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
-#include "devserver/agents/AgentTokens.hpp"
+#include "devserver/agents/AgentBearer.hpp"
 
 namespace dovede::devserver {
 
@@ -41,13 +41,8 @@ bool WorkspaceRoutes::reachesWorkspace(const std::string& workspaceText, const S
     return impl_->shared.access(workspaceText, user, unused, true).has_value();
 }
 
-bool WorkspaceRoutes::holdsAgentAccessToken(const std::string& token) {
-    const auto stored = impl_->shared.db.document(AgentTokens::accessTokenKind, AgentTokens::accessDigest(token));
-    const auto record = stored ? nlohmann::json::parse(*stored, nullptr, false) : nlohmann::json();
-    if (!record.is_object()) return false;
-    const auto expiresAt = record.find("expires_at");
-    return expiresAt == record.end() || !expiresAt->is_number_integer() ||
-           impl_->shared.now() < expiresAt->get<std::int64_t>();
+bool WorkspaceRoutes::holdsLiveAgentToken(std::string_view authorization) {
+    return AgentBearer::holder(impl_->shared, authorization).has_value();
 }
 
 void WorkspaceRoutes::setAccountPeopleRight() { AccountPersonWrites::setRightEverywhere(impl_->shared.context); }

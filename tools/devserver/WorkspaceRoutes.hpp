@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace httplib {
 class Server;
@@ -62,9 +63,9 @@ public:
     // Whether the account is a member of the workspace the text names (a deleted one
     // included), as the workspace routes check it before anything else.
     bool reachesWorkspace(const std::string& workspaceText, const StoredUser& user);
-    // Whether the token is an agent connection's access token that has not expired (the
-    // MCP endpoint checks the rest).
-    bool holdsAgentAccessToken(const std::string& token);
+    // Whether an Authorization field holds a live agent connection's access token, by the
+    // MCP endpoint's own check (`AgentBearer`).
+    bool holdsLiveAgentToken(std::string_view authorization);
 
     // Accounts' persons in every project set to the server's names for them, where a
     // project holds them otherwise (`AccountPersonWrites`); run once the logs are loaded.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/models/workspace/TaskTextLimits.hpp"
+#include "core/models/workspace/WorkItemTextLimits.hpp"
 
 // The import's numeric limits, each an inclusive maximum: a value equal to the limit is
 // accepted, one more is refused.
@@ -19,8 +19,9 @@ inline constexpr std::int64_t maximumHeaderColumns = 10'000;
 inline constexpr std::int64_t maximumHeaderBytes = 1'048'576;
 inline constexpr std::int64_t maximumDestinationProjects = 25;
 inline constexpr std::int64_t maximumTasksPerProject = 2'000;
-inline constexpr std::int64_t maximumTitleScalars = TaskTextLimits::maximumTitleScalars;
-inline constexpr std::int64_t maximumSummaryBytes = TaskTextLimits::maximumSummaryBytes;
+// A task's title and summary: the one bound every road that writes them keeps.
+inline constexpr std::int64_t maximumTitleScalars = WorkItemTextLimits::maximumTitleScalars;
+inline constexpr std::int64_t maximumSummaryBytes = WorkItemTextLimits::maximumSummaryBytes;
 inline constexpr std::int64_t maximumRequestBytes = 26'214'400;
 inline constexpr std::int64_t maximumProjectNameScalars = 255;
 

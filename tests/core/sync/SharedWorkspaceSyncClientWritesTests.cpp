@@ -234,7 +234,7 @@ TEST(SharedWorkspaceSyncClientGestureTest, TheServerSeesTheEditBeforeTheGestures
 }
 
 TEST(SharedWorkspaceSyncClientGestureTest, AnEditThatEndsInAHandBackStillLetsTheGestureEnd) {
-    const std::string dropped = "Not yours. The change you made after it was not sent.";
+    const std::string dropped = "\u2068Not yours.\u2069 The change you made after it was not sent.";
     struct Row {
         const char* name;
         std::function<void(EditThenGestureFixture&)> meanwhile;
@@ -377,11 +377,11 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
          SharedWriteResult::refused(
              "The server refused this change, so it was not saved: \u2068Schema mismatch.\u2069 Change it and save it again."),
          std::optional<RuleRefusalCode>(), false, false},
-        {"rule refusal", ruleError, SharedWriteResult::refused("Not yours."),
+        {"rule refusal", ruleError, SharedWriteResult::refused("\u2068Not yours.\u2069"),
          std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},
         // A command id the server already holds for another command: a failed write with
         // the server's sentence, never a saved one.
-        {"reused command id", reusedIDError, SharedWriteResult::refused(reusedIDSentence),
+        {"reused command id", reusedIDError, SharedWriteResult::refused("\u2068" + reusedIDSentence + "\u2069"),
          std::optional<RuleRefusalCode>(RuleRefusalCode::commandIDConflict), false, true},
         {"server failure", downError, SharedWriteResult::notLanded(*downError.errorDescription()), std::nullopt, true,
          false},

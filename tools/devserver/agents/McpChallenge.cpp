@@ -4,6 +4,18 @@
 
 namespace dovede::devserver::McpChallenge {
 
+namespace {
+constexpr std::string_view endpointPrefix = "/mcp/";
+}
+
+bool namesEndpoint(std::string_view routedPath) { return routedPath.starts_with(endpointPrefix); }
+
+std::string projectSegment(std::string_view routedPath) {
+    if (!namesEndpoint(routedPath)) return {};
+    const std::string_view rest = routedPath.substr(endpointPrefix.size());
+    return std::string(rest.substr(0, rest.find('/')));
+}
+
 std::string fieldValue(const std::string& origin, const std::string& projectSegment) {
     return "Bearer resource_metadata=\"" + origin + "/.well-known/oauth-protected-resource/mcp/" +
            recordID(projectSegment).value_or("") + "\"";

@@ -11,6 +11,13 @@ namespace dovede::devserver::McpChallenge {
 
 inline constexpr std::string_view fieldName = "WWW-Authenticate";
 
+// Whether a path, as the router matches it (percent-decoded), is an MCP endpoint's:
+// "/mcp/<project>…", whatever follows.
+bool namesEndpoint(std::string_view routedPath);
+
+// The project segment of such a path, as the request names it.
+std::string projectSegment(std::string_view routedPath);
+
 // The field's value for the endpoint whose project segment is `projectSegment` (as the
 // request names it; a segment that is no project id names none), reached at `origin`
 // (LoopbackOrigins::reachedAt).

@@ -11,6 +11,8 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/support/text/Text.hpp"
+#include "devserver/agents/AgentBearer.hpp"
 #include "devserver/agents/AgentTaskBatches.hpp"
 #include "devserver/agents/AgentTokens.hpp"
 #include "devserver/agents/LoopbackOrigins.hpp"
@@ -25,6 +27,7 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/texts/TaskTextRules.hpp"
 
 // The MCP endpoint of each project: JSON-RPC 2.0 over HTTP POST, one request per body,
 // answered in JSON. A connected agent reads the project's agent tasks, creates tasks for
@@ -124,7 +127,8 @@ public:
     };
 
     // The caller of a request to the project's endpoint, or nothing with 401 (no token,
-    // or one no live connection holds) or 403 (another project, or access lost) set.
+    // or one no live connection holds: `AgentBearer`) or 403 (another project, or access
+    // lost) set.
     std::optional<Caller> caller(const Request& request, Response& response, const std::string& projectText) {
         auto unauthorized = [&] {
             // Where an app learns how to authorize itself for this endpoint.
@@ -133,26 +137,10 @@ public:
             fail(response, 401, "This request needs a valid access token for an agent connection.", "invalid_token");
             return std::nullopt;
         };
-        const std::string header = request.get_header_value("Authorization");
-        constexpr std::string_view prefix = "Bearer ";
-        if (!header.starts_with(prefix) || header.size() == prefix.size()) return unauthorized();
-        auto stored = db.document(tokenKind, tokenDigest(header.substr(prefix.size())));
-        const Json token = stored ? Json::parse(*stored, nullptr, false) : Json();
-        if (!token.is_object()) return unauthorized();
-        if (token.contains("expires_at") && shared.now() >= token["expires_at"].get<std::int64_t>()) return unauthorized();
-        auto connectionText = db.document(connectionKind, token.value("connection_id", ""));
-        Json connection = connectionText ? Json::parse(*connectionText, nullptr, false) : Json();
-        if (!connection.is_object()) return unauthorized();
-        // A renewal, a reconnection or a sign-out for safety ends the earlier tokens, and a
-        // connection that must be made again takes none.
-        const std::string status = connection.value("status", "");
-        if ((status != "connected" && status != "awaiting_verification") ||
-            token.value("generation", 0) != connection.value("token_generation", 0) ||
-            (connection.contains("refresh_deadline") && shared.now() >= connection["refresh_deadline"].get<std::int64_t>())) {
-            return unauthorized();
-        }
-        auto user = shared.context.accounts.userByID(connection.value("owner_user_id", ""));
-        if (!user) return unauthorized();
+        auto held = AgentBearer::holder(shared, request.get_header_value("Authorization"));
+        if (!held) return unauthorized();
+        Json connection = Json::parse(held->connection, nullptr, false);
+        StoredUser& user = held->owner;
         auto forbidden = [&] {
             fail(response, 403, "This connection does not reach this project.", "forbidden");
             return std::nullopt;
@@ -160,13 +148,13 @@ public:
         if (recordID(projectText) != connection.value("project_id", "")) return forbidden();
         Response scratch;
         auto reached = shared.projectAccess(connection.value("workspace_id", ""),
-                                            connection["project_id"].get<std::string>(), *user, scratch);
+                                            connection["project_id"].get<std::string>(), user, scratch);
         if (!reached) return forbidden();
         if (reached->project.eventContractVersion < 5) {
             fail(response, 403, "Agent reporting is off for this project.", "AGENT_TASKS_UNAVAILABLE");
             return std::nullopt;
         }
-        return Caller{std::move(connection), std::move(*user), std::move(reached->granted),
+        return Caller{std::move(connection), std::move(user), std::move(reached->granted),
                       std::move(reached->project)};
     }
 
@@ -340,6 +328,10 @@ public:
         const auto title = nameField(arguments, "title");
         if (!title) return McpArgumentMisfit{"The argument \"title\" must hold 1 to 200 characters.", "title", "title"};
         const std::string summary = arguments.value("summary", Json("")).is_string() ? arguments.value("summary", "") : "";
+        // The title's own bound is the tighter one: only the summary can pass a task's.
+        if (auto fault = TaskTextRules::fault(text::trimmed(*title), text::trimmed(summary))) {
+            return McpArgumentMisfit{*fault, "summary", "summary"};
+        }
         auto created = std::make_shared<std::optional<WorkItemID>>();
         auto build = [&who, title = *title, summary, created](const ProjectState& state,
                                                               const WorkspaceCommandID& commandID,

@@ -50,10 +50,7 @@ bool isValidTask(const ImportCommitTaskV1& task, std::string_view sourceFingerpr
     }
     if (logicalRecord(task.sourceRowKey) <= 0) return false;
     if (ImportNormalization::isBlank(task.title) || !isTrimmedForm(task.title)) return false;
-    if (static_cast<std::int64_t>(ImportNormalization::scalarCount(task.title)) > ImportLimits::maximumTitleScalars) {
-        return false;
-    }
-    return static_cast<std::int64_t>(task.composedSummary.size()) <= ImportLimits::maximumSummaryBytes;
+    return WorkItemTextLimits::titleFits(task.title) && WorkItemTextLimits::summaryFits(task.composedSummary);
 }
 
 bool isWithinBounds(const ImportCommitIntentV1& intent) {

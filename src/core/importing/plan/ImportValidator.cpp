@@ -43,13 +43,13 @@ CheckedTask checked(const ImportTaskDraft& task, const ImportSource& source) {
         out.problem = problem(Code::blankTaskTitle, ImportProblemSeverity::blocking, task.logicalRecord);
         return out;
     }
-    if (static_cast<std::int64_t>(ImportNormalization::scalarCount(out.title)) > ImportLimits::maximumTitleScalars) {
+    if (!WorkItemTextLimits::titleFits(out.title)) {
         out.problem = problem(Code::titleTooLong, ImportProblemSeverity::blocking, task.logicalRecord,
                               ImportLimits::maximumTitleScalars);
         return out;
     }
     out.summary = ImportSummaryComposer::compose(task.nativeSummary, task.importedDetails, source);
-    if (static_cast<std::int64_t>(out.summary.size()) > ImportLimits::maximumSummaryBytes) {
+    if (!WorkItemTextLimits::summaryFits(out.summary)) {
         out.problem = problem(Code::summaryTooLarge, ImportProblemSeverity::blocking, task.logicalRecord,
                               ImportLimits::maximumSummaryBytes);
         return out;

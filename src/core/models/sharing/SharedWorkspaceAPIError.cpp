@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede {
 
 std::optional<std::string> SharedWorkspaceAPIError::errorDescription() const {
@@ -14,9 +16,11 @@ std::optional<std::string> SharedWorkspaceAPIError::errorDescription() const {
             return "This project requires a newer Dovede app (event contract " +
                    std::to_string(failure.requiredEventContractVersion) + ").";
         }
-        std::string operator()(const CommandInvalid& failure) const { return failure.message; }
-        std::string operator()(const RefusedByRule& failure) const { return failure.message; }
-        std::string operator()(const Server& failure) const { return failure.message; }
+        // The server's own words: quoted as every sentence of the app quotes outside text,
+        // whatever sentence they end up in or stand as.
+        std::string operator()(const CommandInvalid& failure) const { return IsolatedText::quotedReason(failure.message); }
+        std::string operator()(const RefusedByRule& failure) const { return IsolatedText::quotedReason(failure.message); }
+        std::string operator()(const Server& failure) const { return IsolatedText::quotedReason(failure.message); }
         std::string operator()(const Transport& failure) const { return failure.description; }
         std::string operator()(const InvalidBaseURL&) const { return "The workspace API URL is not valid."; }
         std::string operator()(const InvalidURL&) const {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/models/workspace/TaskTextLimits.hpp"
+#include "core/models/workspace/WorkItemTextLimits.hpp"
 
 namespace dovede::TaskTextBounds {
 
@@ -107,14 +107,14 @@ std::size_t utf8Bytes(std::u16string_view text) { return measured(text, Measure:
 std::size_t scalars(std::u16string_view text) { return measured(text, Measure::scalars); }
 
 Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
-    constexpr auto limit = static_cast<std::size_t>(TaskTextLimits::maximumSummaryBytes);
+    constexpr auto limit = static_cast<std::size_t>(WorkItemTextLimits::maximumSummaryBytes);
     return addition(text, replaced, added, Measure::bytes, limit,
                     "Cut to fit: a summary holds up to " + grouped(limit) + " bytes of text.",
                     "The summary is full: it holds up to " + grouped(limit) + " bytes of text.");
 }
 
 Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
-    constexpr auto limit = static_cast<std::size_t>(TaskTextLimits::maximumTitleScalars);
+    constexpr auto limit = static_cast<std::size_t>(WorkItemTextLimits::maximumTitleScalars);
     return addition(text, replaced, added, Measure::scalars, limit,
                     "Cut to fit: a title holds up to " + grouped(limit) + " characters.",
                     "The title is full: it holds up to " + grouped(limit) + " characters.");

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Where text typed, pasted or dropped into a task's title or summary stops: at the limits
-// every road that writes a task keeps (TaskTextLimits). An addition that would pass the
+// every road that writes a task keeps (WorkItemTextLimits). An addition that would pass the
 // limit is cut after the last whole character that fits, and the field says so under it.
 // Works on the editors' own UTF-16 text and reads no more of an addition than could be
 // kept, so a 10 MB clipboard costs what a full summary does.

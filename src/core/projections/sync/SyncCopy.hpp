@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/models/sync/SyncFreshnessPhase.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 // The words of shared-project freshness: ages, the chip's labels, and how a project is
@@ -27,7 +28,7 @@ std::string personalBindingLabel(std::string_view deviceNoun);
 // A write the server found invalid: a refusal, with the server's reason when it gave one
 // (at most `refusalReasonLimit` characters of it, isolated), and what to do about it.
 // Sending the same change again would only be refused again.
-inline constexpr std::size_t refusalReasonLimit = 300;
+inline constexpr std::size_t refusalReasonLimit = IsolatedText::reasonLength;
 std::string serverRefusedWrite(std::string_view serverMessage);
 
 }  // namespace dovede::SyncCopy

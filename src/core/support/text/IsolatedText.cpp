@@ -113,4 +113,17 @@ std::string bounded(std::string_view text) {
     return result;
 }
 
+std::string quotedReason(std::string_view text) {
+    constexpr std::string_view ellipsis = "\u2026";
+    constexpr std::string_view space = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    text.remove_prefix(first);
+    text.remove_suffix(text.size() - 1 - text.find_last_not_of(space));
+    std::string result(firstStrongIsolate);
+    if (writeVisible(text, result, reasonLength)) result += ellipsis;
+    result += popDirectionalIsolate;
+    return result;
+}
+
 }  // namespace dovede::IsolatedText

@@ -51,4 +51,14 @@ inline constexpr std::size_t boundedLength = 400;
 // same. A person's name is drawn this way wherever the application draws one.
 std::string bounded(std::string_view text);
 
+// The most characters of a server's message that a sentence of the application quotes: any
+// reason a server gives fits, and a page sent as one is never laid out whole.
+inline constexpr std::size_t reasonLength = 300;
+
+// A server's message as the application's sentences quote it, wherever it is set into one:
+// without the white space at its ends, isolated with its controls written out, holding at
+// most `reasonLength` characters (the last one an ellipsis when text was left out); empty
+// for a message of nothing but white space. Reads no more of `text` than it keeps.
+std::string quotedReason(std::string_view text);
+
 }  // namespace dovede::IsolatedText

@@ -289,7 +289,7 @@ private Q_SLOTS:
         fixture.bind(otherProject);
         fixture.settle();
         QCOMPARE(screen->refreshCount(), 3);
-        QCOMPARE(statusText(*screen), QStringLiteral("Not yours."));
+        QCOMPARE(statusText(*screen), QStringLiteral("\u2068Not yours.\u2069"));
         QCOMPARE(screen->statusLine()->line().tone, SignalTone::warning);
         scope = screen->tabContent()->findChild<QLabel*>("teamPressureScope");
         QVERIFY(scope);

@@ -7,6 +7,7 @@
 namespace dovede {
 namespace shared_workspace_api_error_tests {
 
+// The server's own words are quoted (isolated and bounded), the app's are not.
 TEST(SharedWorkspaceAPIError, EveryCaseShowsItsSentence) {
     struct Case {
         SharedWorkspaceAPIError error;
@@ -16,10 +17,10 @@ TEST(SharedWorkspaceAPIError, EveryCaseShowsItsSentence) {
         {SharedWorkspaceAPIError::staleSequence(42), "This shared project has newer changes. Latest sequence: 42."},
         {SharedWorkspaceAPIError::clientUpdateRequired(3),
          "This project requires a newer Dovede app (event contract 3)."},
-        {SharedWorkspaceAPIError::commandInvalid("Title is required."), "Title is required."},
+        {SharedWorkspaceAPIError::commandInvalid("Title is required."), "\u2068Title is required.\u2069"},
         {SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskAlreadyClaimed, "Someone else claimed it."),
-         "Someone else claimed it."},
-        {SharedWorkspaceAPIError::server(502, "Bad gateway"), "Bad gateway"},
+         "\u2068Someone else claimed it.\u2069"},
+        {SharedWorkspaceAPIError::server(502, "Bad gateway"), "\u2068Bad gateway\u2069"},
         {SharedWorkspaceAPIError::transport("The network connection was lost."), "The network connection was lost."},
         {SharedWorkspaceAPIError::invalidBaseURL(), "The workspace API URL is not valid."},
         {SharedWorkspaceAPIError::invalidURL(), "The workspace server returned an invalid attachment URL."},

@@ -98,7 +98,7 @@ TEST(TimeAwayPolicy, OnlyA404OnAListMeansTheServerHasNoTimeAway) {
     EXPECT_EQ(TimeAwayPolicy::loadStateAfter(SharedWorkspaceAPIError::server(404, "Not found.")),
               AvailabilityLoadState::unavailable("Time away isn't available on this server yet."));
     EXPECT_EQ(TimeAwayPolicy::loadStateAfter(SharedWorkspaceAPIError::server(500, "The server failed.")),
-              AvailabilityLoadState::failed("The server failed."));
+              AvailabilityLoadState::failed("\u2068The server failed.\u2069"));
     const auto transport = SharedWorkspaceAPIError::transport("offline");
     EXPECT_EQ(TimeAwayPolicy::loadStateAfter(transport), AvailabilityLoadState::failed(*transport.errorDescription()));
 }

@@ -99,7 +99,7 @@ TEST(MomentumStore, EachRefreshLeavesTheStateItsAnswerOrItsAbsenceCallsFor) {
          .availability = A::ready},
         {.name = "a refusal reads as denied",
          .answer = Answer(std::unexpected(SharedWorkspaceAPIError::server(403, "Not yours."))),
-         .loadState = L{L::Failed{"Not yours."}},
+         .loadState = L{L::Failed{"\u2068Not yours.\u2069"}},
          .availability = A::denied},
         {.name = "an answer for another project is an error",
          .answer = answerFor(otherProject),

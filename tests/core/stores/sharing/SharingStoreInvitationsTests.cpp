@@ -112,7 +112,7 @@ TEST(WorkspaceStoreInvitations, AFailedInviteIsTheAnswerNotTheStoresError) {
     const int refreshes = harness.sync->refreshCount;
 
     EXPECT_EQ(harness.run(store.sharing().inviteToWorkspace(*UUID::parse(ownedWorkspace), "bob@example.com")),
-              "Already invited.");
+              "\u2068Already invited.\u2069");
     EXPECT_EQ(store.lastError(), "earlier");
     EXPECT_EQ(harness.sync->refreshCount, refreshes);
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -177,7 +177,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         {"no client", false, true, std::nullopt, acceptSession},
         {"signed out", true, false, std::nullopt, acceptSession},
         {"server refuses", true, true, std::unexpected(SharedWorkspaceAPIError::server(410, "Invite expired.")),
-         "Invite expired."},
+         "\u2068Invite expired.\u2069"},
         {"no project in the answer", true, true, empty, unexpected},
     };
     for (const auto& test : cases) {
@@ -228,7 +228,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
         {"accepted", true, std::nullopt, InvitationAcceptOutcome::accepted(false), std::nullopt, 1},
         {"no client", false, std::nullopt, InvitationAcceptOutcome::failed(companySession), companySession, 3},
         {"server refuses", true, SharedWorkspaceAPIError::server(404, "No such invitation."),
-         InvitationAcceptOutcome::failed("No such invitation."), "No such invitation.", 3},
+         InvitationAcceptOutcome::failed("\u2068No such invitation.\u2069"), "\u2068No such invitation.\u2069", 3},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

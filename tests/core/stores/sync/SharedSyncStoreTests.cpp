@@ -234,7 +234,7 @@ TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
     };
     const std::vector<Case> cases{
         {"transport", SharedWorkspaceAPIError::transport("Network down"), {}, Outcome::failed(), "Network down", 0},
-        {"expired", SharedWorkspaceAPIError::server(401, "Unauthorized"), {}, Outcome::failed(), "Unauthorized", 0},
+        {"expired", SharedWorkspaceAPIError::server(401, "Unauthorized"), {}, Outcome::failed(), "\u2068Unauthorized\u2069", 0},
         {"baseline restart", SharedWorkspaceAPIError::baselineRestartRequired(), {}, Outcome::refreshed(), {}, 1},
         {"apply rejected", {}, SharedEventsApplyFailure::rejected("Cannot replay"), Outcome::failed(), "Cannot replay",
          0},
