@@ -10,6 +10,7 @@
 
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
