@@ -1,18 +1,12 @@
 #include "app/kit/text/AdditionBoundValidator.hpp"
 
+#include "app/kit/text/QtText.hpp"
+
 #include <QLineEdit>
 
 #include <algorithm>
 
 namespace dovede::app {
-
-namespace {
-
-std::u16string_view units(QStringView text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-}  // namespace
 
 AdditionBoundValidator::AdditionBoundValidator(Rule rule, QLineEdit* field)
     : QValidator(field), rule_(std::move(rule)), field_(field), before_(field->text()) {
@@ -38,7 +32,7 @@ QValidator::State AdditionBoundValidator::validate(QString& input, int& position
     const QStringView added = QStringView(input).mid(head, input.size() - head - tail);
     if (added.isEmpty()) return Acceptable;
     const QStringView replaced = QStringView(before_).mid(head, before_.size() - head - tail);
-    const TaskTextBounds::Addition kept = rule_(units(before_), units(replaced), units(added));
+    const TaskTextBounds::Addition kept = rule_(utf16Units(before_), utf16Units(replaced), utf16Units(added));
     if (kept.keptUnits >= static_cast<std::size_t>(added.size())) return Acceptable;
     const auto keptUnits = static_cast<qsizetype>(kept.keptUnits);
     if (keptUnits == 0) {

@@ -1,5 +1,7 @@
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
 
+#include "app/kit/text/QtText.hpp"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -26,14 +28,6 @@ QTextBlockFormat pieceFormat() {
     QTextBlockFormat format;
     format.setProperty(continuesParagraph, true);
     return format;
-}
-
-std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-std::u16string_view units(QStringView text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 // The document makes a paragraph of each carriage return and paragraph separator too, as
@@ -108,7 +102,7 @@ void PiecedPlainTextEdit::write(QTextCursor& cursor, QStringView added) {
         first = false;
         const QStringView paragraph = added.mid(start, end - start);
         std::size_t from = 0;
-        for (const std::size_t cut : DisplayPieces::cuts(units(paragraph))) {
+        for (const std::size_t cut : DisplayPieces::cuts(utf16Units(paragraph))) {
             cursor.insertText(paragraph.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(cut - from)).toString());
             cursor.insertBlock(pieceFormat());
             from = cut;
@@ -143,7 +137,7 @@ qsizetype PiecedPlainTextEdit::keptOf(const QString& added, const QTextCursor& a
     if (!rule_ || added.isEmpty()) return added.size();
     const QString whole = text();
     const QString replaced = at.hasSelection() ? selectedText(at) : QString();
-    const TaskTextBounds::Addition kept = rule_(units(whole), units(replaced), units(added));
+    const TaskTextBounds::Addition kept = rule_(utf16Units(whole), utf16Units(replaced), utf16Units(added));
     if (kept.notice) notice = QString::fromStdString(*kept.notice);
     return static_cast<qsizetype>(std::min<std::size_t>(kept.keptUnits, static_cast<std::size_t>(added.size())));
 }

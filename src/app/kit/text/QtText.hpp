@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string_view>
 
 namespace dovede::app {
+
+// The QString's UTF-16 code units as the core's rules read them, without a copy.
+inline std::u16string_view utf16Units(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 
 // The core's UTF-8 text as a QString.
 inline QString toQString(std::string_view text) {

@@ -26,7 +26,7 @@ namespace dovede::app {
 
 namespace {
 
-QString hex(const QColor& color) { return color.name(QColor::HexArgb); }
+QString argbHex(const QColor& color) { return color.name(QColor::HexArgb); }
 
 // A plain button in `color`, faint while disabled; never a default button.
 void dressPlain(QPushButton* button, const QColor& color) {
@@ -36,7 +36,7 @@ void dressPlain(QPushButton* button, const QColor& color) {
     button->setFont(Theme::font(13, QFont::Medium));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 6px; }"
                                          "QPushButton:disabled { color: %2; }")
-                              .arg(hex(color), hex(Theme::inkFaint())));
+                              .arg(argbHex(color), argbHex(Theme::inkFaint())));
 }
 
 QLabel* wrapped(const QString& text, double points, const QColor& color, QWidget* parent,
@@ -129,7 +129,7 @@ QPushButton* ProjectLifecycleSheet::choiceRow(const QString& label, QWidget* par
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; background: transparent; border: none;"
                                       " border-radius: 8px; padding: 8px 10px; }"
                                       "QPushButton:checked { background: %2; }")
-                           .arg(hex(Theme::ink()), hex(Theme::accentWash())));
+                           .arg(argbHex(Theme::ink()), argbHex(Theme::accentWash())));
     return row;
 }
 
@@ -266,7 +266,7 @@ void ProjectLifecycleSheet::buildMove(QVBoxLayout* column) {
     warning_ = wrapped(QString(), 13, Theme::color(DovedeColor::critical), this, QFont::Medium);
     warning_->setObjectName("moveWarning");
     warning_->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 10px; color: %2; }")
-                                .arg(hex(Theme::color(DovedeColor::criticalWash)), hex(Theme::color(DovedeColor::critical))));
+                                .arg(argbHex(Theme::color(DovedeColor::criticalWash)), argbHex(Theme::color(DovedeColor::critical))));
     column->addWidget(warning_);
     error_ = wrapped(QString(), 13, Theme::color(DovedeColor::critical), this);
     error_->setObjectName("moveError");

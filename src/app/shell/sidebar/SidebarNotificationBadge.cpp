@@ -12,7 +12,7 @@ namespace dovede::app {
 
 namespace {
 
-QFont badgeFont() {
+QFont sidebarBadgeFont() {
     QFont font = Theme::font(11.5, QFont::DemiBold);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     return font;
@@ -45,7 +45,7 @@ void SidebarNotificationBadge::setEmphasized(bool emphasized) {
 }
 
 QSize SidebarNotificationBadge::sizeHint() const {
-    const double textWidth = QFontMetricsF(badgeFont()).horizontalAdvance(text());
+    const double textWidth = QFontMetricsF(sidebarBadgeFont()).horizontalAdvance(text());
     const double padding = SidebarPresentation::badgeSidePadding(value_);
     return {static_cast<int>(std::ceil(std::max(textWidth, 20.0) + 2 * padding)), 20};
 }
@@ -57,7 +57,7 @@ void SidebarNotificationBadge::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(capsule, emphasized_ ? Theme::color(DovedeColor::inset, 0.95) : Theme::quiet());
-    painter.setFont(badgeFont());
+    painter.setFont(sidebarBadgeFont());
     painter.setPen(emphasized_ ? Theme::accent() : Theme::inkMeta());
     painter.drawText(box, Qt::AlignCenter, text());
 }

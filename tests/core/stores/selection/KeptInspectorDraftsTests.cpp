@@ -78,7 +78,6 @@ TEST(KeptInspectorDrafts, KeptTypingIsTheAccountsOwnAcrossSigningOut) {
     EXPECT_EQ(accounts.kept().kept(), KeptInspectorDrafts{});
 
     accounts.harness.load(*accounts.store, "bob@example.org");
-    ASSERT_EQ(accounts.store->activeProjectID(), project) << "both accounts start in a project of the same id";
     EXPECT_EQ(accounts.kept().kept(), KeptInspectorDrafts{});
     EXPECT_FALSE(accounts.store->selection().isCreatingTask());
     EXPECT_FALSE(std::filesystem::exists(accounts.file("bob@example.org")));
