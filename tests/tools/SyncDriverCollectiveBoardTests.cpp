@@ -326,7 +326,7 @@ TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode
     const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
     EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump();
     EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
-    EXPECT_EQ(refused["message"], std::string(assignedToAnother));
+    EXPECT_EQ(refused["message"], "\u2068" + std::string(assignedToAnother) + "\u2069");
 
     const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
     EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();

@@ -291,7 +291,7 @@ TEST(SharedWorkspaceAPIClientErrors, EachCaseShowsItsSentence) {
         {Error::teamGrantHolds(),
          "You have access to this project through the team that owns it. Leave the team to give it up."},
         {Error::lastTeamOwner(), "Promote another owner first \u2014 a team without an owner cannot be managed."},
-        {Error::refusedByRule(RuleRefusalCode::ownerRequired, "Only the owner."), "Only the owner."},
+        {Error::refusedByRule(RuleRefusalCode::ownerRequired, "Only the owner."), "\u2068Only the owner.\u2069"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);

@@ -259,12 +259,12 @@ TEST(AttachmentsRemote, TheByteTransferIsTriedOnceMoreOnlyAfterAFailureThatMayPa
     };
     const std::vector<Case> cases{
         {"503 then 200", {std::unexpected(Error::server(503, "Busy.")), {}}, 2, true, std::nullopt},
-        {"403", {std::unexpected(Error::server(403, "Link expired."))}, 1, false, "Link expired."},
+        {"403", {std::unexpected(Error::server(403, "Link expired."))}, 1, false, "\u2068Link expired.\u2069"},
         {"two 503s",
          {std::unexpected(Error::server(503, "Busy.")), std::unexpected(Error::server(502, "Still busy."))},
          2,
          false,
-         "Still busy."},
+         "\u2068Still busy.\u2069"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -485,7 +485,7 @@ TEST(AttachmentsRemote, ADownloadThatIsNotTheRecordedFileWritesNothingAndMarksIt
          "Downloaded attachment size was 3 bytes, expected 5 bytes."},
         {"too many bytes", [](auto& h) { h.server->downloadBytes = std::string("%PDF-1.7"); },
          "Downloaded attachment size was 8 bytes, expected 5 bytes."},
-        {"gone on the server", [](auto& h) { h.server->downloadAnswer.reset(); }, "Gone."},
+        {"gone on the server", [](auto& h) { h.server->downloadAnswer.reset(); }, "\u2068Gone.\u2069"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -619,7 +619,7 @@ TEST(AttachmentsRemote, ARefusedPromotionAppendDeletesItsUploadAndStops) {
     const auto outcome = harness.run(attachments.promoteLocalAttachmentsToRemote(
         attachments.localAttachmentsForRemotePromotion(), binding, 4, harness.server, "access"));
 
-    EXPECT_EQ(outcome.failure, "Not attached.");
+    EXPECT_EQ(outcome.failure, "\u2068Not attached.\u2069");
     EXPECT_EQ(outcome.attachments.size(), 1u);
     EXPECT_EQ(outcome.latestSequence, 5);
     EXPECT_EQ(harness.server->deletes.size(), 1u);
@@ -649,7 +649,7 @@ TEST(AttachmentsRemote, SharingAProjectWithFilesPromotesWhatItCanAndKeepsTheRest
         EXPECT_EQ(event.eventType.find("attachment"), std::string::npos) << event.eventType;
     }
     EXPECT_EQ(store.activeProjectID(), harness.local);
-    EXPECT_EQ(store.lastError(), "Storage quota reached.");
+    EXPECT_EQ(store.lastError(), "\u2068Storage quota reached.\u2069");
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
     // The first is a team file now, the other two stay local and may be synced later.
     std::unordered_map<AttachmentID, AttachmentStorageKind> kinds;

@@ -135,7 +135,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
     };
     const std::vector<Case> cases = {
         {"the creation answered", live, "createWorkspace", createdThere},
-        {"the creation refused", std::unexpected(Error::server(409, "Name taken.")), "createWorkspace", "Name taken."},
+        {"the creation refused", std::unexpected(Error::server(409, "Name taken.")), "createWorkspace", "\u2068Name taken.\u2069"},
         {"the listing after a failed finish answered", deleted, "listWorkspaces", createdThere},
     };
     for (const auto& test : cases) {
@@ -288,7 +288,7 @@ TEST(WorkspaceStoreSharing, AFinishThatFailsIsRetriedFromTheListing) {
     const std::vector<Case> cases = {
         {"listed", std::vector{live}, std::nullopt},
         {"not listed", std::vector<SharedWorkspace>{}, unexpected},
-        {"listing fails", std::unexpected(Error::server(500, "Listing failed.")), "Listing failed."},
+        {"listing fails", std::unexpected(Error::server(500, "Listing failed.")), "\u2068Listing failed.\u2069"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -397,7 +397,7 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
          [](Harness& h, const ProjectID&) {
              h.client->shareResults.push_back(std::unexpected(Error::server(403, "Plan limit reached.")));
          },
-         "Plan limit reached.", 1},
+         "\u2068Plan limit reached.\u2069", 1},
         {"reply without the project",
          [](Harness& h, const ProjectID&) { h.client->shareResults.push_back(shareReply(ProjectID("project.other"))); },
          "The shared workspace response did not include the project being shared.", 1},

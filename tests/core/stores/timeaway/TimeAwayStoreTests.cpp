@@ -135,7 +135,7 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
          .lists = before},
         {.name = "another failure keeps the lists with the error's sentence",
          .myList = std::unexpected(Error::server(500, "The server failed.")),
-         .loadState = LS::failed("The server failed."),
+         .loadState = LS::failed("\u2068The server failed.\u2069"),
          .lists = before,
          .calls = {"listMyAvailability"}},
         {.name = "another account signing in meanwhile sees none of the answer",
@@ -305,7 +305,7 @@ TEST(TimeAwayStore, SavesAreValidatedFirstAndAnsweredWithTheServersSentence) {
         {.name = "a 404 answers the server's own sentence",
          .draft = holiday,
          .answer = std::unexpected(Error::server(404, "The declaration was not found.")),
-         .result = "The declaration was not found.",
+         .result = "\u2068The declaration was not found.\u2069",
          .calls = {"declareAvailability"}},
         {.name = "without a client the user is asked to sign in",
          .draft = holiday,
@@ -355,7 +355,7 @@ TEST(TimeAwayStore, ARemovalChangesNothingHereUntilTheServerConfirms) {
 
     h.server->removals.push_back(std::unexpected(Error::server(403, "You cannot remove this.")));
     auto refused = h.start(h.timeAway().removeAvailability(existing.id));
-    EXPECT_EQ(**refused, "You cannot remove this.");
+    EXPECT_EQ(**refused, "\u2068You cannot remove this.\u2069");
     EXPECT_EQ(h.timeAway().myAvailability(), std::vector{existing});
 
     h.server->holdAnswers = true;
