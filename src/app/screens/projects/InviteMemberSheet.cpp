@@ -52,7 +52,8 @@ InviteMemberSheet::InviteMemberSheet(const ProjectsPaneStores& stores, SharedWor
     send_->setObjectName("sendInvite");
     InspectorButtons::dressProminent(send_);
     setCancelButton(cancel);
-    setDefaultButton(send_);
+    // An invitation grants access: it is sent by its own button (a click, or Return or Space
+    // once the button holds the keys), never by Return from the address field.
     connect(send_, &QPushButton::clicked, this, &InviteMemberSheet::send);
     connect(email_, &QLineEdit::textChanged, this, &InviteMemberSheet::refresh);
     buttons->addWidget(cancel);
