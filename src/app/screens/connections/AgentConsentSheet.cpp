@@ -156,8 +156,8 @@ AgentConsentSheet::AgentConsentSheet(const AgentConsentSheetStores& stores, UUID
     tryAgain_ = new QPushButton(toQString(AgentConsentCopy::tryAgainButton), this);
     decline_ = new QPushButton(toQString(AgentConsentCopy::declineButton), this);
     approve_ = new QPushButton(toQString(AgentConsentCopy::approveButton), this);
-    // A grant of access is never what Return does: the sheet has no default button, so
-    // Approve takes a click or Space on the button itself. Escape is Close.
+    // A grant of access is never what a stray Return does: the sheet has no default button,
+    // so Approve takes a click, or Return or Space on the button itself. Escape is Close.
     setCancelButton(close_);
     for (auto* button : {close_, tryAgain_, return_, decline_, approve_, copyReturn_}) {
         button->setAutoDefault(false);

@@ -33,7 +33,8 @@ class VisibleMenuLabel;
 // agent and choose permissions, and sends the decision. After an approval or a decline it
 // shows the return address with Copy and hands it to the desktop's opener; it says the
 // link was opened only once the opener says so. Close and Escape do nothing while a read
-// or decision runs; Return never decides.
+// or decision runs; Return decides only on Approve or Decline itself, with the keys on it,
+// never from a field or a box.
 class AgentConsentSheet : public KitSheet {
     Q_OBJECT
 

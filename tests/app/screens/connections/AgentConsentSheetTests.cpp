@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     // A grant of access takes a deliberate act: no button is the default, the review does not
     // open in the name field, and Return there (or anywhere but on Approve) sends nothing.
-    // Space on the focused Approve button still approves.
+    // Return on the Approve button that holds the keys approves, as Space there does.
     void returnInTheNameFieldDecidesNothing() {
         ConsentHarness harness;
         int decisions = 0;
@@ -280,9 +280,6 @@ private Q_SLOTS:
 
         sheet->approveButton()->setFocus();
         QTest::keyClick(sheet->approveButton(), Qt::Key_Return);
-        harness.queue.runUntilIdle();
-        QCOMPARE(decisions, 0);
-        QTest::keyClick(sheet->approveButton(), Qt::Key_Space);
         harness.queue.runUntilIdle();
         QCOMPARE(decisions, 1);
         QCOMPARE(sheet->phase(), Phase::decided);

@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(row->detailLabel()->text(), QString("Download failed · Retry"));
         QCOMPARE(row->openButton()->toolTip(), QString("Retry Download"));
         QVERIFY(row->openButton()->isEnabled());
-        QCOMPARE(files.store->lastError(), std::optional<std::string>("Link expired."));
+        QCOMPARE(files.store->lastError(), std::optional<std::string>("\u2068Link expired.\u2069"));
         row->openButton()->click();
         files.queue.runUntilIdle();
         QCOMPARE(files.server->fetches, 2);

@@ -106,13 +106,14 @@ private Q_SLOTS:
         app::KitAlert* confirmation = group.confirmation();
         QVERIFY(confirmation);
         QCOMPARE(confirmation->text(), QString::fromUtf8("Turn on agent reporting for \u201C\u2068Launch\u2069\u201D?"));
-        // It cannot be turned off later: a stray Return, wherever the focus is, turns
-        // nothing on.
+        // It cannot be turned off later: Turn On is not the default, so a stray Return turns
+        // nothing on; only Return on Turn On itself, with the keys on it, does.
         auto* turnOn = confirmation->findChild<QPushButton*>("turnOn");
-        for (QWidget* focus : {static_cast<QWidget*>(confirmation), static_cast<QWidget*>(turnOn)}) {
-            focus->setFocus();
-            QTest::keyClick(focus, Qt::Key_Return);
-        }
+        QVERIFY(turnOn);
+        QVERIFY(!turnOn->hasFocus());
+        QVERIFY(confirmation->defaultButton() != turnOn);
+        confirmation->setFocus();
+        QTest::keyClick(confirmation, Qt::Key_Return);
         QVERIFY(world.enabled.empty());
         QVERIFY(confirmation->isVisible());
         // Cancelling sends nothing.

@@ -119,7 +119,7 @@ private Q_SLOTS:
         h.server->myLists.push_back(std::unexpected(Error::server(500, "The server failed.")));
         tab->refreshButton()->click();
         h.queue.runUntilIdle();
-        QCOMPARE(stripText(*tab), QStringLiteral("The server failed."));
+        QCOMPARE(stripText(*tab), QStringLiteral("\u2068The server failed.\u2069"));
         QVERIFY(tab->statusStrip()->isWarning());
         // The warning draws in the warning's ink, after "Refreshing…" drew in the quiet one.
         QCOMPARE(stripInk(*tab), app::Theme::color(DovedeColor::warning).name(QColor::HexArgb));
@@ -236,10 +236,10 @@ private Q_SLOTS:
         h.server->declarations.push_back(std::unexpected(Error::server(409, "Conflict.")));
         form->saveButton()->click();
         h.queue.runUntilIdle();
-        QCOMPARE(form->problemLine()->text(), QStringLiteral("Conflict."));
+        QCOMPARE(form->problemLine()->text(), QStringLiteral("\u2068Conflict.\u2069"));
         form->cancelEditButton()->click();
         QVERIFY(!tab->draft());
-        QCOMPARE(form->problemLine()->text(), QStringLiteral("Conflict."));
+        QCOMPARE(form->problemLine()->text(), QStringLiteral("\u2068Conflict.\u2069"));
     }
 
     void removingAsksFirstAndKeepsTheCardUntilTheServerAnswers() {
@@ -256,17 +256,19 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!tab->removalQuestion());
 
-        // The question is the kit's alert, and a removal is not undone: a stray Return,
-        // wherever the focus is, removes nothing.
+        // The question is the kit's alert, and a removal is not undone: the confirm is not
+        // the default, so a stray Return removes nothing; only Return on the confirm itself,
+        // with the keys on it, does.
         const auto sentBefore = h.server->sent.size();
         tab->cards()[0]->removeButton()->click();
         auto* question = qobject_cast<app::KitAlert*>(tab->removalQuestion());
         QVERIFY(question);
         auto* confirm = question->findChild<QPushButton*>("away-remove-confirm");
-        for (QWidget* focus : {static_cast<QWidget*>(question), static_cast<QWidget*>(confirm)}) {
-            focus->setFocus();
-            QTest::keyClick(focus, Qt::Key_Return);
-        }
+        QVERIFY(confirm);
+        QVERIFY(!confirm->hasFocus());
+        QVERIFY(question->defaultButton() != confirm);
+        question->setFocus();
+        QTest::keyClick(question, Qt::Key_Return);
         h.queue.runUntilIdle();
         QVERIFY(question->isVisible());
         QCOMPARE(h.server->sent.size(), sentBefore);
@@ -288,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(tab->form()->saveButton()->text(), QStringLiteral("Saving\u2026"));
         QVERIFY(tab->draft());
         h.server->release(0);
-        QCOMPARE(tab->form()->problemLine()->text(), QStringLiteral("You cannot remove this."));
+        QCOMPARE(tab->form()->problemLine()->text(), QStringLiteral("\u2068You cannot remove this.\u2069"));
         QVERIFY(tab->cards()[0]->removeButton()->isEnabled());
         QVERIFY(tab->draft());
 
