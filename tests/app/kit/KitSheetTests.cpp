@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/kit/sheets/KitAlert.hpp"
@@ -52,6 +53,51 @@ class KitSheetTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+
+    // A click on a button that takes the keys only by Tab opens a sheet; once the sheet
+    // closes, the keys are on that button (not on what held them before the click), so
+    // Space on it opens the sheet again.
+    void theKeysComeBackToTheButtonThatOpenedTheSheet() {
+        QWidget window;
+        window.resize(900, 700);
+        auto* behind = new QLineEdit(&window);
+        behind->setGeometry(10, 10, 200, 24);
+        auto* plus = new QToolButton(&window);
+        plus->setAutoRaise(true);
+        plus->setGeometry(10, 300, 28, 24);
+        QPointer<KitSheet> sheet;
+        int opened = 0;
+        QObject::connect(plus, &QToolButton::clicked, &window, [&] {
+            ++opened;
+            sheet = new KitSheet(&window);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            auto* column = new QVBoxLayout(sheet->body());
+            column->addWidget(new QLineEdit);
+            auto* cancel = new QPushButton("Cancel");
+            column->addWidget(cancel);
+            QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+            sheet->setCancelButton(cancel);
+            sheet->open();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        behind->setFocus();
+
+        QTest::mouseMove(plus);
+        QTest::mouseClick(plus, Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QVERIFY(sheet && sheet->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!sheet || !sheet->isVisible());
+        QCOMPARE(QApplication::focusWidget(), plus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(opened, 2);
+        QVERIFY(sheet && sheet->isVisible());
+        // Opened from the keys, closed by Cancel: the keys are back on it again.
+        sheet->cancelButton()->click();
+        QCOMPARE(QApplication::focusWidget(), plus);
+    }
+
     // Return from the field does what the default button does, only when the button may
     // be pressed; on Cancel it cancels; Escape cancels. Nothing closes the sheet on its own.
     void returnAndEscapeAnswerTheChosenButtons_data() {

@@ -1,5 +1,6 @@
 #include "app/kit/sheets/KitSheet.hpp"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,6 +50,17 @@ void quieten(QObject* object) {
 }
 
 }  // namespace
+
+QAbstractButton* KitSheet::clickedOpener(QWidget* host) const {
+    // The button under the pointer as the sheet opens is the one whose click opened it.
+    for (auto* button : host->findChildren<QAbstractButton*>()) {
+        if (button == host->focusWidget() || isAncestorOf(button) || !button->underMouse()) continue;
+        if (!button->isVisible() || !button->isEnabled()) continue;
+        const Qt::FocusPolicy policy = button->focusPolicy();
+        if ((policy & Qt::TabFocus) == Qt::TabFocus && (policy & Qt::ClickFocus) == 0) return button;
+    }
+    return nullptr;
+}
 
 KitSheet::KitSheet(QWidget* parent) : QDialog(parent) {
     setAutoFillBackground(true);
@@ -148,6 +160,8 @@ void KitSheet::showEvent(QShowEvent* event) {
     for (QObject* child : children()) adopt(child);
     QWidget* host = hostWindow();
     if (host != nullptr && host != this) {
+        // Before the dimmed layer covers it and the pointer leaves it.
+        QAbstractButton* opener = clickedOpener(host);
         if (!scrim_) {
             scrim_ = new SheetScrim(host);
             host->installEventFilter(this);
@@ -156,6 +170,10 @@ void KitSheet::showEvent(QShowEvent* event) {
         raise();
         QWidget* had = host->focusWidget();
         if (had != nullptr && had != this && !isAncestorOf(had)) returnFocus_ = had;
+        // A click on a button that takes the keys only by Tab (a tool button) opens the
+        // sheet without moving the keys there: they come back to that button, not to what
+        // held them before, so Space on it opens the sheet again.
+        if (opener != nullptr) returnFocus_ = opener;
     }
     QDialog::showEvent(event);
     place();

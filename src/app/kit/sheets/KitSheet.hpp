@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QAbstractButton;
 class QPushButton;
 class QScrollArea;
 
@@ -83,6 +84,9 @@ private:
     // Brings the focus back inside when something behind the sheet took it.
     void keepFocus(QWidget* now);
     QList<QWidget*> tabStops() const;
+    // The button of `host` a click just pressed to open the sheet, when the click could not
+    // give it the keys; none otherwise.
+    QAbstractButton* clickedOpener(QWidget* host) const;
 
     QMetaObject::Connection focusWatch_;
     QPointer<SheetScrim> scrim_;
