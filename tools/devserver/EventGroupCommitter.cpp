@@ -37,7 +37,11 @@ EventGroupCommitter::Outcome EventGroupCommitter::commit(const WorkspaceDatabase
                 queue_.erase(queued);
                 return Outcome::notStarted;
             }
-            // Taken into a group being committed: its end answers it.
+            // Taken into a group being committed: its end answers it. The lead is writing
+            // this caller's write (read through `self`) outside the lock, so the caller
+            // cannot leave before that; the wait is bounded by the commit itself, which
+            // holds no lock of ours and gives up on a busy database after SQLite's busy
+            // timeout, and every way out of the commit (stored, failed, thrown) wakes it.
             self.woken.wait(lock, decided);
         }
         if (self.outcome) return *self.outcome ? Outcome::stored : Outcome::failed;
