@@ -30,6 +30,7 @@
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
+#include "core/support/files/LargeBlocks.hpp"
 #include "core/support/time/Instant.hpp"
 
 // Named after the file: the benchmarks' smoke program compiles it in a batch with others.
@@ -187,6 +188,8 @@ void measure(benchmark::State& state, const char* readerName, const std::string&
     const fuzz::Reader* reader = fuzz::reader(readerName);
     const fs::path scratch = scratchFolder("reader-field-bench");
     fs::create_directories(scratch);
+    // The programs that read these files keep large blocks mapped from their start.
+    LargeBlocks::keepMapped();
     double peak = 0;
     bool read = false;
     for (auto _ : state) {

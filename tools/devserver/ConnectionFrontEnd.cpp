@@ -1,5 +1,7 @@
 #include "devserver/ConnectionFrontEnd.hpp"
 
+#include "core/support/files/LargeBlocks.hpp"
+
 #include "devserver/front/RequestTarget.hpp"
 
 #include <arpa/inet.h>
@@ -111,19 +113,6 @@ const char* reasonPhrase(int status) {
         case 503: return "Service Unavailable";
         default: return "Error";
     }
-}
-
-// glibc gives a block of at least its mmap threshold a mapping of its own, unmapped when it
-// is freed, but it raises the threshold to the size of each such block freed (up to 32 MiB)
-// and lets each arena keep twice that free at its top. After the first large body, the
-// next ones (bodies, the texts and lists made while reading them) were carved from the
-// workers' arenas instead, and each arena kept about 63 MiB of them once freed: a burst
-// of large requests left the server at several times its idle size with almost nothing in
-// use. With the threshold fixed, a large block is always mapped and handed back when
-// freed, and the arenas keep only the default 128 KiB at their tops.
-void keepLargeBlocksMapped() {
-    static std::once_flag once;
-    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
 }
 
 // What the connections of each peer address hold: how many are open and the bytes of
@@ -444,7 +433,7 @@ class FrontEndServer final : public httplib::Server {
 public:
     FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks)
         : limits_(limits), hooks_(std::move(hooks)), peerLoad_(limits_) {
-        keepLargeBlocksMapped();
+        LargeBlocks::keepMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
         set_keep_alive_max_count(limits_.maximumRequestsPerConnection);

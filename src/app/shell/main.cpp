@@ -16,6 +16,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/support/files/DataFolderPermissions.hpp"
+#include "core/support/files/LargeBlocks.hpp"
 #include "core/support/files/OwnFileLink.hpp"
 #include "core/support/files/UnreadableFileAside.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
@@ -60,6 +61,9 @@ void setAsideAWindowSettingsLinkNotFollowed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks go back to the system when freed, so a large file read at start leaves
+    // only what was kept of it resident.
+    dovede::LargeBlocks::keepMapped();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Dovede");
     QApplication::setOrganizationName("Dovede");

@@ -6,6 +6,7 @@
 
 #include "core/json/Iso8601.hpp"
 #include "core/json/TextReuse.hpp"
+#include "core/json/ValueBuilder.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -272,26 +273,24 @@ bool allTextIsValidUTF8(const Json& value) {
 }
 
 std::expected<Json, DecodingError> parse(std::string_view text) {
-    // Deeper text would overflow the stack in whatever recurses over the value later.
-    if (!JsonNesting::isWithinLimit(text)) {
-        return std::unexpected(
-            DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
-    }
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
+    return parse(text, std::numeric_limits<std::size_t>::max());
+}
+
+std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements) {
+    // The builder refuses text nested deeper than the bound, which would overflow the stack
+    // in whatever recurses over the value later, and stops once past the elements.
+    Json json;
+    ValueBuilder builder(json, maximumElements);
+    if (!Json::sax_parse(text, &builder)) {
+        if (builder.stop() == ValueBuilder::Stop::tooManyElements) {
+            return std::unexpected(DecodingError(DecodingError::Kind::dataCorrupted,
+                                                 "The given data holds more than " +
+                                                     std::to_string(maximumElements) + " elements."));
+        }
         return std::unexpected(
             DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
     }
     return json;
-}
-
-std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements) {
-    if (JsonNesting::extent(text).elements > maximumElements) {
-        return std::unexpected(DecodingError(DecodingError::Kind::dataCorrupted,
-                                             "The given data holds more than " + std::to_string(maximumElements) +
-                                                 " elements."));
-    }
-    return parse(text);
 }
 
 }  // namespace dovede::json

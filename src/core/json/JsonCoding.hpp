@@ -423,12 +423,12 @@ bool allTextIsValidUTF8(const Json& value);
 // is a dataCorrupted error.
 std::expected<Json, DecodingError> parse(std::string_view text);
 
-// Parses JSON text as `parse` does, once a scan that builds nothing has found at most
-// `maximumElements` elements in it (JsonNesting::extent's count). A parsed value takes tens
-// of bytes per element however short the element's text, so a reader of a file that is
-// read at start gives the most elements its largest real file holds, with a margin: a file
-// past that is refused before anything is built, and what is built stays within a few
-// times the file's size plus what that many elements take.
+// Parses JSON text as `parse` does, stopping once past `maximumElements` elements (each
+// array or object, and each element after a first: JsonNesting::extent's count). A parsed
+// value takes tens of bytes per element however short the element's text, so a reader of a
+// file that is read at start gives the most elements its largest real file holds, with a
+// margin: a file past that is refused with no more than that many elements built, and what
+// is built stays within a few times the file's size plus what that many elements take.
 std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements);
 
 template <typename T>

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/json/JsonValues.hpp"
+#include "core/json/ValueBuilder.hpp"
 #include "core/support/types/JsonNesting.hpp"
 
 namespace dovede::json {
@@ -79,7 +80,7 @@ public:
     }
     bool key(string_t& k) {
         if (target_ != Target::none) return forward([&k](DomParser& p) { return p.key(k); }, 0);
-        pendingKey_ = k;
+        pendingKey_ = std::move(k);
         return true;
     }
     bool end_object() {
@@ -121,7 +122,8 @@ public:
     std::optional<Json>& streamedValue() { return streamedValue_; }
 
 private:
-    using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
+    // Takes long strings over from the parser rather than copying them.
+    using DomParser = ValueBuilder;
     enum class Where { start, topObject, streamedArray, done };
     enum class Target { none, topValue, builtMember, streamedValue, element, skipped };
 
@@ -158,7 +160,7 @@ private:
             case Where::done: return false;
         }
         building_ = Json();
-        if (target_ != Target::skipped) builder_.emplace(building_, false);
+        if (target_ != Target::skipped) builder_.emplace(building_);
         depth_ = 0;
         return forward(std::forward<Call>(call), depthChange);
     }

@@ -1,11 +1,11 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/sync/SharedWorkspaceCacheEnvelopeJson.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFileError.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/UnreadableFileAside.hpp"
 
@@ -13,9 +13,10 @@ namespace dovede {
 
 std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> SharedWorkspaceCacheStore::load() const {
     if (!PlatformFiles::exists(url_)) return SharedWorkspaceCacheEnvelope::empty();
-    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
-    if (!bytes) return std::unexpected(SharedWorkspaceCacheError::corruptFile(bytes.error().description));
-    auto envelope = json::decodeText<SharedWorkspaceCacheEnvelope>(*bytes, maximumElements, json::DateDecoding::lenient);
+    // Parsed as it is read: the text is never held beside the parsed value.
+    auto parsed = json::FileParsing::parse(url_, maximumFileBytes, maximumElements);
+    if (!parsed) return std::unexpected(SharedWorkspaceCacheError::corruptFile(parsed.error().message));
+    auto envelope = json::decode<SharedWorkspaceCacheEnvelope>(*parsed, json::DateDecoding::lenient);
     if (!envelope) return std::unexpected(SharedWorkspaceCacheError::corruptFile(envelope.error().message()));
     switch (envelope->schemaVersion) {
         case 1: return SharedWorkspaceCacheEnvelope{2, std::move(envelope->bindings), std::nullopt};

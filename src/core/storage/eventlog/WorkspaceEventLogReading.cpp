@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <istream>
-#include <streambuf>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "core/support/files/LargePages.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
+#include "core/support/files/PlatformFileStreamBuffer.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
 namespace {
@@ -91,50 +91,6 @@ private:
     std::size_t eventIndex_ = 0;
 };
 
-// The file's bytes as the parser pulls them, one piece of the stream at a time, so that
-// the whole text is never held. The parser reads a stream buffer byte by byte through its
-// inline fast path (a pointer compared and bumped) and calls `underflow` only once per
-// piece. A failed read ends the input; the failure is kept for the caller, which reports
-// it before anything the parser made of the bytes.
-class StreamedText : public std::streambuf {
-public:
-    explicit StreamedText(PlatformFileStream& stream) : stream_(stream) {}
-
-    // Reads what is left, so that a read failure after the point where the parser stopped
-    // is still found.
-    void drain() {
-        setg(nullptr, nullptr, nullptr);
-        while (underflow() != traits_type::eof()) setg(nullptr, nullptr, nullptr);
-    }
-
-    const std::optional<PlatformFileError>& failure() const { return failure_; }
-
-protected:
-    int_type underflow() override {
-        if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
-        if (finished_) return traits_type::eof();
-        auto piece = stream_.next();
-        if (!piece) {
-            failure_ = std::move(piece.error());
-            finished_ = true;
-            return traits_type::eof();
-        }
-        if (piece->empty()) {
-            finished_ = true;
-            return traits_type::eof();
-        }
-        // The stream buffer's interface takes mutable pointers; the parser only reads.
-        char* begin = const_cast<char*>(piece->data());
-        setg(begin, begin, begin + piece->size());
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    PlatformFileStream& stream_;
-    bool finished_ = false;
-    std::optional<PlatformFileError> failure_;
-};
-
 // The smallest event a log holds takes more than this many bytes of its text.
 constexpr std::size_t smallestEventBytes = 160;
 
@@ -168,7 +124,7 @@ std::expected<WorkspaceEventLogEnvelope, std::string> nlohmannFile(const std::fi
     // it would had the file been read whole first.
     auto stream = PlatformFileStream::open(path);
     if (!stream) return std::unexpected(stream.error().description);
-    StreamedText text(*stream);
+    PlatformFileStreamBuffer text(*stream);
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     // A history repeats its texts: events share the blocks of those read shortly before.
@@ -470,7 +426,7 @@ std::expected<WorkspaceEventLogV1Migration::ImpliedBlockers, std::string> decode
     const std::filesystem::path& path) {
     auto stream = PlatformFileStream::open(path);
     if (!stream) return std::unexpected(stream.error().description);
-    StreamedText text(*stream);
+    PlatformFileStreamBuffer text(*stream);
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     Version1BlockersReader reader;
     std::istream input(&text);

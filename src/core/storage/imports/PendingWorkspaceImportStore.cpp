@@ -1,10 +1,12 @@
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 
+#include <limits>
+
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -12,10 +14,8 @@ namespace dovede {
 std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError>
 PendingWorkspaceImportStore::load() const {
     if (!PlatformFiles::exists(url_)) return std::optional<PendingWorkspaceImportV1>{};
-    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
-    if (!bytes) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
-
-    auto parsed = json::parse(*bytes);
+    // Parsed as it is read: the text is never held beside the parsed value.
+    auto parsed = json::FileParsing::parse(url_, maximumFileBytes, std::numeric_limits<std::size_t>::max());
     if (!parsed || !parsed->is_object()) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
     auto version = parsed->find("contract_version");
     if (version == parsed->end() || !version->is_string()) {

@@ -1,10 +1,10 @@
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/projects/WorkspaceProjectCatalogEnvelopeJson.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -12,13 +12,9 @@ namespace dovede {
 std::expected<std::optional<WorkspaceProjectCatalog>, WorkspaceProjectPersistenceError>
 JSONWorkspaceProjectCatalogStore::loadCatalog() const {
     if (!PlatformFiles::exists(url_)) return std::optional<WorkspaceProjectCatalog>{};
-    auto bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
-    if (!bytes) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(bytes.error().description));
-    auto parsed = json::parse(*bytes, maximumElements);
-    if (!parsed) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(parsed.error().message()));
-    // The parsed value holds all the catalog is read from: the text goes before the
-    // catalog is built, so the two are never held beside it at once.
-    *bytes = std::string();
+    // Parsed as it is read: the text is never held beside the parsed value.
+    auto parsed = json::FileParsing::parse(url_, maximumFileBytes, maximumElements);
+    if (!parsed) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(parsed.error().message));
     auto envelope = json::decode<WorkspaceProjectCatalogEnvelope>(*parsed, json::DateDecoding::internetDateTime);
     if (!envelope) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(envelope.error().message()));
     if (envelope->schemaVersion != WorkspaceProjectCatalogEnvelope::currentSchemaVersion) {

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/support/files/OwnFileLink.hpp"
 #include "core/support/files/PlatformFileError.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/UnreadableFileAside.hpp"
 
@@ -19,17 +21,14 @@ bool isFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored));
 }
 
-}  // namespace
-
-std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::decode(std::string_view bytes) {
-    auto parsed = json::parse(bytes);
-    if (!parsed) return std::unexpected(parsed.error().message());
-    if (!parsed->is_object()) return std::unexpected(std::string("The settings are not a JSON object."));
+// The document of a parsed file, taking its texts over rather than copying them.
+std::expected<UserDefaultsDocument, std::string> documentOf(nlohmann::json& parsed) {
+    if (!parsed.is_object()) return std::unexpected(std::string("The settings are not a JSON object."));
     UserDefaultsDocument document;
-    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
-        const nlohmann::json& value = it.value();
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        nlohmann::json& value = it.value();
         if (value.is_string()) {
-            document.values.emplace(it.key(), value.get<std::string>());
+            document.values.emplace(it.key(), std::move(value.get_ref<std::string&>()));
         } else if (value.is_boolean()) {
             document.values.emplace(it.key(), value.get<bool>());
         } else {
@@ -37,6 +36,14 @@ std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::decode(s
         }
     }
     return document;
+}
+
+}  // namespace
+
+std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::decode(std::string_view bytes) {
+    auto parsed = json::parse(bytes);
+    if (!parsed) return std::unexpected(parsed.error().message());
+    return documentOf(*parsed);
 }
 
 std::string UserDefaultsFileStore::encode(const UserDefaultsDocument& document) {
@@ -64,9 +71,10 @@ std::string UserDefaultsFileStore::resetNotice(const std::filesystem::path& setA
 std::filesystem::path UserDefaultsFileStore::file() const { return OwnFileLink::target(url_).value_or(url_); }
 
 std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
-    auto bytes = PlatformFileRead::readAll(file(), maximumFileBytes);
-    if (!bytes) return std::unexpected(bytes.error().description);
-    return decode(*bytes);
+    // Parsed as it is read: the text is never held beside the parsed value.
+    auto parsed = json::FileParsing::parse(file(), maximumFileBytes, std::numeric_limits<std::size_t>::max());
+    if (!parsed) return std::unexpected(std::move(parsed.error().message));
+    return documentOf(*parsed);
 }
 
 std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFileStore::setAsideIfUnreadable() const {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/json/Iso8601.hpp"
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/sharededits/KeptSharedEditsJson.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
@@ -27,9 +27,9 @@ Inspection inspect(const std::filesystem::path& url) {
     // Only a file is ever moved aside; a folder in its place just makes writes fail.
     std::error_code ignored;
     if (std::filesystem::is_directory(url, ignored)) return {Readability::missing, std::nullopt};
-    auto bytes = PlatformFileRead::readAll(url, KeptSharedEditsStore::maximumFileBytes);
-    if (!bytes) return {Readability::incomplete, std::nullopt};
-    auto parsed = json::parse(*bytes, KeptSharedEditsStore::maximumElements);
+    // Parsed as it is read: the text is never held beside the parsed value.
+    auto parsed = json::FileParsing::parse(url, KeptSharedEditsStore::maximumFileBytes,
+                                           KeptSharedEditsStore::maximumElements);
     if (!parsed || !parsed->is_object()) return {Readability::incomplete, std::nullopt};
     // The version is tested before the rest of the document is looked at.
     auto version = parsed->find("schemaVersion");

@@ -1,11 +1,10 @@
 #include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
 
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/worldmodel/WorldModelExportStateJson.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
-#include "core/support/types/JsonNesting.hpp"
 
 namespace dovede {
 
@@ -21,15 +20,20 @@ WorldModelExportState resetWith(std::string error) {
 
 WorldModelExportState WorldModelExportStateStore::load() const {
     if (!PlatformFiles::exists(url)) return {};
-    auto bytes = PlatformFileRead::readAll(url, maximumFileBytes);
-    if (!bytes) return resetWith(bytes.error().description);
-    // Counted before anything is parsed: a state past it holds more than a retry list within
-    // its bound and the other fields can, whatever it holds.
-    if (JsonNesting::extent(*bytes).elements > maximumElements) {
-        return resetWith("The data export state could not be read: it holds more than a retry list of " +
-                         std::to_string(maximumPendingRetries) + " events and the other fields can.");
+    // Parsed as it is read, the text never held beside the parsed value, and stopped once
+    // past the elements a retry list within its bound and the other fields can hold.
+    auto parsed = json::FileParsing::parse(url, maximumFileBytes, maximumElements);
+    if (!parsed) {
+        switch (parsed.error().kind) {
+            case json::FileParsing::Failure::Kind::unreadable: return resetWith(std::move(parsed.error().message));
+            case json::FileParsing::Failure::Kind::tooManyElements:
+                return resetWith("The data export state could not be read: it holds more than a retry list of " +
+                                 std::to_string(maximumPendingRetries) + " events and the other fields can.");
+            case json::FileParsing::Failure::Kind::notJSON: break;
+        }
+        return resetWith("The data export state could not be read: " + parsed.error().message);
     }
-    auto decoded = json::decodeText<WorldModelExportState>(*bytes);
+    auto decoded = json::decode<WorldModelExportState>(*parsed);
     if (!decoded) return resetWith("The data export state could not be read: " + decoded.error().message());
     if (decoded->pendingRetrySourceEventIDs.size() > maximumPendingRetries) {
         return resetWith("The data export state could not be read: its retry list holds more than " +

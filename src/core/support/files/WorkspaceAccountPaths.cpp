@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <istream>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -15,6 +16,8 @@
 
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/files/PlatformFileStream.hpp"
+#include "core/support/files/PlatformFileStreamBuffer.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/text/Text.hpp"
@@ -121,11 +124,11 @@ public:
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t& value) override { return consider(value); }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
     bool key(string_t& value) override { return consider(value); }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         failed_ = true;
         return false;
@@ -135,11 +138,25 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    bool consider(const std::string& text) {
+    // As deep as any reader of the files takes, so a file refused there is refused here.
+    bool enter() {
+        if (++depth_ <= JsonNesting::maximumDepth) return true;
+        failed_ = true;
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    // `text` is the parser's own buffer, which it no longer needs once this returns.
+    bool consider(std::string& text) {
         if (text.find('@') == std::string::npos) return true;
-        // Normalised once; its readable name is made only as far as it can still be the
-        // folder's, so a long string costs one normalised copy and nothing more.
-        std::string normalized = normalizedAddress(text);
+        // Normalised in the parser's buffer taken over (a copy only when the text is not
+        // plain ASCII); its readable name is made only as far as it can still be the
+        // folder's, so a long string costs nothing more.
+        std::string normalized = std::move(text);
+        EmailAddress::normalize(normalized);
         if (legacyNameOfNormalized(normalized, readableName_.size()) == readableName_) {
             found_.insert(std::move(normalized));
         }
@@ -148,6 +165,7 @@ private:
 
     const std::string& readableName_;
     std::set<std::string>& found_;
+    std::size_t depth_ = 0;
     bool failed_ = false;
 };
 
@@ -190,13 +208,14 @@ bool legacyDirectory(const std::filesystem::path& folder, std::string_view belon
             if (isFolder) walk.disable_recursion_pending();
         } else if (!isFolder && path.extension() == ".json") {
             if (!kindError && std::filesystem::is_symlink(status)) return false;
-            auto contents = PlatformFiles::readAll(path);
-            if (!contents) return false;
-            // As deep as any reader of the files takes, so a file refused there is refused here.
-            if (!JsonNesting::isWithinLimit(*contents)) return false;
+            // Parsed as it is read, so the file's text is never held whole.
+            auto stream = PlatformFileStream::open(path);
+            if (!stream) return false;
+            PlatformFileStreamBuffer contents(*stream);
+            std::istream input(&contents);
             AddressCollector collector(readableName, found);
-            nlohmann::json::sax_parse(*contents, &collector);
-            if (collector.failed()) return false;
+            nlohmann::json::sax_parse(input, &collector);
+            if (collector.failed() || contents.failure()) return false;
             if (found.size() > 1) return false;
         }
         walk.increment(error);

@@ -19,6 +19,8 @@ public:
     // The normalised text of any input, empty when the input is only white space. For
     // callers that key or name things by whatever text they were given.
     static std::string normalized(std::string_view text);
+    // The same in place: a text whose trimmed part is plain ASCII is not copied at all.
+    static void normalize(std::string& text);
 
     // The address, or nothing when nothing is left after trimming.
     static std::optional<EmailAddress> from(std::string_view text);

@@ -10,6 +10,8 @@ namespace dovede::text {
 
 // Removes white space and line-break characters, as Unicode classes them, from both ends.
 std::string trimmed(std::string_view text);
+// The same part of the text, without copying it.
+std::string_view trimmedView(std::string_view text);
 // Whether the text is empty after trimming.
 bool isBlank(std::string_view text);
 

@@ -29,6 +29,9 @@ TEST(EmailAddress, TrimsUnicodeWhiteSpaceAndLowerCasesWithoutFolding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(EmailAddress::normalized(c.input), c.expected);
+        std::string inPlace = c.input;
+        EmailAddress::normalize(inPlace);
+        EXPECT_EQ(inPlace, c.expected);
         const std::optional<EmailAddress> address = EmailAddress::from(c.input);
         if (std::string(c.expected).empty()) {
             EXPECT_EQ(address, std::nullopt);
