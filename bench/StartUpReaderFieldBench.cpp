@@ -220,8 +220,33 @@ void BM_EventLogVersion1Conversion(benchmark::State& state) {
     measure(state, "event-log", text);
 }
 
+// The same history converted, as the current writer lays it out: what the events and the
+// board made of them take whatever their file's form, beside the conversion's own figure.
+void BM_EventLogSameHistoryCurrentForm(benchmark::State& state) {
+    const fs::path folder = scratchFolder("current-form");
+    fs::create_directories(folder);
+    std::string converted;
+    {
+        std::ofstream(folder / "v1.json", std::ios::binary)
+            << version1History(static_cast<std::size_t>(state.range(0)) * 1000);
+        auto events = JSONWorkspaceEventLog(folder / "v1.json").loadEvents();
+        if (events) converted = JSONWorkspaceEventLog::fileText(*events);
+    }
+    fs::remove_all(folder);
+    if (converted.empty()) {
+        state.SkipWithError("the version 1 history did not convert");
+        return;
+    }
+    measure(state, "event-log", converted);
+}
+
 BENCHMARK(BM_StartUpReaderOneHugeField)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLogVersion1Conversion)
+    ->Arg(bench::sized(50, 1))
+    ->Arg(bench::sized(150, 1))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventLogSameHistoryCurrentForm)
     ->Arg(bench::sized(50, 1))
     ->Arg(bench::sized(150, 1))
     ->Iterations(1)

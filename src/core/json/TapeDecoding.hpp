@@ -60,11 +60,13 @@ std::optional<T> decodeTextOnTape(std::string_view text, DateDecoding dates = Da
 // A top-level array read by the tape road alone, a run of elements at a time: nothing when
 // it leaves the document to nlohmann. `enclosingLevels`: how deep the array's elements sit
 // in the document nlohmann's road bounds (none for a listing, whose elements it bounds one
-// by one).
+// by one). `textIsPadded`: `TapeParser::padding` bytes after the text are readable, so an
+// element larger than a run is parsed where it lies instead of copied into a run of its
+// own.
 template <typename T>
 std::optional<std::vector<T>> decodeArrayTextOnTape(std::string_view text,
                                                     DateDecoding dates = DateDecoding::internetDateTime,
-                                                    std::size_t enclosingLevels = 0) {
+                                                    std::size_t enclosingLevels = 0, bool textIsPadded = false) {
     const auto elements = topLevelArrayElements(text);
     if (!elements) return std::nullopt;
     ScopedDateDecoding scope(dates);
@@ -74,8 +76,23 @@ std::optional<std::vector<T>> decodeArrayTextOnTape(std::string_view text,
     std::string buffer;
     std::vector<T> out;
     out.reserve(elements->size());
+    // An element alone sits one level less deep than in a run.
+    std::optional<TapeParser> alone;
     std::size_t next = 0;
     while (next < elements->size()) {
+        const std::string_view first = (*elements)[next];
+        if (textIsPadded && first.size() > tape::runBytes) {
+            if (!alone) alone.emplace(JsonNesting::maximumDepth - enclosingLevels - 1);
+            const auto element = alone->parseInPlace(first);
+            if (!element) return std::nullopt;
+            try {
+                out.push_back(Codec<T>::decode(*element));
+            } catch (const DecodingError&) {
+                return std::nullopt;
+            }
+            ++next;
+            continue;
+        }
         std::size_t last = next;
         const char* runStart = (*elements)[next].data();
         while (last + 1 < elements->size() &&

@@ -101,9 +101,9 @@ TEST(StartUpFileBounds, AFilePastItsReadersBoundIsRefusedBeforeAnyOfItIsRead) {
 
 // A file within its byte bound whose text is all short elements (here an extra member the
 // reader ignores, an array of zeros) would parse into some forty times its size: each
-// reader counts the elements first and refuses such a file before it builds anything,
+// reader counts the elements as it parses and refuses such a file once past its bound,
 // through the same road as any file it cannot read.
-TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedBeforeItIsParsed) {
+TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedOncePastItsElementBound) {
     struct Case {
         const char* name;
         std::uint64_t bound;

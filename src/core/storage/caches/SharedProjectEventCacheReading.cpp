@@ -1,6 +1,7 @@
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 
 #include <charconv>
+#include <istream>
 #include <cstdint>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/support/files/PlatformFileStreamBuffer.hpp"
 
 namespace dovede::SharedProjectEventCacheReading {
 
@@ -38,7 +40,7 @@ std::optional<std::string_view> before(std::string_view text, std::string_view s
     return text.substr(0, text.size() - suffix.size());
 }
 
-std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view text) {
+std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view text, bool textIsPadded) {
     if (!text.starts_with(layoutOpening)) return std::nullopt;
     auto rest = before(text, layoutClosing);
     if (!rest) return std::nullopt;
@@ -52,7 +54,7 @@ std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view te
     if (!rest) return std::nullopt;
     // The events sit two levels deep: in the document's object and its array.
     auto events = json::decodeArrayTextOnTape<SharedWorkspaceEventEnvelope>(
-        rest->substr(layoutOpening.size()), json::DateDecoding::internetDateTime, 2);
+        rest->substr(layoutOpening.size()), json::DateDecoding::internetDateTime, 2, textIsPadded);
     if (!events) return std::nullopt;
     return SharedProjectEventCacheEnvelope{version->first, sequence->first, std::move(*events)};
 }
@@ -121,12 +123,11 @@ private:
     std::size_t index_ = 0;
 };
 
-std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStreamed(std::string_view text) {
-    const json::DecodingError notJSON(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
-    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON);
-    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
-    StreamedCacheReader reader;
-    if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON);
+json::DecodingError notJSON() {
+    return json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+}
+
+std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> envelopeOf(StreamedCacheReader& reader) {
     try {
         return reader.envelope();
     } catch (json::DecodingError& error) {
@@ -134,17 +135,41 @@ std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStream
     }
 }
 
+std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStreamedText(std::string_view text) {
+    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    StreamedCacheReader reader;
+    if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
+    return envelopeOf(reader);
+}
+
 }  // namespace
 
-std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text) {
-    if (auto laidOut = laidOutOnTape(text)) return laidOut;
+std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text, bool textIsPadded) {
+    if (auto laidOut = laidOutOnTape(text, textIsPadded)) return laidOut;
     if (text.size() > largestWholeTape) return std::nullopt;
     return json::decodeTextOnTape<SharedProjectEventCacheEnvelope>(text, json::DateDecoding::internetDateTime);
 }
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text) {
     if (auto fast = decodeOnTape(text)) return std::move(*fast);
-    return decodeStreamed(text);
+    return decodeStreamedText(text);
+}
+
+std::expected<SharedProjectEventCacheEnvelope, std::string> decodeStreamed(PlatformFileStream& file) {
+    // The nesting bound is kept by the reader as the text streams by. A failure to read wins
+    // over whatever the parser made of the bytes.
+    PlatformFileStreamBuffer text(file);
+    std::istream input(&text);
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    StreamedCacheReader reader;
+    const bool parsed = Json::sax_parse(input, &reader);
+    if (!parsed) text.drain();
+    if (text.failure()) return std::unexpected(text.failure()->description);
+    if (!parsed) return std::unexpected(notJSON().message());
+    auto envelope = envelopeOf(reader);
+    if (!envelope) return std::unexpected(envelope.error().message());
+    return std::move(*envelope);
 }
 
 }  // namespace dovede::SharedProjectEventCacheReading

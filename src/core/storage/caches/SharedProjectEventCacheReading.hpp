@@ -2,10 +2,12 @@
 
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/json/DecodingError.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelope.hpp"
+#include "core/support/files/PlatformFileStream.hpp"
 
 // Reads the text of a shared project's event cache. The cache holds every envelope of the
 // project (about 50 MB at 100,000), so it is read on simdjson's tape: as its store writes
@@ -18,7 +20,13 @@ namespace dovede::SharedProjectEventCacheReading {
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text);
 
-// The tape alone, for tests and benchmarks: nothing when it leaves the text to nlohmann.
-std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text);
+// The tape alone: nothing when it leaves the text to nlohmann. `textIsPadded`:
+// `TapeParser::padding` bytes after the text are readable, so a large envelope is read
+// where it lies rather than copied.
+std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text, bool textIsPadded = false);
+
+// nlohmann's road alone, on the file's bytes as they are read, so the text is never held:
+// for a file the tape left. A failure to read is a failure as a decoding one is.
+std::expected<SharedProjectEventCacheEnvelope, std::string> decodeStreamed(PlatformFileStream& file);
 
 }  // namespace dovede::SharedProjectEventCacheReading

@@ -6,12 +6,14 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeParser.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
+#include "core/support/files/PlatformFileStream.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
 
@@ -63,11 +65,23 @@ std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStor
         // rolled back leaves a file that may be torn, which is no cache.
         if (!rollBackInterruptedAppend()) return std::nullopt;
         if (!PlatformFiles::exists(url_)) return std::nullopt;
-        bytes = PlatformFileRead::readAll(url_, maximumFileBytes);
+        // Read with the tape parser's padding, so that a large envelope is parsed where
+        // it lies rather than copied.
+        bytes = PlatformFileRead::readAll(url_, maximumFileBytes, json::TapeParser::padding);
     }
     if (!bytes) return std::nullopt;
-    auto document = SharedProjectEventCacheReading::decode(*bytes);
-    if (!document) return std::nullopt;
+    auto document = SharedProjectEventCacheReading::decodeOnTape(*bytes, true);
+    if (!document) {
+        // What the tape leaves is read again through nlohmann's road, streamed from the
+        // file, so its text is not held beside the parser's buffers.
+        std::string().swap(*bytes);
+        const std::scoped_lock lock(cacheFileAccess());
+        auto stream = PlatformFileStream::open(url_, maximumFileBytes);
+        if (!stream) return std::nullopt;
+        auto streamed = SharedProjectEventCacheReading::decodeStreamed(*stream);
+        if (!streamed) return std::nullopt;
+        document = std::move(*streamed);
+    }
     if (document->schemaVersion < 1 || document->schemaVersion > SharedProjectEventCacheEnvelope::currentSchemaVersion) {
         return std::nullopt;
     }

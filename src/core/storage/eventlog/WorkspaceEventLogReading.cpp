@@ -173,11 +173,15 @@ private:
         firstError_.reset();
     }
 
-    void take(const Json& element) {
+    void take(Json& element) {
         const std::size_t index = implied_.eventCount++;
         if (firstError_) return;
         try {
-            auto blockers = WorkspaceEventLogV1Migration::blockerEvents(json::Codec<WorkspaceEventV1>::decode(element));
+            const WorkspaceEventV1 event = json::Codec<WorkspaceEventV1>::decode(element);
+            // The element's texts are held by the event now; a long one is not held twice
+            // while the blockers are made.
+            element = Json();
+            auto blockers = WorkspaceEventLogV1Migration::blockerEvents(event);
             if (!blockers.empty()) implied_.byEvent.emplace_back(index, std::move(blockers));
         } catch (json::DecodingError& error) {
             firstError_ = json::nestedIndex(std::move(error), index);

@@ -1,5 +1,6 @@
 #include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
 
+#include <span>
 #include <string>
 
 namespace dovede::WorkspaceEventLogV1Migration {
@@ -29,7 +30,7 @@ WorkspaceEvent blockerUpdated(const Source& source, const WorkItemID& itemID, co
 }
 
 void appendItemBlockers(std::vector<WorkspaceEvent>& out, const Source& source,
-                        const std::vector<WorkspaceEventV1::LegacyWorkItem>& items) {
+                        std::span<const WorkspaceEventV1::LegacyWorkItem> items) {
     for (const auto& item : items) {
         if (item.blocker) out.push_back(blockerUpdated(source, item.id, *item.blocker, item.title, item.summary));
     }
@@ -45,7 +46,8 @@ std::vector<WorkspaceEvent> blockerEvents(const WorkspaceEventV1& after) {
             if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkspaceLoadedPayload>) {
                 appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, payload.workItems);
             } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemCreatedPayload>) {
-                appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, {payload.item});
+                // The item is looked at where it is: its summary may be long.
+                appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, std::span(&payload.item, 1));
             } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemsPayload>) {
                 appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, payload.items);
             } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemDetailsPayload>) {

@@ -6,7 +6,8 @@
 
 namespace dovede::PlatformFileRead {
 
-std::expected<std::string, PlatformFileError> readAll(const std::filesystem::path& path, std::uint64_t maximumBytes) {
+std::expected<std::string, PlatformFileError> readAll(const std::filesystem::path& path, std::uint64_t maximumBytes,
+                                                      std::size_t readablePadding) {
     auto stream = PlatformFileStream::open(path, maximumBytes);
     if (!stream) return std::unexpected(std::move(stream.error()));
     // One buffer of the size the file claims (the stream has checked it against the
@@ -17,7 +18,7 @@ std::expected<std::string, PlatformFileError> readAll(const std::filesystem::pat
     std::string bytes;
     std::optional<PlatformFileError> failure;
     bool ended = false;
-    bytes.resize_and_overwrite(claimed, [&](char* buffer, std::size_t) {
+    bytes.resize_and_overwrite(claimed + readablePadding, [&](char* buffer, std::size_t) {
         std::size_t filled = 0;
         while (filled < claimed) {
             auto read = stream->readInto(buffer + filled, claimed - filled);
@@ -34,13 +35,15 @@ std::expected<std::string, PlatformFileError> readAll(const std::filesystem::pat
         return filled;
     });
     if (failure) return std::unexpected(std::move(*failure));
-    if (ended) return bytes;
-    while (true) {
+    while (!ended) {
         auto piece = stream->next();
         if (!piece) return std::unexpected(std::move(piece.error()));
-        if (piece->empty()) return bytes;
+        if (piece->empty()) break;
         bytes.append(*piece);
+        // Grown past its buffer, the text keeps its padding.
+        if (readablePadding > 0) bytes.reserve(bytes.size() + readablePadding);
     }
+    return bytes;
 }
 
 }  // namespace dovede::PlatformFileRead

@@ -20,8 +20,11 @@ inline constexpr std::uint64_t maximumDataFileBytes = std::uint64_t{1} << 30;
 // of the step that failed, or with a refusal when the path names a symbolic link (never
 // followed), a folder, a FIFO, a device or a socket (opening never blocks on those), or a
 // file larger than `maximumBytes`. The text is read into one buffer of the size the file
-// claims (within the limit), so it takes its size once, never twice.
+// claims (within the limit), so it takes its size once, never twice. `readablePadding`
+// bytes past the text's end are kept allocated (their content unspecified), for a parser
+// that reads a little beyond what it parses.
 std::expected<std::string, PlatformFileError> readAll(const std::filesystem::path& path,
-                                                      std::uint64_t maximumBytes = maximumDataFileBytes);
+                                                      std::uint64_t maximumBytes = maximumDataFileBytes,
+                                                      std::size_t readablePadding = 0);
 
 }  // namespace dovede::PlatformFileRead

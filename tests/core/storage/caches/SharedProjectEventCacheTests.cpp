@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json/TapeDecoding.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
@@ -166,6 +167,28 @@ TEST_F(SharedProjectEventCacheTests, UnknownMembersAreSkipped) {
         writeFile(url, c.content);
         EXPECT_EQ(store.load(), expected);
     }
+}
+
+// An envelope longer than the tape reads in one run is read where it lies in the file's
+// text; one in a file the tape leaves is read again from the file, streamed.
+TEST_F(SharedProjectEventCacheTests, AnEnvelopeLongerThanARunReadsBackWhole) {
+    WorkItem longItem = item("work.long");
+    longItem.summary = std::string(json::tape::runBytes * 3, 'x') + "\u00e9nd";
+    ASSERT_EQ(append({envelope(1, created(1, newest, "work.a")),
+                      envelope(2, E::WorkItemCreated{eventID(2), WorkspaceCommandID("command.2"), newest, longItem}),
+                      envelope(3, moved(3, newest, "work.a"))},
+                     0),
+              3);
+    const auto loaded = store.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->events.size(), 3u);
+    const auto* created = loaded->events[1].payload.getIf<E::WorkItemCreated>();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->item.summary, longItem.summary);
+
+    const auto laidOut = readFile(url);
+    writeFile(url, std::string(laidOut).insert(laidOut.rfind('}'), ",\"notes\":\"kept\""));
+    EXPECT_EQ(store.load(), loaded);
 }
 
 TEST_F(SharedProjectEventCacheTests, ReplaceRefusesWhenTheCacheChangedOrIsFurtherAhead) {

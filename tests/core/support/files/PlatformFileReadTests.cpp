@@ -45,6 +45,11 @@ TEST(PlatformFileRead, ReadsARegularFileWhole) {
     EXPECT_LT(read->capacity(), bytes.size() + bytes.size() / 16);
     writeFile(folder / "empty.json", "");
     EXPECT_EQ(PlatformFileRead::readAll(folder / "empty.json"), "");
+    // With room kept after the text for a parser that reads a little past what it parses.
+    const auto padded = PlatformFileRead::readAll(folder / "data.json", PlatformFileRead::maximumDataFileBytes, 64);
+    EXPECT_EQ(padded, bytes);
+    ASSERT_TRUE(padded);
+    EXPECT_GE(padded->capacity(), bytes.size() + 64);
 }
 
 TEST(PlatformFileRead, WhatIsNotARegularFileIsRefusedWithASentence) {
