@@ -7,7 +7,9 @@
 // grows by doubling while a file is parsed leaves every smaller step it passed through
 // behind it, and a burst of large requests leaves a server at several times its idle size
 // with almost nothing in use. With the threshold fixed, a large block is always mapped and
-// handed back when freed, and the arenas keep only the default 128 KiB at their tops.
+// handed back when freed, and the arenas keep only the default 128 KiB at their tops. The
+// threshold is glibc's own starting one; only its rising is given up, which costs a large
+// block made and freed again and again a fresh mapping each time.
 // Called once at the start of each program, before anything large is read.
 namespace dovede::LargeBlocks {
 
