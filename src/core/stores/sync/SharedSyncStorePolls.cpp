@@ -22,6 +22,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -72,6 +73,21 @@ struct FlagLowering {
     ~FlagLowering() { flag = false; }
 };
 
+// Gives a load's answer when its run ends, however it ends: a run cancelled with the store
+// answers its waiters as cancelled rather than leaving them waiting.
+struct LoadAnswering {
+    explicit LoadAnswering(std::shared_ptr<OneShotValue<SharedRefreshOutcome>> waiting) : answer(std::move(waiting)) {}
+    std::shared_ptr<OneShotValue<SharedRefreshOutcome>> answer;
+    SharedRefreshOutcome outcome = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    LoadAnswering(const LoadAnswering&) = delete;
+    LoadAnswering& operator=(const LoadAnswering&) = delete;
+    ~LoadAnswering() { answer->give(outcome); }
+};
+
+// A board superseded again and again while it stays behind is left to the next poll after
+// this many rounds in a row, so that a load never spins.
+constexpr int maximumRoundsWhileBehind = 4;
+
 }  // namespace syncpolls_detail
 
 Task<void> SharedSyncStore::pollSharedForeground() {
@@ -84,10 +100,11 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    // A board the listing shows to be behind is brought up at this tick, not at the cadence's.
+    // A board the listing shows to be behind is brought up at this tick, not at the cadence's;
+    // a load already running is joined rather than doubled.
     if (SyncCadence::shouldDeltaPoll(true, port_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now()) ||
         isActiveSharedProjectBehind()) {
-        const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
+        const SharedRefreshOutcome polled = co_await loadActiveSharedProject();
         reached = reached || polled.isRefreshed();
     }
     // Edits whose send failed (the server away) are owed until the next flush: the poll
@@ -306,6 +323,61 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     co_return co_await reloadActiveSharedProject(*sync);
+}
+
+Task<SharedRefreshOutcome> SharedSyncStore::loadActiveSharedProject(bool inFull) {
+    const LoadAnswer answer = startOrJoinLoad(inFull);
+    co_return co_await awaitValue(answer, port_.mainQueue());
+}
+
+void SharedSyncStore::loadActiveSharedProjectIfBehind() {
+    if (isActiveSharedProjectBehind()) (void)startOrJoinLoad(false);
+}
+
+void SharedSyncStore::loadWhenTheBoardOpens(std::function<bool()> boardIsOpen) {
+    boardIsOpen_ = std::move(boardIsOpen);
+    boardOpening_ = subscribeToFields(port_, {WorkspaceStoreField::selectedNavigation},
+                                      [this](const WorkspaceStoreFieldSet&) {
+                                          if (!boardIsOpen_ || !boardIsOpen_()) return;
+                                          if (port_.activeSharedProjectBinding()) (void)startOrJoinLoad(false);
+                                      });
+}
+
+SharedSyncStore::LoadAnswer SharedSyncStore::startOrJoinLoad(bool inFull) {
+    if (inFull) loadInFull_ = true;
+    if (load_ && !load_->isGiven()) {
+        loadAgain_ = true;
+        return load_;
+    }
+    load_ = std::make_shared<OneShotValue<SharedRefreshOutcome>>();
+    const LoadAnswer answer = load_;
+    loadAgain_ = false;
+    port_.tasks().start(runLoads(answer));
+    return answer;
+}
+
+Task<void> SharedSyncStore::runLoads(LoadAnswer answer) {
+    syncpolls_detail::LoadAnswering answering(answer);
+    const SharedRefreshOutcome superseded = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    int roundsWhileBehind = 0;
+    for (;;) {
+        const bool inFull = loadInFull_;
+        loadInFull_ = false;
+        loadAgain_ = false;
+        if (inFull && account_.sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
+            answering.outcome = co_await reloadActiveSharedProject(*sync);
+        } else {
+            answering.outcome = co_await pollActiveSharedProjectDelta();
+        }
+        // A load asked in full meanwhile (another project opened, say) always runs; one asked
+        // otherwise, or a round another load superseded, only while the board is behind.
+        if (loadInFull_) continue;
+        const bool askedAgain = loadAgain_ || answering.outcome == superseded;
+        if (!askedAgain || !isActiveSharedProjectBehind()) break;
+        if (++roundsWhileBehind >= syncpolls_detail::maximumRoundsWhileBehind) break;
+    }
+    if (load_ == answer) load_.reset();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::reloadActiveSharedProject(SharedWorkspaceSyncing& sync) {
