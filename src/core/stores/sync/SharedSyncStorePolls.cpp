@@ -223,10 +223,11 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             }
             // The listing still holds the project as it was: read afresh, as after the
             // owner's own deletion, it says the project is deleted, and the project it
-            // moved to is brought up to date.
+            // moved to is brought up to date. Started rather than awaited: its closing load
+            // joins the load this poll may be a round of, which would otherwise wait on it.
             if (account_.sharedSync()) {
                 const std::shared_ptr<SharedWorkspaceSyncing> refreshing = account_.sharedSync();
-                co_await refreshing->refreshSharedWorkspaceState();
+                port_.tasks().start(refreshing->refreshSharedWorkspaceState());
             }
             co_return SharedRefreshOutcome::refreshed();
         }
@@ -331,7 +332,11 @@ Task<SharedRefreshOutcome> SharedSyncStore::loadActiveSharedProject(bool inFull)
 }
 
 void SharedSyncStore::loadActiveSharedProjectIfBehind() {
-    if (isActiveSharedProjectBehind()) (void)startOrJoinLoad(false);
+    if (!isActiveSharedProjectBehind()) return;
+    // Shared work under way (a share, an acceptance, a reload) loads the board itself when
+    // it ends; a load of this store's own that runs now is joined.
+    if (!(load_ && !load_->isGiven()) && port_.isSharedWorkspaceWorking()) return;
+    (void)startOrJoinLoad(false);
 }
 
 void SharedSyncStore::loadWhenTheBoardOpens(std::function<bool()> boardIsOpen) {
@@ -364,16 +369,24 @@ Task<void> SharedSyncStore::runLoads(LoadAnswer answer) {
         const bool inFull = loadInFull_;
         loadInFull_ = false;
         loadAgain_ = false;
+        const auto binding = port_.activeSharedProjectBinding();
+        const std::optional<ProjectID> project =
+            binding ? std::optional<ProjectID>(binding->localProjectID) : std::nullopt;
+        // A board not acquired for this project is rebuilt in full by the delta poll too.
+        const bool rebuilds = inFull || state_.acquiredProjectID != project;
         if (inFull && account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             answering.outcome = co_await reloadActiveSharedProject(*sync);
         } else {
             answering.outcome = co_await pollActiveSharedProjectDelta();
         }
-        // A load asked in full meanwhile (another project opened, say) always runs; one asked
-        // otherwise, or a round another load superseded, only while the board is behind.
-        if (loadInFull_) continue;
-        const bool askedAgain = loadAgain_ || answering.outcome == superseded;
+        // A load asked in full meanwhile runs unless this round rebuilt the same project in
+        // full (another project opened, say, or only the events after the cursor were read).
+        const auto open = port_.activeSharedProjectBinding();
+        const bool sameProject = project && open && open->localProjectID == *project;
+        if (loadInFull_ && !(rebuilds && sameProject)) continue;
+        // Asked again otherwise, or superseded by another load: once more while still behind.
+        const bool askedAgain = loadAgain_ || loadInFull_ || answering.outcome == superseded;
         if (!askedAgain || !isActiveSharedProjectBehind()) break;
         if (++roundsWhileBehind >= syncpolls_detail::maximumRoundsWhileBehind) break;
     }
