@@ -102,7 +102,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
                shared, folder, clock);
     makeListed(list, state.projectsStore, port, access, *state.attachments, *state.board, *state.deletion,
                *state.introduction, *state.people, *state.selection, shared, *state.sync, account, folder, clock);
-    makeListed(list, state.sharing, port, access, *state.attachments, *state.projectsStore, account, folder);
+    makeListed(list, state.sharing, port, access, *state.attachments, *state.projectsStore, *state.sync, account, folder);
     makeListed(list, state.imports, port, *state.projectsStore, account, folder);
     makeListed(list, state.connections, port, *state.sharing, account);
     makeListed(list, state.worldModelExport, port, access, *state.projectsStore, account, folder,
@@ -112,6 +112,10 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     // Claims are counted against the listing and the accounts the sync store has seen
     // beyond it.
     state.access->readUnlistedMembersFrom(state.sync->unlistedWorkspaceMembers());
+    // Opening the board of a shared project brings it up to date.
+    state.sync->loadWhenTheBoardOpens([&selection = *state.selection] {
+        return selection.selectedNavigation() == NavigationSection::work;
+    });
     // A shared write that hands a blocker to a member reads the members from the access rules.
     account.readMembersFrom(access);
 

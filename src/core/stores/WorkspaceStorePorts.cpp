@@ -82,6 +82,9 @@ void WorkspaceStorePorts::applyTeardown(WorkspaceTeardownPlan plan) { store_.pro
 ProjectID WorkspaceStorePorts::activeProjectID() const { return store_.activeProjectID(); }
 bool WorkspaceStorePorts::isActiveProjectShared() const { return store_.isActiveProjectShared(); }
 void WorkspaceStorePorts::switchProject(ProjectID projectID) { store_.projects().switchProject(std::move(projectID)); }
+Task<SharedRefreshOutcome> WorkspaceStorePorts::loadActiveSharedProjectInFull() {
+    return store_.sync().loadActiveSharedProject(true);
+}
 void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { store_.setLastError(std::move(message)); }
 
 // --- The shared-edit session

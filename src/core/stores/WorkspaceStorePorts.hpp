@@ -59,6 +59,7 @@ public:
     ProjectID activeProjectID() const override;
     bool isActiveProjectShared() const override;
     void switchProject(ProjectID projectID) override;
+    Task<SharedRefreshOutcome> loadActiveSharedProjectInFull() override;
     void setLastError(std::optional<std::string> message) override;
 
     // --- The shared-edit session

@@ -19,7 +19,8 @@ Task<void> ignoringResult(Task<bool> task) { (void)co_await std::move(task); }
 void SharedWorkspaceSyncClient::attach(const SharedSyncPorts& store) {
     ports_ = std::make_unique<SharedSyncPorts>(store);
     SharedWorkspaceStateRefresh::Hooks hooks;
-    hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
+    // The refresh's closing reload goes through the store's one load at a time.
+    hooks.reloadActiveSharedProject = [&refresh = store.refresh.store] { return refresh.loadActiveSharedProjectInFull(); };
     hooks.refreshTeams = [&account = store.account] { return ignoringResult(account.refreshTeams()); };
     hooks.recordSkip = [&status = store.status, lifetime = store.lifetime](const SyncRefreshSkipRecord& skip) {
         if (!lifetime.expired()) status.recordSyncSkip(skip.reason);

@@ -60,6 +60,7 @@ public:
         if (switchesProjects) catalog.activeProjectID = projectID;
     }
     void setLastError(std::optional<std::string> message) override { lastError = std::move(message); }
+    Task<SharedRefreshOutcome> loadActiveSharedProjectInFull() override { co_return SharedRefreshOutcome::refreshed(); }
 };
 
 // The open project "project.origin" was shared as workspace 1's project, which is bound

@@ -20,6 +20,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -119,10 +120,9 @@ void ProjectsStore::switchProject(ProjectID projectID) {
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     port_.setLastError(std::nullopt);
     if (shared) {
-        if (account_.sharedSync()) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-            port_.tasks().start(sync->reloadActiveSharedProject());
-        }
+        // Rebuilt in full through the sync store's one load at a time: an acceptance or a
+        // poll that asks meanwhile joins this load rather than racing it.
+        if (account_.sharedSync()) port_.tasks().start(sync_.loadActiveSharedProject(true));
     } else {
         introduction_.seedIntroductionIfNeeded(account_.loadedSession() ? std::optional<AuthUser>(account_.loadedSession()->user)
                                                                    : std::nullopt);

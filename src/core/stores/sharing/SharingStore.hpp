@@ -37,6 +37,7 @@ class WorkspaceKernelPort;
 class AccessStore;
 class AttachmentsStore;
 class ProjectsStore;
+class SharedSyncStore;
 
 // Sharing and invitations: putting projects on the workspace server (creating a shared
 // project, sharing the open local one), inviting by e-mail, accepting project and company
@@ -49,7 +50,7 @@ class ProjectsStore;
 // notifications that carry one of this store's fields.
 class SharingStore final : public FeatureStore, public SharedInboxStoring {
 public:
-    SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder);
+    SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SharedSyncStore& sync, SignedInAccount& account, AccountDataFolder& folder);
     SharingStore(const SharingStore&) = delete;
     SharingStore& operator=(const SharingStore&) = delete;
 
@@ -137,6 +138,7 @@ private:
     const AccessStore& access_;
     AttachmentsStore& attachments_;
     ProjectsStore& projects_;
+    SharedSyncStore& sync_;
     SignedInAccount& account_;
     AccountDataFolder& folder_;
     SharingState state_;

@@ -16,11 +16,12 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
 
-SharingStore::SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SignedInAccount& account, AccountDataFolder& folder) : port_(port), access_(access), attachments_(attachments), projects_(projects), account_(account), folder_(folder) {}
+SharingStore::SharingStore(WorkspaceKernelPort& port, const AccessStore& access, AttachmentsStore& attachments, ProjectsStore& projects, SharedSyncStore& sync, SignedInAccount& account, AccountDataFolder& folder) : port_(port), access_(access), attachments_(attachments), projects_(projects), sync_(sync), account_(account), folder_(folder) {}
 
 WorkspaceStoreFieldSet SharingStore::fields() {
     return {WorkspaceStoreField::pendingInvitations, WorkspaceStoreField::sharedNotifications};
@@ -178,11 +179,9 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
     }
     // The joined project's board is loaded before the acceptance ends, as after a share:
     // the work stays under way (the chip says so) until the board holds the server's
-    // tasks, rather than ending beside an empty board while the switch's load still runs.
-    if (opened && account_.sharedSync()) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-        co_await sync->reloadActiveSharedProject();
-    }
+    // tasks. The acceptance joins the load the switch started, so the two never race each
+    // other, and a board still behind after it is loaded again before the acceptance ends.
+    if (opened && account_.sharedSync()) (void)co_await sync_.loadActiveSharedProject(true);
     port_.setSharedWorkspaceWorking(false);
     co_return InvitationAcceptOutcome::accepted(opened);
 }

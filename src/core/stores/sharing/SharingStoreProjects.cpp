@@ -19,6 +19,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -295,10 +296,8 @@ Task<void> SharingStore::shareActiveProject() {
         }
         promotionFailure = std::move(promoted);
     }
-    if (account_.sharedSync()) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
-        co_await sync->reloadActiveSharedProject();
-    }
+    // Through the sync store's one load at a time, as every load of the open project.
+    if (account_.sharedSync()) (void)co_await sync_.loadActiveSharedProject(true);
     // A promotion that stopped part-way keeps the rest of the files local (their rows offer
     // to sync them) and says why.
     if (promotionFailure && scope.holds(account_)) port_.setLastError(std::move(promotionFailure));

@@ -167,6 +167,9 @@ void SharedSyncStore::onWorkspacesListed() {
     if (state_.unlistedMembers.dropListed(port_.sharedWorkspaces())) {
         port_.notify(WorkspaceStoreField::sharedWorkspaces);
     }
+    // A listing that shows the open board behind the server brings it up now, not at the
+    // next poll.
+    loadActiveSharedProjectIfBehind();
 }
 
 void SharedSyncStore::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {

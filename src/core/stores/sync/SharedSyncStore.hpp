@@ -23,6 +23,7 @@
 #include "core/sync/ports/SyncStatusRecording.hpp"
 #include "core/sync/ports/UnlistedMembersNoting.hpp"
 #include "core/support/concurrency/Closure.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -124,6 +125,24 @@ public:
     Task<SharedRefreshOutcome> pollActiveSharedProjectDelta() override;
     // Starts the active shared project over: cursor 0, event cache removed, full reload.
     Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
+
+    // --- The open shared project's load, one at a time
+
+    // Brings the open shared project's board up to date now: rebuilt in full when `inFull`
+    // or when the board was not acquired for it, else the events after its cursor. One load
+    // runs at a time. Asked for while one runs, it joins that load, which then runs once more
+    // when the board is still behind (or at all when asked in full); a round that ended
+    // superseded while the board is still behind runs again too. Answers how the last round
+    // ended.
+    Task<SharedRefreshOutcome> loadActiveSharedProject(bool inFull = false);
+    // Starts that load, or joins the one running, when the listing shows the open project
+    // to be behind; nothing otherwise.
+    void loadActiveSharedProjectIfBehind();
+    // Opening the board of a shared project brings it up to date: what the other members
+    // did since the last poll is on it then, not at the next poll. `boardIsOpen` reads,
+    // when the selected section changes, whether the board is the one shown now; handed at
+    // assembly.
+    void loadWhenTheBoardOpens(std::function<bool()> boardIsOpen);
     // Reads the account's workspaces again while events have named accounts the listing
     // lacks, and settles them: whoever the newer listing leaves out has left. One read at a
     // time; a call during a read asks that read's caller for one more. Failures change
@@ -192,6 +211,16 @@ private:
     std::function<Task<void>()> notificationPoll_;
     bool memberReadInFlight_ = false;
     bool memberReadAgain_ = false;
+
+    // The load running now (its answer not given yet), and what was asked of it meanwhile.
+    using LoadAnswer = std::shared_ptr<OneShotValue<SharedRefreshOutcome>>;
+    LoadAnswer startOrJoinLoad(bool inFull);
+    Task<void> runLoads(LoadAnswer answer);
+    LoadAnswer load_;
+    bool loadAgain_ = false;
+    bool loadInFull_ = false;
+    std::function<bool()> boardIsOpen_;
+    WorkspaceStoreSubscription boardOpening_;
 };
 
 }  // namespace dovede

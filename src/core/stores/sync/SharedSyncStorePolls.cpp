@@ -22,6 +22,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/support/time/WorkspaceClock.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -72,6 +73,21 @@ struct FlagLowering {
     ~FlagLowering() { flag = false; }
 };
 
+// Gives a load's answer when its run ends, however it ends: a run cancelled with the store
+// answers its waiters as cancelled rather than leaving them waiting.
+struct LoadAnswering {
+    explicit LoadAnswering(std::shared_ptr<OneShotValue<SharedRefreshOutcome>> waiting) : answer(std::move(waiting)) {}
+    std::shared_ptr<OneShotValue<SharedRefreshOutcome>> answer;
+    SharedRefreshOutcome outcome = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    LoadAnswering(const LoadAnswering&) = delete;
+    LoadAnswering& operator=(const LoadAnswering&) = delete;
+    ~LoadAnswering() { answer->give(outcome); }
+};
+
+// A board superseded again and again while it stays behind is left to the next poll after
+// this many rounds in a row, so that a load never spins.
+constexpr int maximumRoundsWhileBehind = 4;
+
 }  // namespace syncpolls_detail
 
 Task<void> SharedSyncStore::pollSharedForeground() {
@@ -84,10 +100,11 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    // A board the listing shows to be behind is brought up at this tick, not at the cadence's.
+    // A board the listing shows to be behind is brought up at this tick, not at the cadence's;
+    // a load already running is joined rather than doubled.
     if (SyncCadence::shouldDeltaPoll(true, port_.isActiveProjectShared(), state_.status.lastDeltaPollAt, clock_.now()) ||
         isActiveSharedProjectBehind()) {
-        const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
+        const SharedRefreshOutcome polled = co_await loadActiveSharedProject();
         reached = reached || polled.isRefreshed();
     }
     // Edits whose send failed (the server away) are owed until the next flush: the poll
@@ -206,10 +223,11 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
             }
             // The listing still holds the project as it was: read afresh, as after the
             // owner's own deletion, it says the project is deleted, and the project it
-            // moved to is brought up to date.
+            // moved to is brought up to date. Started rather than awaited: its closing load
+            // joins the load this poll may be a round of, which would otherwise wait on it.
             if (account_.sharedSync()) {
                 const std::shared_ptr<SharedWorkspaceSyncing> refreshing = account_.sharedSync();
-                co_await refreshing->refreshSharedWorkspaceState();
+                port_.tasks().start(refreshing->refreshSharedWorkspaceState());
             }
             co_return SharedRefreshOutcome::refreshed();
         }
@@ -306,6 +324,73 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
     }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
     co_return co_await reloadActiveSharedProject(*sync);
+}
+
+Task<SharedRefreshOutcome> SharedSyncStore::loadActiveSharedProject(bool inFull) {
+    const LoadAnswer answer = startOrJoinLoad(inFull);
+    co_return co_await awaitValue(answer, port_.mainQueue());
+}
+
+void SharedSyncStore::loadActiveSharedProjectIfBehind() {
+    if (!isActiveSharedProjectBehind()) return;
+    // Shared work under way (a share, an acceptance, a reload) loads the board itself when
+    // it ends; a load of this store's own that runs now is joined.
+    if (!(load_ && !load_->isGiven()) && port_.isSharedWorkspaceWorking()) return;
+    (void)startOrJoinLoad(false);
+}
+
+void SharedSyncStore::loadWhenTheBoardOpens(std::function<bool()> boardIsOpen) {
+    boardIsOpen_ = std::move(boardIsOpen);
+    boardOpening_ = subscribeToFields(port_, {WorkspaceStoreField::selectedNavigation},
+                                      [this](const WorkspaceStoreFieldSet&) {
+                                          if (!boardIsOpen_ || !boardIsOpen_()) return;
+                                          if (port_.activeSharedProjectBinding()) (void)startOrJoinLoad(false);
+                                      });
+}
+
+SharedSyncStore::LoadAnswer SharedSyncStore::startOrJoinLoad(bool inFull) {
+    if (inFull) loadInFull_ = true;
+    if (load_ && !load_->isGiven()) {
+        loadAgain_ = true;
+        return load_;
+    }
+    load_ = std::make_shared<OneShotValue<SharedRefreshOutcome>>();
+    const LoadAnswer answer = load_;
+    loadAgain_ = false;
+    port_.tasks().start(runLoads(answer));
+    return answer;
+}
+
+Task<void> SharedSyncStore::runLoads(LoadAnswer answer) {
+    syncpolls_detail::LoadAnswering answering(answer);
+    const SharedRefreshOutcome superseded = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    int roundsWhileBehind = 0;
+    for (;;) {
+        const bool inFull = loadInFull_;
+        loadInFull_ = false;
+        loadAgain_ = false;
+        const auto binding = port_.activeSharedProjectBinding();
+        const std::optional<ProjectID> project =
+            binding ? std::optional<ProjectID>(binding->localProjectID) : std::nullopt;
+        // A board not acquired for this project is rebuilt in full by the delta poll too.
+        const bool rebuilds = inFull || state_.acquiredProjectID != project;
+        if (inFull && account_.sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
+            answering.outcome = co_await reloadActiveSharedProject(*sync);
+        } else {
+            answering.outcome = co_await pollActiveSharedProjectDelta();
+        }
+        // A load asked in full meanwhile runs unless this round rebuilt the same project in
+        // full (another project opened, say, or only the events after the cursor were read).
+        const auto open = port_.activeSharedProjectBinding();
+        const bool sameProject = project && open && open->localProjectID == *project;
+        if (loadInFull_ && !(rebuilds && sameProject)) continue;
+        // Asked again otherwise, or superseded by another load: once more while still behind.
+        const bool askedAgain = loadAgain_ || loadInFull_ || answering.outcome == superseded;
+        if (!askedAgain || !isActiveSharedProjectBehind()) break;
+        if (++roundsWhileBehind >= syncpolls_detail::maximumRoundsWhileBehind) break;
+    }
+    if (load_ == answer) load_.reset();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::reloadActiveSharedProject(SharedWorkspaceSyncing& sync) {

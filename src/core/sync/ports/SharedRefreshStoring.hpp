@@ -15,6 +15,7 @@
 #include "core/support/time/Instant.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/models/sync/SharedRefreshOutcome.hpp"
 
 namespace dovede {
 
@@ -54,6 +55,9 @@ public:
     virtual bool isActiveProjectShared() const = 0;
     virtual void switchProject(ProjectID projectID) = 0;
     virtual void setLastError(std::optional<std::string> message) = 0;
+    // Rebuilds the open shared project's board in full, through the store's one load at a
+    // time: a load already running is joined rather than raced.
+    virtual Task<SharedRefreshOutcome> loadActiveSharedProjectInFull() = 0;
 };
 
 // The store as the account's shared refresh sees it; every port lives as long as the

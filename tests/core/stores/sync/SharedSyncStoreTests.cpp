@@ -146,25 +146,91 @@ TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
 }
 
 // The listing says the server holds events above the board's cursor (a member who has just
-// joined, say): the next tick polls whatever the cadence says, and the chip does not say
+// joined, say): the board is loaded at once, not at the next tick, and the chip does not say
 // "Updated" for that board meanwhile.
-TEST_F(SyncPollsTest, ABoardTheListingShowsBehindIsPolledAtTheNextTickAndIsNeverUpdated) {
+TEST_F(SyncPollsTest, ABoardTheListingShowsBehindIsLoadedAtOnceAndIsNeverUpdated) {
     EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
     ASSERT_EQ(client->eventsRequests.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<SyncFreshnessPhase::UpToDate>(store.sync().syncFreshnessPhase().value));
 
+    std::vector<SyncFreshnessPhase> toldWhileBehind;
+    auto watching = store.sync().subscribe([&](const WorkspaceStoreFieldSet&) {
+        if (store.sync().isActiveSharedProjectBehind()) toldWhileBehind.push_back(store.sync().syncFreshnessPhase());
+    });
     auto workspaces = store.sharedWorkspaces();
     SharedWorkspaceProject project;
     project.id = sharedWorkspaceID;
     project.latestSequence = store.activeSharedProjectBinding()->lastServerSequence + 4;
     workspaces[0].projects = {project};
     store.setSharedWorkspaces(workspaces);
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(client->eventsRequests.size(), 2u) << "loaded at once, with no tick and no time passing";
+    // The fake server lists nothing above the cursor: the board stays behind.
     EXPECT_TRUE(store.sync().isActiveSharedProjectBehind());
     EXPECT_EQ(store.sync().syncFreshnessPhase(), SyncFreshnessPhase{SyncFreshnessPhase::Syncing{}});
+    EXPECT_FALSE(toldWhileBehind.empty());
+    for (const auto& phase : toldWhileBehind) {
+        EXPECT_FALSE(std::holds_alternative<SyncFreshnessPhase::UpToDate>(phase.value)) << "Updated while behind";
+    }
 
     harness.scheduler.advance(30, harness.queue);
     EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
-    EXPECT_EQ(client->eventsRequests.size(), 2u) << "polled 30 s after the last poll, not 90";
+    EXPECT_EQ(client->eventsRequests.size(), 3u) << "still behind: polled again 30 s later, not 90";
+}
+
+// One load of the open project at a time: loads asked while one runs (the listing says the
+// board is behind, twice) start nothing then and make exactly one more load after it when
+// the board is still behind; a load superseded by another while the board stays behind is
+// not dropped either.
+TEST_F(SyncPollsTest, LoadsAskedDuringALoadJoinItAndRunOnceMoreWhileBehind) {
+    struct Case {
+        const char* name;
+        bool asksTwiceMeanwhile;
+        bool levelAfterTheFirst;
+        std::deque<Outcome> reloads;
+        std::size_t moreLoads;
+    };
+    const std::vector<Case> cases{
+        {"asked twice, still behind: one more", true, false, {}, 1},
+        {"asked twice, level after it: none", true, true, {}, 0},
+        {"superseded while behind: one more", false, false, {Outcome::skipped(Reason::cancelled)}, 1},
+        {"ended, nothing asked: none", false, false, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingStore fixture;
+        WorkspaceStore& subject = fixture.store;
+        auto workspaces = subject.sharedWorkspaces();
+        SharedWorkspaceProject project;
+        project.id = sharedWorkspaceID;
+        project.latestSequence = 4;
+        workspaces[0].projects = {project};
+        // Told first, this listing loads the board at once (the fake server lists nothing).
+        subject.setSharedWorkspaces(workspaces);
+        fixture.harness.queue.runUntilIdle();
+        ASSERT_TRUE(subject.sync().isActiveSharedProjectBehind());
+        const auto levelled = [&] {
+            auto bindings = subject.sharedProjectBindings();
+            bindings[0].lastServerSequence = 4;
+            subject.setSharedProjectBindings(bindings);
+        };
+        fixture.sync.reloadOutcomes = c.reloads;
+        std::size_t eventsAtTheReload = 0;
+        fixture.sync.onReload = [&] {
+            if (fixture.sync.reloadCount > 1) return;
+            eventsAtTheReload = fixture.client->eventsRequests.size();
+            if (c.asksTwiceMeanwhile) {
+                subject.setSharedWorkspaces(workspaces);
+                subject.setSharedWorkspaces(workspaces);
+            }
+            if (c.levelAfterTheFirst) levelled();
+            EXPECT_EQ(fixture.client->eventsRequests.size(), eventsAtTheReload) << "a second load ran at once";
+        };
+        const auto outcome = fixture.run(subject.sync().loadActiveSharedProject(true));
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(fixture.sync.reloadCount, 1);
+        EXPECT_EQ(fixture.client->eventsRequests.size() - eventsAtTheReload, c.moreLoads);
+    }
 }
 
 TEST_F(SyncPollsTest, ALocalProjectIsNeverDeltaPolled) {
