@@ -1,10 +1,18 @@
 #include "core/models/auth/AuthError.hpp"
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede {
 
 std::optional<std::string> AuthError::errorDescription() const {
     struct Describe {
-        std::optional<std::string> operator()(const Server& failure) const { return failure.message; }
+        // The server's own words: quoted as every sentence of the app quotes outside text,
+        // whatever sentence they end up in or stand as; a blank message says nothing.
+        std::optional<std::string> operator()(const Server& failure) const {
+            std::string quoted = IsolatedText::quotedReason(failure.message);
+            if (!quoted.empty()) return quoted;
+            return "Request failed with status " + std::to_string(failure.statusCode) + ".";
+        }
         std::optional<std::string> operator()(const Transport& failure) const { return failure.description; }
         std::optional<std::string> operator()(const ProviderUnavailable& failure) const { return failure.description; }
         std::optional<std::string> operator()(const LinkingRequiresStepUp& failure) const {
