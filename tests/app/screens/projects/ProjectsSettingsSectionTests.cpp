@@ -292,8 +292,8 @@ private Q_SLOTS:
         const QString address = QString::fromStdString(longAddress);
         QWidget* row = nullptr;
         for (auto* widget : detail->findChildren<QWidget*>()) {
-            // Named by its address's local part.
-            if (widget->accessibleName() == QString(300, 'l') + ", " + address + ", Member") {
+            // Named by its address's local part, bounded as any name.
+            if (widget->accessibleName() == QString(200, 'l') + ", " + address + ", Member") {
                 row = widget;
             }
         }

@@ -5,6 +5,7 @@
 #include "core/models/worldmodel/WorldModelExportError.hpp"
 #include "core/services/auth/AuthAPIClient.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
+#include "core/services/auth/IdentityServiceError.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
