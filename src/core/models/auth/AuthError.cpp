@@ -7,11 +7,10 @@ namespace dovede {
 std::optional<std::string> AuthError::errorDescription() const {
     struct Describe {
         // The server's own words: quoted as every sentence of the app quotes outside text,
-        // whatever sentence they end up in or stand as; a blank message says nothing.
+        // whatever sentence they end up in or stand as. A blank message is empty, and its
+        // caller says its own words instead.
         std::optional<std::string> operator()(const Server& failure) const {
-            std::string quoted = IsolatedText::quotedReason(failure.message);
-            if (!quoted.empty()) return quoted;
-            return "Request failed with status " + std::to_string(failure.statusCode) + ".";
+            return IsolatedText::quotedReason(failure.message);
         }
         std::optional<std::string> operator()(const Transport& failure) const { return failure.description; }
         std::optional<std::string> operator()(const ProviderUnavailable& failure) const { return failure.description; }

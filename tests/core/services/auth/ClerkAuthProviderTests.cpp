@@ -157,7 +157,7 @@ TEST_F(ProviderTest, AFailedVerificationKeepsTheAttemptForTheNextCode) {
     client->verifyAnswers = {std::unexpected(IdentityServiceError::api("form_code_incorrect", "Incorrect code")),
                              IdentityServiceAttempt{"sia_1", "needs_second_factor", {}},
                              IdentityServiceAttempt{"sia_1", "complete", std::nullopt}};
-    EXPECT_EQ(verify("000000").error(), unavailable("Incorrect code"));
+    EXPECT_EQ(verify("000000").error(), unavailable("\u2068Incorrect code\u2069"));
     EXPECT_EQ(verify("111111").error(), unavailable("Additional verification is required to finish signing in."));
     EXPECT_EQ(verify("222222").error(), unavailable("Clerk did not return a session."));
     client->tokenAnswer = std::optional<std::string>();

@@ -75,10 +75,10 @@ TEST(ServerWordsInAccountSentences, TheAccountServersWordsAreIsolatedAndBoundedI
     }
 }
 
-// A short message stays whole in its isolate; a blank one gives way to the app's own words.
-TEST(ServerWordsInAccountSentences, AShortAccountMessageIsKeptWholeAndABlankOneSaysTheStatus) {
+// A short message stays whole in its isolate; a blank one is empty, for its caller's words.
+TEST(ServerWordsInAccountSentences, AShortAccountMessageIsKeptWholeAndABlankOneIsEmpty) {
     EXPECT_EQ(AuthError::server(409, "  Taken\n").errorDescription(), "\u2068Taken\u2069");
-    EXPECT_EQ(AuthError::server(503, " \n ").errorDescription(), "Request failed with status 503.");
+    EXPECT_EQ(AuthError::server(503, " \n ").errorDescription(), "");
 }
 
 // The identity service's messages reach the e-mailed code's sign-in sentence.
