@@ -2,8 +2,8 @@
 // the shell gives it. Goals, each under 16 ms:
 // - a store change (one shared project renamed) to the pane laid out again, with 500
 //   projects in 20 teams, a local copy of each, and 200 invitations;
-// - a project's detail of 200 members, named against 5,000 people of the open project,
-//   chosen and laid out;
+// - a project's detail of 200 members, with 5,000 people in the open project (who name no
+//   member), chosen and laid out;
 // - a projection-clock tick (a minute on, or back) to the Invitations and to the Recently
 //   Deleted pane redrawn, 200 rows each.
 
@@ -170,7 +170,7 @@ void BM_ProjectDetailOfManyMembersToLayout(benchmark::State& state) {
         Person person;
         person.id = PersonID("person." + std::to_string(p));
         person.name = "Person " + std::to_string(p) + " Lima";
-        // Every other member is found among the people by address.
+        // Every other member's address is carried by a person, who never names her.
         if (p % 2 == 0) person.email = "person" + std::to_string(p) + "@example.com";
         snapshot.people.emplace(person.id, person);
     }

@@ -115,7 +115,6 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             projectionClock(store),
             [&store] { return store.projectionLocale(); },
             lastError(store),
-            [&store]() -> const std::unordered_map<PersonID, Person>& { return store.snapshot().people; },
             [&store](PresentedSheet sheet) { store.selection().presentSheet(std::move(sheet)); }};
 }
 
@@ -216,7 +215,6 @@ SidebarStores sidebar(WorkspaceStore& store, AuthSessionStore* auth) {
             store.headsUp(),
             store.access(),
             store.scheduler(),
-            [&store]() -> const std::unordered_map<PersonID, Person>& { return store.snapshot().people; },
             [&store] { return store.activeSharedProjectBinding(); },
             auth};
 }

@@ -8,6 +8,7 @@
 #include "core/json/TextReuse.hpp"
 #include "core/json/ValueBuilder.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::json {
@@ -133,7 +134,8 @@ Instant instantFromText(std::string_view text) {
     // A server writes its times in UTC; a time without a zone is read as UTC too, so the
     // same reply means the same instant on every computer whatever its time zone.
     if (auto instant = iso8601::parseLenient(text, 0)) return *instant;
-    throwDataCorrupted("Invalid ISO-8601 date: " + std::string(text));
+    // The document's own text, quoted: a server's answer reaches a person's sentence so.
+    throwDataCorrupted("Invalid ISO-8601 date: " + IsolatedText::quotedReason(text));
 }
 
 UUID uuidFromText(std::string_view text) {

@@ -162,8 +162,7 @@ struct Codec<E> {
 private:
     static E fromRaw(std::string_view raw) {
         if (auto value = fromRawValue<E>(raw)) return *value;
-        throwDataCorrupted("Cannot initialize " + std::string(EnumTraits<E>::typeName) +
-                           " from invalid String value " + std::string(raw));
+        throwInvalidRawValue(EnumTraits<E>::typeName, raw);
     }
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede::json {
 namespace {
 
@@ -62,6 +64,11 @@ void throwTypeMismatch(std::string_view expectedType, const TapeValue& found) {
 
 void throwDataCorrupted(std::string description) {
     throw DecodingError(DecodingError::Kind::dataCorrupted, std::move(description));
+}
+
+void throwInvalidRawValue(std::string_view typeName, std::string_view raw) {
+    throwDataCorrupted("Cannot initialize " + std::string(typeName) + " from invalid String value " +
+                       IsolatedText::quotedReason(raw));
 }
 
 void throwKeyNotFound(std::string_view key) {

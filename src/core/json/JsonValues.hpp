@@ -30,6 +30,9 @@ using Json = nlohmann::json;
 [[noreturn]] void throwTypeMismatch(std::string_view expectedType, const TapeValue& found);
 [[noreturn]] void throwDataCorrupted(std::string description);
 [[noreturn]] void throwKeyNotFound(std::string_view key);
+// A text that names no case of the enumeration `typeName`; the text is quoted (isolated and
+// bounded) in the sentence, which can reach a person from a server's answer.
+[[noreturn]] void throwInvalidRawValue(std::string_view typeName, std::string_view raw);
 [[noreturn]] void throwValueNotFound(std::string_view expectedType);
 
 // Prefixes a path component to an error that escaped from a nested value.

@@ -105,8 +105,7 @@ std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
 }
 const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return servicesOf(store_).folder.runtimePaths(); }
 std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::string_view name) const {
-    return AssignedMemberResolution::resolveAssignedMemberPersonID(name, store_.access().activeSharedMembers(),
-                                                                   store_.snapshot().people);
+    return AssignedMemberResolution::resolveAssignedMemberPersonID(name, store_.access().activeSharedMembers());
 }
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);

@@ -41,7 +41,7 @@ struct ProjectsPaneHarness {
     QPointer<app::ProjectLifecycleSheet> lifecycle;
     QPointer<app::CreateProjectSheet> create;
 
-    // `people` are the open project's people, by whom members are named.
+    // `people` are the open project's people (who never name a member).
     explicit ProjectsPaneHarness(std::optional<UUID> viewerID = std::nullopt,
                                  std::unordered_map<PersonID, Person> people = {})
         : viewer(viewerID) {
@@ -78,7 +78,6 @@ struct ProjectsPaneHarness {
                 [&s] { return s.projectionNow(); },
                 [] { return std::string("en_US"); },
                 {[&s] { return s.lastError(); }, [&s](std::optional<std::string> e) { s.setLastError(std::move(e)); }},
-                [&s]() -> const std::unordered_map<PersonID, Person>& { return s.snapshot().people; },
                 [this](PresentedSheet sheet) { present(std::move(sheet)); }};
     }
 

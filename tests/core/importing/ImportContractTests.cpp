@@ -60,7 +60,7 @@ TEST(ImportSource, ReadingChecksTheAdapterAndTheFingerprint) {
         {"upper-case hex", "generic_csv", "generic_csv.custom.v1", std::string(63, 'a') + "A", refused},
         {"a letter g", "generic_csv", "generic_csv.custom.v1", std::string(63, 'a') + "g", refused},
         {"unknown kind fails first", "csv", "todoist_csv.v1", "x",
-         "Cannot initialize ImportSourceKind from invalid String value csv"},
+         "Cannot initialize ImportSourceKind from invalid String value \u2068csv\u2069"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -149,7 +149,7 @@ TEST(ImportCommitIntentV1, ReadingChecksEveryBoundOfVersionOne) {
          },
          ""},
         {"snake-case status", [](Json& j) { j["tasks"][0]["initial_status"] = "in_motion"; },
-         "Cannot initialize ImportInitialStatus from invalid String value in_motion"},
+         "Cannot initialize ImportInitialStatus from invalid String value \u2068in_motion\u2069"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -170,7 +170,7 @@ TEST(JsonDates, WrittenAsWholeSecondsUTCAndReadByTheDocumentsRule) {
             EXPECT_EQ(lenient->microsecondsSinceEpoch, *c.lenientMicros);
         }
         if (!lenient) {
-            EXPECT_EQ(lenient.error().description, std::string("Invalid ISO-8601 date: ") + c.text);
+            EXPECT_EQ(lenient.error().description, std::string("Invalid ISO-8601 date: \u2068") + c.text + "\u2069");
         }
     }
 }

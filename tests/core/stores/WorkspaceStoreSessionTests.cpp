@@ -92,7 +92,7 @@ TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
     };
     const std::vector<Case> cases{
         {"expired", AuthError::server(401, "Unauthorized"), "Sign in.", expired},
-        {"server", AuthError::server(500, "Server down."), "Sign in.", "Server down."},
+        {"server", AuthError::server(500, "Server down."), "Sign in.", "\u2068Server down.\u2069"},
         {"empty description", AuthError::server(500, ""), "Sign in.", "Sign in."},
         {"no description", AuthError{AuthError::ProviderCancelled{}}, "Sign in.", "Sign in."},
         {"no required message", AuthError::server(401, "x"), std::nullopt, std::nullopt},

@@ -100,11 +100,7 @@ std::optional<std::string> accountPersonOf(const PersonID& personID) {
     return account;
 }
 
-std::optional<std::string> nameFromAddress(const std::string& email) {
-    const std::string name = ShownName::cleaned(email.substr(0, email.find('@')), ShownName::maximumPersonNameLength);
-    if (name.empty()) return std::nullopt;
-    return name;
-}
+std::optional<std::string> nameFromAddress(const std::string& email) { return ShownName::nameFromAddress(email); }
 
 std::string accountPersonName(const StoredUser& user) {
     if (user.displayName && !ShownName::personNameFault(*user.displayName)) return text::trimmed(*user.displayName);

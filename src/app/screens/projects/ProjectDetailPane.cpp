@@ -110,14 +110,13 @@ ProjectDetailPane::ProjectDetailPane(const ProjectsPaneStores& stores, SharedWor
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
-    memberNames_ = TeamMemberDisplayNames::displayNames(workspace_.members, stores_.people());
+    memberNames_ = TeamMemberDisplayNames::displayNames(workspace_.members);
     rebuild();
 }
 
 void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectActions& actions) {
-    // Named by the one rule for members, against the people of the project open now.
-    auto names = TeamMemberDisplayNames::displayNames(workspace.members, stores_.people());
-    if (workspace == workspace_ && actions == actions_ && names == memberNames_) {
+    // The members' names come from their accounts alone: the same workspace names them alike.
+    if (workspace == workspace_ && actions == actions_) {
         if (invite_) invite_->setEnabled(!stores_.isWorking());
         if (inviteSheet_) inviteSheet_->refresh();
         if (reporting_) reporting_->refresh();
@@ -125,7 +124,7 @@ void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectAc
     }
     workspace_ = workspace;
     actions_ = actions;
-    memberNames_ = std::move(names);
+    memberNames_ = TeamMemberDisplayNames::displayNames(workspace_.members);
     rebuild();
     if (inviteSheet_) inviteSheet_->refresh();
 }

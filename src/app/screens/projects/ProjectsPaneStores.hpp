@@ -31,8 +31,8 @@ namespace dovede::app {
 // and the owner move (`teams`), the task scope their operations run
 // in, and, read through the shell, the account's server workspaces, the signed-in user,
 // the working flag, which local project stands for a workspace, the open project, the
-// projection clock and locale, the last error, the open project's people (by whom members
-// are named) and the shell's sheets, which the pane's sheets open as.
+// projection clock and locale, the last error and the shell's sheets, which the pane's
+// sheets open as.
 struct ProjectsPaneStores {
     WorkspaceStoreNotifications notifications;
     ProjectsStore& projects;
@@ -52,7 +52,6 @@ struct ProjectsPaneStores {
     ProjectionClock clock;
     std::function<std::string()> locale;
     StoreLastError lastError;
-    std::function<const std::unordered_map<PersonID, Person>&()> people;
     // Opens the sheet over the window, as the shell's sheet table builds it.
     std::function<void(PresentedSheet)> presentSheet;
     // Shows a project's connections (its server project id) on the Connections tab; set

@@ -199,7 +199,7 @@ void SyncStatusPanel::refresh() {
         input.serverLatestSequence = stores_.sync.activeServerLatestSequence();
         input.cachedEventCount = stores_.sync.activeSharedCachedEventCount();
         if (auto member = access.activeSharedMemberForCurrentAccount()) {
-            input.viewerName = TeamMemberDisplayNames::displayName(*member, access.context().snapshot.people);
+            input.viewerName = TeamMemberDisplayNames::displayName(*member);
         }
     } else {
         if (auto url = stores_.sync.activeLocalEventLogURL()) input.localEventLogPath = url->string();

@@ -23,7 +23,7 @@ namespace dovede::app {
 
 // What the sidebar reads, changes and listens to: the open project's name and its rename,
 // the section and its choice, the sections' badges, the shared members the account row
-// names (with the open project's people and binding), the scheduler its rows change their
+// names (with the open project's binding), the scheduler its rows change their
 // look on, and the session store, none in a window without sign-in (the account then
 // reads "Account").
 struct SidebarStores {
@@ -33,7 +33,6 @@ struct SidebarStores {
     const HeadsUpStore& headsUp;
     const AccessStore& access;
     Scheduler& scheduler;
-    std::function<const std::unordered_map<PersonID, Person>&()> people;
     std::function<std::optional<SharedWorkspaceProjectBinding>()> activeBinding;
     AuthSessionStore* auth = nullptr;
 

@@ -201,7 +201,7 @@ void SidebarView::refresh() {
     }
     const auto session = stores_.auth ? stores_.auth->currentSession() : std::nullopt;
     const auto sharedName = SidebarPresentation::sharedWorkspaceProfileName(
-        session, stores_.access.activeSharedMemberForCurrentAccount(), stores_.access.activeSharedMembers(), stores_.people());
+        session, stores_.access.activeSharedMemberForCurrentAccount(), stores_.access.activeSharedMembers());
     const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
     accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
     PlainToolTip::set(accountName_, name);

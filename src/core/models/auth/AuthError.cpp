@@ -1,10 +1,17 @@
 #include "core/models/auth/AuthError.hpp"
 
+#include "core/support/text/IsolatedText.hpp"
+
 namespace dovede {
 
 std::optional<std::string> AuthError::errorDescription() const {
     struct Describe {
-        std::optional<std::string> operator()(const Server& failure) const { return failure.message; }
+        // The server's own words: quoted as every sentence of the app quotes outside text,
+        // whatever sentence they end up in or stand as. A blank message is empty, and its
+        // caller says its own words instead.
+        std::optional<std::string> operator()(const Server& failure) const {
+            return IsolatedText::quotedReason(failure.message);
+        }
         std::optional<std::string> operator()(const Transport& failure) const { return failure.description; }
         std::optional<std::string> operator()(const ProviderUnavailable& failure) const { return failure.description; }
         std::optional<std::string> operator()(const LinkingRequiresStepUp& failure) const {

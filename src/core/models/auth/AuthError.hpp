@@ -11,7 +11,8 @@ namespace dovede {
 // A `server` failure with status 401 means that the session expired or was revoked;
 // every caller recognises an expired session by exactly that test.
 struct AuthError {
-    // The account server answered with a status outside 200 to 299.
+    // The account server answered with a status outside 200 to 299; `message` is its own
+    // words, quoted (isolated and bounded) by `errorDescription`.
     struct Server {
         std::int64_t statusCode = 0;
         std::string message;

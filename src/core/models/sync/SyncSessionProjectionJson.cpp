@@ -1,6 +1,7 @@
 #include "core/models/sync/SyncSessionProjectionJson.hpp"
 
 #include "core/json/JsonCoding.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 // hand-written: the freshness is a union told apart by a "phase" member beside its fields
@@ -41,7 +42,7 @@ SyncFreshnessProjection Codec<SyncFreshnessProjection>::decode(const Json& json)
         return SyncFreshnessProjection::AuthorizationRejected{readRequired<std::string>(json, "message")};
     }
     if (phase == "idle") return SyncFreshnessProjection::Idle{readOptional<std::string>(json, "reason")};
-    throwDataCorrupted("Cannot initialize SyncFreshnessProjection from invalid phase " + phase);
+    throwDataCorrupted("Cannot initialize SyncFreshnessProjection from invalid phase " + IsolatedText::quotedReason(phase));
 }
 
 Json Codec<SyncCadenceProjection>::encode(const SyncCadenceProjection& value) {

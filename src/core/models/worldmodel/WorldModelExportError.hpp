@@ -12,7 +12,8 @@ struct WorldModelExportError {
         std::string message;
         friend bool operator==(const Transport&, const Transport&) = default;
     };
-    // The server answered with a status outside 2xx; `message` is its body text.
+    // The server answered with a status outside 2xx; `message` is its body text, quoted
+    // (isolated and bounded) by `description`.
     struct Server {
         int statusCode = 0;
         std::string message;
@@ -41,6 +42,7 @@ struct WorldModelExportError {
     friend bool operator==(const WorldModelExportError&, const WorldModelExportError&) = default;
 };
 
+inline constexpr const char* worldModelExportFailedSentence = "Data export failed.";
 inline constexpr const char* worldModelInvalidBaseURLSentence = "The data export API URL is not valid.";
 inline constexpr const char* worldModelNoSignedInAccountSentence = "Sign in before exporting Dovede data.";
 inline constexpr const char* worldModelNoCurrentPersonSentence = "Select or create your profile before exporting.";

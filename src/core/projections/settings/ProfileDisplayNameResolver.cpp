@@ -16,8 +16,7 @@ std::optional<std::string> serverProfileName(const std::optional<AuthSession>& s
 
 std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSession>& session,
                                                       const std::optional<SharedWorkspaceMember>& accountMember,
-                                                      const std::vector<SharedWorkspaceMember>& activeSharedMembers,
-                                                      const std::unordered_map<PersonID, Person>& people) {
+                                                      const std::vector<SharedWorkspaceMember>& activeSharedMembers) {
     std::optional<SharedWorkspaceMember> member = accountMember;
     if (!member && session) {
         const std::string email = text::trimmed(session->user.email);
@@ -31,18 +30,15 @@ std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSe
         }
     }
     if (!member) return std::nullopt;
-    std::string name = text::trimmed(TeamMemberDisplayNames::displayName(*member, people));
-    if (name.empty()) return std::nullopt;
-    return name;
+    return TeamMemberDisplayNames::accountName(*member);
 }
 
 std::string fillName(const std::optional<AuthSession>& session,
                      const std::optional<WorkspaceViewer::Resolved>& accountGroundedViewer,
                      const std::optional<SharedWorkspaceMember>& accountMember,
-                     const std::vector<SharedWorkspaceMember>& activeSharedMembers,
-                     const std::unordered_map<PersonID, Person>& people) {
+                     const std::vector<SharedWorkspaceMember>& activeSharedMembers) {
     if (auto name = serverProfileName(session)) return std::move(*name);
-    if (auto name = sharedWorkspaceProfileName(session, accountMember, activeSharedMembers, people)) {
+    if (auto name = sharedWorkspaceProfileName(session, accountMember, activeSharedMembers)) {
         return std::move(*name);
     }
     if (accountGroundedViewer && accountGroundedViewer->person) return accountGroundedViewer->person->name;

@@ -21,15 +21,13 @@ std::optional<std::string> serverProfileName(const std::optional<AuthSession>& s
 // first listed member whose stored e-mail equals the trimmed session e-mail ignoring case.
 std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSession>& session,
                                                       const std::optional<SharedWorkspaceMember>& accountMember,
-                                                      const std::vector<SharedWorkspaceMember>& activeSharedMembers,
-                                                      const std::unordered_map<PersonID, Person>& people);
+                                                      const std::vector<SharedWorkspaceMember>& activeSharedMembers);
 
 // The first that applies: the server name, the shared-workspace name, the grounded viewer
 // person's name as stored (even empty), the session user's display name, else "".
 std::string fillName(const std::optional<AuthSession>& session,
                      const std::optional<WorkspaceViewer::Resolved>& accountGroundedViewer,
                      const std::optional<SharedWorkspaceMember>& accountMember,
-                     const std::vector<SharedWorkspaceMember>& activeSharedMembers,
-                     const std::unordered_map<PersonID, Person>& people);
+                     const std::vector<SharedWorkspaceMember>& activeSharedMembers);
 
 }  // namespace dovede::ProfileDisplayNameResolver

@@ -42,8 +42,7 @@ std::string badgeAccessibleLabel(std::int64_t value) { return std::to_string(val
 
 std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSession>& session,
                                                       const std::optional<SharedWorkspaceMember>& currentMember,
-                                                      const std::vector<SharedWorkspaceMember>& members,
-                                                      const std::unordered_map<PersonID, Person>& people) {
+                                                      const std::vector<SharedWorkspaceMember>& members) {
     if (!session) {
         return std::nullopt;
     }
@@ -61,11 +60,7 @@ std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSe
     if (!member) {
         return std::nullopt;
     }
-    auto name = text::trimmed(TeamMemberDisplayNames::displayName(*member, people));
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    return name;
+    return TeamMemberDisplayNames::accountName(*member);
 }
 
 std::string accountDisplayName(const std::optional<AuthSession>& session,

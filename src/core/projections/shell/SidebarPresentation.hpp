@@ -56,8 +56,7 @@ std::string badgeAccessibleLabel(std::int64_t value);
 // The shared workspace's name for the signed-in account, when it has one.
 std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSession>& session,
                                                       const std::optional<SharedWorkspaceMember>& currentMember,
-                                                      const std::vector<SharedWorkspaceMember>& members,
-                                                      const std::unordered_map<PersonID, Person>& people);
+                                                      const std::vector<SharedWorkspaceMember>& members);
 
 // The account row's name: profile name, shared-workspace name, "Account", account name.
 std::string accountDisplayName(const std::optional<AuthSession>& session,

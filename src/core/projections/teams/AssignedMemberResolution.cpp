@@ -17,33 +17,29 @@ std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<
 }
 
 std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
-                                                    const std::vector<SharedWorkspaceMember>& members,
-                                                    const TeamMemberDisplayNames::People& people) {
+                                                    const std::vector<SharedWorkspaceMember>& members) {
     if (text::isBlank(typed)) return std::nullopt;
     std::vector<std::string> forms;
     forms.reserve(members.size());
-    for (const auto& name : TeamMemberDisplayNames::displayNames(members, people)) forms.push_back(matchForm(name));
+    for (const auto& name : TeamMemberDisplayNames::displayNames(members)) forms.push_back(matchForm(name));
     if (const auto index = firstMatch(typed, forms)) return members[*index];
     return std::nullopt;
 }
 
 std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view typed,
-                                                      const std::vector<SharedWorkspaceMember>& members,
-                                                      const TeamMemberDisplayNames::People& people) {
-    if (auto member = resolvedMember(typed, members, people)) return member->personID;
+                                                      const std::vector<SharedWorkspaceMember>& members) {
+    if (auto member = resolvedMember(typed, members)) return member->personID;
     return std::nullopt;
 }
 
-std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember>& members,
-                                         const TeamMemberDisplayNames::People& people) {
-    return TeamMemberDisplayNames::names(members, people);
+std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember>& members) {
+    return TeamMemberDisplayNames::names(members);
 }
 
 std::optional<std::string> memberDisplayName(const PersonID& personID,
-                                             const std::vector<SharedWorkspaceMember>& members,
-                                             const TeamMemberDisplayNames::People& people) {
+                                             const std::vector<SharedWorkspaceMember>& members) {
     for (const auto& member : members) {
-        if (member.personID == personID) return TeamMemberDisplayNames::displayName(member, people);
+        if (member.personID == personID) return TeamMemberDisplayNames::displayName(member);
     }
     return std::nullopt;
 }

@@ -18,19 +18,15 @@ namespace dovede::AssignedMemberResolution {
 // The member whose shown name equals the typed name, trimmed, regardless of letter case
 // (accents and other marks still count); none for a blank name.
 std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
-                                                    const std::vector<SharedWorkspaceMember>& members,
-                                                    const TeamMemberDisplayNames::People& people);
+                                                    const std::vector<SharedWorkspaceMember>& members);
 // That member's person; none for a blank name or when no member matches.
 std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view typed,
-                                                      const std::vector<SharedWorkspaceMember>& members,
-                                                      const TeamMemberDisplayNames::People& people);
-// The names to suggest: each member's resolved name once, without the e-mail fallback.
-std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember>& members,
-                                         const TeamMemberDisplayNames::People& people);
+                                                      const std::vector<SharedWorkspaceMember>& members);
+// The names to suggest: each member's own display name once, without the address fallback.
+std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember>& members);
 // The shown name of the first member linked to the person; none when no member is.
 std::optional<std::string> memberDisplayName(const PersonID& personID,
-                                             const std::vector<SharedWorkspaceMember>& members,
-                                             const TeamMemberDisplayNames::People& people);
+                                             const std::vector<SharedWorkspaceMember>& members);
 
 // The matching itself, over shown names worked out once: the typed name in its match form,
 // and the index of the first shown name (already in match form) equal to it.

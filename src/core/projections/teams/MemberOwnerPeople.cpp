@@ -26,7 +26,7 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command) {
 
 std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
                                           const std::vector<SharedWorkspaceMember>& members,
-                                          const TeamMemberDisplayNames::People& people) {
+                                          const std::unordered_map<PersonID, Person>& people) {
     const std::optional<PersonID> owner = namedOwner(command);
     if (!owner || people.contains(*owner)) return std::nullopt;
     for (const auto& member : members) {

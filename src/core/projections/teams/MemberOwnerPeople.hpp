@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
@@ -24,6 +26,6 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command);
 // project lacks stays the command's own fault, for the server to refuse).
 std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
                                           const std::vector<SharedWorkspaceMember>& members,
-                                          const TeamMemberDisplayNames::People& people);
+                                          const std::unordered_map<PersonID, Person>& people);
 
 }  // namespace dovede::MemberOwnerPeople

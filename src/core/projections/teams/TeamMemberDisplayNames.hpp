@@ -1,35 +1,40 @@
 #pragma once
 
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
-#include "core/models/people/Person.hpp"
-#include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 
-// The one rule by which a member of a shared workspace is shown. Every usable name is
-// scored (the member's own display name, the names of the project's people who carry the
-// member's e-mail address or are the member's linked person) and the best one wins; a
-// member with no usable name is shown by the part of the address before the "@".
+// The one rule by which a member of a shared workspace is shown: her name comes from her
+// account alone. Her account's display name, trimmed, when it is usable (not empty and
+// without "@"); otherwise the part of her address before the "@", cleaned as the server
+// cleans the name it starts an account's person with; "Teammate" when nothing visible is
+// left. A project's people are never asked: anyone may write one carrying her address
+// under a name of their choosing.
 namespace dovede::TeamMemberDisplayNames {
 
-using People = std::unordered_map<PersonID, Person>;
+// What a member with neither a usable display name nor a usable address is shown as.
+inline constexpr std::string_view unnamedMemberName = "Teammate";
 
-// The name to show; never empty unless the member's e-mail is.
-std::string displayName(const SharedWorkspaceMember& member, const People& people);
+// The name her account gives her: her usable display name, trimmed, else the name her
+// address gives; none when neither leaves anything visible.
+std::optional<std::string> accountName(const SharedWorkspaceMember& member);
 
-// Each member's shown name, in member order, with the people indexed once for all of them:
-// what a list of many members asks instead of one `displayName` per member.
-std::vector<std::string> displayNames(const std::vector<SharedWorkspaceMember>& members, const People& people);
+// The name to show: `accountName`, else "Teammate". Never empty.
+std::string displayName(const SharedWorkspaceMember& member);
 
-// The distinct resolved names of the members, in member order: members with no usable
-// name are left out (no e-mail fallback here), and a name whose comparison form (case and
+// Each member's shown name, in member order.
+std::vector<std::string> displayNames(const std::vector<SharedWorkspaceMember>& members);
+
+// The distinct usable display names of the members, in member order: members without one
+// are left out (no address fallback here), and a name whose comparison form (case and
 // accents folded, trimmed) was already kept is dropped.
-std::vector<std::string> names(const std::vector<SharedWorkspaceMember>& members, const People& people);
+std::vector<std::string> names(const std::vector<SharedWorkspaceMember>& members);
 
-// The part of an address before its first non-empty "@"-separated piece: the first
-// non-empty piece, or the address itself when there is none. Taken as written.
+// The name an address gives: the part before its "@", cleaned as a name; "Teammate" when
+// nothing visible is left.
 std::string fallbackName(std::string_view email);
 
 }  // namespace dovede::TeamMemberDisplayNames

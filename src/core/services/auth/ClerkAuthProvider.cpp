@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/services/auth/IdentityServiceClienting.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede {
 namespace {
@@ -38,7 +39,12 @@ ClerkAuthProvider::ClerkAuthProvider(std::shared_ptr<IdentityServiceClienting> c
 
 AuthError ClerkAuthProvider::map(const IdentityServiceError& error) {
     if (const auto* api = std::get_if<IdentityServiceError::API>(&error.value)) {
-        return unavailable(api->longMessage.value_or(api->shortMessage.value_or("Sign-in failed.")));
+        // The service's own words, quoted as every sentence of the app quotes a server's.
+        for (const auto* message : {&api->longMessage, &api->shortMessage}) {
+            if (!*message) continue;
+            if (std::string quoted = IsolatedText::quotedReason(**message); !quoted.empty()) return unavailable(quoted);
+        }
+        return unavailable("Sign-in failed.");
     }
     return unavailable(std::get<IdentityServiceError::Other>(error.value).description);
 }

@@ -23,7 +23,7 @@ public:
     static constexpr std::string_view insecureSentence =
         "Data export requires HTTPS, except for localhost development.";
     static constexpr std::string_view invalidResponseSentence = "The data export server returned an invalid response.";
-    static constexpr std::string_view failedSentence = "Data export failed.";
+    static constexpr std::string_view failedSentence = worldModelExportFailedSentence;
 
     WorldModelIngestionClient(std::string baseURL, std::shared_ptr<HTTPTransport> transport,
                               BackgroundExecutor& executor, MainQueue& mainQueue);

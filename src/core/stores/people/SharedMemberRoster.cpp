@@ -23,30 +23,22 @@ const std::vector<SharedWorkspaceMember>* listedMembers(const AccessStore& acces
 
 void SharedMemberRoster::refresh() const {
     const auto* listed = listedMembers(access_);
-    const auto& people = access_.context().snapshot.people;
-    // Name the members again only when they or the people differ. The people are compared
-    // only once the snapshot was written since they were read: a render asks for the names
-    // several times, and the whole map is large in a big project.
-    const bool sameMembers = made_ && (listed ? source_ && *source_ == *listed : !source_);
-    const std::uint64_t snapshotRevision = access_.snapshotRevision();
-    const bool samePeople = made_ && (snapshotRevision == peopleRevision_ || people == people_);
-    peopleRevision_ = snapshotRevision;
-    if (sameMembers && samePeople) return;
+    // Members are named from their accounts alone: named again only when they differ.
+    if (made_ && (listed ? source_ && *source_ == *listed : !source_)) return;
     made_ = true;
     source_ = listed ? std::optional(*listed) : std::nullopt;
-    if (!samePeople) people_ = people;
     members_.clear();
     byPerson_.clear();
     matchForms_.clear();
     const auto& ordered = listed ? access_.activeSharedMembers() : std::vector<SharedWorkspaceMember>{};
-    auto shown = TeamMemberDisplayNames::displayNames(ordered, people_);
+    auto shown = TeamMemberDisplayNames::displayNames(ordered);
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         std::string folded = AssignedMemberResolution::matchForm(shown[index]);
         matchForms_.push_back(folded);
         byPerson_.emplace(ordered[index].personID, shown[index]);
         members_.push_back(Member{ordered[index].personID, std::move(shown[index]), std::move(folded)});
     }
-    names_ = TeamMemberDisplayNames::names(ordered, people_);
+    names_ = TeamMemberDisplayNames::names(ordered);
     ++revision_;
 }
 

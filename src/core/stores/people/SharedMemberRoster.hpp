@@ -16,8 +16,8 @@ class AccessStore;
 
 // The members of the active shared project under their shown names (TeamMemberDisplayNames),
 // in the store's member order, with each name case-folded once for matching. The store
-// sorts its members on every ask and naming them is not cheap, while the person fields look
-// names up on every key; so the list is kept until the project's members or people change.
+// sorts its members on every ask, while the person fields look names up on every key; so
+// the list is kept until the project's members change.
 class SharedMemberRoster {
 public:
     struct Member {
@@ -49,9 +49,6 @@ private:
 
     const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
-    mutable std::unordered_map<PersonID, Person> people_;
-    // The snapshot's revision when `people_` was last compared with its people.
-    mutable std::uint64_t peopleRevision_ = 0;
     mutable std::vector<std::string> matchForms_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;

@@ -289,6 +289,12 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars) {
     return found.visible ? name : std::string();
 }
 
+std::optional<std::string> nameFromAddress(std::string_view email) {
+    std::string name = cleaned(email.substr(0, email.find('@')), maximumPersonNameLength);
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
 std::string confusableSkeleton(std::string_view name) {
     const std::string collapsed = collapsedWhiteSpace(name);
     const USpoofChecker* checker = spoofChecker();

@@ -55,6 +55,12 @@ std::optional<std::string_view> personNameFault(std::string_view name);
 // Empty when nothing visible is left.
 std::string cleaned(std::string_view text, std::size_t maximumScalars);
 
+// The name an address gives its account before she chooses one: the part before its first
+// "@", cleaned (`cleaned`, at most `maximumPersonNameLength`); none when nothing visible is
+// left. The server starts an account's person with it, and the app shows a member by it
+// when her account has no usable name.
+std::optional<std::string> nameFromAddress(std::string_view email);
+
 // The name's confusable skeleton (the Unicode confusable skeleton, with each run of white
 // space made one space): two names with the same skeleton can be told apart by no reader.
 std::string confusableSkeleton(std::string_view name);

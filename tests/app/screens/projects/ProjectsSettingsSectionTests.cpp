@@ -252,9 +252,9 @@ private Q_SLOTS:
         QVERIFY(!detail->inviteButton()->isEnabled());
     }
 
-    // Each member row shows the name the one rule gives, against the open project's people:
-    // the server's display name, a person carrying the member's address, or else the part
-    // of the address before "@"; never the raw address as the name.
+    // Each member row shows the name her account gives: the server's display name, or else
+    // the part of the address before "@"; never a project person's name, not even one
+    // carrying her address, and never the raw address as the name.
     void memberRowsShowTheNamesTheRuleGives() {
         Person cy;
         cy.id = PersonID("person.cy");
@@ -271,7 +271,7 @@ private Q_SLOTS:
         auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
         QVERIFY(detail);
         QCOMPARE(detail->memberRowTexts(), (QStringList{"Vee Lindqvist|vee@example.com|You",
-                                                        "Cy Okafor|cy@example.com|Member",
+                                                        "cy|cy@example.com|Member",
                                                         "dee.ray|dee.ray@example.com|Member"}));
     }
 
@@ -292,8 +292,8 @@ private Q_SLOTS:
         const QString address = QString::fromStdString(longAddress);
         QWidget* row = nullptr;
         for (auto* widget : detail->findChildren<QWidget*>()) {
-            // Named by its address's local part.
-            if (widget->accessibleName() == QString(300, 'l') + ", " + address + ", Member") {
+            // Named by its address's local part, bounded as any name.
+            if (widget->accessibleName() == QString(200, 'l') + ", " + address + ", Member") {
                 row = widget;
             }
         }

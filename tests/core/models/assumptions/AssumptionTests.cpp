@@ -44,9 +44,9 @@ TEST(AssumptionVocabularies, CasesRawValuesAndTitles) {
     EXPECT_EQ(testing::canonicalJSON(Effect::clear), R"("clear")");
     EXPECT_EQ(fromRawValue<ChallengeType>("Hard"), std::nullopt);
     EXPECT_EQ(testing::decodingFailure<Outcome>(R"("dropped")"),
-              "Cannot initialize AssumptionResolutionOutcome from invalid String value dropped");
+              "Cannot initialize AssumptionResolutionOutcome from invalid String value \u2068dropped\u2069");
     EXPECT_EQ(testing::decodingFailure<Effect>(R"("blocked")"),
-              "Cannot initialize TaskEffect from invalid String value blocked");
+              "Cannot initialize TaskEffect from invalid String value \u2068blocked\u2069");
 }
 
 TEST(AssumptionState, TitleTaskEffectAndClosedness) {
@@ -146,9 +146,9 @@ TEST(AssumptionState, ReadingFailures) {
         {R"({"escalated":{"outcome":"kept"}})", Kind::keyNotFound, R"(No value associated with key "type".)",
          "escalated"},
         {R"({"challenged":{"type":"Soft"}})", Kind::dataCorrupted,
-         "Cannot initialize ChallengeType from invalid String value Soft", "challenged.type"},
+         "Cannot initialize ChallengeType from invalid String value \u2068Soft\u2069", "challenged.type"},
         {R"({"resolved":{"outcome":"dropped"}})", Kind::dataCorrupted,
-         "Cannot initialize AssumptionResolutionOutcome from invalid String value dropped", "resolved.outcome"},
+         "Cannot initialize AssumptionResolutionOutcome from invalid String value \u2068dropped\u2069", "resolved.outcome"},
         {R"("operating")", Kind::typeMismatch, notObject + "a string instead.", ""},
     };
     for (const auto& c : cases) {

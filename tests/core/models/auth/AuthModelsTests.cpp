@@ -46,7 +46,7 @@ TEST(AuthError, EveryCaseShowsItsSentence) {
         std::optional<std::string> sentence;
     };
     const std::vector<Case> cases = {
-        {AuthError::server(409, "Taken"), "Taken"},
+        {AuthError::server(409, "Taken"), "\u2068Taken\u2069"},
         {AuthError::transport("Offline"), "Offline"},
         {{AuthError::ProviderUnavailable{"Try later"}}, "Try later"},
         {{AuthError::LinkingRequiresStepUp{"Step up"}}, "Step up"},

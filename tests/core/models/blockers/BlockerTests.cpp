@@ -32,7 +32,7 @@ TEST(BlockerKind, RawValuesAreTheCaseNamesExactly) {
     EXPECT_EQ(fromRawValue<BlockerKind>("Meeting"), std::nullopt);
     EXPECT_EQ(fromRawValue<BlockerKind>(" review"), std::nullopt);
     EXPECT_EQ(testing::decodingFailure<BlockerKind>(R"("blocker")"),
-              "Cannot initialize BlockerKind from invalid String value blocker");
+              "Cannot initialize BlockerKind from invalid String value \u2068blocker\u2069");
 }
 
 TEST(BlockerKind, TitlesPrefixesAndWhichFieldMakesTheReason) {
@@ -253,7 +253,7 @@ TEST(Blocker, ReadingFailures) {
     const Case cases[] = {
         {R"({"reason":"x"})", R"(No value associated with key "kind".)", ""},
         {R"({"kind":"review"})", R"(No value associated with key "reason".)", ""},
-        {R"({"kind":"Review","reason":"x"})", "Cannot initialize BlockerKind from invalid String value Review", "kind"},
+        {R"({"kind":"Review","reason":"x"})", "Cannot initialize BlockerKind from invalid String value \u2068Review\u2069", "kind"},
         {R"({"kind":"review","reason":null})", "Expected value but found null instead.", "reason"},
         {R"({"kind":"review","reason":"x","title":5})", "Expected to decode String but found a number instead.",
          "title"},

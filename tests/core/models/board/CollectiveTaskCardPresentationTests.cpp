@@ -228,7 +228,7 @@ TEST(CollectiveTaskCardPresentation, ReadingRefusesBrokenInvariantsInOrder) {
         {R"({"label":"x","action":"take",)" + ownerID + R"(,"mayEdit":true})", take},
         {R"({"label":"x","isContextOnly":true,"mayEdit":true})", editable},
         // Malformed fields fail with the reader's own errors before any invariant is checked.
-        {R"({"label":"","action":"Take"})", "Cannot initialize CollectiveTaskCardAction from invalid String value Take"},
+        {R"({"label":"","action":"Take"})", "Cannot initialize CollectiveTaskCardAction from invalid String value \u2068Take\u2069"},
         {R"({"label":"","ownerUserID":"not-a-uuid"})", "Attempted to decode UUID from invalid UUID string."},
     };
     for (const auto& c : cases) {

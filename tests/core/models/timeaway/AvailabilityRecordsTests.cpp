@@ -46,7 +46,8 @@ TEST(CalendarDayText, OnlyRealDaysInTheDashedFormRead) {
         if (c.day) {
             EXPECT_EQ(json::encode(*c.day), Json(c.text));
         } else {
-            EXPECT_EQ(decoded.error().description, "Not a yyyy-MM-dd day: " + c.text);
+            EXPECT_EQ(decoded.error().description,
+                      "Not a yyyy-MM-dd day: " + (c.text.empty() ? std::string() : "\u2068" + c.text + "\u2069"));
         }
     }
 }

@@ -107,7 +107,7 @@ TEST(WorkStatus, JSONIsTheBareRawStringAndUnknownTextsFail) {
         EXPECT_EQ(decoded.error().kind, c.kind);
     }
     EXPECT_EQ(testing::decodingFailure<WorkStatus>(R"("InMotion")"),
-              "Cannot initialize WorkStatus from invalid String value InMotion");
+              "Cannot initialize WorkStatus from invalid String value \u2068InMotion\u2069");
     EXPECT_FALSE(json::decodeText<WorkLane>(R"("inMotion")"));
 }
 

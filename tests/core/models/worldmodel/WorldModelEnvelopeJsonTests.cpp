@@ -88,7 +88,7 @@ TEST(WorldModelEnvelopeJson, ReadsOnlyTheFourPayloadKindsAndEveryRequiredKey) {
 }
 
 TEST(WorldModelExportError, DescribesEachCaseWithItsSentence) {
-    EXPECT_EQ(WorldModelExportError::server(500, "boom").description(), "boom");
+    EXPECT_EQ(WorldModelExportError::server(500, "boom").description(), "\u2068boom\u2069");
     EXPECT_EQ(WorldModelExportError::transport("offline").description(), "offline");
     EXPECT_EQ(WorldModelExportError{WorldModelExportError::InvalidBaseURL{}}.description(),
               "The data export API URL is not valid.");

@@ -62,7 +62,6 @@ TEST(ProfileDisplayNameResolver, TheFieldTakesTheFirstSourceThatApplies) {
     SharedWorkspaceMember blankMember = casedMember;
     blankMember.email = "";
     blankMember.displayName = std::nullopt;
-    const std::unordered_map<PersonID, Person> none;
     const auto grounded = viewer(Resolution::accountMember, person("ann@example.com", "Person Ann"));
 
     struct Case {
@@ -89,8 +88,7 @@ TEST(ProfileDisplayNameResolver, TheFieldTakesTheFirstSourceThatApplies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProfileDisplayNameResolver::fillName(c.session, c.viewer, c.accountMember, c.members, none),
-                  c.expected);
+        EXPECT_EQ(ProfileDisplayNameResolver::fillName(c.session, c.viewer, c.accountMember, c.members), c.expected);
     }
 }
 

@@ -107,32 +107,26 @@ TEST(SidebarPresentation, AccountNamePrecedence) {
 }
 
 TEST(SidebarPresentation, SharedWorkspaceProfileName) {
-    const std::unordered_map<PersonID, Person> people = {
-        {PersonID("person.member"), Person{PersonID("person.member"), "Local Ana", "", std::nullopt}},
-    };
     const auto signedIn = session("  Ana@Example.com ", std::nullopt);
     const std::vector<SharedWorkspaceMember> roster = {
         member("bob@example.com", "Bob"),
         member("ana@example.COM", "Ana From Server"),
     };
     // Without a session there is no shared name.
-    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(std::nullopt, roster[1], roster, people), std::nullopt);
+    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(std::nullopt, roster[1], roster), std::nullopt);
     // The member matched by user id comes first.
-    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, member("x@y.z", "Current", me), roster, people),
+    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, member("x@y.z", "Current", me), roster),
               "Current");
     // Otherwise the first member whose e-mail differs only in letter case.
-    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, std::nullopt, roster, people),
-              "Ana From Server");
+    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, std::nullopt, roster), "Ana From Server");
     // No member at all.
-    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, std::nullopt, {roster[0]}, people),
-              std::nullopt);
-    // A server name with an at sign is never shown: the linked person's name is.
-    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, member("ana@example.com", "ana@x.y", me),
-                                                              roster, people),
-              "Local Ana");
-    // Nothing usable: the e-mail's first piece.
+    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, std::nullopt, {roster[0]}), std::nullopt);
+    // A server name with an at sign is never shown, nor a blank one: the part of her
+    // address before the "@" is.
+    EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(signedIn, member("ana@example.com", "ana@x.y", me), roster),
+              "ana");
     EXPECT_EQ(SidebarPresentation::sharedWorkspaceProfileName(
-                  signedIn, member("ana@example.com", "  ", me, "person.unknown"), roster, people),
+                  signedIn, member("ana@example.com", "  ", me, "person.unknown"), roster),
               "ana");
 }
 

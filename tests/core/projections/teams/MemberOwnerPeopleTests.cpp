@@ -7,7 +7,7 @@
 namespace dovede {
 namespace member_owner_people_tests {
 
-using People = TeamMemberDisplayNames::People;
+using People = std::unordered_map<PersonID, Person>;
 
 SharedWorkspaceMember member(std::string email, std::optional<std::string> displayName, std::string personID) {
     SharedWorkspaceMember made;
@@ -70,26 +70,19 @@ TEST(MemberOwnerPeople, AMembersPersonTheProjectLacksIsAddedUnderHerShownName) {
 }
 
 // The who field offers what the roster names: a member the server gave a name is offered
-// and found under it; one with neither a name nor a named person is not offered, yet is
-// found by the part of the address before the "@".
+// and found under it; one without a name is not offered, yet is found by the part of the
+// address before the "@".
 TEST(MemberOwnerPeople, TheWhoFieldOffersTheMembersTheServerNamed) {
     const std::vector<SharedWorkspaceMember> members = {
         member("bob@example.com", "bob", "person.bob"),
         member("cara@example.org", "cara", "person.cara"),
         member("dan@example.org", std::nullopt, "person.dan"),
     };
-    const People none;
-    const auto offered = AssignedMemberResolution::teamMemberNames(members, none);
+    const auto offered = AssignedMemberResolution::teamMemberNames(members);
     EXPECT_EQ(offered, (std::vector<std::string>{"bob", "cara"}));
     EXPECT_EQ(PersonNameAutocomplete::suggestions("ca", offered), (std::vector<std::string>{"cara"}));
-    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Cara", members, none), PersonID("person.cara"));
-    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("dan", members, none), PersonID("person.dan"));
-
-    // Once her person is in the project, under the name she was added with, she is still
-    // offered once.
-    People held;
-    held.emplace(PersonID("person.cara"), Person{PersonID("person.cara"), "cara", "Teammate", "cara@example.org"});
-    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members, held), (std::vector<std::string>{"bob", "cara"}));
+    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Cara", members), PersonID("person.cara"));
+    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("dan", members), PersonID("person.dan"));
 }
 
 }  // namespace member_owner_people_tests

@@ -6,8 +6,6 @@
 namespace dovede {
 namespace team_member_display_names_tests {
 
-using People = TeamMemberDisplayNames::People;
-
 SharedWorkspaceMember member(std::string email, std::optional<std::string> displayName, std::string personID = "p.member") {
     SharedWorkspaceMember made;
     made.email = std::move(email);
@@ -16,59 +14,36 @@ SharedWorkspaceMember member(std::string email, std::optional<std::string> displ
     return made;
 }
 
-People people(std::vector<Person> list) {
-    People made;
-    for (auto& person : list) made.emplace(person.id, std::move(person));
-    return made;
-}
-
-Person person(std::string id, std::string name, std::optional<std::string> email = std::nullopt) {
-    return Person{PersonID(std::move(id)), std::move(name), "Teammate", std::move(email)};
-}
-
-TEST(TeamMemberDisplayNames, TheBestScoredNameWinsAndTheLocalPartIsTheLastResort) {
+// Her name comes from her account: its display name when usable, else the part of her
+// address before the "@" cleaned as the server cleans the name it starts her person with,
+// else "Teammate".
+TEST(TeamMemberDisplayNames, HerAccountsNameElseHerAddressesLocalPartElseTeammate) {
     struct Case {
         const char* name;
         SharedWorkspaceMember member;
-        People people;
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"a display name holding an @ is never shown",
-         member("ann@example.com", "ann@example.com"), people({person("p.other", "Ann Lee", "ann@example.com")}),
-         "Ann Lee"},
-        {"an @ in the display name falls back to the local part without people",
-         member("ann@example.com", "ann@work"), {}, "ann"},
-        {"a display name equal to the local part still beats a person's two words (20 against 12)",
-         member("ann@example.com", "ANN"), people({person("p.other", "Ann Lee", "ann@example.com")}), "ANN"},
-        {"of two people matched by e-mail the two-word name wins (12 against 10)",
-         member("ann@example.com", std::nullopt),
-         people({person("p.a", "Annie", "ann@example.com"), person("p.b", "Ann Lee", "ANN@example.com ")}),
-         "Ann Lee"},
-        {"the linked person beats an e-mail-matched person of the same kind (11 against 10)",
-         member("ann@example.com", std::nullopt, "p.z"),
-         people({person("p.a", "Annie", "ann@example.com"), person("p.z", "Nan")}), "Nan"},
-        {"a linked person whose e-mail also matches is scored once, as the member's own",
-         member("ann@example.com", std::nullopt, "p.z"),
-         people({person("p.a", "Annie", "ann@example.com"), person("p.z", "Nan", "ann@example.com")}), "Nan"},
-        {"accents and case are folded when matching e-mails",
-         member("Zoë@example.com", std::nullopt), people({person("p.a", "Zoë Park", "zoe@EXAMPLE.com")}),
-         "Zoë Park"},
-        {"a person named like the local part scores no difference points but still beats the fallback",
-         member("ann@example.com", "  "), people({person("p.a", "ANN ", "ann@example.com")}), "ANN"},
-        {"names are shown trimmed", member("ann@example.com", "  Ann Lee \n"), {}, "Ann Lee"},
-        {"no usable name: the local part", member("ann@example.com", std::nullopt), people({person("p.member", " ")}),
-         "ann"},
-        {"nothing before the @: the text after it", member("@example.com", std::nullopt), {}, "example.com"},
-        {"only @s: the address itself", member("@@", std::nullopt), {}, "@@"},
-        {"an empty address: the empty text", member("", std::nullopt), {}, ""},
+        {"names are shown trimmed", member("ann@example.com", "  Ann Lee \n"), "Ann Lee"},
+        {"a display name equal to the local part is hers", member("ann@example.com", "ANN"), "ANN"},
+        {"a display name holding an @ is never shown", member("ann@example.com", "ann@work"), "ann"},
+        {"a blank display name", member("ann@example.com", "  "), "ann"},
+        {"no display name", member("ann.lee+x@example.com", std::nullopt), "ann.lee+x"},
+        {"the local part is cleaned of controls and direction marks",
+         member("\u202Eann\x1B@example.com", std::nullopt), "ann"},
+        {"the local part is trimmed", member(" ann @example.com", std::nullopt), "ann"},
+        {"nothing before the @", member("@example.com", std::nullopt), "Teammate"},
+        {"only @s", member("@@", std::nullopt), "Teammate"},
+        {"an invisible local part", member("\u200B@example.com", std::nullopt), "Teammate"},
+        {"an empty address", member("", std::nullopt), "Teammate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TeamMemberDisplayNames::displayName(c.member, c.people), c.shown);
-        EXPECT_EQ(TeamMemberDisplayNames::displayNames({c.member}, c.people), std::vector<std::string>{c.shown})
-            << "the indexed form answers alike";
+        EXPECT_EQ(TeamMemberDisplayNames::displayName(c.member), c.shown);
+        EXPECT_EQ(TeamMemberDisplayNames::displayNames({c.member}), std::vector<std::string>{c.shown});
     }
+    EXPECT_EQ(TeamMemberDisplayNames::fallbackName(std::string(500, 'a') + "@example.com"), std::string(200, 'a'))
+        << "bounded as any name";
 }
 
 TEST(TeamMemberDisplayNames, TheListKeepsResolvedNamesOnceWithoutTheFallback) {
@@ -78,8 +53,8 @@ TEST(TeamMemberDisplayNames, TheListKeepsResolvedNamesOnceWithoutTheFallback) {
         member("c@example.com", std::nullopt, "p.c"),
         member("d@example.com", "Dana", "p.d"),
     };
-    EXPECT_EQ(TeamMemberDisplayNames::names(members, {}), (std::vector<std::string>{"Amélie Durand", "Dana"}));
-    EXPECT_EQ(TeamMemberDisplayNames::displayNames(members, {}),
+    EXPECT_EQ(TeamMemberDisplayNames::names(members), (std::vector<std::string>{"Amélie Durand", "Dana"}));
+    EXPECT_EQ(TeamMemberDisplayNames::displayNames(members),
               (std::vector<std::string>{"Amélie Durand", "amelie DURAND", "c", "Dana"}));
 }
 
@@ -90,7 +65,6 @@ TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
         member("bo@example.com", std::nullopt, "p.bo"),
         member("zed@example.com", "Zoë Park", "p.zed"),
     };
-    const People none;
     struct Case {
         const char* typed;
         std::optional<PersonID> found;
@@ -106,13 +80,13 @@ TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID(c.typed, members, none), c.found);
+        EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID(c.typed, members), c.found);
     }
-    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members, none), std::vector<std::string>{"Zoë Park"})
+    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members), std::vector<std::string>{"Zoë Park"})
         << "a member without a name is not suggested, yet found by its local part";
-    EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.bo"), members, none), "bo");
-    EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.nobody"), members, none), std::nullopt);
-    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("bo", {}, none), std::nullopt)
+    EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.bo"), members), "bo");
+    EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.nobody"), members), std::nullopt);
+    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("bo", {}), std::nullopt)
         << "a local project has no members";
 }
 

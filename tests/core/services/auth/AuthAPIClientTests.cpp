@@ -165,7 +165,7 @@ TEST(AuthAPIClientWire, FailuresMapToTheirErrors) {
         {"bad date",
          {200, R"({"user":{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","email":"a@b.c","created_at":"2025-03-01"},)"
                R"("access_token":"a","refresh_token":"r"})"},
-         AuthError::transport("Invalid ISO-8601 date: 2025-03-01")},
+         AuthError::transport("Invalid ISO-8601 date: \u20682025-03-01\u2069")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

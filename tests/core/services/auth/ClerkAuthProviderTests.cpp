@@ -126,8 +126,11 @@ TEST_F(ProviderTest, FailuresShowTheServicesSentence) {
     };
     const std::vector<Case> cases = {
         {"long message", IdentityServiceError::api("too_many", "Slow down", "Too many attempts. Try later."),
-         "Too many attempts. Try later."},
-        {"short message", IdentityServiceError::api("blocked", "Blocked"), "Blocked"},
+         "\u2068Too many attempts. Try later.\u2069"},
+        {"short message", IdentityServiceError::api("blocked", "Blocked"), "\u2068Blocked\u2069"},
+        {"a blank long message gives way to the short one", IdentityServiceError::api("blocked", "Blocked", " \n"),
+         "\u2068Blocked\u2069"},
+        {"blank messages say nothing", IdentityServiceError::api("odd", " ", ""), "Sign-in failed."},
         {"no message", IdentityServiceError::api("odd"), "Sign-in failed."},
         {"other", IdentityServiceError::other("The request timed out."), "The request timed out."},
     };
@@ -154,7 +157,7 @@ TEST_F(ProviderTest, AFailedVerificationKeepsTheAttemptForTheNextCode) {
     client->verifyAnswers = {std::unexpected(IdentityServiceError::api("form_code_incorrect", "Incorrect code")),
                              IdentityServiceAttempt{"sia_1", "needs_second_factor", {}},
                              IdentityServiceAttempt{"sia_1", "complete", std::nullopt}};
-    EXPECT_EQ(verify("000000").error(), unavailable("Incorrect code"));
+    EXPECT_EQ(verify("000000").error(), unavailable("\u2068Incorrect code\u2069"));
     EXPECT_EQ(verify("111111").error(), unavailable("Additional verification is required to finish signing in."));
     EXPECT_EQ(verify("222222").error(), unavailable("Clerk did not return a session."));
     client->tokenAnswer = std::optional<std::string>();

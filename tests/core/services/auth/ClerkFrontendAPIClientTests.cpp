@@ -102,7 +102,7 @@ TEST_F(FrontendAPIFixture, ACodeSignInOverTheWire) {
     ASSERT_TRUE(runToEnd(provider.startEmailCodeSignIn("ann@example.com"), queue)->has_value());
     auto wrong = runToEnd(provider.verifyEmailCode("000000"), queue).value();
     ASSERT_FALSE(wrong.has_value());
-    EXPECT_EQ(wrong.error(), (AuthError{AuthError::ProviderUnavailable{"Incorrect code (long)"}}));
+    EXPECT_EQ(wrong.error(), (AuthError{AuthError::ProviderUnavailable{"\u2068Incorrect code (long)\u2069"}}));
     auto token = runToEnd(provider.verifyEmailCode("424242"), queue).value();
     ASSERT_TRUE(token.has_value());
     EXPECT_EQ(token->rawToken, sessionToken);

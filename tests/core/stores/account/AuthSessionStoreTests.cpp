@@ -104,7 +104,7 @@ TEST_F(SessionStoreTest, BootstrapKeepsTheSavedTokenUnlessTheServerRefusesItOrIt
         {"key store gone before the save", "r1", {}, {}, noKeyStore, true, {}, "r1", 0, notRemembered},
         {"refused", "r1", {}, AuthError::server(401, "Not authenticated"), {}, false, expired, {}, 1},
         {"offline", "r1", {}, AuthError::transport("Could not connect."), {}, false, "Could not connect.", "r1", 1},
-        {"server down", "r1", {}, AuthError::server(503, "Down"), {}, false, "Down", "r1", 1},
+        {"server down", "r1", {}, AuthError::server(503, "Down"), {}, false, "\u2068Down\u2069", "r1", 1},
         {"key store locked", "r1", AuthError::transport("Keychain read failed with status -1."), {}, {}, false,
          "Keychain read failed with status -1.", "r1", 1},
         {"unreadable token", "r1", AuthError{AuthError::InvalidResponse{}}, {}, {}, false,
@@ -341,7 +341,7 @@ TEST_F(SessionStoreTest, ProfileNameUpdates) {
         return std::unexpected(AuthError::server(422, "Too long"));
     };
     EXPECT_FALSE(result(store->updateProfileName("A")));
-    EXPECT_EQ(store->lastError(), "Too long");
+    EXPECT_EQ(store->lastError(), "\u2068Too long\u2069");
     EXPECT_EQ(store->currentSession()->user.profileDisplayName, "Ann Lee");
 }
 

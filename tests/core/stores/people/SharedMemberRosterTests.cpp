@@ -83,19 +83,19 @@ TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {
     EXPECT_EQ(roster.personNamed("Amélie Durand"), PersonID("person.viewer"));
     EXPECT_GT(roster.revision(), first);
 
-    // A person of the project linked to a nameless member names it.
+    // A project person never names a member, not under her id nor carrying her address:
+    // her name comes from her account alone, and the people's changes name nobody again.
     const auto beforePeople = roster.revision();
     auto snapshot = store.snapshot();
     snapshot.people.emplace(PersonID("person.nameless"),
                             Person{PersonID("person.nameless"), "Noor Haddad", "Teammate", std::nullopt});
+    snapshot.people.emplace(PersonID("person.planted"),
+                            Person{PersonID("person.planted"), "Boss", "Teammate", "nameless@example.com"});
     store.setSnapshot(snapshot);
-    EXPECT_EQ(roster.personNamed("noor haddad"), PersonID("person.nameless"));
-    EXPECT_GT(roster.revision(), beforePeople);
-    const auto afterPeople = roster.revision();
-    snapshot.meetings.clear();
-    snapshot.unblockingLinks.emplace(WorkItemID("item.a"), WorkItemID("item.b"));
-    store.setSnapshot(snapshot);
-    EXPECT_EQ(roster.revision(), afterPeople) << "a snapshot change that leaves the people alone names nobody again";
+    EXPECT_EQ(roster.personNamed("noor haddad"), std::nullopt);
+    EXPECT_EQ(roster.personNamed("boss"), std::nullopt);
+    EXPECT_EQ(roster.nameOf(PersonID("person.nameless")), "nameless");
+    EXPECT_EQ(roster.revision(), beforePeople);
 
     // Leaving the shared project leaves no members to offer.
     store.setSharedProjectBindings({});

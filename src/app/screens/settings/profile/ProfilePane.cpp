@@ -162,7 +162,7 @@ void ProfilePane::syncName() {
     const auto session = stores_.auth.currentSession();
     const std::string name = ProfileDisplayNameResolver::fillName(
         session, stores_.access.accountGroundedViewer(), stores_.access.activeSharedMemberForCurrentAccount(),
-        stores_.access.activeSharedMembers(), stores_.snapshot().people);
+        stores_.access.activeSharedMembers());
     savedName_ = name;
     name_->setText(toQString(name));
     setStatus(std::nullopt);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QEvent>
 
 
@@ -561,8 +562,17 @@ void TaskInspectorBinding::renderFocus() {
     // The field being typed into is in view: the body may still be scrolled to where the
     // previous task's form was read.
     QScrollArea* scroll = expanded ? sheet_->scrollArea() : column_->scrollArea();
-    if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
-    scroll->ensureWidgetVisible(field, 0, 24);
+    if (controller_->state().mode == TaskInspectorMode::create) {
+        // The composer shows from its top, where its title's label and field are, whatever
+        // height the body has at this moment: at a start the signed-in workspace is built in
+        // a window already on screen, and the column is still a sliver when its composer
+        // comes back. A field scrolled into that sliver would leave its label above the
+        // fold once the column grows to its height.
+        scroll->verticalScrollBar()->setValue(0);
+    } else {
+        if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
+        scroll->ensureWidgetVisible(field, 0, 24);
+    }
     if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
 }
 

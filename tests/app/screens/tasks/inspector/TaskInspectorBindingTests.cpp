@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
@@ -454,6 +456,31 @@ private Q_SLOTS:
         // Nothing more is owed: later time saves nothing again.
         inspector.scheduler.advance(5, inspector.queue);
         QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+    }
+
+    // The composer opens from its top, its "Title" label in sight and the caret in the
+    // title, even when it first comes into a column not yet laid out to its height (as
+    // at a start, when the signed-in workspace is built in a window on screen): the
+    // column grows afterwards without scrolling the label away.
+    void theComposerOpensFromItsTopWhateverHeightItFirstHas() {
+        Inspector inspector;
+        inspector.window->resize(360, 120);
+        inspector.settle();
+        inspector.store->selection().openTaskCreator(WorkLane::backlog);
+        inspector.settle();
+        inspector.window->resize(360, 900);
+        inspector.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        DovedeField* title = inspector.form()->titleField();
+        auto* row = qobject_cast<LabeledDovedeField*>(title->parentWidget());
+        QVERIFY(row != nullptr);
+        QScrollArea* scroll = inspector.binding->column()->scrollArea();
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        const QRect label(row->label()->mapTo(scroll->viewport(), QPoint()), row->label()->size());
+        QVERIFY2(scroll->viewport()->rect().contains(label),
+                 qPrintable(QString("the label at %1, the viewport %2 high").arg(label.top()).arg(scroll->viewport()->height())));
+        QVERIFY(title->hasFocus());
     }
 
     void closingTheWindowWhileTypingSavesTheTitleAtOnce() {
