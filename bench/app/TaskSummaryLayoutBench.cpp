@@ -129,6 +129,16 @@ void key(QWidget* target, int code, const QString& text) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+// A summary at the bound, unbroken and in words, and a teammate's one past it, unbroken.
+void longSummaries(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"chars", "words"})
+        ->Args({65'536, 0})
+        ->Args({65'536, 1})
+        ->Args({200'000, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 // From the short task to the long one: the inspector shows and paints the long summary.
 void BM_SelectTaskWithLongSummary(benchmark::State& state) {
     Inspector inspector(state.range(0), state.range(1) != 0);
@@ -140,13 +150,7 @@ void BM_SelectTaskWithLongSummary(benchmark::State& state) {
     }
     if (!inspector.showsLongSummary()) state.SkipWithError("the long summary is not shown");
 }
-BENCHMARK(BM_SelectTaskWithLongSummary)
-    ->ArgNames({"chars", "words"})
-    ->Args({65'536, 0})
-    ->Args({65'536, 1})
-    ->Args({200'000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SelectTaskWithLongSummary)->Apply(longSummaries);
 
 // The window between two widths, laid out and painted, the long summary shown.
 void BM_ResizeWithLongSummary(benchmark::State& state) {
@@ -160,13 +164,7 @@ void BM_ResizeWithLongSummary(benchmark::State& state) {
     }
     if (!inspector.showsLongSummary()) state.SkipWithError("the long summary is not shown");
 }
-BENCHMARK(BM_ResizeWithLongSummary)
-    ->ArgNames({"chars", "words"})
-    ->Args({65'536, 0})
-    ->Args({65'536, 1})
-    ->Args({200'000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ResizeWithLongSummary)->Apply(longSummaries);
 
 // In the middle of a full summary, Backspace and a letter in turn (a full summary takes no
 // letter until one goes), each taken by the controller and painted.

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QValidator>
 
-#include <functional>
-#include <string_view>
 
 #include "core/projections/inspector/TaskTextBounds.hpp"
 
@@ -21,8 +19,7 @@ class AdditionBoundValidator : public QValidator {
     Q_OBJECT
 
 public:
-    using Rule = std::function<TaskTextBounds::Addition(std::u16string_view text, std::u16string_view replaced,
-                                                        std::u16string_view added)>;
+    using Rule = TaskTextBounds::AdditionRule;
 
     // Watches `field`'s text; install it with `field->setValidator`.
     AdditionBoundValidator(Rule rule, QLineEdit* field);

@@ -3,8 +3,6 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include <functional>
-#include <string_view>
 
 #include "core/projections/inspector/TaskTextBounds.hpp"
 
@@ -26,8 +24,7 @@ class PiecedPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    using AdditionRule = std::function<TaskTextBounds::Addition(std::u16string_view text, std::u16string_view replaced,
-                                                                std::u16string_view added)>;
+    using AdditionRule = TaskTextBounds::AdditionRule;
 
     explicit PiecedPlainTextEdit(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct Addition {
 // past the limit (a teammate's, from before the limit) stays as it is; nothing is added to it.
 Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
 Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
+// One of the two above, as an editor holds it.
+using AdditionRule = std::function<Addition(std::u16string_view text, std::u16string_view replaced,
+                                            std::u16string_view added)>;
 
 // The text's length in UTF-8 bytes (a lone surrogate counts as the replacement character it
 // is saved as) and in Unicode scalars.
