@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/people/Person.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/sharing/SharedWorkspaceMember.hpp"
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
 // Every member of a shared workspace has a person id in its projects, but joining a
