@@ -51,19 +51,23 @@ if [[ "${DOVEDE_BENCH_FIGURES:-0}" == 1 ]]; then
   bench_smoke_build=OFF
   bench_form="for figures, at Release's level"
 fi
-# Larger unity batches take less CPU in all but more memory per compile (CMakeLists.txt):
-# they are used when the machine has at least 8 GiB of memory, unless
-# DOVEDE_LARGE_UNITY_BATCHES=ON or OFF says otherwise. The rule reads the memory only, not
-# the number of jobs, so running the tests and then the application on the same machine
-# with different job counts builds the same tree once.
-memory_kib=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
-large_batches=OFF
-if (( memory_kib >= 8 * 1024 * 1024 )); then large_batches=ON; fi
-large_batches="${DOVEDE_LARGE_UNITY_BATCHES:-$large_batches}"
-echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form; large unity batches: $large_batches)"
-cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Larger unity batches take less CPU in all but more memory per compile, and a build may
+# run only as many compiles and links at once as its memory holds: CMake chooses both from
+# the memory the build may use (the machine's, or its control group's limit when lower;
+# cmake/BuildMemory.cmake), never from the number of jobs, so running the tests and then
+# the application on the same machine with different job counts builds the same tree once.
+# DOVEDE_LARGE_UNITY_BATCHES=ON or OFF chooses the layout outright.
+large_batches="${DOVEDE_LARGE_UNITY_BATCHES:-AUTO}"
+echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form)"
+configure_log="$(mktemp)"
+trap 'rm -f "$configure_log"' EXIT
+if ! cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" \
-  -DDOVEDE_BENCH_SMOKE_BUILD="$bench_smoke_build" -DDOVEDE_LARGE_UNITY_BATCHES="$large_batches" >/dev/null
+  -DDOVEDE_BENCH_SMOKE_BUILD="$bench_smoke_build" -DDOVEDE_LARGE_UNITY_BATCHES="$large_batches" >"$configure_log" 2>&1; then
+  cat "$configure_log" >&2
+  exit 1
+fi
+sed -n 's/^-- \(Build memory: .*\)$/==> \1/p' "$configure_log"
 echo "==> Building with $jobs parallel jobs; [done/total] counts the build steps"
 start=$SECONDS
 cmake --build "$build_dir" --parallel "$jobs"
