@@ -54,6 +54,11 @@ struct Field {
     bool isLong = false;
     // The refusal of a text one past the bound.
     std::string sentence;
+    // The refusal in an uploaded history, where the events hold the field otherwise (a
+    // blocker's what and who make its reason); the same when empty.
+    std::string uploaded = {};
+    // Only a challenged assumption can be escalated.
+    bool challenged = false;
 };
 
 // Every command field of a teammate's text beyond a task's title and summary.
@@ -93,12 +98,12 @@ std::vector<Field> fields() {
          [](const Scene& s, const std::string& text) {
              return C::UpdateBlockerFields{newCommandID(), s.item, BlockerKind::decision, std::nullopt, text};
          },
-         false, "What a blocker waits for can hold at most 1,000 characters."},
+         false, "What a blocker waits for can hold at most 1,000 characters.", reason},
         {"updateBlockerFields' who",
          [](const Scene& s, const std::string& text) {
              return C::UpdateBlockerFields{newCommandID(), s.item, BlockerKind::review, BlockerWho::text(text), ""};
          },
-         false, "The person a blocker waits on can hold at most 1,000 characters."},
+         false, "The person a blocker waits on can hold at most 1,000 characters.", reason},
         {"an assumption's title",
          [](const Scene&, const std::string& text) {
              return C::CreateAssumption{newCommandID(), text, "", std::nullopt, {}, std::nullopt, {}, std::nullopt};
@@ -123,7 +128,7 @@ std::vector<Field> fields() {
          [](const Scene& s, const std::string& text) {
              return C::EscalateAssumption{newCommandID(), s.assumption, std::nullopt, text};
          },
-         false, note},
+         false, note, "", true},
         {"a resolution's note",
          [](const Scene& s, const std::string& text) {
              return C::ResolveAssumption{newCommandID(), s.assumption, std::nullopt, AssumptionResolutionOutcome::kept,
@@ -167,17 +172,22 @@ struct BoundsServer {
         return made.body["events"][0]["payload"];
     }
     // A task and an assumption of the project, made with short texts.
-    Scene scene() {
+    Scene scene(bool challenged) {
         const json task = appended(C::CreateWorkItem{newCommandID(), "Seed", "seed", WorkStatus::backlog, ""});
         const json assumed = appended(
             C::CreateAssumption{newCommandID(), "Seed", "seed", std::nullopt, {}, std::nullopt, {}, std::nullopt});
-        return {WorkItemID(task["workItemCreated"]["item"]["id"].get<std::string>()),
-                AssumptionID(assumed["assumptionCreated"]["assumption"]["id"].get<std::string>())};
+        const Scene made{WorkItemID(task["workItemCreated"]["item"]["id"].get<std::string>()),
+                         AssumptionID(assumed["assumptionCreated"]["assumption"]["id"].get<std::string>())};
+        if (challenged) appended(challenge(made.assumption));
+        return made;
+    }
+    static WorkspaceCommand challenge(const AssumptionID& assumption) {
+        return C::ChallengeAssumption{newCommandID(), assumption, ChallengeType::soft, std::nullopt, "Why?"};
     }
 
     // A local history making a task and an assumption and then giving `command`, as the
     // client uploads it when it shares the project.
-    Answer share(const std::function<WorkspaceCommand(const Scene&)>& command) {
+    Answer share(const std::function<WorkspaceCommand(const Scene&)>& command, bool challenged) {
         WorkspaceSnapshot snapshot;
         UUIDWorkspaceIDGenerator ids;
         json uploaded = json::array();
@@ -195,7 +205,9 @@ struct BoundsServer {
         };
         apply(C::CreateWorkItem{newCommandID(), "Seed", "seed", WorkStatus::backlog, ""});
         apply(C::CreateAssumption{newCommandID(), "Seed", "seed", std::nullopt, {}, std::nullopt, {}, std::nullopt});
-        apply(command({snapshot.workItems.begin()->first, snapshot.assumptions.begin()->first}));
+        const Scene made{snapshot.workItems.begin()->first, snapshot.assumptions.begin()->first};
+        if (challenged) apply(challenge(made.assumption));
+        apply(command(made));
         return steps.call(ann, "POST", "/api/v1/workspaces/share-local-project",
                           json{{"workspace_name", "Copy"},
                                {"board_mode", "personal"},
@@ -229,17 +241,19 @@ TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadTakesItsBoundAndRefusesOneMor
     struct Road {
         std::string name;
         std::function<Outcome(const Field&, const std::string& text)> send;
+        bool uploads = false;
     };
     const std::vector<Road> roads = {
         {"a command",
          [&](const Field& field, const std::string& text) {
-             const Scene scene = s.scene();
+             const Scene scene = s.scene(field.challenged);
              return ofRoute(s.append(field.command(scene, text)));
          }},
         {"an uploaded local history",
          [&](const Field& field, const std::string& text) {
-             return ofRoute(s.share([&](const Scene& scene) { return field.command(scene, text); }));
-         }},
+             return ofRoute(s.share([&](const Scene& scene) { return field.command(scene, text); }, field.challenged));
+         },
+         true},
     };
     for (const auto& road : roads) {
         for (const auto& field : fields()) {
@@ -248,7 +262,7 @@ TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadTakesItsBoundAndRefusesOneMor
             EXPECT_TRUE(taken.taken) << taken.sentence;
             const Outcome refused = road.send(field, oneMore(field.isLong));
             EXPECT_FALSE(refused.taken);
-            EXPECT_EQ(refused.sentence, field.sentence);
+            EXPECT_EQ(refused.sentence, road.uploads && !field.uploaded.empty() ? field.uploaded : field.sentence);
         }
     }
 }
@@ -298,7 +312,7 @@ TEST(WrittenTextBoundsServer, TheWorldModelIngestHoldsEachTextOfAnEnvelopeToItsB
 // loads when the server starts, and its assumption can still be commented on.
 TEST(WrittenTextBoundsServer, AStoredHistoryWithALongerCommentStillLoads) {
     BoundsServer s;
-    const Scene scene = s.scene();
+    const Scene scene = s.scene(false);
     s.appended(C::CommentOnAssumption{newCommandID(), scene.assumption, std::nullopt, "seed comment"});
     s.server.server.reset();
     const std::string longer = repeated("x", 70'000);
