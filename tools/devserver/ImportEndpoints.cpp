@@ -24,7 +24,7 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
-#include "devserver/texts/TaskTextRules.hpp"
+#include "devserver/texts/WrittenTextRules.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -96,7 +96,7 @@ public:
                 const Json title = task.value("title", Json(""));
                 const Json summary = task.value("composed_summary", Json(""));
                 if (title.is_string() && summary.is_string()) {
-                    textFault = TaskTextRules::fault(title.get<std::string>(), summary.get<std::string>());
+                    textFault = WrittenTextRules::taskFault(title.get<std::string>(), summary.get<std::string>());
                 }
             }
             if (count++ > 0) canonicalText += ',';

@@ -19,7 +19,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
-#include "devserver/texts/TaskTextRules.hpp"
+#include "devserver/texts/WrittenTextRules.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -125,7 +125,7 @@ public:
                     fault = std::move(*person);
                     return;
                 }
-                if (auto texts = TaskTextRules::uploadedFault(event)) {
+                if (auto texts = WrittenTextRules::uploadedFault(event)) {
                     fault = std::move(*texts);
                     return;
                 }
@@ -277,7 +277,7 @@ public:
                 return;
             }
         }
-        if (auto refused = TaskTextRules::refusal(*command)) return fail(response, *refused);
+        if (auto refused = WrittenTextRules::refusal(*command)) return fail(response, *refused);
         auto named = namedMember(granted.workspace, MemberOwnerPeople::namedOwner(*command));
         AppendRequest append{granted.workspace.id,
                              found.id,

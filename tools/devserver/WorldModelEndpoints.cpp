@@ -15,6 +15,7 @@
 #include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/texts/WrittenTextRules.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -105,7 +106,7 @@ public:
         if (lowerCased(envelope["tenant_id"].get<std::string>()) != lowerCased(user.email)) {
             return "\"tenant_id\" is not this account's.";
         }
-        return std::nullopt;
+        return WrittenTextRules::envelopeFault(envelope);
     }
 
     void ingestWorldModel(const StoredUser& user, const Request& request, Response& response) {

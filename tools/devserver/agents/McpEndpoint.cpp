@@ -27,7 +27,7 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
-#include "devserver/texts/TaskTextRules.hpp"
+#include "devserver/texts/WrittenTextRules.hpp"
 
 // The MCP endpoint of each project: JSON-RPC 2.0 over HTTP POST, one request per body,
 // answered in JSON. A connected agent reads the project's agent tasks, creates tasks for
@@ -329,7 +329,7 @@ public:
         if (!title) return McpArgumentMisfit{"The argument \"title\" must hold 1 to 200 characters.", "title", "title"};
         const std::string summary = arguments.value("summary", Json("")).is_string() ? arguments.value("summary", "") : "";
         // The title's own bound is the tighter one: only the summary can pass a task's.
-        if (auto fault = TaskTextRules::fault(text::trimmed(*title), text::trimmed(summary))) {
+        if (auto fault = WrittenTextRules::taskFault(text::trimmed(*title), text::trimmed(summary))) {
             return McpArgumentMisfit{*fault, "summary", "summary"};
         }
         auto created = std::make_shared<std::optional<WorkItemID>>();

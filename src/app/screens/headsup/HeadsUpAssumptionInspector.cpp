@@ -55,7 +55,7 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(const HeadsUpStores& stor
                         "worked out."),
          QStringLiteral("Add a reason — the person who raised this will see it."),
          QStringLiteral("Holds — keep going"),
-         pauseTitle(assumption_, snapshot)},
+         pauseTitle(assumption_, snapshot), TextField::challengeReason},
         this);
     layout->addWidget(decision_);
 

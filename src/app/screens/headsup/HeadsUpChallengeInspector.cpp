@@ -43,7 +43,8 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(const HeadsUpStores& stores
     decision_ = new HeadsUpDecisionSection({"Your response", std::nullopt,
                                             QStringLiteral("Explain what you changed, or why it still holds."),
                                             QStringLiteral("Reworked it — resume the work"),
-                                            QStringLiteral("Drop it — leave the work stopped")},
+                                            QStringLiteral("Drop it — leave the work stopped"),
+                                            TextField::assumptionNote},
                                            this);
     layout->addWidget(decision_);
 

@@ -8,10 +8,24 @@
 #include "app/screens/headsup/HeadsUpStoreCall.hpp"
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/text/AdditionCutNotice.hpp"
 #include "app/kit/Theme.hpp"
+#include "core/models/workspace/TextFieldLimits.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
+
+namespace {
+
+// The one text goes to whichever the person presses: a comment, a note or a reason.
+constexpr bool sameBound(TextField a, TextField b) {
+    return TextFieldLimits::row(a).measure == TextFieldLimits::row(b).measure &&
+           TextFieldLimits::row(a).maximum == TextFieldLimits::row(b).maximum;
+}
+static_assert(sameBound(TextField::comment, TextField::assumptionNote) &&
+              sameBound(TextField::comment, TextField::challengeReason));
+
+}  // namespace
 
 HeadsUpDecisionSection::HeadsUpDecisionSection(const Texts& texts, QWidget* parent)
     : QWidget(parent),
@@ -38,6 +52,7 @@ HeadsUpDecisionSection::HeadsUpDecisionSection(const Texts& texts, QWidget* pare
         layout->addWidget(InspectorPrimitives::paragraph(*texts.explanation, 12.5, Theme::inkSoft(), this));
     }
     layout->addWidget(editor_);
+    cut_ = AdditionCutNotice::bound(editor_, texts.bound, layout, "headsUpDecisionNotice");
     auto* buttons = new QVBoxLayout();
     buttons->setSpacing(10);
     buttons->addWidget(primary_);
@@ -71,6 +86,7 @@ void HeadsUpDecisionSection::send(const StoreLastError& lastError, const std::fu
     const std::string text = editor_->text().toStdString();
     if (!HeadsUpStoreCall::accepted(lastError, [&] { call(text); })) return;
     editor_->setText(QString());
+    cut_->hide();
     syncComment();
     Q_EMIT reasonEdited(QString());
 }

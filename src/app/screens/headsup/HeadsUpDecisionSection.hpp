@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/platform/StoreLastError.hpp"
+#include "core/models/workspace/TextField.hpp"
 
 class QLabel;
 
 namespace dovede::app {
 
+class AdditionCutNotice;
 class HeadsUpActionButton;
 class ScrollableDovedeTextEditor;
 
@@ -30,6 +32,9 @@ public:
         QString prompt;
         QString primary;
         QString secondary;
+        // Whose bound the text keeps, as its editor names it: it goes as a comment, a
+        // resolution's note or a challenge's reason, which share one bound.
+        TextField bound = TextField::comment;
     };
 
     explicit HeadsUpDecisionSection(const Texts& texts, QWidget* parent = nullptr);
@@ -58,6 +63,7 @@ private:
     HeadsUpActionButton* primary_;
     HeadsUpActionButton* secondary_;
     HeadsUpActionButton* comment_;
+    AdditionCutNotice* cut_;
 };
 
 }  // namespace dovede::app

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/models/workspace/WorkItemTextLimits.hpp"
+#include "core/models/workspace/TextFieldLimits.hpp"
 
 namespace dovede::TaskTextBounds {
 
@@ -81,13 +81,6 @@ std::size_t keptUnits(std::u16string_view added, std::size_t room, Measure measu
     return kept;
 }
 
-// 65536 as "65,536".
-std::string grouped(std::size_t number) {
-    std::string digits = std::to_string(number);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}
-
 Addition addition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added,
                   Measure measure, std::size_t limit, const std::string& cut, const std::string& full) {
     if (added.empty()) return {0, std::nullopt};
@@ -106,18 +99,30 @@ std::size_t utf8Bytes(std::u16string_view text) { return measured(text, Measure:
 
 std::size_t scalars(std::u16string_view text) { return measured(text, Measure::scalars); }
 
+Addition fieldAddition(TextField field, std::u16string_view text, std::u16string_view replaced,
+                       std::u16string_view added) {
+    const TextFieldLimits::Row& row = TextFieldLimits::row(field);
+    const auto limit = static_cast<std::size_t>(row.maximum);
+    const Measure measure = row.measure == TextFieldLimits::Measure::bytes ? Measure::bytes : Measure::scalars;
+    const std::string noun(row.noun);
+    const std::string holds = "holds up to " + TextFieldLimits::grouped(row.maximum) +
+                              (measure == Measure::bytes ? " bytes of text." : " characters.");
+    return addition(text, replaced, added, measure, limit, "Cut to fit: a " + noun + " " + holds,
+                    "The " + noun + " is full: it " + holds);
+}
+
 Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
-    constexpr auto limit = static_cast<std::size_t>(WorkItemTextLimits::maximumSummaryBytes);
-    return addition(text, replaced, added, Measure::bytes, limit,
-                    "Cut to fit: a summary holds up to " + grouped(limit) + " bytes of text.",
-                    "The summary is full: it holds up to " + grouped(limit) + " bytes of text.");
+    return fieldAddition(TextField::taskSummary, text, replaced, added);
 }
 
 Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
-    constexpr auto limit = static_cast<std::size_t>(WorkItemTextLimits::maximumTitleScalars);
-    return addition(text, replaced, added, Measure::scalars, limit,
-                    "Cut to fit: a title holds up to " + grouped(limit) + " characters.",
-                    "The title is full: it holds up to " + grouped(limit) + " characters.");
+    return fieldAddition(TextField::taskTitle, text, replaced, added);
+}
+
+AdditionRule ruleFor(TextField field) {
+    return [field](std::u16string_view text, std::u16string_view replaced, std::u16string_view added) {
+        return fieldAddition(field, text, replaced, added);
+    };
 }
 
 }  // namespace dovede::TaskTextBounds

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
-// Where text typed, pasted or dropped into a task's title or summary stops: at the limits
-// every road that writes a task keeps (WorkItemTextLimits). An addition that would pass the
-// limit is cut after the last whole character that fits, and the field says so under it.
+#include "core/models/workspace/TextField.hpp"
+
+// Where text typed, pasted or dropped into a field of a teammate's text stops (a task's
+// title or summary, a blocker's what, an assumption's title, a reason, a note, a comment):
+// at the bound every road that writes the field keeps (TextFieldLimits). An addition that
+// would pass the bound is cut after the last whole character that fits, and the field says
+// so under it.
 // Works on the editors' own UTF-16 text and reads no more of an addition than could be
 // kept, so a 10 MB clipboard costs what a full summary does.
 namespace dovede::TaskTextBounds {
@@ -26,9 +30,14 @@ struct Addition {
 // past the limit (a teammate's, from before the limit) stays as it is; nothing is added to it.
 Addition summaryAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
 Addition titleAddition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added);
-// One of the two above, as an editor holds it.
+// The same for any field, by its row of the bounds' table.
+Addition fieldAddition(TextField field, std::u16string_view text, std::u16string_view replaced,
+                       std::u16string_view added);
+// A rule as an editor holds it: one of the above.
 using AdditionRule = std::function<Addition(std::u16string_view text, std::u16string_view replaced,
                                             std::u16string_view added)>;
+// The rule of a field's editor.
+AdditionRule ruleFor(TextField field);
 
 // The text's length in UTF-8 bytes (a lone surrogate counts as the replacement character it
 // is saved as) and in Unicode scalars.

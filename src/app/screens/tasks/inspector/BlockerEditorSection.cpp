@@ -9,6 +9,7 @@
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/text/AdditionCutNotice.hpp"
 #include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
 
 namespace dovede::app {
@@ -32,6 +33,8 @@ BlockerEditorSection::BlockerEditorSection(QWidget* parent, NetworkReachability*
     whatRow_ = new LabeledDovedeField(BlockerText::whatLabel, whatEditor_);
     whatRow_->setObjectName("blockerWhatRow");
     subsection_->contentLayout()->addWidget(whatRow_);
+    whatCut_ = AdditionCutNotice::bound(whatEditor_, TextField::blockerWhat, static_cast<QBoxLayout*>(whatRow_->layout()),
+                                        "blockerWhatNotice");
 
     whoField_ = new PersonAutocompleteField(nullptr, reachability);
     whoField_->setAccessibleFieldName(BlockerText::whoLabel);
@@ -53,7 +56,10 @@ void BlockerEditorSection::setValues(std::optional<BlockerKind> kind, const QStr
     kind_ = kind;
     kindMenu_->setSelection(kind);
     // Hidden or not, "What" keeps its text.
-    if (whatEditor_->text() != what) whatEditor_->setText(what);
+    if (whatEditor_->text() != what) {
+        whatEditor_->setText(what);
+        whatCut_->hide();
+    }
     whoField_->setText(who);
     renderFields();
 }

@@ -10,6 +10,7 @@
 
 namespace dovede::app {
 
+class AdditionCutNotice;
 class BlockerKindMenu;
 class EditorSubsection;
 class LabeledDovedeField;
@@ -48,6 +49,7 @@ private:
     BlockerKindMenu* kindMenu_;
     ScrollableDovedeTextEditor* whatEditor_;
     LabeledDovedeField* whatRow_;
+    AdditionCutNotice* whatCut_;
     PersonAutocompleteField* whoField_;
     LabeledDovedeField* whoRow_;
 };

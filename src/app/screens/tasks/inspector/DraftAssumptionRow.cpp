@@ -10,6 +10,7 @@
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/text/AdditionCutNotice.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 
@@ -29,7 +30,10 @@ DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* pa
     title_ = new ScrollableDovedeTextEditor(QString::fromUtf8(Editing::assumptionPrompt), 64);
     title_->setObjectName("draftAssumptionTitle");
     title_->setAccessibleName(Editing::assumptionLabel);
-    column->addWidget(new LabeledDovedeField(Editing::assumptionLabel, title_));
+    auto* titleRow = new LabeledDovedeField(Editing::assumptionLabel, title_);
+    column->addWidget(titleRow);
+    titleCut_ = AdditionCutNotice::bound(title_, TextField::assumptionTitle, static_cast<QBoxLayout*>(titleRow->layout()),
+                                         "draftAssumptionTitleNotice");
     leader_ = new PersonAutocompleteField(nullptr, reachability);
     leader_->setObjectName("draftAssumptionLeader");
     leader_->setAccessibleFieldName(Editing::leaderLabel);
@@ -64,6 +68,7 @@ void DraftAssumptionRow::setDraft(const DraftAssumption& draft) {
     if (draft_.title != draft.title) {
         draft_.title = draft.title;
         title_->setText(QString::fromStdString(draft.title));
+        titleCut_->hide();
     }
     if (draft_.bossName != draft.bossName) {
         draft_.bossName = draft.bossName;

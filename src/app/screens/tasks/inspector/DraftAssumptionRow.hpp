@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace dovede::app {
 
+class AdditionCutNotice;
 class NetworkReachability;
 class PersonAutocompleteField;
 class ScrollableDovedeTextEditor;
@@ -42,6 +43,7 @@ protected:
 private:
     DraftAssumption draft_;
     ScrollableDovedeTextEditor* title_;
+    AdditionCutNotice* titleCut_;
     PersonAutocompleteField* leader_;
     QToolButton* remove_;
 };

@@ -25,6 +25,7 @@
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/AdditionBoundValidator.hpp"
+#include "app/kit/text/AdditionCutNotice.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 #include "core/projections/inspector/TaskTextBounds.hpp"
@@ -65,45 +66,12 @@ protected:
 
 // A hidden line under the field's box, shown when an addition to the field was cut.
 QLabel* noticeUnder(LabeledDovedeField* field, const char* objectName) {
-    auto* notice = wrappedNote(Theme::color(DovedeColor::warning), 2, field);
-    notice->setObjectName(objectName);
-    notice->hide();
+    QLabel* notice = AdditionCutNotice::makeLine(field, objectName);
     field->layout()->addWidget(notice);
     return notice;
 }
 
 }  // namespace
-
-// The field's line shows the rule's sentence after a cut, and goes at the next edit that
-// was kept whole, or when the field shows another text.
-class TaskFormCutNotice final : public QObject {
-public:
-    explicit TaskFormCutNotice(QLabel* line) : QObject(line), line_(line) {}
-    // A cut told before the field reports the edit it made (a line field's).
-    void cutBeforeEdit(const QString& notice) {
-        show(notice);
-        edited_ = false;
-    }
-    // A cut told after the edit it made, or for an addition refused whole (the editor's).
-    void cutAfterEdit(const QString& notice) {
-        show(notice);
-        edited_ = true;
-    }
-    void edited() {
-        if (edited_) line_->hide();
-        edited_ = true;
-    }
-    void hide() { line_->hide(); }
-
-private:
-    void show(const QString& notice) {
-        line_->setText(notice);
-        line_->show();
-    }
-
-    QLabel* line_;
-    bool edited_ = true;
-};
 
 TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* reachability) : QWidget(parent) {
     setObjectName("taskForm");
@@ -191,12 +159,12 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
 
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
     title_->installEventFilter(new TitleCaretOnFocus(title_));
-    titleCut_ = new TaskFormCutNotice(titleNotice_);
-    connect(titleBound_, &AdditionBoundValidator::additionCut, titleCut_, &TaskFormCutNotice::cutBeforeEdit);
-    connect(title_, &QLineEdit::textEdited, titleCut_, &TaskFormCutNotice::edited);
-    summaryCut_ = new TaskFormCutNotice(summaryNotice_);
-    connect(summary_->editor(), &PiecedPlainTextEdit::additionCut, summaryCut_, &TaskFormCutNotice::cutAfterEdit);
-    connect(summary_, &ScrollableDovedeTextEditor::textEdited, summaryCut_, &TaskFormCutNotice::edited);
+    titleCut_ = new AdditionCutNotice(titleNotice_);
+    connect(titleBound_, &AdditionBoundValidator::additionCut, titleCut_, &AdditionCutNotice::cutBeforeEdit);
+    connect(title_, &QLineEdit::textEdited, titleCut_, &AdditionCutNotice::edited);
+    summaryCut_ = new AdditionCutNotice(summaryNotice_);
+    connect(summary_->editor(), &PiecedPlainTextEdit::additionCut, summaryCut_, &AdditionCutNotice::cutAfterEdit);
+    connect(summary_, &ScrollableDovedeTextEditor::textEdited, summaryCut_, &AdditionCutNotice::edited);
     connect(title_, &QLineEdit::textEdited, this, &TaskForm::titleEdited);
     connect(title_, &QLineEdit::returnPressed, this, &TaskForm::titleSubmitted);
     // A title longer than the field was scrolled to its end while typing; once entered,

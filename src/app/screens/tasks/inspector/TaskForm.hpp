@@ -13,6 +13,7 @@ class QPushButton;
 namespace dovede::app {
 
 class AdditionBoundValidator;
+class AdditionCutNotice;
 class AssumptionsEditorSection;
 class AttachmentsSection;
 class BlockerEditorSection;
@@ -20,7 +21,6 @@ class DovedeField;
 class LabeledDovedeField;
 class NetworkReachability;
 class ScrollableDovedeTextEditor;
-class TaskFormCutNotice;
 class WorkLaneMenu;
 
 // The task form of the inspector column and of the expanded sheet: title and summary,
@@ -89,10 +89,10 @@ private:
     DovedeField* title_;
     AdditionBoundValidator* titleBound_;
     QLabel* titleNotice_;
-    TaskFormCutNotice* titleCut_;
+    AdditionCutNotice* titleCut_;
     ScrollableDovedeTextEditor* summary_;
     QLabel* summaryNotice_;
-    TaskFormCutNotice* summaryCut_;
+    AdditionCutNotice* summaryCut_;
     AttachmentsSection* attachments_;
     LabeledDovedeField* laneRow_;
     WorkLaneMenu* laneMenu_;
