@@ -3,7 +3,8 @@
 // the file's size. The file is read through the readers' own entry points (the ones the
 // fuzzers drive: the start's own load, for the event log its replay too). The field is 64
 // MiB, or fills the file to its reader's byte bound where the bound is smaller. Also the
-// conversion of a large version 1 event log. Goal: at most three times the file.
+// conversion of a large version 1 event log; and each reader with one number as long as
+// its file holds. Goal: at most three times the file.
 
 #include <benchmark/benchmark.h>
 
@@ -26,11 +27,13 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
 #include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStateStore.hpp"
 #include "core/support/files/LargeBlocks.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/time/Instant.hpp"
 
 // Named after the file: the benchmarks' smoke program compiles it in a batch with others.
@@ -168,6 +171,12 @@ const std::vector<Shape>& shapes() {
                  Json::parse(R"({"handBacks":[],"records":[{"isOwed":true,"itemID":"","projectID":"project.p"}],"schemaVersion":1})"),
                  "/records/0/itemID", KeptSharedEditsStore::maximumFileBytes);
          }},
+        {"kept-inspector-drafts", "kept-inspector-drafts.json, a composer's summary",
+         [] {
+             return withHugeString(
+                 Json::parse(R"({"assumptionRows":[],"composers":[{"blockerWho":"","blockerWhat":"","createLane":"backlog","draftAssumptions":[],"projectID":"project.p","summary":"","title":"Book the band"}],"schemaVersion":1})"),
+                 "/composers/0/summary", KeptInspectorDraftsStore::maximumFileBytes);
+         }},
         {"user-defaults", "settings, a value",
          [] {
              return withHugeString(Json::parse(R"({"dovede.agentDoneWindow":"48h","dovede.note":""})"), "/dovede.note",
@@ -183,8 +192,54 @@ const std::vector<Shape>& shapes() {
     return all;
 }
 
-// Reads `text` through the reader's entry point once; the counters say what it cost.
-void measure(benchmark::State& state, const char* readerName, const std::string& text) {
+// A document of `seed` with a number as long as fits under the member "zz" (one the reader
+// does not read): the file at `bound` bytes, or the number at the huge field's size where
+// the bound allows more. A one and zeros: past any integer, so a reader that took it whole
+// would also have to say it overflowed.
+std::string withHugeNumber(Json seed, std::uint64_t bound) {
+    seed["zz"] = 0;
+    const std::string empty = seed.dump();
+    const std::size_t room = bound > empty.size() ? static_cast<std::size_t>(bound - empty.size()) + 1 : 1;
+    std::string digits = "1" + std::string(std::min(room, hugeField()) - 1, '0');
+    std::string text = empty;
+    const std::size_t at = text.find("\"zz\":0");
+    text.replace(at + 5, 1, digits);
+    return text;
+}
+
+struct NumberShape {
+    const char* reader;
+    const char* label;
+    std::uint64_t bound;
+    const char* seed;
+};
+
+// Every reader of a data-folder file, each with one number that fills its file.
+const std::vector<NumberShape>& numberShapes() {
+    static const std::vector<NumberShape> all = {
+        {"event-log", "event log", PlatformFileRead::maximumDataFileBytes, R"({"events":[],"schemaVersion":7})"},
+        {"shared-project-event-cache", "shared event cache", SharedProjectEventCacheStore::maximumFileBytes,
+         R"({"events":[],"latestSequence":0,"schemaVersion":3})"},
+        {"legacy-account-lookup", "legacy lookup", PlatformFileRead::maximumDataFileBytes, R"({"owner":"ann@example.com"})"},
+        {"catalog", "projects.json", JSONWorkspaceProjectCatalogStore::maximumFileBytes,
+         R"({"catalog":{"activeProjectID":null,"projects":[]},"schemaVersion":1})"},
+        {"shared-workspace-cache", "shared-workspaces.json", SharedWorkspaceCacheStore::maximumFileBytes,
+         R"({"bindings":[],"schemaVersion":2})"},
+        {"pending-import", "pending import", PendingWorkspaceImportStore::maximumFileBytes, R"({"request_status":"submitting"})"},
+        {"kept-shared-edits", "kept-shared-edits.json", KeptSharedEditsStore::maximumFileBytes,
+         R"({"handBacks":[],"records":[],"schemaVersion":1})"},
+        {"kept-inspector-drafts", "kept-inspector-drafts.json", KeptInspectorDraftsStore::maximumFileBytes,
+         R"({"assumptionRows":[],"composers":[],"schemaVersion":1})"},
+        {"user-defaults", "settings", UserDefaultsFileStore::maximumFileBytes, R"({"dovede.agentDoneWindow":"48h"})"},
+        {"world-model-export-state", "world model export state", WorldModelExportStateStore::maximumFileBytes,
+         R"({"isEnabled":true,"pendingRetrySourceEventIDs":[]})"},
+    };
+    return all;
+}
+
+// Reads `text` through the reader's entry point once; the counters say what it cost, and
+// whether the reader took the file as a value.
+bool measure(benchmark::State& state, const char* readerName, const std::string& text) {
     const fuzz::Reader* reader = fuzz::reader(readerName);
     const fs::path scratch = scratchFolder("reader-field-bench");
     fs::create_directories(scratch);
@@ -201,23 +256,37 @@ void measure(benchmark::State& state, const char* readerName, const std::string&
         peak = bench::statusMiB("VmHWM") - before;
     }
     fs::remove_all(scratch);
-    if (!read) state.SkipWithError("the reader refused the file");
     const double fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     state.counters["file_MiB"] = fileMiB;
     state.counters["peak_above_MiB"] = peak;
     state.counters["peak_over_file"] = fileMiB > 0 ? peak / fileMiB : 0;
+    return read;
+}
+
+// Reads `text`, which the reader must take.
+void measureRead(benchmark::State& state, const char* readerName, const std::string& text) {
+    if (!measure(state, readerName, text)) state.SkipWithError("the reader refused the file");
 }
 
 void BM_StartUpReaderOneHugeField(benchmark::State& state) {
     const Shape& shape = shapes()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(shape.label);
-    measure(state, shape.reader, shape.make());
+    measureRead(state, shape.reader, shape.make());
+}
+
+// One number as long as the file holds: whatever the reader answers (a number past any a
+// file holds is damage), what reading it cost.
+void BM_StartUpReaderOneHugeNumber(benchmark::State& state) {
+    const NumberShape& shape = numberShapes()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(shape.label);
+    const bool read = measure(state, shape.reader, withHugeNumber(Json::parse(shape.seed), shape.bound));
+    state.counters["read_as_value"] = read ? 1 : 0;
 }
 
 // The conversion of a version 1 log of many events, by thousands of tasks.
 void BM_EventLogVersion1Conversion(benchmark::State& state) {
     const std::string text = version1History(static_cast<std::size_t>(state.range(0)) * 1000);
-    measure(state, "event-log", text);
+    measureRead(state, "event-log", text);
 }
 
 // The same history converted, as the current writer lays it out: what the events and the
@@ -237,10 +306,11 @@ void BM_EventLogSameHistoryCurrentForm(benchmark::State& state) {
         state.SkipWithError("the version 1 history did not convert");
         return;
     }
-    measure(state, "event-log", converted);
+    measureRead(state, "event-log", converted);
 }
 
-BENCHMARK(BM_StartUpReaderOneHugeField)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderOneHugeField)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderOneHugeNumber)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLogVersion1Conversion)
     ->Arg(bench::sized(50, 1))
     ->Arg(bench::sized(150, 1))

@@ -6,6 +6,7 @@
 
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/support/files/DataFolderPermissions.hpp"
+#include "core/support/files/OwnFileLink.hpp"
 
 namespace dovede::app {
 
@@ -22,7 +23,10 @@ QString JsonFileUserDefaults::standardFolder() {
 JsonFileUserDefaults::JsonFileUserDefaults(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {
     // Settings written by an older version or under a looser umask become the user's alone.
-    if (QFileInfo(folder_).isDir()) DataFolderPermissions::tighten(folder_.toStdString());
+    // A folder reached through a way another account could have laid is left alone.
+    if (QFileInfo(folder_).isDir() && OwnFileLink::wayMayBeTaken(filePath().toStdString())) {
+        DataFolderPermissions::tighten(folder_.toStdString());
+    }
     auto loaded = UserDefaultsFileStore(filePath().toStdString()).load();
     document_ = std::move(loaded.document);
     resetNotice_ = std::move(loaded.notice);

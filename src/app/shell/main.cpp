@@ -11,6 +11,7 @@
 #include "app/platform/QtLogSink.hpp"
 #include "app/platform/ReduceMotionSetting.hpp"
 #include "app/platform/SingleInstance.hpp"
+#include "app/platform/TerminationSignal.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/ApplicationLaunch.hpp"
 #include "app/shell/MainWindow.hpp"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         {{}, dovede::app::qtLogSink(), dovede::app::ReduceMotionSetting::read(), {}, true});
     QObject::connect(&instance, &dovede::app::SingleInstance::urlReceived, &launch.window(),
                      &dovede::app::MainWindow::receiveURL);
+    // Asked to end by the system or the session, the application quits as the person's quit
+    // does: what was typed is written before the process ends.
+    dovede::app::TerminationSignal termination;
+    QObject::connect(&termination, &dovede::app::TerminationSignal::received, &launch.window(),
+                     &dovede::app::MainWindow::requestQuit);
     launch.start(url);
     return QApplication::exec();
 }

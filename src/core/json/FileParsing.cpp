@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/json/ValueBuilder.hpp"
+#include "core/support/files/JsonFileStreamBuffer.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
-#include "core/support/files/PlatformFileStreamBuffer.hpp"
 
 namespace dovede::json::FileParsing {
 
@@ -13,7 +13,7 @@ std::expected<Json, Failure> parse(const std::filesystem::path& path, std::uint6
                                    std::size_t maximumElements) {
     auto stream = PlatformFileStream::open(path, maximumBytes);
     if (!stream) return std::unexpected(Failure{Failure::Kind::unreadable, std::move(stream.error().description)});
-    PlatformFileStreamBuffer text(*stream);
+    JsonFileStreamBuffer text(*stream);
     std::istream input(&text);
     Json value;
     ValueBuilder builder(value, maximumElements);

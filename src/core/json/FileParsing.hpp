@@ -29,8 +29,9 @@ struct Failure {
 // The file's JSON value, parsed as the file is read under the data-file reader's checks
 // (no link followed, nothing but a regular file, `maximumBytes` counted on the bytes as
 // they arrive), so the text is never held whole, and long strings are held once, by the
-// value. At most `maximumElements` elements are built (see `json::parse`). A failure to read
-// wins over whatever the parser made of the bytes.
+// value. At most `maximumElements` elements are built (see `json::parse`); a number longer
+// than `JsonNumberLength::longestNumber` ends the parse as not JSON before it is held whole.
+// A failure to read wins over whatever the parser made of the bytes.
 std::expected<Json, Failure> parse(const std::filesystem::path& path, std::uint64_t maximumBytes,
                                    std::size_t maximumElements);
 

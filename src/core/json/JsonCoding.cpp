@@ -8,6 +8,7 @@
 #include "core/json/TextReuse.hpp"
 #include "core/json/ValueBuilder.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -281,6 +282,10 @@ std::expected<Json, DecodingError> parse(std::string_view text) {
 std::expected<Json, DecodingError> parse(std::string_view text, std::size_t maximumElements) {
     // The builder refuses text nested deeper than the bound, which would overflow the stack
     // in whatever recurses over the value later, and stops once past the elements.
+    // A number longer than any value holds is refused before the parser copies it.
+    if (!JsonNumberLength::isWithinLimit(text)) {
+        return std::unexpected(DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
+    }
     Json json;
     ValueBuilder builder(json, maximumElements);
     if (!Json::sax_parse(text, &builder)) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/support/types/JsonNumberLength.hpp"
+
 namespace dovede::json {
 
 static_assert(TapeParser::padding >= simdjson::SIMDJSON_PADDING);
@@ -27,6 +29,8 @@ std::optional<TapeValue> TapeParser::parse(std::string_view text) {
 }
 
 std::optional<TapeValue> TapeParser::parseInPlace(std::string_view text) {
+    // The same bound as every other reader's, so a document reads the same on either road.
+    if (!JsonNumberLength::isWithinLimit(text)) return std::nullopt;
     auto& parser = state_->parser;
     // Room for the text is made at the depth asked for; a parser only ever grows.
     if (parser.capacity() < text.size() || parser.max_depth() != state_->maximumDepth) {

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/platform/TerminationSignal.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
@@ -250,6 +252,28 @@ private Q_SLOTS:
         QVERIFY(onDisk.has_value());
         QVERIFY(onDisk->composers.contains(harness.party));
         QCOMPARE(onDisk->composers.at(harness.party).title, std::string("Book the band"));
+    }
+
+    // Asked to end by the system a moment after the last key, before that typing's own
+    // write, the application writes it as quitting does, and quits.
+    void typingJustBeforeTheSystemAsksToEndIsWritten() {
+        Harness harness;
+        app::TerminationSignal termination;
+        QVERIFY(termination.isWatching());
+        QObject::connect(&termination, &app::TerminationSignal::received, harness.window.get(),
+                         &app::MainWindow::requestQuit);
+        harness.typeNewTask("Book the band", "Two sets");
+        const auto url = servicesOf(*harness.store).folder.runtimePaths()->keptInspectorDraftsURL();
+        QVERIFY(!KeptInspectorDraftsStore(url).inspect().has_value());
+
+        QCOMPARE(std::raise(SIGTERM), 0);
+        harness.settle();
+        QVERIFY(harness.assumptionsAtQuit.has_value());
+        const auto onDisk = KeptInspectorDraftsStore(url).inspect();
+        QVERIFY(onDisk.has_value());
+        QVERIFY(onDisk->composers.contains(harness.party));
+        QCOMPARE(onDisk->composers.at(harness.party).title, std::string("Book the band"));
+        QCOMPARE(onDisk->composers.at(harness.party).summary, std::string("Two sets"));
     }
 
     void anUnfinishedNewTaskShowsAgainWhenItsProjectIsOpenedAgain() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "ReaderEntryPoints.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
@@ -23,6 +24,7 @@
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -163,6 +165,34 @@ TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedOncePastItsEl
         const auto refused = c.read(path);
         ASSERT_TRUE(refused.has_value()) << "read whole";
         EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+    }
+}
+
+// A number longer than any value a file holds is damage: the parser would hold its text
+// whole, twice, in buffers that grow by doubling, before saying what it is. Every reader,
+// given a file it reads (its corpus's first value) with a member it does not read holding
+// a number, reads it at the bound's length and refuses it one byte past, as at any length
+// up to the file's own bound.
+TEST(StartUpFileBounds, ANumberLongerThanAnyValueIsRefusedAsDamageByEveryReader) {
+    const auto number = [](std::size_t length) { return "1." + std::string(length - 2, '0'); };
+    for (const auto& reader : fuzz::readers()) {
+        SCOPED_TRACE(std::string(reader.name));
+        const std::string seed = testing::readFile(testing::fixturePath("fuzz-corpus") / reader.name / "value-1.json");
+        const std::size_t opening = seed.find('{');
+        ASSERT_NE(opening, std::string::npos);
+        const auto withNumber = [&](const std::string& digits) {
+            std::string text = seed;
+            text.insert(opening + 1, "\"zz\":" + digits + ",");
+            return text;
+        };
+        testing::TemporaryFolder scratch;
+        EXPECT_EQ(reader.read(withNumber(number(JsonNumberLength::longestNumber)), scratch.path()), fuzz::Outcome::value);
+        EXPECT_EQ(reader.read(withNumber("-" + number(JsonNumberLength::longestNumber - 1)), scratch.path()),
+                  fuzz::Outcome::value);
+        for (const std::size_t length : {JsonNumberLength::longestNumber + 1, std::size_t{48} << 10}) {
+            SCOPED_TRACE(length);
+            EXPECT_EQ(reader.read(withNumber(number(length)), scratch.path()), fuzz::Outcome::error);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/models/worldmodel/YondelSourceFactInputKind.hpp"
 #include "core/support/text/Utf8Sequence.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::YondelSourceFactJson {
@@ -450,6 +451,7 @@ private:
 template <typename T, typename Read>
 std::expected<T, std::string> decodeWith(std::string_view text, Read read) {
     if (!JsonNesting::isWithinLimit(text)) return std::unexpected(std::string("The document nests too deeply."));
+    if (!JsonNumberLength::isWithinLimit(text)) return std::unexpected(std::string("The document holds a number too long to read."));
     try {
         const Json parsed = Json::parse(text);
         return read(parsed);

@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -81,6 +82,59 @@ std::size_t keptUnits(std::u16string_view added, std::size_t room, Measure measu
     return kept;
 }
 
+// The measure of UTF-8 bytes: their bytes, or their scalars (the bytes that do not continue
+// a sequence).
+std::size_t measuredUTF8(std::string_view text, Measure measure) {
+    if (measure == Measure::bytes) return text.size();
+    std::size_t count = 0;
+    for (const unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// The longest run of whole characters from the start of UTF-8 `text` within `room`.
+std::size_t keptUTF8(std::string_view text, std::size_t room, Measure measure) {
+    // A scalar takes at most four bytes; the break rules look a few characters past.
+    const std::size_t readable = std::min(text.size(), (measure == Measure::bytes ? room : 4 * room) + 4 * lookAhead);
+    const std::string_view read = text.substr(0, readable);
+    if (readable == text.size() && measuredUTF8(read, measure) <= room) return text.size();
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::size_t kept = 0;
+    std::size_t used = 0;
+    if (characters) {
+        // Reads the bytes where they are; its indexes are byte offsets.
+        status = U_ZERO_ERROR;
+        UText* utf8 = utext_openUTF8(nullptr, read.data(), static_cast<int64_t>(read.size()), &status);
+        if (U_SUCCESS(status)) {
+            characters->setText(utf8, status);
+            characters->first();
+            for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
+                const auto stop = static_cast<std::size_t>(end);
+                const std::size_t cost = measuredUTF8(read.substr(kept, stop - kept), measure);
+                if (used + cost > room) break;
+                used += cost;
+                kept = stop;
+            }
+            // The iterator keeps the text it was given, which goes now.
+            characters->setText(icu::UnicodeString());
+            utext_close(utf8);
+            return kept;
+        }
+        utext_close(utf8);
+    }
+    // Without the break rules, whole code points.
+    while (kept < read.size()) {
+        std::size_t next = kept + 1;
+        while (next < read.size() && (static_cast<unsigned char>(read[next]) & 0xC0) == 0x80) ++next;
+        const std::size_t cost = measuredUTF8(read.substr(kept, next - kept), measure);
+        if (used + cost > room) break;
+        used += cost;
+        kept = next;
+    }
+    return kept;
+}
+
 Addition addition(std::u16string_view text, std::u16string_view replaced, std::u16string_view added,
                   Measure measure, std::size_t limit, const std::string& cut, const std::string& full) {
     if (added.empty()) return {0, std::nullopt};
@@ -94,6 +148,10 @@ Addition addition(std::u16string_view text, std::u16string_view replaced, std::u
 }
 
 }  // namespace
+
+std::size_t keptUTF8Scalars(std::string_view text, std::size_t maximum) { return keptUTF8(text, maximum, Measure::scalars); }
+
+std::size_t keptUTF8Bytes(std::string_view text, std::size_t maximum) { return keptUTF8(text, maximum, Measure::bytes); }
 
 std::size_t utf8Bytes(std::u16string_view text) { return measured(text, Measure::bytes); }
 

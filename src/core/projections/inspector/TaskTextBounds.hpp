@@ -39,6 +39,13 @@ using AdditionRule = std::function<Addition(std::u16string_view text, std::u16st
 // The rule of a field's editor.
 AdditionRule ruleFor(TextField field);
 
+// How many bytes from the start of UTF-8 `text` are kept when it is held to `maximum`
+// Unicode scalars (`maximumScalars`) or bytes (`maximumBytes`): whole characters (grapheme
+// clusters) only, as the editors cut an addition. Reads no more of the text than could be
+// kept, so a text read back from a file at any length costs what a full field does.
+std::size_t keptUTF8Scalars(std::string_view text, std::size_t maximum);
+std::size_t keptUTF8Bytes(std::string_view text, std::size_t maximum);
+
 // The text's length in UTF-8 bytes (a lone surrogate counts as the replacement character it
 // is saved as) and in Unicode scalars.
 std::size_t utf8Bytes(std::u16string_view text);

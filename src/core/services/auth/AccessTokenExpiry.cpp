@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/support/identity/Base64.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 
 namespace dovede::AccessTokenExpiry {
 
@@ -21,7 +22,7 @@ std::optional<Instant> expiration(std::string_view accessToken) {
     }
     if (pieces.size() < 2) return std::nullopt;
     const std::optional<std::string> payload = base64::decodeURL(pieces[1]);
-    if (!payload) return std::nullopt;
+    if (!payload || !JsonNumberLength::isWithinLimit(*payload)) return std::nullopt;
     const nlohmann::json claims = nlohmann::json::parse(*payload, nullptr, false);
     if (!claims.is_object()) return std::nullopt;
     const auto exp = claims.find("exp");

@@ -9,6 +9,7 @@
 #include "core/services/http/HTTPTransport.hpp"
 #include "core/support/identity/Base64.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 
 namespace dovede {
 namespace {
@@ -37,8 +38,15 @@ std::optional<std::string> optionalText(const nlohmann::json& object, const char
     return it->get<std::string>();
 }
 
+// The answer's JSON, or a discarded value when it is not JSON or holds a number longer than
+// any the service sends (refused before the parser copies it).
+nlohmann::json parsedAnswer(const std::string& body) {
+    if (!JsonNumberLength::isWithinLimit(body)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(body, nullptr, false);
+}
+
 IdentityServiceError apiFailure(long status, const std::string& body) {
-    const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+    const nlohmann::json parsed = parsedAnswer(body);
     if (parsed.is_object()) {
         auto errors = parsed.find("errors");
         if (errors != parsed.end() && errors->is_array() && !errors->empty() && (*errors)[0].is_object()) {
@@ -56,7 +64,7 @@ IdentityServiceError apiFailure(long status, const std::string& body) {
 // identifier of its e-mail code factor, when it has one.
 std::expected<IdentityServiceAttempt, IdentityServiceError> readAttempt(const std::string& body,
                                                                         std::string* emailAddressID = nullptr) {
-    const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+    const nlohmann::json parsed = parsedAnswer(body);
     if (!parsed.is_object() || !parsed.contains("response") || !parsed["response"].is_object()) {
         return std::unexpected(IdentityServiceError::other(std::string(unexpectedAnswer)));
     }
@@ -215,7 +223,7 @@ Task<std::expected<std::optional<std::string>, IdentityServiceError>> ClerkFront
     std::expected<std::string, IdentityServiceError> body =
         co_await send("POST", "/v1/client/sessions/" + sessionID + "/tokens", Form{});
     if (!body) co_return std::unexpected(std::move(body.error()));
-    const nlohmann::json parsed = nlohmann::json::parse(*body, nullptr, false);
+    const nlohmann::json parsed = parsedAnswer(*body);
     if (!parsed.is_object()) co_return std::unexpected(IdentityServiceError::other(std::string(unexpectedAnswer)));
     std::optional<std::string> jwt = optionalText(parsed, "jwt");
     if (jwt && !jwt->empty()) tokenCache_[sessionID] = *jwt;

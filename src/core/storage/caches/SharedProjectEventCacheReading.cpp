@@ -9,7 +9,8 @@
 #include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
-#include "core/support/files/PlatformFileStreamBuffer.hpp"
+#include "core/support/files/JsonFileStreamBuffer.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 
 namespace dovede::SharedProjectEventCacheReading {
 
@@ -136,7 +137,7 @@ std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> envelopeOf(S
 }
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStreamedText(std::string_view text) {
-    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
+    if (!JsonNesting::isWithinLimit(text) || !JsonNumberLength::isWithinLimit(text)) return std::unexpected(notJSON());
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     StreamedCacheReader reader;
     if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
@@ -159,7 +160,7 @@ std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::
 std::expected<SharedProjectEventCacheEnvelope, std::string> decodeStreamed(PlatformFileStream& file) {
     // The nesting bound is kept by the reader as the text streams by. A failure to read wins
     // over whatever the parser made of the bytes.
-    PlatformFileStreamBuffer text(file);
+    JsonFileStreamBuffer text(file);
     std::istream input(&text);
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     StreamedCacheReader reader;

@@ -16,10 +16,11 @@
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 #include "core/support/files/LargePages.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
-#include "core/support/files/PlatformFileStreamBuffer.hpp"
+#include "core/support/files/JsonFileStreamBuffer.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
 namespace {
@@ -110,7 +111,7 @@ std::expected<WorkspaceEventLogEnvelope, json::DecodingError> nlohmannText(std::
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     // A history repeats its texts: events share the blocks of those read shortly before.
     json::ScopedTextReuse texts;
-    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
+    if (!JsonNesting::isWithinLimit(text) || !JsonNumberLength::isWithinLimit(text)) return std::unexpected(notJSON());
     EnvelopeReader reader;
     if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
     return finish(reader);
@@ -124,7 +125,7 @@ std::expected<WorkspaceEventLogEnvelope, std::string> nlohmannFile(const std::fi
     // it would had the file been read whole first.
     auto stream = PlatformFileStream::open(path);
     if (!stream) return std::unexpected(stream.error().description);
-    PlatformFileStreamBuffer text(*stream);
+    JsonFileStreamBuffer text(*stream);
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     // A history repeats its texts: events share the blocks of those read shortly before.
@@ -430,7 +431,7 @@ std::expected<WorkspaceEventLogV1Migration::ImpliedBlockers, std::string> decode
     const std::filesystem::path& path) {
     auto stream = PlatformFileStream::open(path);
     if (!stream) return std::unexpected(stream.error().description);
-    PlatformFileStreamBuffer text(*stream);
+    JsonFileStreamBuffer text(*stream);
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
     Version1BlockersReader reader;
     std::istream input(&text);

@@ -1,9 +1,14 @@
 #include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/models/workspace/TextFieldLimits.hpp"
+#include "core/models/workspace/WorkItemTextLimits.hpp"
+#include "core/projections/inspector/TaskTextBounds.hpp"
 #include "core/storage/inspector/KeptInspectorDraftsJson.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/UnreadableFileAside.hpp"
 
@@ -23,16 +28,71 @@ std::size_t arraySize(const json::Json& document, const char* key) {
     return found != document.end() && found->is_array() ? found->size() : 0;
 }
 
+// What the editors hold, in their own measures: a title's characters, a summary's bytes.
+enum class Measure { scalars, bytes };
+struct Bound {
+    Measure measure;
+    std::size_t maximum;
+};
+constexpr Bound titleBound{Measure::scalars, static_cast<std::size_t>(WorkItemTextLimits::maximumTitleScalars)};
+constexpr Bound summaryBound{Measure::bytes, static_cast<std::size_t>(WorkItemTextLimits::maximumSummaryBytes)};
+// The short texts (a blocker's who and what, an assumption's sentence and leader) are held
+// to the short texts' bound of the field table.
+constexpr Bound shortTextBound{Measure::scalars, static_cast<std::size_t>(TextFieldLimits::shortTextScalars)};
+
+// The text under `key` cut to `bound` where it lies, its room given back, so that the value
+// decoded from it is never longer than an editor holds.
+void cut(json::Json& holder, const char* key, Bound bound) {
+    if (!holder.is_object()) return;
+    const auto found = holder.find(key);
+    if (found == holder.end() || !found->is_string()) return;
+    auto& text = found->get_ref<std::string&>();
+    const std::size_t kept = bound.measure == Measure::bytes ? TaskTextBounds::keptUTF8Bytes(text, bound.maximum)
+                                                             : TaskTextBounds::keptUTF8Scalars(text, bound.maximum);
+    if (kept == text.size()) return;
+    text.resize(kept);
+    text.shrink_to_fit();
+}
+
+template <typename Each>
+void forEachElement(json::Json& holder, const char* key, Each each) {
+    if (!holder.is_object()) return;
+    const auto found = holder.find(key);
+    if (found == holder.end() || !found->is_array()) return;
+    for (auto& element : *found) each(element);
+}
+
+void cutRows(json::Json& holder, const char* key) {
+    forEachElement(holder, key, [](json::Json& row) {
+        cut(row, "title", shortTextBound);
+        cut(row, "bossName", shortTextBound);
+    });
+}
+
+// A file written by hand (or by anything else) may hold texts past what the editors take;
+// they come back cut to it, whole characters kept.
+void cutToEditorBounds(json::Json& document) {
+    forEachElement(document, "composers", [](json::Json& composer) {
+        cut(composer, "title", titleBound);
+        cut(composer, "summary", summaryBound);
+        cut(composer, "blockerWho", shortTextBound);
+        cut(composer, "blockerWhat", shortTextBound);
+        cutRows(composer, "draftAssumptions");
+    });
+    forEachElement(document, "assumptionRows", [](json::Json& task) { cutRows(task, "rows"); });
+}
+
 Reading read(const std::filesystem::path& url) {
     if (!PlatformFiles::exists(url)) return {};
     // Only a file is ever moved aside; a folder in its place just makes writes fail.
     std::error_code ignored;
     if (std::filesystem::is_directory(url, ignored)) return {};
-    // The size the file claims is checked before any of it is read.
-    auto bytes = PlatformFileRead::readAll(url, KeptInspectorDraftsStore::maximumFileBytes);
-    if (!bytes) return {Readability::incomplete, {}};
-    auto parsed = json::parse(*bytes, KeptInspectorDraftsStore::maximumElements);
+    // Parsed as it is read, the size the file claims checked first: the text is never held
+    // beside the value.
+    auto parsed = json::FileParsing::parse(url, KeptInspectorDraftsStore::maximumFileBytes,
+                                           KeptInspectorDraftsStore::maximumElements);
     if (!parsed || !parsed->is_object()) return {Readability::incomplete, {}};
+    cutToEditorBounds(*parsed);
     auto drafts = json::decode<KeptInspectorDrafts>(*parsed);
     if (!drafts) return {Readability::incomplete, {}};
     // Every entry written is one of the maps' keys, so a file that reads whole gives back

@@ -20,7 +20,9 @@ namespace dovede {
 // A file that does not read completely (damaged, of another version, past a bound, or with
 // entries that do not read) is never written over: loading moves it aside, beside itself,
 // as "kept-inspector-drafts.unreadable.json" ("-2", "-3", … when taken) and answers the
-// sentence that says so, once, with whatever of it did read.
+// sentence that says so, once, with whatever of it did read. Texts longer than the editors
+// take (a title's 1,000 characters, a summary's 64 KiB; the shorter texts a title's bound)
+// come back cut to it, whole characters kept.
 class KeptInspectorDraftsStore {
 public:
     // The largest file read, and the most JSON elements in it. A composer holds at most a

@@ -68,6 +68,11 @@ std::string UserDefaultsFileStore::resetNotice(const std::filesystem::path& setA
            setAside.string() + "”.";
 }
 
+std::string UserDefaultsFileStore::untrustedWayNotice(const std::filesystem::path& file) {
+    return "Dovede started with the default settings and will not save them: the way to “" + file.string() +
+           "” goes through a link into a folder that other accounts can change.";
+}
+
 std::filesystem::path UserDefaultsFileStore::file() const { return OwnFileLink::target(url_).value_or(url_); }
 
 std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
@@ -100,6 +105,9 @@ std::expected<std::optional<std::filesystem::path>, std::string> UserDefaultsFil
 }
 
 UserDefaultsFileStore::Loaded UserDefaultsFileStore::load() const {
+    // Settings another account could have put in place are not the user's: nothing is read
+    // through that way, moved or written there.
+    if (!OwnFileLink::wayMayBeTaken(url_)) return Loaded{{}, std::nullopt, untrustedWayNotice(url_)};
     if (!PlatformFiles::exists(url_) || isFolder(url_)) return {};
     if (auto document = read()) return Loaded{std::move(*document), std::nullopt, std::nullopt};
     auto aside = setAsideIfUnreadable();
@@ -114,6 +122,7 @@ UserDefaultsFileStore::Loaded UserDefaultsFileStore::load() const {
 }
 
 std::expected<void, std::string> UserDefaultsFileStore::save(const UserDefaultsDocument& document) const {
+    if (!OwnFileLink::wayMayBeTaken(url_)) return std::unexpected(untrustedWayNotice(url_));
     if (auto made = PlatformFiles::createFolder(url_.parent_path()); !made) return std::unexpected(made.error().description);
     // Settings that could not be read are still the user's: kept beside the new file,
     // never written over.

@@ -25,6 +25,11 @@ namespace dovede {
 // moved itself and what it leads to left untouched, and the settings start empty, with a
 // sentence saying so. A damaged file behind a followed link is copied aside under that name
 // here, and mended where it is with empty settings, so the link stays.
+//
+// A link elsewhere on the file's way (a linked configuration folder) is held to the same
+// rule (`OwnFileLink::wayMayBeTaken`): when another account could have laid or changed that
+// way, the file is not the user's to trust. Nothing is read, moved or written through it;
+// the settings start empty for this run, with a sentence saying so, and are not saved.
 class UserDefaultsFileStore {
 public:
     static constexpr std::string_view fileName = "user-defaults.json";
@@ -63,6 +68,9 @@ public:
     // "Your settings could not be read, so Dovede started with the default ones. The old
     // file was kept as “<path>”."
     static std::string resetNotice(const std::filesystem::path& setAside);
+    // "Dovede started with the default settings and will not save them: the way to
+    // “<file>” goes through a link into a folder that other accounts can change."
+    static std::string untrustedWayNotice(const std::filesystem::path& file);
 
 private:
     // The file's new path when it was unreadable and has been moved; nothing when it reads

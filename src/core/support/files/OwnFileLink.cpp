@@ -62,22 +62,36 @@ void prependNames(std::deque<fs::path>& pending, const fs::path& path) {
     pending.insert(pending.begin(), names.begin(), names.end());
 }
 
-}  // namespace
+// Where a walk of a way from the root ended.
+enum class Reached {
+    // At something the rule refuses: a link or folder another account could have laid or
+    // changed, a chain too long, a file standing where a folder should.
+    refused,
+    // At a name that is not there; everything before it passed.
+    missing,
+    // At a folder that passed, the way's last name.
+    folder,
+    // At the way's last name, neither link nor folder (`status` says what it is).
+    other,
+};
 
-std::optional<fs::path> target(const fs::path& path, uid_t user) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return std::nullopt;
-    const fs::path absolute = path.is_absolute() ? path : fs::current_path(error) / path;
-    if (error) return std::nullopt;
+struct Walk {
+    Reached reached = Reached::refused;
+    fs::path at;
+    struct stat status {};
+};
 
-    // Walks the way name by name from the root, as the system would, checking each entry
-    // before anything is read through it.
+// Walks the way of `absolute` name by name from the root, as the system would, checking each
+// link and folder before anything is read through it.
+Walk walk(const fs::path& absolute, uid_t user) {
+    Walk result;
     fs::path current = "/";
     struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0 || !folderMayBePassed(status, user)) return std::nullopt;
+    if (::lstat(current.c_str(), &status) != 0 || !folderMayBePassed(status, user)) return result;
     std::deque<fs::path> pending;
     prependNames(pending, absolute);
     int links = 0;
+    std::error_code error;
     while (!pending.empty()) {
         const fs::path name = pending.front();
         pending.pop_front();
@@ -88,27 +102,81 @@ std::optional<fs::path> target(const fs::path& path, uid_t user) {
             continue;
         }
         const fs::path next = current / name;
-        if (::lstat(next.c_str(), &status) != 0) return std::nullopt;
+        if (::lstat(next.c_str(), &status) != 0) {
+            result.reached = Reached::missing;
+            result.at = next;
+            return result;
+        }
         if (S_ISLNK(status.st_mode)) {
-            if (!belongsToUserOrRoot(status, user) || ++links > maximumLinks) return std::nullopt;
+            if (!belongsToUserOrRoot(status, user) || ++links > maximumLinks) return result;
             const fs::path ledTo = fs::read_symlink(next, error);
-            if (error || ledTo.empty()) return std::nullopt;
+            if (error || ledTo.empty()) return result;
             if (ledTo.is_absolute()) current = "/";
             prependNames(pending, ledTo);
             continue;
         }
         if (S_ISDIR(status.st_mode)) {
-            // A folder at the end of the way is no file.
-            if (pending.empty() || !folderMayBePassed(status, user)) return std::nullopt;
+            if (!folderMayBePassed(status, user)) return result;
             current = next;
             continue;
         }
-        if (!pending.empty() || !S_ISREG(status.st_mode) || status.st_uid != user) return std::nullopt;
-        if (isKernelFile(next)) return std::nullopt;
-        return next;
+        // Something other than a folder on the way is no way.
+        if (!pending.empty()) return result;
+        result.reached = Reached::other;
+        result.at = next;
+        result.status = status;
+        return result;
     }
-    return std::nullopt;
+    result.reached = Reached::folder;
+    result.at = current;
+    return result;
 }
+
+std::optional<fs::path> absoluteOf(const fs::path& path) {
+    if (path.is_absolute()) return path;
+    std::error_code error;
+    fs::path absolute = fs::current_path(error) / path;
+    if (error) return std::nullopt;
+    return absolute;
+}
+
+// Whether a symbolic link stands at any name of `absolute`, from the root down, up to the
+// first name that is not there.
+bool linkOnWay(const fs::path& absolute) {
+    fs::path current = "/";
+    struct stat status {};
+    for (const auto& name : absolute.relative_path()) {
+        current /= name;
+        if (::lstat(current.c_str(), &status) != 0) return false;
+        if (S_ISLNK(status.st_mode)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<fs::path> target(const fs::path& path, uid_t user) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return std::nullopt;
+    const auto absolute = absoluteOf(path);
+    if (!absolute) return std::nullopt;
+    const Walk reached = walk(*absolute, user);
+    if (reached.reached != Reached::other) return std::nullopt;
+    if (!S_ISREG(reached.status.st_mode) || reached.status.st_uid != user) return std::nullopt;
+    if (isKernelFile(reached.at)) return std::nullopt;
+    return reached.at;
+}
+
+bool wayMayBeTaken(const fs::path& path, uid_t user) {
+    const auto absolute = absoluteOf(path);
+    if (!absolute) return false;
+    const fs::path folder = absolute->parent_path();
+    if (!linkOnWay(folder)) return true;
+    const Reached reached = walk(folder, user).reached;
+    return reached == Reached::folder || reached == Reached::missing;
+}
+
+bool wayMayBeTaken(const fs::path& path) { return wayMayBeTaken(path, ::geteuid()); }
 
 std::optional<fs::path> target(const fs::path& path) { return target(path, ::geteuid()); }
 

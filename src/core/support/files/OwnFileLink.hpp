@@ -28,4 +28,15 @@ std::optional<std::filesystem::path> target(const std::filesystem::path& path, u
 // `target(path, user)` for this process's user.
 std::optional<std::filesystem::path> target(const std::filesystem::path& path);
 
+// Whether the folders on the way to `path` may be taken, by the same rule, wherever a link
+// stands on that way (a linked configuration folder, say): with no symbolic link among
+// them they always may; with one, every link and folder of the whole way, from the root
+// down to `path`'s own folder, must keep the rule. A name that is not there yet ends the
+// way: what is made later is made in a folder that passed. `path` itself is not looked at
+// (`target` says whether a link there is followed).
+bool wayMayBeTaken(const std::filesystem::path& path, uid_t user);
+
+// `wayMayBeTaken(path, user)` for this process's user.
+bool wayMayBeTaken(const std::filesystem::path& path);
+
 }  // namespace dovede::OwnFileLink

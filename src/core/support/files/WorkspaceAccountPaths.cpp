@@ -17,7 +17,7 @@
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
-#include "core/support/files/PlatformFileStreamBuffer.hpp"
+#include "core/support/files/JsonFileStreamBuffer.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/text/Text.hpp"
@@ -211,7 +211,7 @@ bool legacyDirectory(const std::filesystem::path& folder, std::string_view belon
             // Parsed as it is read, so the file's text is never held whole.
             auto stream = PlatformFileStream::open(path);
             if (!stream) return false;
-            PlatformFileStreamBuffer contents(*stream);
+            JsonFileStreamBuffer contents(*stream);
             std::istream input(&contents);
             AddressCollector collector(readableName, found);
             nlohmann::json::sax_parse(input, &collector);

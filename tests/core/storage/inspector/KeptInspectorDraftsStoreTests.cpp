@@ -99,5 +99,69 @@ TEST_F(KeptInspectorDraftsStoreTests, AFileThatDoesNotReadWholeIsSetAsideAndSaid
     }
 }
 
+// A file written by something else may hold a text of any length up to the file's bound;
+// each comes back cut to what its editor holds, whole characters kept, and the file reads.
+TEST_F(KeptInspectorDraftsStoreTests, TextsPastTheEditorsBoundsComeBackCutToThem) {
+    // Filled to the file's bound, less room for the rest of the document.
+    const std::size_t room = KeptInspectorDraftsStore::maximumFileBytes - 4096;
+    auto repeated = [room](std::string_view unit) {
+        std::string text;
+        text.reserve(room);
+        while (text.size() + unit.size() <= room) text += unit;
+        return text;
+    };
+    auto repeat = [](std::string_view unit, std::size_t times) {
+        std::string text;
+        for (std::size_t n = 0; n < times; ++n) text += unit;
+        return text;
+    };
+    // A title whose characters each take two scalars, after one of one: the thousandth
+    // scalar would split a character, so 999 are kept.
+    const std::string combined = "e\xCC\x81";
+    struct Case {
+        const char* name;
+        const char* member;
+        std::string text;
+        std::string expected;
+        std::string KeptInspectorDrafts::Composer::*field;
+    };
+    const Case cases[] = {
+        {"title", "title", "a" + repeated(combined), "a" + repeat(combined, 499), &KeptInspectorDrafts::Composer::title},
+        // Three bytes a character: 21,845 of them take 65,535 bytes.
+        {"summary", "summary", repeated("\xE2\x82\xAC"), repeat("\xE2\x82\xAC", 21'845),
+         &KeptInspectorDrafts::Composer::summary},
+        {"a blocker's what", "blockerWhat", repeated("x"), std::string(1'000, 'x'),
+         &KeptInspectorDrafts::Composer::blockerWhat},
+        {"a blocker's who", "blockerWho", repeated("x"), std::string(1'000, 'x'),
+         &KeptInspectorDrafts::Composer::blockerWho},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string composer = R"({"projectID":"project.p","title":"","summary":"","createLane":"backlog","blockerWho":"","blockerWhat":"","draftAssumptions":[]})";
+        const std::string empty = std::string("\"") + c.member + "\":\"\"";
+        composer.replace(composer.find(empty), empty.size(), std::string("\"") + c.member + "\":\"" + c.text + "\"");
+        writeFile(url, R"({"schemaVersion":1,"assumptionRows":[],"composers":[)" + composer + "]}");
+        ASSERT_LE(fs::file_size(url), KeptInspectorDraftsStore::maximumFileBytes);
+
+        const auto loaded = store.load();
+        EXPECT_EQ(loaded.setAsideNotice, std::nullopt);
+        ASSERT_EQ(loaded.drafts.composers.size(), std::size_t(1));
+        const std::string& restored = loaded.drafts.composers.begin()->second.*(c.field);
+        EXPECT_EQ(restored.size(), c.expected.size());
+        EXPECT_TRUE(restored == c.expected);
+    }
+
+    // An assumption row's sentence and leader, the short texts of a task's rows.
+    writeFile(url, R"({"schemaVersion":1,"composers":[],"assumptionRows":[{"projectID":"project.p","itemID":"work.a","rows":[{"id":"AAAAAAAA-0000-4000-8000-000000000001","title":")" +
+                       std::string(room / 2, 'y') + R"(","bossName":")" + std::string(room / 2 - 1024, 'z') + R"("}]}]})");
+    const auto loaded = store.load();
+    EXPECT_EQ(loaded.setAsideNotice, std::nullopt);
+    ASSERT_EQ(loaded.drafts.assumptionRows.size(), std::size_t(1));
+    const auto& rows = loaded.drafts.assumptionRows.begin()->second;
+    ASSERT_EQ(rows.size(), std::size_t(1));
+    EXPECT_TRUE(rows.front().title == std::string(1'000, 'y'));
+    EXPECT_TRUE(rows.front().bossName == std::string(1'000, 'z'));
+}
+
 }  // namespace kept_inspector_drafts_store_tests
 }  // namespace dovede

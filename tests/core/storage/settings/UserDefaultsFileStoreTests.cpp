@@ -295,6 +295,54 @@ TEST(UserDefaultsFileStore, ADamagedFileBehindAFollowedLinkIsKeptHereAndMendedWh
     EXPECT_FALSE(fs::exists(folder.path() / "config" / "user-defaults.unreadable-2.json"));
 }
 
+// A configuration folder linked elsewhere is held to the rule of a linked file: into a
+// folder of the user's own, or a sticky one, the settings there are read and written; into
+// one another account can write (and so could have swapped in its own settings, pointing
+// the app at its own server), nothing there is read, moved or written, and the settings
+// start empty with a sentence that says why.
+TEST(UserDefaultsFileStore, AConfigurationFolderLinkedIntoAFolderOthersCanChangeIsNotTrusted) {
+    struct Case {
+        const char* name;
+        mode_t sharedMode;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"a folder of the user's own", 0700, true},
+        {"a sticky folder everyone writes", 01777, true},
+        {"a folder everyone writes", 0777, false},
+        {"a folder its group writes", 0770, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const fs::path shared = folder.path() / "shared";
+        fs::create_directories(shared / "config" / "Dovede");
+        const fs::path theirs = shared / "config" / "Dovede" / "user-defaults.json";
+        testing::writeFile(theirs, std::string(written));
+        ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+        fs::create_directories(folder.path() / "home");
+        fs::create_symlink(shared / "config", folder.path() / "home" / ".config");
+        const UserDefaultsFileStore store(folder.path() / "home" / ".config" / "Dovede" / "user-defaults.json");
+
+        const auto loaded = store.load();
+        EXPECT_EQ(loaded.setAside, std::nullopt);
+        if (c.trusted) {
+            EXPECT_EQ(loaded.notice, std::nullopt);
+            EXPECT_EQ(std::get<std::string>(loaded.document.values.at("dovede.apiBaseURL")), "https://work.example.com");
+            EXPECT_TRUE(store.save({}));
+            EXPECT_EQ(store.load().document, UserDefaultsDocument{});
+        } else {
+            EXPECT_EQ(loaded.notice, UserDefaultsFileStore::untrustedWayNotice(store.url()));
+            EXPECT_EQ(loaded.document, UserDefaultsDocument{});
+            EXPECT_EQ(store.save({}), std::unexpected(UserDefaultsFileStore::untrustedWayNotice(store.url())));
+            // Their folder is as it was: nothing moved aside there, nothing written over.
+            EXPECT_EQ(testing::readFile(theirs), written);
+            EXPECT_EQ(std::distance(fs::directory_iterator(theirs.parent_path()), fs::directory_iterator()), 1);
+        }
+        ASSERT_EQ(::chmod(shared.c_str(), 0700), 0);
+    }
+}
+
 TEST(UserDefaultsFileStore, AFolderAtThePathIsNoSettingsAndIsLeftAlone) {
     testing::TemporaryFolder folder;
     const UserDefaultsFileStore store(folder.path() / "user-defaults.json");
