@@ -262,11 +262,13 @@ double timed(const std::function<bool()>& request, Waits& waits, const std::stri
 
 std::chrono::seconds phaseTime() { return std::chrono::seconds(dovede::bench::sized(20, 1)); }
 
-// zed's own project and latest sequence, and his work until `until`: each round "me", then
-// (unless `meOnly`) a read of his project and an append to it, 20 ms apart.
+// zed's own projects, and his work until `until`: each round "me", then (unless `meOnly`)
+// a read of his project of one task and an append to his other project, 20 ms apart.
 struct Zed {
     std::string token;
+    // The project he reads, and the one he appends to with its latest sequence.
     std::string events;
+    std::string worked;
     std::int64_t latest = 0;
 
     void work(const ServerProcess& server, Clock::time_point until, Waits& waits, bool meOnly) {
@@ -283,7 +285,7 @@ struct Zed {
                     const Json body{{"base_sequence", latest},
                                     {"command", dovede::json::Codec<dovede::WorkspaceCommand>::encode(command)},
                                     {"producer_contract", "dovede.lifecycle.v2"}};
-                    const Answer answer = exchange(server.port(), "POST", events, body.dump(), token);
+                    const Answer answer = exchange(server.port(), "POST", worked, body.dump(), token);
                     const Json read = Json::parse(answer.body, nullptr, false);
                     if (answer.status == 200) latest = read.value("latest_sequence", latest);
                     return answer.status == 200;
@@ -295,15 +297,18 @@ struct Zed {
 };
 
 Zed zedWithOneTask(const ServerProcess& server) {
-    Zed zed{signup(server, "zed@example.com"), "", 0};
-    const Answer created = exchange(server.port(), "POST", "/api/v1/workspaces",
-                                    Json{{"name", "Zed's"}, {"board_mode", "personal"},
-                                         {"client_creation_id", dovede::UUID::random().lowercaseString()}}
-                                        .dump(),
-                                    zed.token);
-    const Json workspace = Json::parse(created.body, nullptr, false);
-    if (created.status != 200) throw std::runtime_error("zed's workspace failed");
-    zed.events = eventsPath(workspace);
+    Zed zed{signup(server, "zed@example.com"), "", "", 0};
+    const auto workspace = [&] {
+        const Answer created = exchange(server.port(), "POST", "/api/v1/workspaces",
+                                        Json{{"name", "Zed's"}, {"board_mode", "personal"},
+                                             {"client_creation_id", dovede::UUID::random().lowercaseString()}}
+                                            .dump(),
+                                        zed.token);
+        if (created.status != 200) throw std::runtime_error("zed's workspace failed");
+        return Json::parse(created.body, nullptr, false);
+    };
+    zed.events = eventsPath(workspace());
+    zed.worked = eventsPath(workspace());
     const dovede::WorkspaceCommand command = dovede::WorkspaceCommand::CreateWorkItem{
         dovede::WorkspaceCommandID("command.zed"), "Zed's first", "", dovede::WorkStatus::backlog, ""};
     const Answer appended = exchange(server.port(), "POST", zed.events,
@@ -313,7 +318,6 @@ Zed zedWithOneTask(const ServerProcess& server) {
                                          .dump(),
                                      zed.token);
     if (appended.status != 200) throw std::runtime_error("zed's task failed");
-    zed.latest = 1;
     return zed;
 }
 
@@ -355,7 +359,9 @@ void BM_ReadStressLargeHistory(benchmark::State& state) {
         }
         const std::string bobsEvents = eventsPath(Json::parse(shared.body)) + "?after_sequence=0";
         Zed zed = zedWithOneTask(server);
+        const auto readStarted = Clock::now();
         const Answer whole = exchange(server.port(), "GET", bobsEvents, {}, bob, false);
+        state.counters["bob_read_alone_s"] = std::chrono::duration<double>(Clock::now() - readStarted).count();
         if (whole.status != 200) {
             state.SkipWithError("bob's read failed");
             return;

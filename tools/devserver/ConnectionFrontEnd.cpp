@@ -1023,7 +1023,7 @@ private:
     // then the connection goes back to the loop.
     void serve(Job job) {
         if (job.piece) {
-            makePiece(*job.connection);
+            makePieces(*job.connection);
         } else if (job.admission) {
             admit(*job.connection);
         } else {
@@ -1033,9 +1033,20 @@ private:
         handBack(std::move(job.connection));
     }
 
-    // The next piece of the connection's answer, made on a worker; the loop sends it. A
-    // body that cannot go on ends the connection with the answer cut short.
-    static void makePiece(Connection& connection) {
+    // The next pieces of the connection's answer, made on a worker. A client that takes a
+    // whole piece at once gets the next one from the same worker, up to `piecesPerTurn`
+    // and only while no other request waits for a worker (each hand-over to the loop and
+    // back costs more than sending a piece); the loop sends the rest.
+    void makePieces(Connection& connection) {
+        constexpr int piecesPerTurn = 4;
+        for (int made = 0; made < piecesPerTurn; ++made) {
+            if (!makePiece(connection) || connection.laterFinished) return;
+            if (queued_.load(std::memory_order_relaxed) > 0 || !sendWhatFits(connection)) return;
+        }
+    }
+
+    // One piece; false, with the connection closing, when the body cannot go on.
+    static bool makePiece(Connection& connection) {
         LaterAnswerBody::Piece made = LaterAnswerBody::Piece::failed;
         try {
             made = connection.later->next(connection.outgoing);
@@ -1046,9 +1057,28 @@ private:
             connection.later.reset();
             std::string().swap(connection.outgoing);
             connection.phase = Phase::draining;
-            return;
+            return false;
         }
         connection.laterFinished = made == LaterAnswerBody::Piece::finished;
+        return true;
+    }
+
+    // Sends what the client takes now, never waiting; true when all that was made is sent.
+    static bool sendWhatFits(Connection& connection) {
+        while (connection.outgoingSent < connection.outgoing.size()) {
+            const ssize_t sent = ::send(connection.fd, connection.outgoing.data() + connection.outgoingSent,
+                                        connection.outgoing.size() - connection.outgoingSent, MSG_NOSIGNAL);
+            if (sent > 0) {
+                connection.outgoingSent += static_cast<std::size_t>(sent);
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            // No room now, or the client is gone: the loop finds out and acts.
+            return false;
+        }
+        connection.outgoing.clear();
+        connection.outgoingSent = 0;
+        return true;
     }
 
     // Lets the request's body in, or answers its refusal; the connection then closes.

@@ -16,8 +16,10 @@ namespace dovede::devserver::EventListingAnswer {
 
 namespace {
 
-// Sequences counted at once when a large answer's length is measured: a short read each.
-constexpr std::int64_t sequencesPerCount = 2048;
+// Sequences counted at once when a large answer's length is measured: a read about as short
+// as a page's each (envelopes are some kilobyte), so other requests wait for the
+// database's connection no longer than for a page.
+constexpr std::int64_t sequencesPerCount = 256;
 
 // The Retry-After of an account that has all its large answers under way.
 constexpr int busyRetryAfterSeconds = 1;
