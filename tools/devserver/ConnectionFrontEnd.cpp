@@ -626,7 +626,11 @@ private:
             connections_[fd] = std::move(connection);
             // A kept-alive connection may already hold its next request; an answer being
             // written goes on at once.
-            attend(kept);
+            if (kept.phase == Phase::writing) {
+                pump(kept);
+            } else {
+                advance(kept);
+            }
         }
     }
 
