@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -339,6 +340,61 @@ TEST(DevServerLargeAnswers, ListingsTheirClientsDoNotReadHoldNoWorker) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
+    }
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+}
+
+// The front end's clock, moved only by the test.
+class TestClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(elapsed_.load()));
+    }
+    void pass(std::chrono::milliseconds time) {
+        elapsed_ += std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+    }
+
+private:
+    std::atomic<std::int64_t> elapsed_{0};
+};
+
+// Whether the server answers zed's "me" within two seconds, on a connection of its own.
+bool answersMe(int port, const std::string& token) {
+    Socket other(port);
+    return other.connected() &&
+           other.send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n") &&
+           other.status(2s) == 200;
+}
+
+TEST(DevServerLargeAnswers, AListingItsClientStopsTakingIsGivenUpAfterTheWriteWait) {
+    TestClock clock;
+    ListingFixture f([&clock](DevServerOptions& options) {
+        options.connections.writeTimeout = 5s;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
+    const Account bob = f.account("bob@example.com");
+    const Account zed = f.account("zed@example.com");
+    const auto bobs = f.sharedProject(bob, "bobs", 8'000);
+    Socket stalled(f.server->port(), true);
+    ASSERT_TRUE(stalled.connected());
+    ASSERT_TRUE(stalled.send("GET " + bobs.first + "?after_sequence=0 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                             bob.token + "\r\n\r\n"));
+    ASSERT_EQ(stalled.status(10s), 200);
+    // Within the write wait the answer stays under way, its turn held.
+    clock.pass(4s);
+    EXPECT_TRUE(answersMe(f.server->port(), zed.token));
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 1u);
+    // Once a whole wait passes with nothing more taken (the server's own socket may take
+    // some more before it is full), the connection is closed and the turn given back; the
+    // loop looks at its deadlines at least once a second.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < deadline) {
+        clock.pass(6s);
+        EXPECT_TRUE(answersMe(f.server->port(), zed.token));
+        const auto looked = std::chrono::steady_clock::now() + 2s;
+        while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < looked) {
+            std::this_thread::yield();
+        }
     }
     EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
 }
