@@ -2,6 +2,7 @@
 
 #include "core/support/files/LargeBlocks.hpp"
 
+#include "devserver/front/LaterAnswer.hpp"
 #include "devserver/front/RequestTarget.hpp"
 
 #include <arpa/inet.h>
@@ -52,6 +53,20 @@ std::optional<std::string> RequestHead::header(std::string_view name) const {
         if (sameLetters(key, name)) return value;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Where a route running on a worker leaves the body it answers later (`answerLater`):
+// set by the worker around each request it hands to the routes.
+thread_local std::unique_ptr<LaterAnswerBody>* laterAnswerSlot = nullptr;
+
+}  // namespace
+
+bool answerLater(std::unique_ptr<LaterAnswerBody>& body) {
+    if (laterAnswerSlot == nullptr || *laterAnswerSlot || !body) return false;
+    *laterAnswerSlot = std::move(body);
+    return true;
 }
 
 namespace {
@@ -227,6 +242,9 @@ enum class Phase {
     body,
     // Answered and closing: what still arrives is read and dropped.
     draining,
+    // Its answer's body is being written, a piece at a time (`LaterAnswerBody`); nothing
+    // more is read meanwhile.
+    writing,
 };
 
 struct Connection {
@@ -263,6 +281,15 @@ struct Connection {
     PeerLoad& load;
     // Whether the connection counts among its peer's open ones.
     bool counted = false;
+
+    // An answer written later (phase `writing`): its body, the bytes made and not yet all
+    // sent, whether the body has made its last piece, and whether the connection closes
+    // once it is sent.
+    std::unique_ptr<LaterAnswerBody> later;
+    std::string outgoing;
+    std::size_t outgoingSent = 0;
+    bool laterFinished = false;
+    bool closeAfterAnswer = false;
 
     Connection(int socket, PeerLoad& peers) : fd(socket), load(peers) {
         sockaddr_storage address{};
@@ -325,6 +352,8 @@ struct Job {
     std::size_t spooled = 0;
     // Only the request's admission is asked for, before its body is read.
     bool admission = false;
+    // Only the next piece of the connection's answer is asked for (`LaterAnswerBody`).
+    bool piece = false;
 };
 
 // A request already in memory, answered straight onto its connection. Its bytes are let go
@@ -390,6 +419,9 @@ public:
         if (!flush()) return -1;
         return sendAll(fd_, data, size, writeTimeout_) ? static_cast<ssize_t>(size) : -1;
     }
+    // The head still held back, for the caller to send with what follows; the stream no
+    // longer holds it.
+    std::string takeHeldHead() { return std::exchange(heldHead_, {}); }
     // Sends a head still held back (an answer without a body); false when the client does
     // not take it.
     bool flush() {
@@ -545,7 +577,7 @@ private:
                     takeArrivals();
                     continue;
                 }
-                if (auto found = connections_.find(fd); found != connections_.end()) receive(*found->second);
+                if (auto found = connections_.find(fd); found != connections_.end()) attend(*found->second);
             }
             expire();
         }
@@ -581,15 +613,79 @@ private:
             } else if (kept.phase == Phase::body) {
                 // Back from its admission: the body's wait starts now.
                 kept.deadline = now() + limits_.bodyStallTimeout;
+            } else if (kept.phase == Phase::writing) {
+                // A piece of its answer to send: the client has the write wait to take some.
+                kept.deadline = now() + limits_.writeTimeout;
             }
             epoll_event event{};
-            event.events = EPOLLIN | EPOLLRDHUP;
+            // A connection being written is watched for room to write only: what the client
+            // sends meanwhile waits in the socket until the answer is out.
+            event.events = kept.phase == Phase::writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
             event.data.fd = fd;
             ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
             connections_[fd] = std::move(connection);
-            // A kept-alive connection may already hold its next request.
-            advance(kept);
+            // A kept-alive connection may already hold its next request; an answer being
+            // written goes on at once.
+            if (kept.phase == Phase::writing) {
+                pump(kept);
+            } else {
+                advance(kept);
+            }
         }
+    }
+
+    // Acts on what the connection is ready for: reading a request, or writing an answer.
+    void attend(Connection& connection) {
+        if (connection.phase == Phase::writing) {
+            pump(connection);
+        } else {
+            receive(connection);
+        }
+    }
+
+    // Sends what the answer being written has made, as much as the client takes now; once
+    // it is all sent, asks a worker for the next piece, or ends the answer.
+    void pump(Connection& connection) {
+        while (connection.outgoingSent < connection.outgoing.size()) {
+            const ssize_t sent = ::send(connection.fd, connection.outgoing.data() + connection.outgoingSent,
+                                        connection.outgoing.size() - connection.outgoingSent, MSG_NOSIGNAL);
+            if (sent > 0) {
+                connection.outgoingSent += static_cast<std::size_t>(sent);
+                connection.deadline = now() + limits_.writeTimeout;
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            close(connection);
+            return;
+        }
+        // The sent piece's memory goes back at once: a slow client holds at most one piece.
+        std::string().swap(connection.outgoing);
+        connection.outgoingSent = 0;
+        if (!connection.laterFinished) {
+            Job job;
+            job.piece = true;
+            enqueue(connection, std::move(job));
+            return;
+        }
+        connection.later.reset();
+        connection.laterFinished = false;
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP;
+        event.data.fd = connection.fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
+        if (connection.closeAfterAnswer) {
+            connection.closeAfterAnswer = false;
+            connection.phase = Phase::draining;
+            ::shutdown(connection.fd, SHUT_WR);
+            connection.buffer.clear();
+            connection.deadline = now() + lingerTime;
+            return;
+        }
+        connection.phase = Phase::waiting;
+        connection.deadline = now() + limits_.idleTimeout;
+        // The client may have sent its next request while the answer was written.
+        receive(connection);
     }
 
     void close(Connection& connection) {
@@ -606,7 +702,7 @@ private:
         // reads each late connection once and then judges them all.
         for (const int fd : lateConnections(reached)) {
             const auto found = connections_.find(fd);
-            if (found != connections_.end() && found->second->phase != Phase::draining) receive(*found->second);
+            if (found != connections_.end() && found->second->phase != Phase::draining) attend(*found->second);
         }
         for (const int fd : lateConnections(reached)) {
             const auto found = connections_.find(fd);
@@ -614,7 +710,8 @@ private:
             Connection& connection = *found->second;
             // A request that started but did not arrive in time is told so (and the
             // connection lingers, so the answer is read rather than reset); an idle or
-            // closing connection just closes.
+            // closing connection just closes, and so does one whose client took nothing of
+            // its answer for the write wait.
             if (connection.phase == Phase::header || connection.phase == Phase::body) {
                 refuse(connection, {408, "The request did not arrive in time.", "request_timeout"});
             } else {
@@ -646,6 +743,7 @@ private:
                 if (connection.spool.isOpen()) return connection.bodyLength - connection.spooled;
                 return connection.headerEnd + connection.bodyLength - connection.buffer.size();
             case Phase::draining: return std::numeric_limits<std::size_t>::max();
+            case Phase::writing: return 0;
         }
         return 0;
     }
@@ -928,13 +1026,63 @@ private:
     // Answers the job's request, and the connection's next ones while they come at once;
     // then the connection goes back to the loop.
     void serve(Job job) {
-        if (job.admission) {
+        if (job.piece) {
+            makePieces(*job.connection);
+        } else if (job.admission) {
             admit(*job.connection);
         } else {
             while (answer(job) && nextRequestHere(job)) {
             }
         }
         handBack(std::move(job.connection));
+    }
+
+    // The next pieces of the connection's answer, made on a worker. A client that takes a
+    // whole piece at once gets the next one from the same worker, up to `piecesPerTurn`
+    // and only while no other request waits for a worker (each hand-over to the loop and
+    // back costs more than sending a piece); the loop sends the rest.
+    void makePieces(Connection& connection) {
+        constexpr int piecesPerTurn = 4;
+        for (int made = 0; made < piecesPerTurn; ++made) {
+            if (!makePiece(connection) || connection.laterFinished) return;
+            if (queued_.load(std::memory_order_relaxed) > 0 || !sendWhatFits(connection)) return;
+        }
+    }
+
+    // One piece; false, with the connection closing, when the body cannot go on.
+    static bool makePiece(Connection& connection) {
+        LaterAnswerBody::Piece made = LaterAnswerBody::Piece::failed;
+        try {
+            made = connection.later->next(connection.outgoing);
+        } catch (const std::exception&) {
+            made = LaterAnswerBody::Piece::failed;
+        }
+        if (made == LaterAnswerBody::Piece::failed) {
+            connection.later.reset();
+            std::string().swap(connection.outgoing);
+            connection.phase = Phase::draining;
+            return false;
+        }
+        connection.laterFinished = made == LaterAnswerBody::Piece::finished;
+        return true;
+    }
+
+    // Sends what the client takes now, never waiting; true when all that was made is sent.
+    static bool sendWhatFits(Connection& connection) {
+        while (connection.outgoingSent < connection.outgoing.size()) {
+            const ssize_t sent = ::send(connection.fd, connection.outgoing.data() + connection.outgoingSent,
+                                        connection.outgoing.size() - connection.outgoingSent, MSG_NOSIGNAL);
+            if (sent > 0) {
+                connection.outgoingSent += static_cast<std::size_t>(sent);
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            // No room now, or the client is gone: the loop finds out and acts.
+            return false;
+        }
+        connection.outgoing.clear();
+        connection.outgoingSent = 0;
+        return true;
     }
 
     // Lets the request's body in, or answers its refusal; the connection then closes.
@@ -977,7 +1125,33 @@ private:
                                          job.spool.isOpen() ? job.spool.fd() : -1, job.spooled);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
-            const bool answered = process_request(stream, last, closed, nullptr);
+            std::unique_ptr<LaterAnswerBody> later;
+            laterAnswerSlot = &later;
+            bool answered = false;
+            try {
+                answered = process_request(stream, last, closed, nullptr);
+            } catch (...) {
+                laterAnswerSlot = nullptr;
+                throw;
+            }
+            laterAnswerSlot = nullptr;
+            // An answer to HEAD has no body.
+            if (later && connection.head.method == "HEAD") later.reset();
+            if (later && answered) {
+                // The head goes out with the body's first piece, from the loop: the worker is
+                // free once the route has returned.
+                const bool closes = closed || last || job.headerOnly || stream.answeredClose();
+                connection.nextRequest();
+                job.spool.close();
+                connection.outgoing = stream.takeHeldHead();
+                connection.outgoingSent = 0;
+                connection.later = std::move(later);
+                connection.laterFinished = false;
+                connection.closeAfterAnswer = closes;
+                connection.phase = Phase::writing;
+                return false;
+            }
+            later.reset();
             const bool flushed = stream.flush();
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
         }

@@ -20,6 +20,7 @@
 #include "core/support/types/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
+#include "devserver/answers/LargeAnswerTurns.hpp"
 #include "devserver/bodies/JsonBodyCost.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
@@ -120,6 +121,7 @@ struct DevServer::Impl {
     std::unique_ptr<PresignedStorage> storage;
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
     std::unique_ptr<FaultScript> faults;
+    std::shared_ptr<LargeAnswerTurns> largeAnswers;
     AccessTokenSigner signer;
     VerifiedTokens verifiedTokens;
     std::unique_ptr<httplib::Server> server;
@@ -133,6 +135,7 @@ struct DevServer::Impl {
          AccessTokenSigner key)
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
+        largeAnswers = std::make_shared<LargeAnswerTurns>(options.largeAnswersPerAccount);
         FrontEndHooks hooks;
         hooks.bodyLimit = [this](const RequestHead& head) { return bodyLimit(head.path); };
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
@@ -549,6 +552,9 @@ struct DevServer::Impl {
         };
         routesContext.testRoutes = options.testFaults;
         routesContext.whileIngesting = options.whileIngesting;
+        routesContext.answerPageBytes = options.answerPageBytes;
+        routesContext.largeAnswers = largeAnswers;
+        routesContext.beforeAnswerPiece = options.beforeAnswerPiece;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(*server);
         if (faults) routeFaults();
@@ -617,5 +623,7 @@ void DevServer::stop() { impl_->server->stop(); }
 FaultScript* DevServer::faults() { return impl_->faults.get(); }
 
 ProjectLogs& DevServer::projectLogs() { return *impl_->logs; }
+
+const LargeAnswerTurns& DevServer::largeAnswers() const { return *impl_->largeAnswers; }
 
 }  // namespace dovede::devserver

@@ -14,6 +14,7 @@
 namespace dovede::devserver {
 
 class FaultScript;
+class LargeAnswerTurns;
 class ProjectLogs;
 
 struct DevServerOptions {
@@ -54,6 +55,15 @@ struct DevServerOptions {
     bool testFaults = false;
     // How a scripted delay waits; the real clock when empty. Tests pass one that records.
     std::function<void(std::chrono::milliseconds)> sleeper;
+    // A project's event listing is read from the database and written to the client this
+    // many bytes of envelopes at a time; a longer listing is a large answer, written off the
+    // workers a page at a time, and an account has at most `largeAnswersPerAccount` of them
+    // under way at once: one more is answered 503 with Retry-After.
+    std::size_t answerPageBytes = 256 * 1024;
+    std::size_t largeAnswersPerAccount = 2;
+    // For tests only: runs on a worker before each piece of a large answer is made, with
+    // the reading account's id; a test holds an account's answers there.
+    std::function<void(const std::string& accountID)> beforeAnswerPiece;
     // For tests only: runs while an account's world-model ingest holds its turn, before it
     // writes; a test holds one account's ingest there.
     std::function<void(const std::string& accountID)> whileIngesting;
@@ -90,6 +100,8 @@ public:
     FaultScript* faults();
     // The projects' logs (tests read how many requests wait in a project's line).
     ProjectLogs& projectLogs();
+    // The large answers each account has under way (tests read how many).
+    const LargeAnswerTurns& largeAnswers() const;
 
 private:
     struct Impl;

@@ -17,6 +17,8 @@
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/people/AccountPersonWrites.hpp"
 #include "devserver/ApiReply.hpp"
+#include "devserver/answers/EventListingAnswer.hpp"
+#include "devserver/answers/LargeAnswerTurns.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
@@ -233,15 +235,8 @@ public:
             fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
             return;
         }
-        std::string out = "[";
-        bool firstEnvelope = true;
-        for (const auto& text : db.events(found.id, *after)) {
-            if (!firstEnvelope) out += ',';
-            out += text;
-            firstEnvelope = false;
-        }
-        out += ']';
-        ApiReply::answerText(response, std::move(out));
+        EventListingAnswer::answer(response, db, *shared.context.largeAnswers, user.id, found.id, *after,
+                                   {shared.context.answerPageBytes, shared.context.beforeAnswerPiece});
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {

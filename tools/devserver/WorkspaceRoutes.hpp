@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ struct Response;
 namespace dovede::devserver {
 
 class AccountDatabase;
+class LargeAnswerTurns;
 class PresignedStorage;
 class ProjectLogs;
 class WorkspaceDatabase;
@@ -41,6 +43,14 @@ struct WorkspaceRoutesContext {
     // For tests only: runs while an account's world-model ingest holds its turn, before it
     // writes, with the account's id.
     std::function<void(const std::string& accountID)> whileIngesting;
+    // A project's event listing is read and written this many bytes of envelopes at a time;
+    // a longer one is a large answer, and takes one of the account's turns for them
+    // (`EventListingAnswer`).
+    std::size_t answerPageBytes = 256 * 1024;
+    std::shared_ptr<LargeAnswerTurns> largeAnswers;
+    // For tests only: runs before each piece of a large answer is made, with the reading
+    // account's id; a test holds an account's answers there.
+    std::function<void(const std::string& accountID)> beforeAnswerPiece;
     // The account an e-mail and password sign in, by the account server's own check.
     std::function<std::optional<StoredUser>(const std::string& email, const std::string& password)> signIn;
 };

@@ -94,4 +94,33 @@ std::int64_t EventTables::latestSequence(const std::string& projectID) {
     return select.step() == SQLITE_ROW ? select.integer(0) : 0;
 }
 
+EventTables::EventsPage EventTables::eventsPage(const std::string& projectID, std::int64_t afterSequence,
+                                               std::int64_t throughSequence, std::size_t pageBytes) {
+    EventsPage page{{}, afterSequence};
+    std::size_t bytes = 0;
+    std::lock_guard lock(connection_.mutex);
+    Statement select(connection_.statements,
+                     "SELECT sequence, envelope FROM events WHERE project_id = ? AND sequence > ? AND sequence <= ? "
+                     "ORDER BY sequence");
+    select.bind(1, projectID).bind(2, afterSequence).bind(3, throughSequence);
+    // The statement is reset when it goes, which ends the read transaction with the page.
+    while (bytes < pageBytes && select.nextRow()) {
+        page.lastSequence = select.integer(0);
+        page.envelopes.push_back(select.text(1));
+        bytes += page.envelopes.back().size();
+    }
+    return page;
+}
+
+EventTables::EventsExtent EventTables::eventsExtent(const std::string& projectID, std::int64_t afterSequence,
+                                                    std::int64_t throughSequence) {
+    std::lock_guard lock(connection_.mutex);
+    Statement select(connection_.statements,
+                     "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(envelope AS BLOB))), 0) FROM events WHERE project_id = "
+                     "? AND sequence > ? AND sequence <= ?");
+    select.bind(1, projectID).bind(2, afterSequence).bind(3, throughSequence);
+    if (select.step() != SQLITE_ROW) return {};
+    return {select.integer(0), select.integer(1)};
+}
+
 }  // namespace dovede::devserver

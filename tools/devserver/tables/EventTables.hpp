@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,6 +60,25 @@ public:
     std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence,
                                     std::optional<std::int64_t> limit = std::nullopt);
     std::int64_t latestSequence(const std::string& projectID);
+
+    // A page of a long listing, read in a short transaction of its own so the listing never
+    // holds the connection's lock for long: the envelopes after `afterSequence` up to
+    // `throughSequence`, ascending, as many as reach `pageBytes` of text (at least one when
+    // any is there; one envelope can be larger than a page).
+    struct EventsPage {
+        std::vector<std::string> envelopes;
+        // The sequence of the last envelope read; the one given when none was.
+        std::int64_t lastSequence = 0;
+    };
+    EventsPage eventsPage(const std::string& projectID, std::int64_t afterSequence, std::int64_t throughSequence,
+                          std::size_t pageBytes);
+    // How many envelopes lie after `afterSequence` up to `throughSequence`, and their
+    // texts' bytes together.
+    struct EventsExtent {
+        std::int64_t count = 0;
+        std::int64_t bytes = 0;
+    };
+    EventsExtent eventsExtent(const std::string& projectID, std::int64_t afterSequence, std::int64_t throughSequence);
 
 private:
     WorkspaceConnection& connection_;

@@ -1,0 +1,403 @@
+// A project's event listing read by one account while others work: the listing's bytes are
+// those of the whole log joined into one list, however it is read and written (in pages,
+// after its route returned); an account has a bounded number of long listings under way and
+// is told when to come back past it; and a long listing that its client does not read holds
+// no worker from other accounts' requests.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "devserver/DevServer.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/answers/LargeAnswerTurns.hpp"
+#include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
+
+namespace dovede {
+namespace dev_server_large_answer_tests {
+
+using devserver::DevServerOptions;
+using json = nlohmann::json;
+using Answer = testing::DevServerAnswer;
+using namespace std::chrono_literals;
+
+// Envelopes of task creations are some 1,000 bytes each: a page holds two or three.
+constexpr std::size_t smallPage = 2'500;
+
+// A share of a local project holding `count` task creations, as the app uploads one.
+json shareOf(const std::string& clientProjectID, int count) {
+    UUIDWorkspaceIDGenerator ids;
+    const WorkspaceSnapshot empty;
+    const Instant at = Instant::fromUnixSeconds(std::int64_t{1'750'000'000});
+    json events = json::array();
+    for (int index = 0; index < count; ++index) {
+        const WorkspaceCommand command = WorkspaceCommand::CreateWorkItem{
+            WorkspaceCommandID("command." + std::to_string(index)), "Task " + std::to_string(index),
+            "Notes that make the envelope longer", WorkStatus::backlog, ""};
+        const auto made = WorkspaceReducer::validateBase(command, empty, WorkspaceReducer::mintedContext(command, empty, at, ids));
+        if (!made || made->size() != 1) throw std::runtime_error("the creation did not validate");
+        const auto& event = made->front();
+        events.push_back({{"event_id", event.id().rawValue},
+                          {"command_id", event.commandID().rawValue},
+                          {"payload", ::dovede::json::encode(event)}});
+    }
+    return {{"workspace_name", "Shared"},
+            {"board_mode", "personal"},
+            {"project", {{"client_project_id", clientProjectID}, {"name", "Shared"}}},
+            {"events", std::move(events)}};
+}
+
+// Holds the pieces of one account's large answers while closed: each waits, at most ten
+// seconds, until the test opens it again.
+class AnswerGate {
+public:
+    void close(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        held_ = accountID;
+        closed_ = true;
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+        changed_.notify_all();
+    }
+    void pass(const std::string& accountID) {
+        std::unique_lock lock(mutex_);
+        if (!closed_ || accountID != held_) return;
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait_for(lock, 10s, [this] { return !closed_; });
+        --waiting_;
+    }
+    // Whether `count` pieces wait at the gate within `within`.
+    bool waitForWaiting(int count, std::chrono::milliseconds within) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [&] { return waiting_ >= count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string held_;
+    bool closed_ = false;
+    int waiting_ = 0;
+};
+
+struct Account {
+    std::string id;
+    std::string token;
+};
+
+struct ListingFixture : testing::InProcessDevServer {
+    explicit ListingFixture(std::function<void(DevServerOptions&)> more = {})
+        : InProcessDevServer([more](DevServerOptions& options) {
+              options.answerPageBytes = smallPage;
+              if (more) more(options);
+          }) {}
+
+    Account account(const std::string& email) {
+        const Answer signedUp = caller.signup(email);
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        return {signedUp.body["user"]["id"].get<std::string>(), signedUp.body["access_token"].get<std::string>()};
+    }
+    // The project's events path and id, of a new workspace holding `count` task creations.
+    std::pair<std::string, std::string> sharedProject(const Account& owner, const std::string& name, int count) {
+        const Answer shared = caller.call("POST", "/api/v1/workspaces/share-local-project", shareOf(name, count), owner.token);
+        if (shared.status != 200) throw std::runtime_error("share failed: " + shared.text.substr(0, 300));
+        const std::string projectID = shared.body["projects"][0]["id"];
+        return {"/api/v1/workspaces/" + shared.body["id"].get<std::string>() + "/projects/" + projectID + "/events",
+                projectID};
+    }
+    // The log's envelopes after the sequence joined into one list, read from the database
+    // as stored, with the server stopped; it is started again after.
+    std::string storedListing(const std::string& projectID, std::int64_t after) {
+        server.reset();
+        std::string out = "[";
+        {
+            auto database = devserver::WorkspaceDatabase::open(folder / "data");
+            if (!database) throw std::runtime_error(database.error());
+            bool first = true;
+            for (const auto& text : (*database)->events(projectID, after)) {
+                if (!first) out += ',';
+                out += text;
+                first = false;
+            }
+        }
+        restart();
+        return out + "]";
+    }
+    Answer listing(const std::string& eventsPath, std::int64_t after, const std::string& token,
+                   testing::DevServerCaller* through = nullptr) {
+        testing::DevServerCaller& used = through ? *through : caller;
+        return used.call("GET", eventsPath + "?after_sequence=" + std::to_string(after), std::nullopt, token);
+    }
+};
+
+TEST(DevServerLargeAnswers, AListingsBytesAreTheWholeLogJoinedHoweverLongItIs) {
+    ListingFixture f;
+    const Account ann = f.account("ann@example.com");
+    const auto empty = f.sharedProject(ann, "empty", 0);
+    const auto one = f.sharedProject(ann, "one", 1);
+    // Some forty pages, read and written a page at a time.
+    const auto many = f.sharedProject(ann, "many", 100);
+    struct Case {
+        const char* name;
+        std::pair<std::string, std::string> project;
+        std::int64_t after;
+    };
+    const std::vector<Case> cases = {
+        {"an empty log", empty, 0},
+        {"one event", one, 0},
+        {"after its one event", one, 1},
+        {"a log of many pages", many, 0},
+        {"from the middle of a page", many, 37},
+        {"its last event alone", many, 99},
+        {"after its last event", many, 100},
+        {"past its end", many, 500},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) expected.push_back(f.storedListing(c.project.second, c.after));
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.name);
+        // Twice on one kept-alive connection: the connection serves on after a long answer.
+        for (int round = 0; round < 2; ++round) {
+            const Answer listed = f.listing(c.project.first, c.after, ann.token);
+            ASSERT_EQ(listed.status, 200) << listed.text.substr(0, 300);
+            EXPECT_EQ(listed.text, expected[index]);
+            EXPECT_EQ(listed.header("Content-Length"), std::to_string(expected[index].size()));
+            EXPECT_EQ(listed.header("Content-Type"), "application/json");
+        }
+        EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, ann.token).status, 200);
+    }
+    // The long log spans many pages, and every long answer's turn was given back.
+    EXPECT_GT(expected[3].size(), 10 * smallPage);
+    EXPECT_EQ(f.server->largeAnswers().held(ann.id), 0u);
+}
+
+TEST(DevServerLargeAnswers, AnAccountHasABoundedNumberOfLongListingsUnderWayAndOthersAreLetIn) {
+    AnswerGate gate;
+    ListingFixture f([&gate](DevServerOptions& options) {
+        options.largeAnswersPerAccount = 2;
+        options.beforeAnswerPiece = [&gate](const std::string& accountID) { gate.pass(accountID); };
+    });
+    const Account bob = f.account("bob@example.com");
+    const Account zed = f.account("zed@example.com");
+    const auto bobs = f.sharedProject(bob, "bobs", 60);
+    const auto zeds = f.sharedProject(zed, "zeds", 60);
+    const std::string bobsListing = f.storedListing(bobs.second, 0);
+    const std::string zedsListing = f.storedListing(zeds.second, 0);
+
+    gate.close(bob.id);
+    std::vector<Answer> held(2);
+    std::vector<std::thread> readers;
+    for (auto& answer : held) {
+        readers.emplace_back([&f, &answer, &bobs, &bob, url = f.caller.baseURL] {
+            testing::DevServerCaller own{url, {}};
+            answer = f.listing(bobs.first, 0, bob.token, &own);
+        });
+    }
+    ASSERT_TRUE(gate.waitForWaiting(2, 10s)) << "bob's two listings did not start";
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 2u);
+
+    // A third long listing of bob's is told when to come back, at once.
+    const Answer third = f.listing(bobs.first, 0, bob.token);
+    EXPECT_EQ(third.status, 503) << third.text.substr(0, 300);
+    EXPECT_EQ(third.header("Retry-After"), "1");
+    EXPECT_TRUE(third.body["detail"]["message"].is_string()) << third.text;
+    // A short one needs no turn, and bob's other requests are answered.
+    const Answer lastOne = f.listing(bobs.first, 59, bob.token);
+    EXPECT_EQ(lastOne.status, 200);
+    EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, bob.token).status, 200);
+    // zed's long listing is let in and answered whole meanwhile.
+    const Answer zeds0 = f.listing(zeds.first, 0, zed.token);
+    EXPECT_EQ(zeds0.status, 200);
+    EXPECT_EQ(zeds0.text, zedsListing);
+
+    gate.open();
+    for (auto& reader : readers) reader.join();
+    for (const auto& answer : held) {
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.text, bobsListing);
+    }
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+    // Both turns are free again.
+    const Answer again = f.listing(bobs.first, 0, bob.token);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.text, bobsListing);
+}
+
+// ---- Plain sockets, for a client that stops reading
+
+class Socket {
+public:
+    // With a small receive buffer when `smallWindow`: the server can put little on its way.
+    explicit Socket(int port, bool smallWindow = false) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (smallWindow) {
+            const int bytes = 4096;
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Socket() { close(); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+    // The status of the answer that arrives within `within`, or -1.
+    long status(std::chrono::milliseconds within) {
+        std::string got;
+        while (got.find("\r\n") == std::string::npos) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) return -1;
+            char chunk[4096];
+            const ssize_t count = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (count <= 0) return -1;
+            got.append(chunk, static_cast<std::size_t>(count));
+        }
+        return got.starts_with("HTTP/1.1 ") && got.size() >= 12 ? std::stol(got.substr(9, 3)) : -1;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST(DevServerLargeAnswers, ListingsTheirClientsDoNotReadHoldNoWorker) {
+    // One worker, and a client may stall a long time before the server gives up on it.
+    ListingFixture f([](DevServerOptions& options) {
+        options.connections.workers = 1;
+        options.connections.writeTimeout = 60s;
+        options.largeAnswersPerAccount = 4;
+    });
+    const Account bob = f.account("bob@example.com");
+    const Account zed = f.account("zed@example.com");
+    // Some 8 MiB: more than a small window and the server's socket (at most 4 MiB) take
+    // at once.
+    const auto bobs = f.sharedProject(bob, "bobs", 8'000);
+    std::vector<std::unique_ptr<Socket>> stalled;
+    const std::string request = "GET " + bobs.first + "?after_sequence=0 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                bob.token + "\r\n\r\n";
+    for (int index = 0; index < 3; ++index) {
+        stalled.push_back(std::make_unique<Socket>(f.server->port(), true));
+        ASSERT_TRUE(stalled.back()->connected());
+        ASSERT_TRUE(stalled.back()->send(request));
+        // Its answer has begun: the head is there, and the client reads no further.
+        EXPECT_EQ(stalled.back()->status(10s), 200);
+    }
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 3u);
+    // The one worker answers zed at once, each time.
+    for (int round = 0; round < 3; ++round) {
+        Socket other(f.server->port());
+        ASSERT_TRUE(other.connected());
+        ASSERT_TRUE(other.send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + zed.token +
+                               "\r\n\r\n"));
+        EXPECT_EQ(other.status(2s), 200) << "the server did not answer another account within 2 s";
+    }
+    // A client that goes away ends its answer and frees its turn.
+    for (auto& socket : stalled) socket->close();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+}
+
+// The front end's clock, moved only by the test.
+class TestClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(elapsed_.load()));
+    }
+    void pass(std::chrono::milliseconds time) {
+        elapsed_ += std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+    }
+
+private:
+    std::atomic<std::int64_t> elapsed_{0};
+};
+
+// Whether the server answers zed's "me" within two seconds, on a connection of its own.
+bool answersMe(int port, const std::string& token) {
+    Socket other(port);
+    return other.connected() &&
+           other.send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n") &&
+           other.status(2s) == 200;
+}
+
+TEST(DevServerLargeAnswers, AListingItsClientStopsTakingIsGivenUpAfterTheWriteWait) {
+    TestClock clock;
+    ListingFixture f([&clock](DevServerOptions& options) {
+        options.connections.writeTimeout = 5s;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
+    const Account bob = f.account("bob@example.com");
+    const Account zed = f.account("zed@example.com");
+    const auto bobs = f.sharedProject(bob, "bobs", 8'000);
+    Socket stalled(f.server->port(), true);
+    ASSERT_TRUE(stalled.connected());
+    ASSERT_TRUE(stalled.send("GET " + bobs.first + "?after_sequence=0 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                             bob.token + "\r\n\r\n"));
+    ASSERT_EQ(stalled.status(10s), 200);
+    // Within the write wait the answer stays under way, its turn held.
+    clock.pass(4s);
+    EXPECT_TRUE(answersMe(f.server->port(), zed.token));
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 1u);
+    // Once a whole wait passes with nothing more taken (the server's own socket may take
+    // some more before it is full), the connection is closed and the turn given back; the
+    // loop looks at its deadlines at least once a second.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < deadline) {
+        clock.pass(6s);
+        EXPECT_TRUE(answersMe(f.server->port(), zed.token));
+        const auto looked = std::chrono::steady_clock::now() + 2s;
+        while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < looked) {
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+}
+
+}  // namespace dev_server_large_answer_tests
+}  // namespace dovede
