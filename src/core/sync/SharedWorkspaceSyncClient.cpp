@@ -1,4 +1,5 @@
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
