@@ -29,8 +29,9 @@
 //   tasks at the latest base, on a collective board of 2,000 tasks;
 // - a take racing a take-over: the holder takes a task, leaves the workspace and joins it
 //   again while another member takes the same task (and releases it) at the latest base;
-// - two honest writers creating tasks, half the time alone, half the time while a third
-//   member floods the project from four threads, a new command each time: based one behind
+// - two honest writers creating tasks (each resending a change refused as stale as it is),
+//   half the time alone, half the time while a third member floods the project from four
+//   threads, a new command each time: based one behind
 //   or one past the latest sequence it was told (some of which enter the line, and lose or
 //   land), based at 0, based far past the log (both refused on arrival), or releases of no
 //   held task at the latest base (refused once decided). Each reports the honest writers'
@@ -162,6 +163,12 @@ std::int64_t latestOf(const Answer& answer, std::int64_t known) {
         return answer.body["detail"]["latest_sequence"];
     }
     return known;
+}
+
+// Whether the append was refused as stale (its base behind or past the log, or overtaken).
+bool stale(const Answer& answer) {
+    return answer.status == 409 && answer.body.is_object() && answer.body.contains("detail") &&
+           answer.body["detail"].is_object() && answer.body["detail"].value("code", "") == "STALE_SEQUENCE";
 }
 
 // Creates a task at the latest base, retrying while stale; its id and the latest sequence.
@@ -380,9 +387,13 @@ void floodRun(benchmark::State& state, Flood kind) {
             for (std::size_t writer = 0; writer < honest.size(); ++writer) {
                 workers.push_back({honest[writer].token, [&, writer](Client& client, Clock::time_point until) {
                     std::int64_t known = 0;
+                    // Sent again as it is while refused as stale, as the application resends a
+                    // change; a new one once it is answered otherwise.
+                    auto command = creation("Honest");
                     while (Clock::now() < until) {
-                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, creation("Honest")));
+                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, command));
                         if (answer.status == 200) ++created;
+                        if (!stale(answer)) command = creation("Honest");
                         known = latestOf(answer, known);
                     }
                     honestLongest[writer] = client.longest.count();
