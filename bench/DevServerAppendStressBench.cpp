@@ -29,8 +29,13 @@
 //   tasks at the latest base, on a collective board of 2,000 tasks;
 // - a take racing a take-over: the holder takes a task, leaves the workspace and joins it
 //   again while another member takes the same task (and releases it) at the latest base;
-// - two honest writers creating tasks, half the time alone, half the time while a third
-//   member floods the project with appends based behind and past its log from four threads.
+// - two honest writers creating tasks (each resending a change refused as stale as it is),
+//   half the time alone, half the time while a third member floods the project from four
+//   threads, a new command each time: based one behind
+//   or one past the latest sequence it was told (some of which enter the line, and lose or
+//   land), based at 0, based far past the log (both refused on arrival), or releases of no
+//   held task at the latest base (refused once decided). Each reports the honest writers'
+//   rate flooded as a share of their rate alone, and the longest an honest append waited.
 // Each reports the longest any request waited for its answer (goal: under 20 s), whether
 // every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
 // step runs each for a second on a small board; the measured runs take a minute each.
@@ -158,6 +163,12 @@ std::int64_t latestOf(const Answer& answer, std::int64_t known) {
         return answer.body["detail"]["latest_sequence"];
     }
     return known;
+}
+
+// Whether the append was refused as stale (its base behind or past the log, or overtaken).
+bool stale(const Answer& answer) {
+    return answer.status == 409 && answer.body.is_object() && answer.body.contains("detail") &&
+           answer.body["detail"].is_object() && answer.body["detail"].value("code", "") == "STALE_SEQUENCE";
 }
 
 // Creates a task at the latest base, retrying while stale; its id and the latest sequence.
@@ -321,7 +332,43 @@ void BM_AppendStressTakeOver(benchmark::State& state) {
     }
 }
 
-void BM_AppendStressRefusalFlood(benchmark::State& state) {
+// How a flooding member sends its appends, from four threads of its own, a new command
+// each time.
+enum class Flood {
+    // Based at 0, behind the log: refused on arrival.
+    atZero,
+    // Based far past the log: refused on arrival.
+    farAhead,
+    // One behind or one past the latest sequence it was told: refused on arrival, unless
+    // the log moved meanwhile and the base is the latest after all; then it enters the line,
+    // and loses to a write ahead of it or lands.
+    aroundLatest,
+    // At the latest base, a release of a task nobody holds: refused once decided.
+    refusedWhenDecided,
+};
+
+dovede::WorkspaceCommand floodCommand(Flood kind) {
+    if (kind == Flood::refusedWhenDecided) return release(dovede::UUID::random().lowercaseString());
+    return creation("Flood");
+}
+
+std::int64_t floodBase(Flood kind, std::int64_t known, std::int64_t round, int thread) {
+    switch (kind) {
+    case Flood::atZero:
+        return 0;
+    case Flood::farAhead:
+        return known + 1'000'000;
+    case Flood::aroundLatest:
+        return (round + thread) % 2 == 0 || known == 0 ? known + 1 : known - 1;
+    case Flood::refusedWhenDecided:
+        return known;
+    }
+    return known;
+}
+
+// Two honest writers creating tasks, first alone, then while a third member floods the
+// project as `kind` says; their rate flooded as a share of their rate alone.
+void floodRun(benchmark::State& state, Flood kind) {
     for (auto _ : state) {
         StressServer server;
         const Account owner = server.account("owner@example.com");
@@ -330,36 +377,44 @@ void BM_AppendStressRefusalFlood(benchmark::State& state) {
         const SharedProject project = sharedProject(server, owner, {flooder, honest[0], honest[1]});
         MePoller poller(server, owner);
         double longest = 0;
+        double longestHonest = 0;
+        std::atomic<std::int64_t> landed{0};
         // The honest writers' creations per second, without the flood, then with it.
         const auto honestRate = [&](bool flooded) {
             std::atomic<std::int64_t> created{0};
+            std::vector<double> honestLongest(honest.size(), 0);
             std::vector<Worker> workers;
-            for (const auto& writer : honest) {
-                workers.push_back({writer.token, [&](Client& client, Clock::time_point until) {
+            for (std::size_t writer = 0; writer < honest.size(); ++writer) {
+                workers.push_back({honest[writer].token, [&, writer](Client& client, Clock::time_point until) {
                     std::int64_t known = 0;
+                    // Sent again as it is while refused as stale, as the application resends a
+                    // change; a new one once it is answered otherwise.
+                    auto command = creation("Honest");
                     while (Clock::now() < until) {
-                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, creation("Honest")));
+                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, command));
                         if (answer.status == 200) ++created;
+                        if (!stale(answer)) command = creation("Honest");
                         known = latestOf(answer, known);
                     }
+                    honestLongest[writer] = client.longest.count();
                 }});
             }
             if (flooded) {
                 for (int index = 0; index < 4; ++index) {
-                    workers.push_back({flooder.token, [&project, index](Client& client, Clock::time_point until) {
+                    workers.push_back({flooder.token, [&project, &landed, kind, index](Client& client, Clock::time_point until) {
                         std::int64_t known = 0;
                         for (std::int64_t round = 0; Clock::now() < until; ++round) {
-                            // One past the log, or behind it, a new command each time.
-                            const bool past = (round + index) % 2 == 0 || known == 0;
-                            const std::int64_t base = past ? known + 1 : known - 1;
-                            known = latestOf(client.call("POST", project.eventsPath(), appendBody(base, creation("Flood"))),
-                                             known);
+                            const Answer answer = client.call(
+                                "POST", project.eventsPath(), appendBody(floodBase(kind, known, round, index), floodCommand(kind)));
+                            if (answer.status == 200) ++landed;
+                            known = latestOf(answer, known);
                         }
                     }});
                 }
             }
             const auto started = Clock::now();
             longest = std::max(longest, runUntil(server, started + std::chrono::milliseconds(runTime(state)) / 2, workers));
+            longestHonest = std::max(longestHonest, *std::max_element(honestLongest.begin(), honestLongest.end()));
             return static_cast<double>(created) / std::chrono::duration<double>(Clock::now() - started).count();
         };
         const double alone = honestRate(false);
@@ -368,8 +423,16 @@ void BM_AppendStressRefusalFlood(benchmark::State& state) {
         state.counters["honest_per_s_alone"] = alone;
         state.counters["honest_per_s_flooded"] = flooded;
         state.counters["flooded_over_alone"] = alone > 0 ? flooded / alone : 0;
+        state.counters["honest_longest_wait_s"] = longestHonest;
+        state.counters["flood_landed"] = static_cast<double>(landed.load());
     }
 }
+
+// One behind or one past the log (the flood that once stalled the project).
+void BM_AppendStressRefusalFlood(benchmark::State& state) { floodRun(state, Flood::aroundLatest); }
+void BM_AppendStressFloodAtZero(benchmark::State& state) { floodRun(state, Flood::atZero); }
+void BM_AppendStressFloodFarAhead(benchmark::State& state) { floodRun(state, Flood::farAhead); }
+void BM_AppendStressFloodRefusedWhenDecided(benchmark::State& state) { floodRun(state, Flood::refusedWhenDecided); }
 
 // Seconds each mix runs: the smoke step's one, the measured minute.
 void runTimes(benchmark::internal::Benchmark* benchmark) {
@@ -381,5 +444,8 @@ void runTimes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_AppendStressTakesPastTheLog)->Apply(runTimes);
 BENCHMARK(BM_AppendStressTakeOver)->Apply(runTimes);
 BENCHMARK(BM_AppendStressRefusalFlood)->Apply(runTimes);
+BENCHMARK(BM_AppendStressFloodAtZero)->Apply(runTimes);
+BENCHMARK(BM_AppendStressFloodFarAhead)->Apply(runTimes);
+BENCHMARK(BM_AppendStressFloodRefusedWhenDecided)->Apply(runTimes);
 
 }  // namespace append_stress

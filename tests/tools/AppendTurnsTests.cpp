@@ -4,9 +4,12 @@
 // passed over and keeps its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/AppendTurns.hpp"
@@ -208,6 +211,214 @@ TEST(AppendTurns, AnHonestWriterIsServedWithinOneRoundWhileAnotherResendsAStaleA
     // Only the first append waited (for the hold "x" earned with its first refusal); every
     // later one writes at once.
     EXPECT_GE(written, 900);
+}
+
+// A project's appends as the holder of its turn takes them, a step at a time with time
+// passed in: the appends in the server are decided in the order of their members' places,
+// once no member ahead of them is on its way back; the first that lands is written, taking
+// `commit` to store, and once it is stored the others in the server are told the new
+// sequence.
+class SimulatedLine {
+public:
+    struct Answers {
+        std::optional<std::string> written;
+        std::vector<std::string> told;
+    };
+
+    explicit SimulatedLine(std::chrono::microseconds commit) : commit_(commit) {}
+    std::int64_t latest() const { return latest_; }
+    std::size_t inServer(const std::string& member) const {
+        return static_cast<std::size_t>(
+            std::count_if(inServer_.begin(), inServer_.end(), [&](const auto& append) { return append.member == member; }));
+    }
+    // An append of `member` arrives based on `base`: refused on arrival (false), or in the
+    // server until decided; `lands` when its command is taken once decided.
+    bool arrive(const std::string& member, std::int64_t base, bool lands, TimePoint now) {
+        if (base != latest_) {
+            turns_.refusedOnArrival(member);
+            return false;
+        }
+        turns_.waiting(member, latest_, now);
+        inServer_.push_back({member, lands});
+        return true;
+    }
+    Answers decide(TimePoint now) {
+        Answers answers;
+        if (writing_) {
+            if (now < stores_) return answers;
+            turns_.answered(*writing_, true);
+            turns_.stored(++latest_, now);
+            answers.written = std::exchange(writing_, std::nullopt);
+            for (const auto& append : inServer_) {
+                turns_.refused(append.member, latest_, true, now);
+                answers.told.push_back(append.member);
+            }
+            inServer_.clear();
+            return answers;
+        }
+        std::stable_sort(inServer_.begin(), inServer_.end(), [&](const auto& lhs, const auto& rhs) {
+            return turns_.ticketOf(lhs.member) < turns_.ticketOf(rhs.member);
+        });
+        if (inServer_.empty() || turns_.wait(inServer_.front().member, latest_, now)) return answers;
+        while (!inServer_.empty() && !writing_) {
+            const Append append = inServer_.front();
+            inServer_.erase(inServer_.begin());
+            if (append.lands) {
+                writing_ = append.member;
+                stores_ = now + commit_;
+            } else {
+                turns_.answered(append.member, true);
+            }
+        }
+        return answers;
+    }
+
+private:
+    struct Append {
+        std::string member;
+        bool lands;
+    };
+    std::chrono::microseconds commit_;
+    AppendTurns turns_{hold};
+    std::int64_t latest_ = 1;
+    std::vector<Append> inServer_;
+    std::optional<std::string> writing_;
+    TimePoint stores_;
+};
+
+// How a flooding member sends its appends, a new command each, up to four at a time in the
+// server: every step, as each kind says.
+enum class Flood { none, atZero, farAhead, aroundLatest, refusedWhenDecided, landing };
+
+struct FloodOutcome {
+    int honestWrites = 0;
+    std::chrono::microseconds longestHonestWait{0};
+};
+
+// Two honest writers, each sending its next append (or the same one again, told the latest
+// sequence) a round trip after its answer, for 200 ms of steps of 50 µs with writes taking
+// 1 ms to store, while "flood" sends as `kind` says.
+FloodOutcome runFlood(Flood kind) {
+    constexpr auto step = 50us;
+    constexpr auto roundTrip = 300us;
+    struct Writer {
+        std::string member;
+        bool inServer = false;
+        TimePoint nextAt;
+        std::optional<TimePoint> firstAsk;
+    };
+    SimulatedLine line(1ms);
+    std::vector<Writer> honest = {{"honest.0", false, start, {}}, {"honest.1", false, start + step, {}}};
+    FloodOutcome outcome;
+    int round = 0;
+    for (auto now = start; now < start + 200ms; now += step, ++round) {
+        for (auto& writer : honest) {
+            if (writer.inServer || now < writer.nextAt) continue;
+            if (!writer.firstAsk) writer.firstAsk = now;
+            writer.inServer = line.arrive(writer.member, line.latest(), true, now);
+            if (!writer.inServer) writer.nextAt = now + roundTrip;
+        }
+        const bool room = line.inServer("flood") < 4;
+        switch (kind) {
+        case Flood::none:
+            break;
+        case Flood::atZero:
+            line.arrive("flood", 0, true, now);
+            break;
+        case Flood::farAhead:
+            line.arrive("flood", line.latest() + 1'000'000, true, now);
+            break;
+        case Flood::aroundLatest:
+            // Mostly one behind or one past; now and then the latest after all.
+            line.arrive("flood", round % 5 == 0 && room ? line.latest() : line.latest() + (round % 2 == 0 ? 1 : -1),
+                        true, now);
+            break;
+        case Flood::refusedWhenDecided:
+            if (room) line.arrive("flood", line.latest(), false, now);
+            break;
+        case Flood::landing:
+            if (room) line.arrive("flood", line.latest(), true, now);
+            break;
+        }
+        const auto answers = line.decide(now);
+        for (auto& writer : honest) {
+            const bool wrote = answers.written == writer.member;
+            const bool told = std::ranges::find(answers.told, writer.member) != answers.told.end();
+            if (!wrote && !told) continue;
+            writer.inServer = false;
+            writer.nextAt = now + roundTrip;
+            if (!wrote) continue;
+            ++outcome.honestWrites;
+            outcome.longestHonestWait = std::max(
+                outcome.longestHonestWait, std::chrono::duration_cast<std::chrono::microseconds>(now - *writer.firstAsk));
+            writer.firstAsk.reset();
+        }
+    }
+    return outcome;
+}
+
+TEST(AppendTurns, AMemberFloodingTheProjectLeavesTwoHonestWritersAtLeastHalfTheirWrites) {
+    const FloodOutcome alone = runFlood(Flood::none);
+    ASSERT_GT(alone.honestWrites, 100);
+    struct Case {
+        std::string name;
+        Flood kind;
+    };
+    const std::vector<Case> cases = {
+        {"based at 0, refused on arrival", Flood::atZero},
+        {"based far past the log, refused on arrival", Flood::farAhead},
+        {"one behind or one past, now and then the latest", Flood::aroundLatest},
+        {"at the latest base, each refused once decided", Flood::refusedWhenDecided},
+        {"at the latest base, each landing", Flood::landing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FloodOutcome flooded = runFlood(c.kind);
+        EXPECT_GE(flooded.honestWrites * 2, alone.honestWrites) << flooded.honestWrites << " of " << alone.honestWrites;
+        // No honest append waits for a hold a flooding append left behind.
+        EXPECT_LT(flooded.longestHonestWait, hold) << flooded.longestHonestWait.count() << " µs";
+    }
+}
+
+TEST(AppendTurns, AMembersPlaceGoesToTheEndOfTheLineOnceItsAppendIsDecided) {
+    AppendTurns turns(hold);
+    // "flood" has four appends in the server, with new command ids each; "honest" lost the
+    // last write and is on its way back.
+    for (int index = 0; index < 4; ++index) turns.waiting("flood", 3, start);
+    turns.refused("honest", 3, false, start);
+    EXPECT_LT(turns.ticketOf("flood"), turns.ticketOf("honest"));
+    // The first of them is decided: the flood's other appends now wait behind "honest".
+    turns.answered("flood", true);
+    EXPECT_LT(turns.ticketOf("honest"), turns.ticketOf("flood"));
+    EXPECT_EQ(turns.wait("flood", 3, start + 1ms), start + hold);
+    // "honest" comes back and is taken: the flood's appends are next, with nobody due.
+    turns.waiting("honest", 3, start + 1ms);
+    turns.answered("honest", true);
+    EXPECT_EQ(turns.wait("flood", 3, start + 1ms), std::nullopt);
+    EXPECT_EQ(turns.places(), 1u);
+}
+
+TEST(AppendTurns, AMemberRefusedOnArrivalWhileDueHoldsNobodyUntilItIsToldAgain) {
+    AppendTurns turns(hold);
+    // "flood" lost the write at 3 with an append of a new command, then sends one based past
+    // the log instead of catching up.
+    turns.waiting("flood", 3, start);
+    turns.refused("flood", 4, true, start + 1ms);
+    EXPECT_EQ(turns.wait("honest", 4, start + 1ms), start + 1ms + hold);
+    turns.refusedOnArrival("flood");
+    EXPECT_EQ(turns.wait("honest", 4, start + 1ms), std::nullopt);
+    // It enters the line again, based on the latest, and loses again: it is due again.
+    turns.waiting("flood", 4, start + 2ms);
+    turns.stored(5, start + 3ms);
+    turns.refused("flood", 5, true, start + 3ms);
+    EXPECT_EQ(turns.wait("honest", 5, start + 3ms), start + 3ms + hold);
+    // An append of it refused on arrival while another of it is in the server leaves the
+    // place as it is: that one comes back to it.
+    turns.waiting("flood", 5, start + 4ms);
+    turns.refusedOnArrival("flood");
+    turns.stored(6, start + 5ms);
+    turns.refused("flood", 6, true, start + 5ms);
+    EXPECT_EQ(turns.wait("honest", 6, start + 5ms), start + 5ms + hold);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <expected>
 #include <future>
+#include <map>
 #include <utility>
 #include <mutex>
 #include <optional>
@@ -131,11 +132,12 @@ struct GroupCommitFixture {
         joinWriters();
     }
 
+    // Sent by `actor` (canonical UUID text) when one is given, else by the fixture's account.
     Outcome append(int project, std::int64_t base, const std::string& commandID, const std::string& title = "Task",
-                   const std::string& contract = "dovede.lifecycle.v2") {
+                   const std::string& contract = "dovede.lifecycle.v2", const std::string& actor = "") {
         const AppendRequest request{workspaceID,
                                     projects[static_cast<std::size_t>(project)],
-                                    userID,
+                                    actor.empty() ? userID : actor,
                                     true,
                                     SharedWorkspace{},
                                     base,
@@ -429,6 +431,9 @@ TEST(DevServerGroupCommit, TheAppendRefusedLongestAgoWritesNextWhateverTheOrderO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each append is its writer's own (the appends of one writer share its place).
+        std::map<std::string, std::string> actors;
+        for (const std::string name : {"a", "b", "c", "new"}) actors[name] = UUID::random().uuidString();
         // No returning append is passed over in this test: the hold outlasts it.
         GroupCommitFixture f(1, std::chrono::hours(1));
         ASSERT_TRUE(f.append(0, 0, "stored.1"));
@@ -441,7 +446,9 @@ TEST(DevServerGroupCommit, TheAppendRefusedLongestAgoWritesNextWhateverTheOrderO
         f.gate.waitUntilHolding();
         const std::vector<std::string> refused = {"a", "b", "c"};
         for (std::size_t index = 0; index < refused.size(); ++index) {
-            f.writers.emplace_back([&f, &refused, index] { f.outcomes[index + 1] = f.append(0, 1, refused[index]); });
+            f.writers.emplace_back([&f, &refused, &actors, index] {
+                f.outcomes[index + 1] = f.append(0, 1, refused[index], "Task", "dovede.lifecycle.v2", actors.at(refused[index]));
+            });
             while (f.logs->appendsWaitingForCommit(f.projects[0]) < index + 1) std::this_thread::yield();
         }
         f.gate.release();
@@ -462,9 +469,10 @@ TEST(DevServerGroupCommit, TheAppendRefusedLongestAgoWritesNextWhateverTheOrderO
         for (std::size_t index = 0; index < c.arrivals.size(); ++index) {
             const Arrival& arrival = c.arrivals[index];
             const bool writes = arrival.name == c.writer && !turnGiven;
-            f.writers.emplace_back([&f, &answers, index, arrival] {
+            f.writers.emplace_back([&f, &answers, &actors, index, arrival] {
                 answers[index] = f.append(0, 2, arrival.name, "Task",
-                                          arrival.invalid ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2");
+                                          arrival.invalid ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2",
+                                          actors.at(arrival.name));
             });
             if (written) {
                 // Refused at once, by the write already stored.

@@ -27,6 +27,7 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
+#include "support/AgentServerHarness.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 
@@ -845,6 +846,95 @@ TEST(DevServerHostileClients, AnAgentsEndpointAnswersTheChallengeBeforeAnyOtherR
         if (!c.late.empty()) (void)connection.send(c.late);
     }
     expectAnswersAnotherClient(f.port());
+}
+
+// However its target is written, a request to an MCP endpoint without a live agent token is
+// refused with the challenge naming its project: an absolute-form target names this
+// server's resource (the host it names in place of the Host field), dot segments are
+// removed (written as they are or percent-encoded), a fragment is dropped, and a path
+// parameter (";…") is not part of the project id the challenge names.
+TEST(DevServerHostileClients, AnAgentsEndpointAnswersItsProjectsChallengeWhateverTheFormOfItsTarget) {
+    HostileFixture f;
+    const std::string project = UUID::random().lowercaseString();
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}.dump();
+    const std::string canonical = "127.0.0.1:" + std::to_string(f.port());
+    const std::string named = "localhost:" + std::to_string(f.port());
+    const std::string sized = "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    const std::string path = "/mcp/" + project;
+    struct Case {
+        std::string name;
+        // The request line, without its line end.
+        std::string line;
+        // Sent with the header section; `late` only after the answer came.
+        std::string withHead;
+        std::string late;
+        // The origin the challenge names.
+        std::string origin;
+    };
+    const std::vector<Case> cases = {
+        {"absolute form, in one piece", "POST http://" + canonical + path + " HTTP/1.1", body, "", canonical},
+        {"absolute form, the body late", "POST http://" + canonical + path + " HTTP/1.1", "", body, canonical},
+        {"absolute form naming the server by name", "POST http://" + named + path + " HTTP/1.1", body, "", named},
+        {"absolute form, its scheme in capitals", "POST HTTP://" + canonical + path + " HTTP/1.1", body, "", canonical},
+        {"absolute form with a query", "POST http://" + canonical + path + "?x=1 HTTP/1.1", body, "", canonical},
+        {"absolute form on GET", "GET http://" + canonical + path + " HTTP/1.1", "", "", canonical},
+        {"absolute form naming another host", "POST http://example.com" + path + " HTTP/1.1", body, "", canonical},
+        {"a parent segment", "POST /mcp/../mcp/" + project + " HTTP/1.1", body, "", canonical},
+        {"a parent segment from another route", "POST /api/v1/../../mcp/" + project + " HTTP/1.1", "", body, canonical},
+        {"a parent segment above the root", "POST /../mcp/" + project + " HTTP/1.1", body, "", canonical},
+        {"a current segment", "POST /mcp/./" + project + " HTTP/1.1", body, "", canonical},
+        {"encoded parent dots", "POST /mcp/%2e%2E/mcp/" + project + " HTTP/1.1", body, "", canonical},
+        {"a parent segment in absolute form", "POST http://" + canonical + "/x/../mcp/" + project + " HTTP/1.1", body,
+         "", canonical},
+        {"a path parameter", "POST " + path + ";x HTTP/1.1", body, "", canonical},
+        {"an encoded path parameter", "POST " + path + "%3Bx HTTP/1.1", body, "", canonical},
+        {"a fragment", "POST " + path + "#frag HTTP/1.1", body, "", canonical},
+        {"a fragment after a query", "POST " + path + "?x=1#frag HTTP/1.1", "", body, canonical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(f.port());
+        ASSERT_TRUE(connection.send(c.line + "\r\nHost: " + canonical + "\r\n" + sized + "\r\n" + c.withHead));
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 401) << answer.substr(0, 400);
+        EXPECT_EQ(headerOf(answer, "WWW-Authenticate"),
+                  "Bearer resource_metadata=\"http://" + c.origin + "/.well-known/oauth-protected-resource/mcp/" +
+                      project + "\"")
+            << answer.substr(0, 400);
+        EXPECT_EQ(bodyOf(answer)["detail"]["code"], "invalid_token") << answer.substr(0, 400);
+        if (!c.late.empty()) (void)connection.send(c.late);
+    }
+    expectAnswersAnotherClient(f.port());
+}
+
+// With a live agent token, a target in absolute form or with dot segments or a fragment is
+// the endpoint itself: the router is given the path the front end judged.
+TEST(DevServerHostileClients, AnAgentsEndpointIsReachedWhateverTheFormOfItsTarget) {
+    testing::InProcessDevServer server{[](DevServerOptions& options) { options.testFaults = true; }};
+    testing::AgentServerSteps steps{server.caller};
+    const testing::AgentAccount ann = steps.account("ann@example.com");
+    const testing::AgentProject project = steps.project(ann);
+    const testing::McpClient agent = steps.agent(ann, project, {"dovede.read"});
+    const std::string canonical = "127.0.0.1:" + std::to_string(server.server->port());
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}.dump();
+    const std::string path = "/mcp/" + project.projectID;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"origin form", path},
+        {"absolute form", "http://" + canonical + path},
+        {"a parent segment", "/mcp/../mcp/" + project.projectID},
+        {"encoded dots", "/%2e/mcp/%2E%2e/mcp/" + project.projectID},
+        {"a fragment", path + "#frag"},
+    };
+    for (const auto& [name, target] : cases) {
+        SCOPED_TRACE(name);
+        RawConnection connection(server.server->port());
+        ASSERT_TRUE(connection.send("POST " + target + " HTTP/1.1\r\nHost: " + canonical + "\r\nAuthorization: Bearer " +
+                                    *agent.token + "\r\nContent-Type: application/json\r\nAccept: application/json\r\n" +
+                                    "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 400);
+        EXPECT_TRUE(bodyOf(answer)["result"]["tools"].is_array()) << answer.substr(0, 400);
+    }
 }
 
 TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {

@@ -5,8 +5,8 @@
 
 namespace dovede::devserver {
 
-AppendTurns::Place& AppendTurns::placeOf(const std::string& key, std::int64_t latest, TimePoint now) {
-    auto [found, made] = places_.try_emplace(key);
+AppendTurns::Place& AppendTurns::placeOf(const std::string& member, std::int64_t latest, TimePoint now) {
+    auto [found, made] = places_.try_emplace(member);
     if (made) {
         found->second.ticket = nextTicket_++;
         found->second.told = latest;
@@ -15,15 +15,15 @@ AppendTurns::Place& AppendTurns::placeOf(const std::string& key, std::int64_t la
     return found->second;
 }
 
-void AppendTurns::waiting(const std::string& key, std::int64_t latest, TimePoint now) {
-    ++placeOf(key, latest, now).present;
+void AppendTurns::waiting(const std::string& member, std::int64_t latest, TimePoint now) {
+    ++placeOf(member, latest, now).present;
 }
 
-std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& key, std::int64_t latest,
+std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& member, std::int64_t latest,
                                                         TimePoint now) const {
-    const std::uint64_t ticket = ticketOf(key);
+    const std::uint64_t ticket = ticketOf(member);
     std::optional<TimePoint> until;
-    for (const auto& [otherKey, place] : places_) {
+    for (const auto& [otherMember, place] : places_) {
         // Those in the server are ordered by the holder of the turn, not waited for.
         if (place.ticket >= ticket || place.present > 0 || !due(place, latest, now)) continue;
         const TimePoint ends = place.toldAt + hold_;
@@ -32,41 +32,57 @@ std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& key, 
     return until;
 }
 
-std::uint64_t AppendTurns::ticketOf(const std::string& key) const {
-    const auto own = places_.find(key);
+std::uint64_t AppendTurns::ticketOf(const std::string& member) const {
+    const auto own = places_.find(member);
     return own == places_.end() ? std::numeric_limits<std::uint64_t>::max() : own->second.ticket;
 }
 
-void AppendTurns::refused(const std::string& key, std::int64_t base, std::int64_t latest, bool counted,
+void AppendTurns::refused(const std::string& member, std::int64_t base, std::int64_t latest, bool counted,
                           TimePoint now) {
-    const bool known = places_.contains(key);
-    Place& place = placeOf(key, latest, now);
+    const bool known = places_.contains(member);
+    Place& place = placeOf(member, latest, now);
     if (counted) --place.present;
     // A resend behind what it was told renews nothing: its hold runs out as it would have.
     if (counted || !known || base >= place.told) {
         place.told = latest;
         place.toldAt = now;
+        place.gaveUpHold = false;
     }
     if (places_.size() > keptPlaces) forgetPlacesNotDue(latest, now);
 }
 
-void AppendTurns::refused(const std::string& key, std::int64_t latest, bool counted, TimePoint now) {
-    const auto found = places_.find(key);
-    refused(key, found == places_.end() ? latest : found->second.told, latest, counted, now);
+void AppendTurns::refused(const std::string& member, std::int64_t latest, bool counted, TimePoint now) {
+    const auto found = places_.find(member);
+    refused(member, found == places_.end() ? latest : found->second.told, latest, counted, now);
 }
 
-void AppendTurns::answered(const std::string& key, bool counted) {
-    const auto found = places_.find(key);
+bool AppendTurns::refusedOnArrival(const std::string& member) {
+    const auto found = places_.find(member);
+    // One of its appends in the server still comes back to its place when it loses.
+    if (found == places_.end() || found->second.present > 0 || found->second.gaveUpHold) return false;
+    found->second.gaveUpHold = true;
+    return true;
+}
+
+void AppendTurns::answered(const std::string& member, bool counted) {
+    const auto found = places_.find(member);
     if (found == places_.end()) return;
-    if (counted) --found->second.present;
-    if (found->second.present <= 0) places_.erase(found);
+    Place& place = found->second;
+    if (counted) --place.present;
+    if (place.present <= 0) {
+        places_.erase(found);
+        return;
+    }
+    // Its other appends in the server wait behind every member now in the line.
+    if (counted) place.ticket = nextTicket_++;
 }
 
 void AppendTurns::stored(std::int64_t latest, TimePoint now) {
-    for (auto& [key, place] : places_) {
+    for (auto& [member, place] : places_) {
         if (place.present == 0) continue;
         place.told = latest;
         place.toldAt = now;
+        place.gaveUpHold = false;
     }
 }
 

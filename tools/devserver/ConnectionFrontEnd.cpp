@@ -272,6 +272,9 @@ struct Connection {
     Clock::time_point deadline;
     std::size_t served = 0;
     RequestHead head;
+    // The request line the router is given in place of the one sent, whose target was not in
+    // origin form: the router then routes the very path the front end judged.
+    std::optional<std::string> routedLine;
     // Both ends' addresses, read once: the routes are told them with every request.
     std::string remoteIP;
     int remotePort = 0;
@@ -320,6 +323,7 @@ struct Connection {
         dropBody();
         phase = Phase::waiting;
         head = {};
+        routedLine.reset();
     }
 };
 
@@ -951,6 +955,8 @@ private:
                 connection.head.method = std::move(parts.method);
                 connection.head.path = std::move(parts.path);
                 connection.head.query = std::move(parts.query);
+                connection.head.authority = std::move(parts.authority);
+                connection.routedLine = RequestTarget::routedLine(line);
                 connection.head.routedPath = RequestTarget::routedPath(connection.head.path);
                 continue;
             }
@@ -1121,6 +1127,7 @@ private:
             const std::string text = answerText(*early, connection.head);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
+            if (connection.routedLine) routeAs(job, *connection.routedLine);
             BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout,
                                          job.spool.isOpen() ? job.spool.fd() : -1, job.spooled);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
@@ -1159,6 +1166,15 @@ private:
         job.spool.close();
         if (!keep) connection.phase = Phase::draining;
         return keep;
+    }
+
+    // Puts the request line the router is to route in place of the one sent.
+    static void routeAs(Job& job, const std::string& line) {
+        std::size_t end = job.bytes.find('\n');
+        if (end == std::string::npos) return;
+        if (end > 0 && job.bytes[end - 1] == '\r') --end;
+        job.bytes.replace(0, end, line);
+        job.headerEnd = job.headerEnd - end + line.size();
     }
 
     // A large body's hold on one of the few turns for them, for as long as its request is

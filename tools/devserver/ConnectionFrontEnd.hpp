@@ -59,13 +59,18 @@ struct ConnectionLimits {
 // A request's start, as the front end read it, before any handler runs.
 struct RequestHead {
     std::string method;
-    // The target's path, without its query, as sent (not percent-decoded). The request
-    // line is split as the router splits it (`RequestTarget`).
+    // The target's path, without its query, as sent (not percent-decoded) once put in
+    // origin form (no scheme and authority, no fragment, no dot segments), as the router is
+    // given it. The request line is split as the router splits it (`RequestTarget`).
     std::string path;
     // The path as the router matches it against the routes: percent-decoded.
     std::string routedPath;
     // The target's query, without its "?", as sent.
     std::string query;
+    // The authority an absolute-form target names ("host[:port]", in place of the Host
+    // field); empty for a target in origin form. The path and query above are then the
+    // target's own, as the router routes them.
+    std::string authority;
     std::vector<std::pair<std::string, std::string>> headers;
 
     // The first value of the named field (names compare without case), or nothing.

@@ -223,7 +223,9 @@ struct DevServer::Impl {
         if (workspaceRoutes->holdsLiveAgentToken(head.header("Authorization").value_or(""))) return std::nullopt;
         EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.", "invalid_token",
                             std::nullopt};
-        const std::string origin = LoopbackOrigins::reachedAt(canonical, head.header("Host").value_or(""));
+        // An absolute-form target names the host it was sent to in place of the Host field.
+        const std::string host = head.authority.empty() ? head.header("Host").value_or("") : head.authority;
+        const std::string origin = LoopbackOrigins::reachedAt(canonical, host);
         refusal.fields.emplace_back(McpChallenge::fieldName,
                                     McpChallenge::fieldValue(origin, McpChallenge::projectSegment(head.routedPath)));
         return refusal;

@@ -33,7 +33,7 @@ struct ProjectLogs::PendingAppend : LineWaiter {
     PendingAppend(AppendRequest request, std::string turnKey)
         : LineWaiter(Kind::append), request(std::move(request)), turnKey(std::move(turnKey)) {}
     AppendRequest request;
-    // Its place among the appends (`AppendTurns`): the writer and the command id.
+    // Its place among the appends (`AppendTurns`): its member's, whatever its command id.
     std::string turnKey;
     std::optional<std::expected<AppendOutcome, AppendRefusal>> answer;
 };
@@ -502,24 +502,38 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(AppendRequest re
     auto state = project(request.projectID);
     if (!state) return std::unexpected(projectNotFound());
     std::unique_lock lock(state->mutex);
-    if (auto refused = refusedOnArrival(*state, request)) return std::unexpected(std::move(*refused));
+    if (auto refused = refusalOnArrival(*state, request.actorUserID, request.baseSequence)) {
+        return std::unexpected(std::move(*refused));
+    }
     const auto pending = joinAppendLine(*state, std::move(request));
     if (!state->line.await(lock, *pending)) return std::unexpected(leaveAppendLine(*state, *pending));
     if (!pending->answered) leadAppends(*state, lock, *pending);
     return std::move(*pending->answer);
 }
 
-std::optional<AppendRefusal> ProjectLogs::refusedOnArrival(const Project& state, const AppendRequest& request) const {
+std::optional<AppendRefusal> ProjectLogs::refusedOnArrival(const std::string& projectID,
+                                                           const std::string& actorUserID, std::int64_t baseSequence) {
+    auto state = project(projectID);
+    if (!state) return std::nullopt;
+    std::lock_guard lock(state->mutex);
+    return refusalOnArrival(*state, actorUserID, baseSequence);
+}
+
+std::optional<AppendRefusal> ProjectLogs::refusalOnArrival(Project& state, const std::string& actorUserID,
+                                                           std::int64_t baseSequence) {
     // A base behind the stored log, or past it, cannot succeed: refused at once, even while
     // a write of the project is being committed, with no place in the line. A base equal
     // to it waits for that commit: the write makes it stale, unless the commit fails;
     // answered before, a refusal or a replay would name a sequence the disk may never hold.
-    if (request.baseSequence != state.latestSequence) return staleRefusal(state.latestSequence);
-    return std::nullopt;
+    if (baseSequence == state.latestSequence) return std::nullopt;
+    // Its member is not catching up: a place it left due holds nobody back for it, and the
+    // holder of the turn, which may be waiting for it, looks again.
+    if (state.turns.refusedOnArrival(actorUserID)) state.line.wakeHolder();
+    return staleRefusal(state.latestSequence);
 }
 
 std::shared_ptr<ProjectLogs::PendingAppend> ProjectLogs::joinAppendLine(Project& state, AppendRequest request) {
-    std::string turnKey = request.actorUserID + '\n' + request.command.id().rawValue;
+    std::string turnKey = request.actorUserID;
     auto pending = std::make_shared<PendingAppend>(std::move(request), std::move(turnKey));
     pending->deadline = deadline();
     state.turns.waiting(pending->turnKey, state.latestSequence, std::chrono::steady_clock::now());

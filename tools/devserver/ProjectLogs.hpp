@@ -129,8 +129,9 @@ struct Departure {
 // appends based on the stored sequence, the server's own batches and membership changes
 // join the project's line and wait, each on its own slot and never past its deadline, for
 // their answer or the turn. The holder takes the waiting requests of its kind together:
-// the appends in the order of their places (`AppendTurns`, so that stale refusals send each
-// writer back a bounded number of times), deciding each until one is taken and refusing
+// the appends in the order of their members' places (`AppendTurns`, so that stale refusals
+// send each writer back a bounded number of times, and members take turns round robin
+// however many appends each sends), deciding each until one is taken and refusing
 // the others as stale once its write is stored; the server batches as one write. It then
 // hands the turn to the oldest request still waiting. A request whose turn does not come
 // within `turnWait` is answered 503 with Retry-After (the project is busy), never left
@@ -182,6 +183,13 @@ public:
                                      const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
 
     std::expected<AppendOutcome, AppendRefusal> append(AppendRequest request);
+    // The refusal of an append of `actorUserID` whose base cannot succeed (behind or past
+    // the stored log), asked before anything else is read for it (its workspace's roster,
+    // its command's checks): such appends cost the others no more than the project's lock
+    // for a moment. None when the base may succeed, or the project is unknown (`append`
+    // answers then).
+    std::optional<AppendRefusal> refusedOnArrival(const std::string& projectID, const std::string& actorUserID,
+                                                  std::int64_t baseSequence);
     // Ends the claims that departing accounts hold on the collective projects named, in the
     // transaction of the membership change that makes them depart: `change` makes that
     // change and stores the release writes it is given with it, answering whether it
@@ -235,7 +243,8 @@ private:
 
     // The appends' road, a step each.
     // The refusal of an append whose base cannot succeed, before it takes a place or a turn.
-    std::optional<AppendRefusal> refusedOnArrival(const Project& state, const AppendRequest& request) const;
+    std::optional<AppendRefusal> refusalOnArrival(Project& state, const std::string& actorUserID,
+                                                  std::int64_t baseSequence);
     // The append in the project's line, with its place among the appends and its deadline.
     std::shared_ptr<PendingAppend> joinAppendLine(Project& state, AppendRequest request);
     // The answer of an append whose deadline came before its answer or its turn.

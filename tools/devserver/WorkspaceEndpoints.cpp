@@ -251,6 +251,12 @@ public:
             fail(response, 422, "An append needs a base_sequence and a command.", "COMMAND_INVALID");
             return;
         }
+        // A base that cannot succeed is refused before the command is read or the roster
+        // queried, so a member sending such appends costs the others next to nothing.
+        if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
+            fail(response, *stale);
+            return;
+        }
         std::optional<WorkspaceCommand> command;
         try {
             command.emplace(json::Codec<WorkspaceCommand>::decode((*body)["command"]));

@@ -13,7 +13,8 @@ bool namesEndpoint(std::string_view routedPath) { return routedPath.starts_with(
 std::string projectSegment(std::string_view routedPath) {
     if (!namesEndpoint(routedPath)) return {};
     const std::string_view rest = routedPath.substr(endpointPrefix.size());
-    return std::string(rest.substr(0, rest.find('/')));
+    // A path parameter (";…") is not part of the project id the segment names.
+    return std::string(rest.substr(0, rest.find_first_of("/;")));
 }
 
 std::string fieldValue(const std::string& origin, const std::string& projectSegment) {

@@ -15,7 +15,8 @@ inline constexpr std::string_view fieldName = "WWW-Authenticate";
 // "/mcp/<project>…", whatever follows.
 bool namesEndpoint(std::string_view routedPath);
 
-// The project segment of such a path, as the request names it.
+// The project segment of such a path, as the request names it, without a path parameter
+// (";…") it carries.
 std::string projectSegment(std::string_view routedPath);
 
 // The field's value for the endpoint whose project segment is `projectSegment` (as the

@@ -63,6 +63,9 @@ public:
     void handOn();
     // The holder waits for the line to change (a newcomer, a request leaving) until `until`.
     void awaitChange(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+    // What the holder waits for changed outside the line (one it waited for will not come):
+    // it looks again.
+    void wakeHolder() { changed(); }
 
     // The requests of the kind in the line, oldest first.
     std::vector<std::shared_ptr<LineWaiter>> waiting(LineWaiter::Kind kind) const;
