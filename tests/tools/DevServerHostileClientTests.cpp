@@ -262,6 +262,29 @@ TEST(DevServerHostileClients, DeeplyNestedBodiesAreRefusedBeforeAnyHandlerOnEver
     }
 }
 
+TEST(DevServerHostileClients, ANumberLongerThanAnyValueIsRefusedBeforeItIsParsed) {
+    HostileFixture f;
+    const std::string refusal = "The request body holds a number longer than any value it can carry.";
+    struct Case {
+        std::string path;
+        std::size_t digits;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"/api/v1/auth/login", 512, false},
+        {"/api/v1/auth/login", 513, true},
+        {f.projectPath() + "/events", 200'000, true},
+        {"/world-model/ingest/dovede", 1'000'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " with a number of " + std::to_string(c.digits) + " digits");
+        const Answer answer = f.send("POST", c.path, "{\"x\":1" + std::string(c.digits - 1, '0') + "}");
+        const bool refused = answer.status == 422 && answer.body["detail"]["message"] == refusal;
+        EXPECT_EQ(refused, c.refused) << answer.text;
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
 TEST(DevServerHostileClients, EachRouteTakesOnlyTheBodyItNeeds) {
     // A small share limit, so a body of empty lists under it stays quick to build.
     HostileFixture f([](DevServerOptions& options) { options.maximumShareBytes = 4 * 1024 * 1024; });

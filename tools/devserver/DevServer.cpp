@@ -18,6 +18,7 @@
 #include "core/support/text/Text.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/types/JsonNesting.hpp"
+#include "core/support/types/JsonNumberLength.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
 #include "devserver/answers/LargeAnswerTurns.hpp"
@@ -416,6 +417,12 @@ struct DevServer::Impl {
         const auto extent = JsonNesting::extent(body);
         if (extent.depth > JsonNesting::maximumDepth) {
             return EarlyAnswer{422, "The request body nests too deeply.", "invalid_body", std::nullopt};
+        }
+        // A parser holds a number's text whole before it can say what it is (and quotes it in
+        // its error): a body of one huge number would cost several times its size.
+        if (!JsonNumberLength::isWithinLimit(body)) {
+            return EarlyAnswer{422, "The request body holds a number longer than any value it can carry.", "invalid_body",
+                               std::nullopt};
         }
         // Within the cap, what the elements would take once parsed is bounded too (bodies
         // smaller than this parse to a few MiB at most, whatever they hold).
