@@ -23,6 +23,7 @@
 
 #include "SmokeRun.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
@@ -40,6 +41,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
@@ -90,12 +92,28 @@ struct Sample {
     explicit Sample(Long which) {
         WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         const std::string line = longLine();
+        // The viewer the store resolves, and a teammate.
+        const std::optional<PersonID> viewer = make(snapshot)->access().viewerPersonID();
+        std::optional<PersonID> teammate;
+        for (const auto& [id, person] : snapshot.people) {
+            if (id != viewer) teammate = id;
+        }
+        // A teammate's assumption that tags the viewer, linked to one task: the viewer's
+        // heads-up lists it beside the blocker.
+        Assumption assumption;
+        assumption.id = AssumptionID("assumption.bench");
+        assumption.title = "The retailer keeps the 12th";
+        assumption.createdBy = teammate;
+        assumption.createdAt = SampleWorkspaceFactory::referenceNow.addingSeconds(-86'400.0);
+        if (viewer) assumption.affectedPersonIDs = {*viewer};
+        // The last task in the map's order, so that the blocker chosen below is another.
+        for (const auto& [id, item] : snapshot.workItems) assumption.linkedWorkItemIDs = {id};
         switch (which) {
             case Long::blockerReason: {
-                // The blocker the viewer's heads-up lists first.
-                const auto found = firstHeadsUpBlocker(snapshot);
-                longItem = found ? *found : snapshot.blockers.begin()->first;
+                // The first blocker, waiting on the viewer.
+                longItem = snapshot.blockers.begin()->first;
                 snapshot.blockers.at(longItem).reason = line;
+                snapshot.blockers.at(longItem).ownerID = viewer;
                 break;
             }
             case Long::meetingTitle:
@@ -103,15 +121,12 @@ struct Sample {
                 longMeeting = snapshot.meetings.begin()->first;
                 break;
             case Long::assumptionTitle:
-                for (auto& [id, assumption] : snapshot.assumptions) {
-                    if (assumption.linkedWorkItemIDs.empty()) continue;
-                    assumption.title = line;
-                    longAssumption = id;
-                    longItem = assumption.linkedWorkItemIDs.front();
-                    break;
-                }
+                assumption.title = line;
+                longAssumption = assumption.id;
+                longItem = assumption.linkedWorkItemIDs.front();
                 break;
         }
+        snapshot.assumptions.emplace(assumption.id, std::move(assumption));
         store = make(std::move(snapshot));
     }
 
@@ -123,14 +138,6 @@ struct Sample {
                                                      std::move(configuration));
         made->setProjectionNow(SampleWorkspaceFactory::referenceNow);
         return made;
-    }
-
-    std::optional<WorkItemID> firstHeadsUpBlocker(const WorkspaceSnapshot& snapshot) {
-        const auto probe = make(snapshot);
-        for (const auto& item : probe->headsUp().headsUpItems()) {
-            if (const auto* blocker = std::get_if<HeadsUpItem::Ref::Blocker>(&item.ref().value)) return blocker->id;
-        }
-        return std::nullopt;
     }
 
     void settle() {

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+#include <string_view>
+
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // The heading and the separator every inspector uses, so their sections read alike.
@@ -22,5 +25,10 @@ QWidget* heading(const QString& title, const QString& subtitle, const QString& s
 
 // A plain-text paragraph that wraps onto as many lines as it needs.
 QLabel* paragraph(const QString& text, double points, const QColor& color, QWidget* parent);
+
+// When `text` is longer than a card or heading shows of it, its whole under `title` in a
+// read-only view named `name` (WholeTextView), added to `layout`; nothing otherwise.
+void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
+                            QWidget* parent);
 
 }  // namespace dovede::app::InspectorPrimitives
