@@ -58,13 +58,13 @@ void HeadsUpBlockerInspector::build() {
     // its own, laid out in pieces.
     const std::string headingText = HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName);
     auto* request = InspectorPrimitives::heading(
-        shownLabelText(headingText),
+        shownLabelText(headingText, InspectorPrimitives::headingCharacters),
         shownLabelText(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
         "headsUpBlockerRequest", content_);
     CoachTargetRegistry::mark(request, IntroductionCoachTarget::requestContext(itemID_));
     column->addWidget(request);
     InspectorPrimitives::addWholeTextWhenElided(column, headingText, "Whole request", "headsUpBlockerWholeText",
-                                                content_);
+                                                content_, InspectorPrimitives::headingCharacters);
     column->addWidget(InspectorPrimitives::divider(content_));
 
     if (const auto unblocking = HeadsUpInspectorPresentation::unblockingTask(itemID_, snapshot)) {

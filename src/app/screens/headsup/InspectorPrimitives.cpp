@@ -54,8 +54,8 @@ QLabel* paragraph(const QString& text, double points, const QColor& color, QWidg
 }
 
 void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
-                            QWidget* parent) {
-    if (!ShownText::isElided(text)) return;
+                            QWidget* parent, std::size_t shownCharacters) {
+    if (!ShownText::isElided(text, shownCharacters)) return;
     auto* block = new QVBoxLayout();
     block->setSpacing(6);
     block->addWidget(sectionLabel(title, parent));
