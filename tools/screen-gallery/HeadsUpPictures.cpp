@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <variant>
 
 #include "GalleryPictures.hpp"
@@ -95,8 +96,19 @@ bool saveHeadsUpOver(const QDir& folder, WorkspaceSnapshot snapshot, const QStri
 
 }  // namespace
 
+// The sample with every blocker's reason one line of 250,000 bytes: the cards and the
+// inspector's heading show its start, the inspector the whole below it.
+WorkspaceSnapshot longReasons() {
+    WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(pictureTime);
+    std::string reason;
+    while (reason.size() < 250'000) reason += "Waiting on the vendor's signed contract and the lease review ";
+    for (auto& [id, blocker] : snapshot.blockers) blocker.reason = reason;
+    return snapshot;
+}
+
 bool saveHeadsUp(const QDir& folder) {
     bool written = saveHeadsUpOver(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-");
+    written = saveHeadsUpOver(folder, longReasons(), "headsup-long-") && written;
     return saveHeadsUpOver(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
 }
 

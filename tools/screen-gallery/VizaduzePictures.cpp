@@ -3,7 +3,10 @@
 #include "ScreenPictures.hpp"
 
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <string>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
@@ -162,9 +165,28 @@ bool saveGovernedMomentum(const QDir& folder) {
 
 }  // namespace
 
+// Meetings with one title of 250,000 bytes on one line, its whole shown.
+bool saveLongMeetingTitle(const QDir& folder) {
+    WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(pictureTime);
+    std::string title;
+    while (title.size() < 250'000) title += "Quarterly planning with every partner and the retail leads ";
+    snapshot.meetings.begin()->second.title = title;
+    Screen screen(std::move(snapshot));
+    screen.store().selection().setSelectedNavigation(NavigationSection::meetings);
+    screen.rest();
+    auto* view = screen.window().findChild<app::MeetingsView*>();
+    if (view == nullptr) return false;
+    for (auto* card : view->cards()) {
+        if (auto* show = card->findChild<QPushButton*>("meetingWholeTitleButton")) show->click();
+    }
+    screen.rest();
+    return takePicture(folder, "meetings-long-title", screen.window());
+}
+
 bool saveVizaduze(const QDir& folder) {
     bool written = saveVizaduzeOver(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-");
     written = saveVizaduzeOver(folder, WorkspaceSnapshot{}, "vizaduze-empty-") && written;
+    written = saveLongMeetingTitle(folder) && written;
     return saveGovernedMomentum(folder) && written;
 }
 

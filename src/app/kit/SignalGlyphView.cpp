@@ -9,6 +9,7 @@
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 
 namespace dovede::app {
 
@@ -22,11 +23,14 @@ constexpr double hoverSeconds = 0.18;
 }  // namespace
 
 SignalGlyphView::SignalGlyphView(CardSignal signal, Scheduler* scheduler, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), signal_(std::move(signal)) {
+    : QWidget(parent),
+      signal_(std::move(signal)),
+      label_(shownLabelText(signal_.label)),
+      detail_(signal_.detail ? shownLabelText(*signal_.detail) : QString()) {
     setObjectName("signalGlyph");
     setAttribute(Qt::WA_Hover);
     // The label is shown as help text; it can name people, so it stays plain text.
-    PlainToolTip::set(this, QString::fromStdString(signal_.label));
+    PlainToolTip::set(this, label_);
     // Hovered, the glyph widens to its label as far as its row has room, and no further:
     // a long label is cut, and the card around it keeps its width.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -47,9 +51,7 @@ QFont SignalGlyphView::textFont() const {
 }
 
 QString SignalGlyphView::shownText() const {
-    if (hovering_) return QString::fromStdString(signal_.label);
-    if (signal_.detail) return QString::fromStdString(*signal_.detail);
-    return {};
+    return hovering_ ? label_ : detail_;
 }
 
 void SignalGlyphView::setHovering(bool hovering) {
@@ -67,8 +69,7 @@ void SignalGlyphView::setHovering(bool hovering) {
 
 QSize SignalGlyphView::sizeFor(bool hovering) const {
     const QFontMetrics metrics(hovering ? Theme::font(11.5, QFont::Medium) : Theme::font(11, QFont::DemiBold));
-    const QString text = hovering ? QString::fromStdString(signal_.label)
-                                  : (signal_.detail ? QString::fromStdString(*signal_.detail) : QString());
+    const QString& text = hovering ? label_ : detail_;
     int width = glyphIconSize + 2 * (hovering ? 10 : 5);
     if (!text.isEmpty()) width += spacing + metrics.horizontalAdvance(text);
     const int height = std::max(glyphIconSize, metrics.height()) + 2 * glyphVerticalPadding;

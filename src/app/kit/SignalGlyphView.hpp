@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -45,6 +46,9 @@ private:
     QFont textFont() const;
 
     CardSignal signal_;
+    // The label and the detail as drawn: their starts, bounded once (a reason can be a page).
+    QString label_;
+    QString detail_;
     bool hovering_ = false;
     // 0 at rest, 1 fully hovered; drives the size and the wash while animating.
     double hoverAmount_ = 0;

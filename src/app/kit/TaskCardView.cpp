@@ -19,6 +19,8 @@
 #include "app/kit/MarkDoneButton.hpp"
 #include "app/kit/CardDragMime.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/SignalGlyphView.hpp"
@@ -32,7 +34,8 @@ namespace dovede::app {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+// A card shows the start of a long title or summary; the whole is in the inspector.
+QString qText(const std::string& text) { return shownLabelText(text); }
 
 // A title shows this many lines at most, the last ending in an ellipsis: the whole title
 // is in the inspector and in the card's tooltip.
@@ -242,7 +245,7 @@ void TaskCardView::resizeEvent(QResizeEvent* event) {
 }
 
 void TaskCardView::showTitleTip() {
-    const QString tip = title_->isElided() ? Qt::convertFromPlainText(title_->text(), Qt::WhiteSpaceNormal) : QString();
+    const QString tip = title_->isElided() ? PlainToolTip::text(title_->text()) : QString();
     if (tip != toolTip()) setToolTip(tip);
 }
 

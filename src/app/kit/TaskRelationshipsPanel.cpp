@@ -8,6 +8,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/FlowLayout.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/RelationshipPill.hpp"
 #include "app/kit/ShellCard.hpp"
@@ -26,7 +27,7 @@ public:
                         QWidget* parent)
         : QWidget(parent), activate_(std::move(activate)) {
         setObjectName("assumptionRow");
-        setAccessibleName(QString::fromStdString(row.title));
+        setAccessibleName(shownLabelText(row.title));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         auto* layout = new QHBoxLayout(this);
@@ -38,7 +39,7 @@ public:
         layout->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto* title = KitLabels::make(QString::fromStdString(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
+        auto* title = KitLabels::make(shownLabelText(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
         title->setObjectName("assumptionTitle");
         title->setWordWrap(true);
         title->setMaximumHeight(2 * title->fontMetrics().lineSpacing());
@@ -124,7 +125,7 @@ void TaskRelationshipsPanel::rebuild() {
         auto* row = new FlowLayout(6);
         row->setObjectName("linkedPeople");
         for (const auto& pill : presentation_.people) {
-            auto* widget = new RelationshipPill(QString::fromStdString(pill.text),
+            auto* widget = new RelationshipPill(shownLabelText(pill.text),
                                                 std::string(TaskRelationshipsPresentation::personSymbol));
             widget->setProperty("personID", QString::fromStdString(pill.id.rawValue));
             row->addItem(widget);

@@ -40,6 +40,9 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(const HeadsUpStores& stor
         QString::fromStdString(
             HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, stores_.access.viewerPersonID())),
         "headsUpRaisedBy", this));
+    // The card names the assumption by the start of its title; the whole title is here.
+    InspectorPrimitives::addWholeTextWhenElided(layout, assumption_.title, "Whole assumption",
+                                                "headsUpAssumptionWholeText", this);
 
     layout->addWidget(InspectorPrimitives::divider(this));
     layout->addWidget(new LinkedTaskContextSection(

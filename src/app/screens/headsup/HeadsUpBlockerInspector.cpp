@@ -10,6 +10,7 @@
 #include "app/screens/headsup/HeadsUpStoreCall.hpp"
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
@@ -53,12 +54,17 @@ void HeadsUpBlockerInspector::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
+    // The heading shows the start of a long reason; the whole of it follows in a view of
+    // its own, laid out in pieces.
+    const std::string headingText = HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName);
     auto* request = InspectorPrimitives::heading(
-        QString::fromStdString(HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName)),
-        QString::fromStdString(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
+        shownLabelText(headingText, InspectorPrimitives::headingCharacters),
+        shownLabelText(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
         "headsUpBlockerRequest", content_);
     CoachTargetRegistry::mark(request, IntroductionCoachTarget::requestContext(itemID_));
     column->addWidget(request);
+    InspectorPrimitives::addWholeTextWhenElided(column, headingText, "Whole request", "headsUpBlockerWholeText",
+                                                content_, InspectorPrimitives::headingCharacters);
     column->addWidget(InspectorPrimitives::divider(content_));
 
     if (const auto unblocking = HeadsUpInspectorPresentation::unblockingTask(itemID_, snapshot)) {
@@ -66,7 +72,7 @@ void HeadsUpBlockerInspector::build() {
         block->setSpacing(6);
         block->addWidget(InspectorPrimitives::sectionLabel("Unblock task", content_));
         auto* line = InspectorPrimitives::paragraph(
-            QString::fromStdString(HeadsUpInspectorPresentation::unblockingTaskLine(*unblocking)), 13, Theme::inkSoft(),
+            shownLabelText(HeadsUpInspectorPresentation::unblockingTaskLine(*unblocking)), 13, Theme::inkSoft(),
             content_);
         line->setObjectName("headsUpUnblockingTask");
         block->addWidget(line);
@@ -82,7 +88,7 @@ void HeadsUpBlockerInspector::build() {
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
     clear_ = new HeadsUpActionButton(
-        QString::fromStdString(HeadsUpInspectorPresentation::clearedLabel(
+        shownLabelText(HeadsUpInspectorPresentation::clearedLabel(
             HeadsUpProjectionFactory::blockerSubject(itemID_, blocker_, snapshot, ownerName))),
         HeadsUpActionButton::Look::prominent, Theme::color(DovedeColor::positive), content_);
     clear_->setObjectName("headsUpClearBlocker");
@@ -132,7 +138,7 @@ void HeadsUpBlockerInspector::build() {
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
         preview->setCanDrag(false);
         preview->setFocusPolicy(Qt::NoFocus);
-        preview->setAccessibleName("Task card preview. " + QString::fromStdString(found->second.title));
+        preview->setAccessibleName("Task card preview. " + shownLabelText(found->second.title));
         cardSection->addWidget(preview);
     } else {
         cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
 
@@ -63,7 +64,9 @@ HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
 QString HeadsUpCard::sentenceMarkup(const HeadsUpSentence& sentence) {
     QString markup;
     for (const auto& run : sentence.runs()) {
-        const QString escaped = QString::fromStdString(run.text).toHtmlEscaped();
+        // Each stretch shows its start only: a title or reason a page long is read in the
+        // inspector, not laid out whole in every card.
+        const QString escaped = shownLabelText(run.text).toHtmlEscaped();
         markup += run.strong ? QStringLiteral("<span style=\"font-weight:700\">") + escaped + QStringLiteral("</span>")
                              : escaped;
     }
@@ -82,10 +85,16 @@ void HeadsUpCard::showItem(const HeadsUpItem& item) {
     const bool showsPrompt = item.detailPrompt().has_value() && item.detail().has_value();
     promptBlock_->setVisible(showsPrompt);
     prompt_->setText(showsPrompt ? QString::fromStdString(*item.detailPrompt()) : QString());
-    detail_->setText(showsPrompt ? QString::fromStdString(*item.detail()) : QString());
+    detail_->setText(showsPrompt ? shownLabelText(*item.detail()) : QString());
     facts_->setVisible(!item.metaFragments().empty());
     facts_->setText(QString::fromStdString(HeadsUpScreenPresentation::factsLine(item.metaFragments())));
-    setAccessibleName(QString::fromStdString(item.accessibilityText()));
+    // The item's spoken text, its long parts bounded as they are drawn.
+    QString spoken = shownLabelText(item.sentence().plainText());
+    const auto append = [&spoken](const QString& part) { spoken += QStringLiteral(". ") + part; };
+    if (item.detailPrompt()) append(QString::fromStdString(*item.detailPrompt()));
+    if (item.detail()) append(shownLabelText(*item.detail()));
+    for (const auto& fragment : item.metaFragments()) append(QString::fromStdString(fragment));
+    setAccessibleName(spoken);
 }
 
 void HeadsUpCard::setSelected(bool selected) {

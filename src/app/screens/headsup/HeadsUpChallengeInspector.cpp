@@ -7,6 +7,7 @@
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -24,6 +25,9 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(const HeadsUpStores& stores
     layout->addWidget(InspectorPrimitives::heading(
         "Respond to the challenge", "Your assumption was challenged — the linked work is paused until you respond.",
         "headsUpChallengeNote", this));
+    // The card names the assumption by the start of its title; the whole title is here.
+    InspectorPrimitives::addWholeTextWhenElided(layout, assumption_.title, "Whole assumption",
+                                                "headsUpAssumptionWholeText", this);
 
     const auto reason = HeadsUpProjectionFactory::latestChallengeReason(assumption_.id, stores_.access.context().snapshot);
     if (reason && !reason->empty()) {
@@ -31,10 +35,12 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(const HeadsUpStores& stores
         auto* block = new QVBoxLayout();
         block->setSpacing(8);
         block->addWidget(InspectorPrimitives::sectionLabel("The challenge", this));
-        auto* text = InspectorPrimitives::paragraph(QString::fromStdString(*reason), 13.5, Theme::inkSoft(), this);
+        auto* text = InspectorPrimitives::paragraph(shownLabelText(*reason), 13.5, Theme::inkSoft(), this);
         text->setObjectName("headsUpChallengeReason");
         block->addWidget(text);
         layout->addLayout(block);
+        InspectorPrimitives::addWholeTextWhenElided(layout, *reason, "Whole challenge", "headsUpChallengeWholeText",
+                                                    this);
     }
     thread_ = HeadsUpThreadSection::addTo(layout, this);
     refresh();

@@ -7,6 +7,7 @@
 
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 
@@ -46,7 +47,7 @@ QWidget* entryRow(const AssumptionThreadEntryProjection& entry, Instant now, QWi
     line->addStretch(1);
     column->addLayout(line);
     if (!entry.detail.empty()) {
-        auto* detail = InspectorPrimitives::paragraph(QString::fromStdString(entry.detail), 13, Theme::inkSoft(), row);
+        auto* detail = InspectorPrimitives::paragraph(shownLabelText(entry.detail), 13, Theme::inkSoft(), row);
         detail->setObjectName("headsUpThreadDetail");
         column->addWidget(detail);
     }

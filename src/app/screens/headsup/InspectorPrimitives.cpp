@@ -6,6 +6,8 @@
 
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/WholeTextView.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::app::InspectorPrimitives {
 
@@ -49,6 +51,19 @@ QLabel* paragraph(const QString& text, double points, const QColor& color, QWidg
     auto* label = KitLabels::make(text, Theme::font(points), color, parent);
     label->setWordWrap(true);
     return label;
+}
+
+void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
+                            QWidget* parent, std::size_t shownCharacters) {
+    if (!ShownText::isElided(text, shownCharacters)) return;
+    auto* block = new QVBoxLayout();
+    block->setSpacing(6);
+    block->addWidget(sectionLabel(title, parent));
+    auto* whole = new WholeTextView(text, parent);
+    whole->setObjectName(name);
+    whole->setAccessibleName(title);
+    block->addWidget(whole);
+    layout->addLayout(block);
 }
 
 }  // namespace dovede::app::InspectorPrimitives

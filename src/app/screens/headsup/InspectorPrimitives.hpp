@@ -3,7 +3,13 @@
 #include <QColor>
 #include <QString>
 
+#include <cstddef>
+#include <string_view>
+
+#include "core/support/text/ShownText.hpp"
+
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // The heading and the separator every inspector uses, so their sections read alike.
@@ -22,5 +28,14 @@ QWidget* heading(const QString& title, const QString& subtitle, const QString& s
 
 // A plain-text paragraph that wraps onto as many lines as it needs.
 QLabel* paragraph(const QString& text, double points, const QColor& color, QWidget* parent);
+
+// A heading shows at most this many characters of a text someone wrote: two or three lines.
+inline constexpr std::size_t headingCharacters = 120;
+
+// When `text` is longer than the `shownCharacters` a card or heading shows of it, its whole
+// under `title` in a read-only view named `name` (WholeTextView), added to `layout`;
+// nothing otherwise.
+void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
+                            QWidget* parent, std::size_t shownCharacters = ShownText::rowLength);
 
 }  // namespace dovede::app::InspectorPrimitives

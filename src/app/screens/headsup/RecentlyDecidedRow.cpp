@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
@@ -32,12 +33,12 @@ RecentlyDecidedRow::RecentlyDecidedRow(const RecentlyDecidedItem& item, Instant 
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    sentence_ = KitLabels::make(QString::fromStdString(item.sentence), Theme::font(13.5), Theme::ink(), this);
+    sentence_ = KitLabels::make(shownLabelText(item.sentence), Theme::font(13.5), Theme::ink(), this);
     sentence_->setObjectName("recentlyDecidedSentence");
     sentence_->setWordWrap(true);
     texts->addWidget(sentence_);
     if (item.subtext) {
-        subtext_ = KitLabels::make(QString::fromStdString(*item.subtext), Theme::font(12.5), Theme::inkMeta(), this);
+        subtext_ = KitLabels::make(shownLabelText(*item.subtext), Theme::font(12.5), Theme::inkMeta(), this);
         subtext_->setObjectName("recentlyDecidedSubtext");
         subtext_->setWordWrap(true);
         // An empty note keeps its line.
@@ -56,7 +57,7 @@ RecentlyDecidedRow::RecentlyDecidedRow(const RecentlyDecidedItem& item, Instant 
     row->addWidget(pill_, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
     row->addWidget(age_, 0, Qt::AlignTop);
-    setAccessibleName(QString::fromStdString(std::string(label(item.outcome)) + ". " + item.sentence));
+    setAccessibleName(QString::fromStdString(std::string(label(item.outcome)) + ". ") + shownLabelText(item.sentence));
 }
 
 }  // namespace dovede::app

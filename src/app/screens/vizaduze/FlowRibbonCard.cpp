@@ -12,6 +12,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
@@ -118,8 +119,9 @@ FlowRowView::FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Spoken as one element; away notes beside names are not kept yet, so the summary is
     // the whole label.
-    setAccessibleName(toQString(row_.accessibilitySummary()));
-    if (row_.stall) PlainToolTip::set(this, toQString(row_.accessibilitySummary()));
+    const QString spoken = shownLabelText(row_.accessibilitySummary(), 2 * ShownText::rowLength);
+    setAccessibleName(spoken);
+    if (row_.stall) PlainToolTip::set(this, spoken);
     titleLines_ = titleLines(nameColumnWidth);
     if (const auto downstream = row_.downstreamLabel()) downstream_ = toQString(*downstream);
     const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines_.size();
@@ -172,7 +174,7 @@ QPixmap FlowRowView::hatchedCell(QSizeF size, qreal devicePixelRatio) {
 
 QStringList FlowRowView::titleLines(double width) const {
     QStringList lines;
-    const QString title = toQString(row_.title);
+    const QString title = shownLabelText(row_.title);
     QTextLayout layout(title, titleFont());
     layout.beginLayout();
     QString rest = title;
@@ -263,12 +265,12 @@ void FlowRowView::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(annotationFont());
         painter.setFont(annotationFont());
         const double room = width - left;
-        const QString annotation = metrics.elidedText(toQString(row_.stall->annotation), Qt::ElideRight, room);
+        const QString annotation = metrics.elidedText(shownLabelText(row_.stall->annotation), Qt::ElideRight, room);
         painter.setPen(Theme::color(DovedeColor::critical));
         painter.drawText(QPointF(left, top + metrics.ascent()), annotation);
         if (row_.stall->releaseNote) {
             const double used = metrics.horizontalAdvance(annotation);
-            const QString note = metrics.elidedText(QStringLiteral(" \u00b7 ") + toQString(*row_.stall->releaseNote),
+            const QString note = metrics.elidedText(QStringLiteral(" \u00b7 ") + shownLabelText(*row_.stall->releaseNote),
                                                     Qt::ElideRight, std::max(0.0, room - used));
             painter.setPen(Theme::color(DovedeColor::positive));
             painter.drawText(QPointF(left + used, top + metrics.ascent()), note);

@@ -1,16 +1,20 @@
 #include "app/screens/vizaduze/MeetingsView.hpp"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/kit/EmptyStateView.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
+#include "app/kit/text/WholeTextView.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
 #include "core/projections/vizaduze/MeetingsPresentation.hpp"
@@ -53,9 +57,29 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
     column->setSpacing(8);
     QFont titleFont = Theme::font(17, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    auto* title = VizaduzeParts::text(toQString(meeting.title), titleFont, Theme::ink(), 0, this);
+    // The card shows the start of a long title; the whole of it is one press away, laid
+    // out in pieces only when asked for.
+    auto* title = VizaduzeParts::text(shownLabelText(meeting.title), titleFont, Theme::ink(), 0, this);
     title->setObjectName("meetingTitle");
     column->addWidget(title);
+    if (ShownText::isElided(meeting.title)) {
+        auto* show = new QPushButton(QStringLiteral("Show whole title"), this);
+        show->setObjectName("meetingWholeTitleButton");
+        InspectorButtons::dressAccentLink(show, "chevron.right");
+        column->addWidget(show, 0, Qt::AlignLeft);
+        connect(show, &QPushButton::clicked, this, [this, show, column] {
+            if (wholeTitle_ == nullptr) {
+                wholeTitle_ = new WholeTextView(meeting_.title, this);
+                wholeTitle_->setObjectName("meetingWholeTitle");
+                wholeTitle_->setAccessibleName(QStringLiteral("Whole title"));
+                column->insertWidget(column->indexOf(show) + 1, wholeTitle_);
+                wholeTitle_->hide();
+            }
+            const bool showing = !wholeTitle_->isVisible();
+            wholeTitle_->setVisible(showing);
+            show->setText(showing ? QStringLiteral("Hide whole title") : QStringLiteral("Show whole title"));
+        });
+    }
     auto* facts = new QHBoxLayout();
     facts->setSpacing(8);
     auto* start = fact("clock", startLabel, this);
@@ -76,13 +100,13 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(4);
         for (const auto& work : meeting.visibleLinkedWork) {
-            lines->addWidget(VizaduzeParts::text(toQString(work.title), Theme::font(13.5), Theme::inkSoft(), 1, inset));
+            lines->addWidget(VizaduzeParts::text(shownLabelText(work.title), Theme::font(13.5), Theme::inkSoft(), 1, inset));
         }
         linked_ = inset;
         column->addWidget(inset);
     }
     layout->addLayout(column, 1);
-    setAccessibleName(toQString(meeting.title) + QStringLiteral(", ") + startLabel + QStringLiteral(", ") +
+    setAccessibleName(shownLabelText(meeting.title) + QStringLiteral(", ") + startLabel + QStringLiteral(", ") +
                       toQString(MeetingsPresentation::durationLabel(meeting.durationMinutes)) + QStringLiteral(", ") +
                       toQString(meeting.linkedWorkLabel()));
 }

@@ -22,10 +22,13 @@ public:
     MeetingFactualCard(const MeetingFactualRow& meeting, const QString& startLabel, QWidget* parent);
     const MeetingFactualRow& meeting() const { return meeting_; }
     QWidget* linkedPanel() const { return linked_; }
+    // The whole title, once asked for; none before.
+    QWidget* wholeTitle() const { return wholeTitle_; }
 
 private:
     MeetingFactualRow meeting_;
     QWidget* linked_ = nullptr;
+    QWidget* wholeTitle_ = nullptr;
 };
 
 // The Meetings section: every meeting of the open project, earliest first, read-only; or,

@@ -6,6 +6,7 @@
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedCopy.hpp"
 
@@ -33,8 +34,10 @@ QWidget* tagGrid(const std::vector<std::string>& labels, int minimumWidth, QWidg
     return grid;
 }
 
-// A row or notice is spoken as one element, by its own label.
-void speakAsOne(QWidget* widget, const std::string& label) { widget->setAccessibleName(toQString(label)); }
+// A row or notice is spoken as one element, by its own label, bounded as its lines are.
+void speakAsOne(QWidget* widget, const std::string& label) {
+    widget->setAccessibleName(shownLabelText(label, 2 * ShownText::rowLength));
+}
 
 QWidget* cardWithHeader(std::string_view title, std::string_view detail, QVBoxLayout*& column, QWidget* parent) {
     auto* card = new ShellCard(20, parent);
@@ -55,13 +58,13 @@ QWidget* taskRow(const MomentumGovernedTaskRowPresentation& row, QWidget* parent
     titleLine->setSpacing(7);
     QFont titleFont = Theme::font(13.5, QFont::DemiBold);
     titleFont.setItalic(row.isPlaceholder);
-    titleLine->addWidget(VizaduzeParts::text(toQString(row.title), titleFont,
+    titleLine->addWidget(VizaduzeParts::text(shownLabelText(row.title), titleFont,
                                              row.isPlaceholder ? Theme::inkMeta() : Theme::ink(), 2, panel));
     if (row.bandLabel) titleLine->addWidget(pill(*row.bandLabel, row.bandTone.value_or(SignalTone::neutral), panel));
     titleLine->addStretch(1);
     column->addLayout(titleLine);
     if (row.detail) {
-        column->addWidget(VizaduzeParts::text(toQString(*row.detail), Theme::font(12), Theme::inkMeta(), 0, panel));
+        column->addWidget(VizaduzeParts::text(shownLabelText(*row.detail), Theme::font(12), Theme::inkMeta(), 0, panel));
     }
     auto* meta = new QHBoxLayout();
     meta->setSpacing(8);

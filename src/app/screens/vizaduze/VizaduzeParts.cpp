@@ -11,13 +11,22 @@
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
 
 namespace dovede::app::VizaduzeParts {
 
+namespace {
+
+// No label of the screen is read past this many characters: the screen's own sentences are
+// shorter, and a page of someone's text is never laid out whole.
+constexpr std::size_t labelCharacters = 2'000;
+
+}  // namespace
+
 QWidget* text(const QString& value, const QFont& font, const QColor& color, int lines, QWidget* parent) {
-    auto* label = new WrappingLabel(value, parent);
+    auto* label = new WrappingLabel(shownLabelText(value, labelCharacters), parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     QPalette palette = label->palette();

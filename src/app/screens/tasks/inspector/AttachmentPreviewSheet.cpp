@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/MiddleElidedLabel.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
 
 namespace dovede::app {
@@ -82,9 +82,10 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : KitSheet(paren
     image_->setContentsMargins(12, 12, 12, 12);
     image_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     areaLayout->addWidget(image_);
-    text_ = new QPlainTextEdit(area_);
+    // Shown verbatim: selectable, never edited, never read as markup. A file of one long
+    // line is held in pieces, each laid out alone, so it opens and resizes in a frame.
+    text_ = new PiecedPlainTextEdit(area_);
     text_->setObjectName("attachmentPreviewText");
-    // Shown verbatim: selectable, never edited, never read as markup.
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setTabChangesFocus(true);
@@ -138,7 +139,7 @@ void AttachmentPreviewSheet::setSelection(const AttachmentPreviewSelection& sele
         const auto bytes = readStart(path);
         const std::string shown =
             Preview::text(bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, attachment.byteSize);
-        text_->setPlainText(QString::fromStdString(shown));
+        text_->setText(QString::fromStdString(shown));
         text_->show();
         return;
     }

@@ -5,10 +5,11 @@
 #include "core/models/attachments/AttachmentPreviewSelection.hpp"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace dovede::app {
+
+class PiecedPlainTextEdit;
 
 // The preview of one attachment, a window-modal sheet of 720 by 560 points: its name and
 // "Done" over an image fitted to the area, the beginning of a text file, or a message in
@@ -24,7 +25,8 @@ public:
     QLabel* filenameLabel() const { return filename_; }
     QPushButton* doneButton() const { return done_; }
     QLabel* imageView() const { return image_; }
-    QPlainTextEdit* textView() const { return text_; }
+    // The file's text, a long line held in pieces; `text()` is the file's start as read.
+    PiecedPlainTextEdit* textView() const { return text_; }
     QLabel* messageLabel() const { return message_; }
 
     static constexpr int sheetWidth = 720;
@@ -42,7 +44,7 @@ private:
     QPushButton* done_;
     QWidget* area_;
     QLabel* image_;
-    QPlainTextEdit* text_;
+    PiecedPlainTextEdit* text_;
     QLabel* message_;
     QPixmap picture_;
 };

@@ -9,6 +9,7 @@
 #include "app/screens/tasks/inspector/BossAvatar.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {
@@ -50,8 +51,9 @@ ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent&
 void ExistingAssumptionRow::setContent(const ExistingAssumptionRowContent& content) {
     content_ = content;
     avatar_->setName(QString::fromStdString(content.bossName));
-    title_->setText(QString::fromStdString(content.title));
-    subtitle_->setText(QString::fromStdString(content.subtitle));
+    // The row shows the start of a long title; the assumption it opens shows the whole.
+    title_->setText(shownLabelText(content.title));
+    subtitle_->setText(shownLabelText(content.subtitle));
     if (content.stateIcon) {
         stateIcon_->setPixmap(
             Symbols::tinted(content.stateIcon->symbol, 16, Theme::color(content.stateIcon->color), devicePixelRatioF()));

@@ -22,6 +22,7 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/text/ShownText.hpp"
 
 using namespace dovede;
 
@@ -102,8 +103,8 @@ private Q_SLOTS:
         }
     }
 
-    // A very long title shows a few lines on its card, ending in an ellipsis; the
-    // tooltip and the inspector hold all of it.
+    // A very long title shows a few lines of its start on its card, ending in an ellipsis;
+    // the tooltip shows a bounded start too, and the inspector holds all of it.
     void aLongTitleIsElidedOnItsCardAndWholeElsewhere() {
         std::string title;
         while (title.size() < 5000) title += "launch checklist item " + std::to_string(title.size()) + " ";
@@ -116,10 +117,11 @@ private Q_SLOTS:
         QVERIFY(label->visibleLines().size() <= 4);
         QVERIFY(label->visibleLines().back().endsWith(QChar(0x2026)));
         QVERIFY(card->height() < 12 * label->fontMetrics().lineSpacing());
-        QVERIFY(card->toolTip().contains(QString::fromStdString(title.substr(4900, 40))));
-        // The title itself is kept whole.
-        QCOMPARE(label->text().toStdString(), title);
-        QCOMPARE(card->accessibleName().toStdString(), title);
+        QVERIFY(card->toolTip().contains(QString::fromStdString(title.substr(0, 40))));
+        QVERIFY(card->toolTip().size() < 1'000);
+        // The card is handed only the title's start: a page-long title is never laid out whole.
+        QCOMPARE(label->text().toStdString(), ShownText::elided(title));
+        QCOMPARE(card->accessibleName().toStdString(), ShownText::elided(title));
 
         shown.store->selection().selectItem(shown.titled);
         shown.settle();

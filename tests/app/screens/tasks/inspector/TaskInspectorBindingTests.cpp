@@ -25,6 +25,7 @@
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
@@ -669,7 +670,7 @@ private Q_SLOTS:
             QVERIFY(preview && preview->isVisible());
             QVERIFY(preview->findChild<QWidget*>(c.shown)->isVisible());
             QCOMPARE(preview->filenameLabel()->toolTip(), QString(c.filename));
-            if (preview->textView()->isVisible()) QCOMPARE(preview->textView()->toPlainText(), QString("hello, preview"));
+            if (preview->textView()->isVisible()) QCOMPARE(preview->textView()->text(), QString("hello, preview"));
             if (preview->imageView()->isVisible()) QVERIFY(!preview->imageView()->pixmap().isNull());
             QTest::mouseClick(preview->doneButton(), Qt::LeftButton);
             inspector.settle();

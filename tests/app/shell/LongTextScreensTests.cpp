@@ -1,0 +1,239 @@
+// A text of 250,000 bytes on one line (a blocker's reason, a meeting's title, an
+// assumption's title, a task's title, a text file's line) on the screens that show it: each
+// row or heading draws the start of the text, bounded and ending in an ellipsis, and the
+// whole text is one step away, exactly as written.
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "app/kit/SignalGlyphView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
+#include "app/kit/text/WholeTextView.hpp"
+#include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
+#include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+#include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
+#include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
+#include "app/screens/vizaduze/MeetingsView.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/text/ShownText.hpp"
+#include "support/MomentumHistoryBuilder.hpp"
+#include "support/StoreTestSupport.hpp"
+
+using namespace dovede;
+
+namespace long_text_screens_tests {
+
+using testing::momentum::day;
+using testing::momentum::MomentumHistoryBuilder;
+
+constexpr std::size_t longBytes = 250'000;
+
+// One line of words with letters of two and three bytes, `longBytes` long.
+std::string longLine() {
+    const std::string words = "Waiting on the vendor\xE2\x80\x99s signed contract and the caf\xC3\xA9 lease review ";
+    std::string line;
+    while (line.size() + words.size() <= longBytes) line += words;
+    line.append(longBytes - line.size(), 'x');
+    return line;
+}
+
+const QString ellipsis(QChar(0x2026));
+
+// A label's text is the start of `whole`, bounded, ending in an ellipsis.
+void verifyStartShown(const QString& shown, const std::string& whole, const char* where) {
+    QVERIFY2(shown.size() <= qsizetype(2 * ShownText::rowLength), qPrintable(QString("%1 draws %2 characters")
+                                                                              .arg(where)
+                                                                              .arg(shown.size())));
+    QVERIFY2(shown.endsWith(ellipsis), where);
+    const QString start = QString::fromStdString(whole).first(40);
+    QVERIFY2(shown.contains(start), where);
+}
+
+class LongTextScreensTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aLongBlockerReasonShowsItsStartOnItsCardAndTheWholeInItsInspector() {
+        const std::string reason = longLine();
+        WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        const WorkItemID blockedID = snapshot.blockers.begin()->first;
+        snapshot.blockers.at(blockedID).reason = reason;
+        testing::StoreHarness harness;
+        auto store = harness.make(snapshot);
+
+        using Run = HeadsUpSentence::Run;
+        const HeadsUpItem item(HeadsUpItem::Ref::blocker(blockedID), HeadsUpItemKind::blocker,
+                               HeadsUpSentence({Run::run("Review needed for "), Run::run(reason, true)}),
+                               std::string("Why"), reason, {"2 days"}, std::nullopt, 0);
+        app::HeadsUpCard card(item);
+        card.resize(700, 400);
+        card.show();
+        verifyStartShown(card.detailLabel()->text(), reason, "the card's detail");
+        QVERIFY(card.sentenceLabel()->text().size() < 4 * qsizetype(ShownText::rowLength));
+        QVERIFY(card.accessibleName().size() < 4 * qsizetype(ShownText::rowLength));
+        QVERIFY(card.accessibleName().endsWith(QStringLiteral("2 days")));
+
+        app::HeadsUpBlockerInspector pane(app::ScreenStores::headsUp(*store), blockedID,
+                                          snapshot.blockers.at(blockedID));
+        pane.resize(420, 900);
+        pane.show();
+        auto* heading = pane.findChild<QLabel*>("inspectorHeadingTitle");
+        QVERIFY(heading != nullptr);
+        verifyStartShown(heading->text(), reason, "the inspector's heading");
+        auto* whole = pane.findChild<app::WholeTextView*>("headsUpBlockerWholeText");
+        QVERIFY(whole != nullptr);
+        QVERIFY(whole->isReadOnly());
+        QCOMPARE(whole->text(), QString::fromStdString(reason));
+        QVERIFY(whole->pieceCount() > 0);
+
+        // A short reason is the heading itself, with nothing beside it.
+        Blocker shortBlocker = snapshot.blockers.at(blockedID);
+        shortBlocker.reason = "Waiting on the vendor";
+        app::HeadsUpBlockerInspector shortPane(app::ScreenStores::headsUp(*store), blockedID, shortBlocker);
+        QCOMPARE(shortPane.findChild<QLabel*>("inspectorHeadingTitle")->text(), QStringLiteral("Waiting on the vendor"));
+        QVERIFY(shortPane.findChild<app::WholeTextView*>() == nullptr);
+    }
+
+    void aLongAssumptionTitleShowsItsStartInTheTaskInspectorAndTheWholeWhereItOpens() {
+        const std::string title = longLine();
+        WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        Assumption assumption;
+        assumption.id = AssumptionID("assumption.long");
+        assumption.title = title;
+        assumption.linkedWorkItemIDs = {snapshot.workItems.begin()->first};
+        snapshot.assumptions.emplace(assumption.id, assumption);
+        testing::StoreHarness harness;
+        auto store = harness.make(snapshot);
+
+        ExistingAssumptionRowContent content;
+        content.assumptionID = assumption.id;
+        content.title = title;
+        content.subtitle = title;
+        app::ExistingAssumptionRow row(content);
+        row.resize(340, 80);
+        row.show();
+        auto* shown = row.findChild<QLabel*>("existingAssumptionTitle");
+        QVERIFY(shown != nullptr);
+        verifyStartShown(shown->text(), title, "the assumption's row");
+        verifyStartShown(row.findChild<QLabel*>("existingAssumptionSubtitle")->text(), title, "the row's subtitle");
+        QVERIFY(row.accessibleName().size() <= qsizetype(2 * ShownText::rowLength));
+
+        // The row opens the assumption, whose inspector holds the whole title.
+        app::HeadsUpAssumptionInspector pane(app::ScreenStores::headsUp(*store), assumption);
+        auto* whole = pane.findChild<app::WholeTextView*>("headsUpAssumptionWholeText");
+        QVERIFY(whole != nullptr);
+        QCOMPARE(whole->text(), QString::fromStdString(title));
+    }
+
+    void aLongMeetingTitleShowsItsStartAndTheWholeOnePressAway() {
+        const std::string title = longLine();
+        MomentumHistoryBuilder built;
+        built.create("a", day(1), WorkStatus::inMotion, title);
+        built.meeting("m-long", title, day(3, 9), {WorkItemID("a")}, day(2));
+        built.meeting("m-short", "Standup", day(4, 9), {}, day(2));
+        testing::StoreHarness harness;
+        auto store = harness.make(built.snapshot());
+        app::MeetingsView view(app::ScreenStores::meetings(*store));
+        view.resize(900, 700);
+        view.show();
+        QCoreApplication::processEvents();
+
+        const auto cards = view.cards();
+        QCOMPARE(cards.size(), std::size_t{2});
+        app::MeetingFactualCard* card = cards[0];
+        auto* shown = card->findChild<QLabel*>("meetingTitle");
+        QVERIFY(shown != nullptr);
+        verifyStartShown(shown->text(), title, "the meeting's title");
+        QVERIFY(card->accessibleName().size() < 4 * qsizetype(ShownText::rowLength));
+        for (auto* label : card->linkedPanel()->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) verifyStartShown(label->text(), title, "the linked task");
+        }
+
+        QVERIFY(card->wholeTitle() == nullptr);
+        auto* show = card->findChild<QPushButton*>("meetingWholeTitleButton");
+        QVERIFY(show != nullptr);
+        show->click();
+        auto* whole = qobject_cast<app::WholeTextView*>(card->wholeTitle());
+        QVERIFY(whole != nullptr);
+        QVERIFY(whole->isVisible());
+        QCOMPARE(whole->text(), QString::fromStdString(title));
+        show->click();
+        QVERIFY(!whole->isVisible());
+
+        // A title that fits is shown whole, with no button.
+        QCOMPARE(cards[1]->findChild<QLabel*>("meetingTitle")->text(), QStringLiteral("Standup"));
+        QVERIFY(cards[1]->findChild<QPushButton*>("meetingWholeTitleButton") == nullptr);
+    }
+
+    void aLongTitleAndReasonOnABoardCardAreDrawnByTheirStart() {
+        const std::string text = longLine();
+        WorkItemCardProjection item;
+        item.id = WorkItemID("work.long");
+        item.title = text;
+        item.summary = text;
+        CardSignal blocked;
+        blocked.kind = CardSignalKind::blocker;
+        blocked.label = "Blocked: " + text;
+        blocked.detail = text;
+        item.signals.push_back(blocked);
+        app::TaskCardView card(item);
+        card.resize(300, 400);
+        card.show();
+        QCoreApplication::processEvents();
+        auto* title = card.findChild<QLabel*>("taskCardTitle");
+        QVERIFY(title != nullptr);
+        verifyStartShown(title->text(), text, "the card's title");
+        verifyStartShown(card.findChild<QLabel*>("taskCardSummary")->text(), text, "the card's summary");
+        QVERIFY(card.accessibleName().size() <= qsizetype(2 * ShownText::rowLength));
+        auto* glyph = card.findChild<app::SignalGlyphView*>();
+        QVERIFY(glyph != nullptr);
+        QVERIFY(glyph->toolTip().size() < 4 * qsizetype(ShownText::rowLength));
+        QVERIFY(glyph->sizeHint().width() < 4'000);
+        // The tooltip of a cut title is bounded too.
+        QVERIFY(card.toolTip().size() < 4 * qsizetype(ShownText::rowLength));
+    }
+
+    void aTextFileOfOneLongLineIsPreviewedInPiecesAndWhole() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("notes.txt");
+        const std::string line = longLine();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(line.data(), qint64(line.size()));
+        }
+        AttachmentPreviewSelection selection;
+        selection.attachment.filename = "notes.txt";
+        selection.attachment.contentType = "text/plain";
+        selection.attachment.byteSize = static_cast<std::int64_t>(line.size());
+        selection.attachment.previewKind = AttachmentPreviewKind::text;
+        selection.url = path.toStdString();
+        app::AttachmentPreviewSheet sheet;
+        sheet.setSelection(selection);
+        sheet.show();
+        QCoreApplication::processEvents();
+        app::PiecedPlainTextEdit* text = sheet.textView();
+        QVERIFY(text->isVisible());
+        QVERIFY(text->isReadOnly());
+        QVERIFY(text->pieceCount() > 100);
+        QCOMPARE(text->text(), QString::fromStdString(line));
+    }
+};
+
+}  // namespace long_text_screens_tests
+
+using long_text_screens_tests::LongTextScreensTests;
+
+QTEST_MAIN(LongTextScreensTests)
+#include "LongTextScreensTests.moc"
