@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "core/json/Iso8601.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/text/ShownName.hpp"
@@ -292,9 +293,10 @@ struct DevServer::Impl {
         }
         // The sign-up asks for no name; the account starts with the part of the address
         // before the "@", by the profile's rules, which members see until the person
-        // changes it in Profile.
+        // changes it in Profile: cleaned, and "Teammate" where what is left is no name (a
+        // word mixing scripts), as the app names such a member.
         StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
-                        PersonRecordRules::nameFromAddress(email), now()};
+                        TeamMemberDisplayNames::fallbackName(email), now()};
         auto created = database->createUser(user);
         if (!created) {
             fail(response, 500, "The account could not be saved.", "storage_failed");

@@ -1,10 +1,13 @@
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::AssignedMemberResolution {
 
-std::string matchForm(std::string_view text) { return text::caseFolded(text); }
+// The form the server compares a person's name with a member's in, so that a name it
+// would refuse as a look-alike of hers is hers.
+std::string matchForm(std::string_view text) { return ShownName::comparisonForm(text); }
 
 std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<std::string>& shownMatchForms) {
     const std::string trimmed = text::trimmed(typed);

@@ -14,7 +14,11 @@ namespace {
 std::optional<std::string> usableDisplayName(const SharedWorkspaceMember& member) {
     if (!member.displayName) return std::nullopt;
     std::string trimmed = text::trimmed(*member.displayName);
-    if (trimmed.empty() || trimmed.find('@') != std::string::npos) return std::nullopt;
+    // A name the server would no longer take (one written before the rule) is not shown
+    // as hers: the server names her person from her address then too.
+    if (trimmed.empty() || trimmed.find('@') != std::string::npos || ShownName::personNameFault(trimmed)) {
+        return std::nullopt;
+    }
     return trimmed;
 }
 
@@ -27,6 +31,19 @@ std::string fallbackName(std::string_view email) {
 std::optional<std::string> accountName(const SharedWorkspaceMember& member) {
     if (auto own = usableDisplayName(member)) return own;
     return ShownName::nameFromAddress(member.email);
+}
+
+std::optional<std::string> toldApartName(const SharedWorkspaceMember& member,
+                                         const std::vector<SharedWorkspaceMember>& members) {
+    auto name = accountName(member);
+    if (!name) return name;
+    const std::string form = ShownName::comparisonForm(*name);
+    for (const auto& other : members) {
+        if (other.userID == member.userID && other.personID == member.personID) continue;
+        if (ShownName::comparisonForm(displayName(other)) != form) continue;
+        return *name + " (" + member.email + ")";
+    }
+    return name;
 }
 
 std::string displayName(const SharedWorkspaceMember& member) {

@@ -35,7 +35,9 @@ void SharedMemberRoster::refresh() const {
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         std::string folded = AssignedMemberResolution::matchForm(shown[index]);
         matchForms_.push_back(folded);
-        byPerson_.emplace(ordered[index].personID, shown[index]);
+        // Shown beside her assumptions: told apart from a member of the same name.
+        byPerson_.emplace(ordered[index].personID,
+                          TeamMemberDisplayNames::toldApartName(ordered[index], ordered).value_or(shown[index]));
         members_.push_back(Member{ordered[index].personID, std::move(shown[index]), std::move(folded)});
     }
     names_ = TeamMemberDisplayNames::names(ordered);

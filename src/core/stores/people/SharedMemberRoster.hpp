@@ -33,11 +33,12 @@ public:
 
     const std::vector<Member>& members() const;
     // The names to suggest (each resolved name once, without the e-mail fallback), and each
-    // member's shown name by person.
+    // member's shown name by person, told apart from a member of the same name (her
+    // address beside it: `TeamMemberDisplayNames::toldApartName`).
     const std::vector<std::string>& names() const;
     const std::unordered_map<PersonID, std::string>& namesByPerson() const;
-    // The first member whose shown name is the given one, trimmed, regardless of case
-    // (accents still count).
+    // The first member whose shown name has the given one's comparison form (as the server
+    // compares them: letter case, spaces and punctuation aside; accents still count).
     std::optional<PersonID> personNamed(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
     // Goes up by one each time the list is made again, so a caller can keep what it made

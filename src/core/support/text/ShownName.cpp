@@ -1,10 +1,17 @@
 #include "core/support/text/ShownName.hpp"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/uspoof.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/support/text/IsolatedText.hpp"
@@ -239,7 +246,126 @@ const USpoofChecker* spoofChecker() {
     return checker.get();
 }
 
+// One checker of the restriction level, for the process: once set up it is only read.
+const USpoofChecker* scriptMixChecker() {
+    static const std::unique_ptr<USpoofChecker, SpoofCheckerClose> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        if (U_FAILURE(status)) return std::unique_ptr<USpoofChecker, SpoofCheckerClose>();
+        uspoof_setChecks(opened, USPOOF_RESTRICTION_LEVEL, &status);
+        uspoof_setRestrictionLevel(opened, USPOOF_MODERATELY_RESTRICTIVE);
+        if (U_FAILURE(status)) {
+            uspoof_close(opened);
+            opened = nullptr;
+        }
+        return std::unique_ptr<USpoofChecker, SpoofCheckerClose>(opened);
+    }();
+    return checker.get();
+}
+
+const icu::Normalizer2* foldingNormalizer() {
+    static const icu::Normalizer2* normalizer = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFKCCasefoldInstance(status);
+        return U_FAILURE(status) ? nullptr : instance;
+    }();
+    return normalizer;
+}
+
+// NFKC with case folding, which also leaves out every default-ignorable character.
+icu::UnicodeString folded(const icu::UnicodeString& text) {
+    const icu::Normalizer2* normalizer = foldingNormalizer();
+    if (normalizer == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out = normalizer->normalize(text, status);
+    return U_FAILURE(status) ? text : out;
+}
+
+icu::UnicodeString skeletonOf(const icu::UnicodeString& text) {
+    const USpoofChecker* checker = spoofChecker();
+    if (checker == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out;
+    uspoof_getSkeletonUnicodeString(checker, 0, text, out, &status);
+    return U_FAILURE(status) ? text : out;
+}
+
+// The blocks that hold small capitals (IPA, phonetic extensions, Latin Extended-D and
+// Latin Extended-G): only their characters are read by name.
+bool mayBeSmallCapital(UChar32 codePoint) {
+    return (codePoint >= 0x0250 && codePoint <= 0x02AF) || (codePoint >= 0x1D00 && codePoint <= 0x1DBF) ||
+           (codePoint >= 0xA720 && codePoint <= 0xA7FF) || (codePoint >= 0x1DF00 && codePoint <= 0x1DFFF);
+}
+
+// The small letter a small capital draws ("LATIN LETTER SMALL CAPITAL R" draws "r"), or
+// the character itself.
+UChar32 withoutSmallCapital(UChar32 codePoint) {
+    if (!mayBeSmallCapital(codePoint)) return codePoint;
+    std::array<char, 128> name{};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length = u_charName(codePoint, U_UNICODE_CHAR_NAME, name.data(), name.size(), &status);
+    if (U_FAILURE(status) || length <= 0) return codePoint;
+    std::string text(name.data(), static_cast<std::size_t>(length));
+    constexpr std::string_view smallCapital = "LETTER SMALL CAPITAL ";
+    const auto at = text.find(smallCapital);
+    if (at == std::string::npos) return codePoint;
+    text.replace(at, smallCapital.size(), "SMALL LETTER ");
+    status = U_ZERO_ERROR;
+    const UChar32 letter = u_charFromName(U_UNICODE_CHAR_NAME, text.c_str(), &status);
+    return U_FAILURE(status) ? codePoint : letter;
+}
+
+constexpr UChar32 combiningDotAbove = 0x0307;
+
+// The folded text with white space and punctuation left out, small capitals read as
+// their letters and a dot above a dotted letter left out; none when nothing but white
+// space and punctuation is left.
+std::optional<icu::UnicodeString> lettersOf(const icu::UnicodeString& text) {
+    icu::UnicodeString letters;
+    UChar32 last = U_SENTINEL;
+    for (std::int32_t at = 0; at < text.length();) {
+        const UChar32 c = text.char32At(at);
+        at += U16_LENGTH(c);
+        if (u_isUWhiteSpace(c) || (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0) continue;
+        if (c == combiningDotAbove && last != U_SENTINEL && u_hasBinaryProperty(last, UCHAR_SOFT_DOTTED)) continue;
+        last = withoutSmallCapital(c);
+        letters.append(last);
+    }
+    if (letters.isEmpty()) return std::nullopt;
+    return letters;
+}
+
 }  // namespace
+
+bool mixesScripts(std::string_view text) {
+    const USpoofChecker* checker = scriptMixChecker();
+    if (checker == nullptr) return false;
+    bool mixed = false;
+    std::size_t wordStart = std::string_view::npos;
+    const auto judgeWord = [&](std::size_t end) {
+        if (wordStart == std::string_view::npos) return;
+        const std::string_view word = text.substr(wordStart, end - wordStart);
+        wordStart = std::string_view::npos;
+        if (word.size() > static_cast<std::size_t>(INT32_MAX)) return;
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t result =
+            uspoof_checkUTF8(checker, word.data(), static_cast<std::int32_t>(word.size()), nullptr, &status);
+        if (U_SUCCESS(status) && (result & USPOOF_RESTRICTION_LEVEL) != 0) mixed = true;
+    };
+    std::size_t at = 0;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        const std::size_t length = piece.empty() ? 1 : piece.size();
+        if (text::isWhitespaceOrNewline(codePoint) || has(codePoint, UCHAR_WHITE_SPACE)) {
+            judgeWord(at);
+        } else if (wordStart == std::string_view::npos) {
+            wordStart = at;
+        }
+        at += length;
+        return !mixed;
+    });
+    judgeWord(text.size());
+    return mixed;
+}
 
 bool holdsControl(std::string_view text) {
     bool found = false;
@@ -273,6 +399,7 @@ std::optional<std::string_view> shownTextFault(std::string_view text) {
 std::optional<std::string_view> personNameFault(std::string_view name) {
     if (const auto fault = shownTextFault(name)) return fault;
     if (text::unicodeScalarCount(text::trimmed(name)) > maximumPersonNameLength) return tooLongSentence;
+    if (mixesScripts(name)) return mixedScriptSentence;
     return std::nullopt;
 }
 
@@ -291,7 +418,7 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars) {
 
 std::optional<std::string> nameFromAddress(std::string_view email) {
     std::string name = cleaned(email.substr(0, email.find('@')), maximumPersonNameLength);
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || mixesScripts(name)) return std::nullopt;
     return name;
 }
 
@@ -308,6 +435,31 @@ std::string confusableSkeleton(std::string_view name) {
     uspoof_getSkeletonUTF8(checker, 0, collapsed.data(), length, skeleton.data(), needed, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return collapsed;
     return skeleton;
+}
+
+std::string comparisonForm(std::string_view name) {
+    // Screens ask for the forms of the same few names over and over (each card's holder,
+    // each member): each thread keeps the last ones it made, a bounded number of short
+    // names.
+    constexpr std::size_t remembered = 1024;
+    constexpr std::size_t rememberedLength = 1024;
+    thread_local std::unordered_map<std::string, std::string> recent;
+    if (name.size() <= rememberedLength) {
+        if (const auto found = recent.find(std::string(name)); found != recent.end()) return found->second;
+    }
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
+    const icu::UnicodeString once = folded(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
+    icu::UnicodeString form = skeletonOf(lettersOf(once).value_or(once));
+    // A skeleton may hold capitals or compatibility forms of its own: folded once more,
+    // its letters compared again.
+    if (const icu::UnicodeString again = folded(form); again != form) form = skeletonOf(lettersOf(again).value_or(again));
+    std::string out;
+    form.toUTF8String(out);
+    if (name.size() <= rememberedLength) {
+        if (recent.size() >= remembered) recent.clear();
+        recent.emplace(std::string(name), out);
+    }
+    return out;
 }
 
 }  // namespace dovede::ShownName

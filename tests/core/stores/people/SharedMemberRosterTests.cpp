@@ -53,6 +53,7 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     const std::vector<Case> cases{
         {"AMÉLIE DURAND  ", PersonID("person.mate")},
         {"amélie durand", PersonID("person.mate")},
+        {"Amélie  Durand", PersonID("person.mate")},
         {"Amélie", std::nullopt},
         {"amelie durand", std::nullopt},
         {"Nameless", PersonID("person.nameless")},
