@@ -619,9 +619,14 @@ TEST(PersonRecordServer, NoLookAlikeOfAMembersNamePassesAsAPersonWithNoAccount) 
     TeamProject team("personal");
     ASSERT_EQ(team.setDisplayName(team.ann, "Ann Rivera").status, 200);
     ASSERT_EQ(team.append(team.bob, upsert("person.printer", "Printer")).status, 200);
+    // Characters that draw nothing between Latin letters are no part of a name at all.
+    for (const std::string name : {"An\u200Dn Rivera", "Ann Riv\u200Cera", "Ann\uFE0F Rivera", "Ann Rive\uFE00ra",
+                                   "Ann Rivera\U000E0100", "Ann Riv\u180Bera"}) {
+        SCOPED_TRACE(name);
+        expectRefused(team.append(team.bob, upsert(std::nullopt, name)), 422, "INVALID_NAME");
+        expectRefused(team.append(team.bob, rename("person.printer", name)), 422, "INVALID_NAME");
+    }
     const std::vector<std::string> lookAlikes = {
-        "An\u200Dn Rivera",      "Ann Riv\u200Cera",   "Ann\uFE0F Rivera",
-        "Ann Rive\uFE00ra",      "Ann Rivera\U000E0100", "Ann Riv\u180Bera",
         "\uFF21\uFF4E\uFF4E \uFF32\uFF49\uFF56\uFF45\uFF52\uFF41",  // fullwidth
         "\u1D00\u0274\u0274 \u0280\u026A\u1D20\u1D07\u0280\u1D00",  // small capitals
         "Ann \u0280ivera",       "ann rivera",          "ANN RIVERA",
@@ -667,11 +672,23 @@ TEST(PersonRecordServer, ANameMixingScriptsInOneWordIsRefusedOnEveryRoad) {
     expectRefused(team.append(team.bob, upsert(std::nullopt, "Pr\u0456nter")), 422, "INVALID_NAME");
     const Answer shared = team.share(team.bob, json::array({personUpserted("person.sam", "S\u0430m")}));
     EXPECT_EQ(shared.status, 422) << shared.text;
-    // Her address still signs her up; the name it gives is no name, so she starts as
-    // "Teammate", as the app names her.
-    const Answer signedUp = team.caller.signup("\u0430nn@example.com");
-    ASSERT_EQ(signedUp.status, 200) << signedUp.text;
-    EXPECT_EQ(signedUp.body["user"]["display_name"], "Teammate");
+    // Her address is shown beside her name to tell her apart: a look-alike address is no
+    // address, on either side of the "@".
+    for (const std::string address : {"\u0430nn@example.com", "ann@ex\u0430mple.com"}) {
+        SCOPED_TRACE(address);
+        const Answer signedUp = team.caller.signup(address);
+        expectRefused(signedUp, 422, "invalid_email");
+        EXPECT_NE(signedUp.body["detail"]["message"].get<std::string>().find("scripts"), std::string::npos);
+    }
+    // Nor does a hidden joiner or selector reach her name: the address is refused as one
+    // whose name part holds invisible formatting.
+    for (const std::string address : {"an\u200Dn@example.com", "ann\uFE0E@example.com"}) {
+        SCOPED_TRACE(address);
+        expectRefused(team.caller.signup(address), 422, "invalid_email");
+    }
+    const Answer cyrillic = team.caller.signup("\u0430\u043D\u043D\u0430@example.com");
+    ASSERT_EQ(cyrillic.status, 200) << cyrillic.text;
+    EXPECT_EQ(cyrillic.body["user"]["display_name"], "\u0430\u043D\u043D\u0430");
     const Answer plain = team.caller.signup("zo\u00EB.rivera@example.com");
     ASSERT_EQ(plain.status, 200) << plain.text;
     EXPECT_EQ(plain.body["user"]["display_name"], "zo\u00EB.rivera");

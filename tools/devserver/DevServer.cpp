@@ -287,6 +287,15 @@ struct DevServer::Impl {
             fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
             return;
         }
+        // Her address is shown beside her name to tell her from a member of the same name: it
+        // may not be a look-alike of another's either (each side of the "@" judged alone).
+        if (ShownName::mixesScripts(std::string_view(email).substr(0, at)) ||
+            ShownName::mixesScripts(std::string_view(email).substr(at + 1))) {
+            fail(response, 422,
+                 "An e-mail address cannot mix letters of different scripts in one word, such as Latin and Cyrillic.",
+                 "invalid_email");
+            return;
+        }
         if (password.size() < minimumPasswordLength || password.size() > maximumPasswordLength) {
             fail(response, 422, "The password must have at least 8 characters.", "weak_password");
             return;

@@ -2,6 +2,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/unistr.h>
 #include <unicode/uspoof.h>
 
@@ -118,6 +119,48 @@ std::size_t subdivisionFlagTagsAt(const std::vector<Scalar>& scalars, std::size_
 
 enum class Verdict { kept, control, direction, format, marks };
 
+constexpr std::uint8_t viramaCombiningClass = 9;
+
+bool afterVirama(char32_t codePoint) { return u_getCombiningClass(icu(codePoint)) == viramaCombiningClass; }
+
+std::int32_t joiningType(char32_t codePoint) {
+    return codePoint == none ? U_JT_NON_JOINING : u_getIntPropertyValue(icu(codePoint), UCHAR_JOINING_TYPE);
+}
+
+// Whether the letter joins the one after it (left-joining or dual-joining).
+bool joinsOnItsLeft(char32_t codePoint) {
+    const std::int32_t type = joiningType(codePoint);
+    return type == U_JT_LEFT_JOINING || type == U_JT_DUAL_JOINING;
+}
+
+// Whether the first character from `at` that is not transparent to joining joins the one
+// before it (right-joining or dual-joining).
+bool joinsOnItsRight(const std::vector<Scalar>& scalars, std::size_t at) {
+    for (; at < scalars.size(); ++at) {
+        const std::int32_t type = joiningType(scalars[at].codePoint);
+        if (type == U_JT_TRANSPARENT) continue;
+        return type == U_JT_RIGHT_JOINING || type == U_JT_DUAL_JOINING;
+    }
+    return false;
+}
+
+bool inScript(char32_t codePoint, UScriptCode script) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(icu(codePoint), &status) == script && U_SUCCESS(status);
+}
+
+// Whether the variation selector selects a form of the character before it: an emoji's
+// text or emoji presentation, an ideograph's variant, a Mongolian letter's form. None of
+// the standard variants is of a Latin, Greek or Cyrillic letter, where a selector only
+// hides a difference between two names.
+bool selects(char32_t selector, char32_t base) {
+    if (selector == 0xFE0E || selector == variationSelector16) return has(base, UCHAR_EMOJI);
+    if (selector >= 0xE0100) return has(base, UCHAR_IDEOGRAPHIC);
+    if (selector >= 0x180B && selector <= 0x180F) return inScript(base, USCRIPT_MONGOLIAN);
+    return !(isLetter(base) &&
+             (inScript(base, USCRIPT_LATIN) || inScript(base, USCRIPT_GREEK) || inScript(base, USCRIPT_CYRILLIC)));
+}
+
 // What the rules make of each character of a text, in order: `judge(verdict, scalar)` is
 // called once for each. A character is judged by the ones kept before it (and, for a
 // joiner, the one after it), so a text made of the kept ones is judged kept throughout.
@@ -133,9 +176,12 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
     char32_t lastKept = none;
     bool pictographicBase = false;
     std::size_t marks = 0;
+    // The last kept character that is not transparent to joining.
+    char32_t lastJoining = none;
     const auto keep = [&](const Scalar& scalar) {
         judge(Verdict::kept, scalar);
         lastKept = scalar.codePoint;
+        if (joiningType(lastKept) != U_JT_TRANSPARENT) lastJoining = lastKept;
     };
     const auto refuse = [&](Verdict verdict, const Scalar& scalar) {
         if (verdict == Verdict::format) found.format = true;
@@ -158,8 +204,14 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
         } else if (has(c, UCHAR_NONCHARACTER_CODE_POINT)) {
             refuse(Verdict::format, scalar);
         } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
-            const bool betweenLetters =
-                lastKept != none && (isLetter(lastKept) || isMark(lastKept)) && next != none && isLetter(next);
+            // Between letters only where the script's writing takes it: after a virama
+            // (Devanagari, Sinhala), or a non-joiner between letters that join (Arabic,
+            // Persian). Between Latin letters it draws nothing and only hides text.
+            const bool betweenLetters = lastKept != none && (isLetter(lastKept) || isMark(lastKept)) &&
+                                        next != none && isLetter(next) &&
+                                        (afterVirama(lastKept) ||
+                                         (c == zeroWidthNonJoiner && joinsOnItsLeft(lastJoining) &&
+                                          joinsOnItsRight(scalars, at + 1)));
             const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept != none &&
                                       (isPictographic(lastKept) || has(lastKept, UCHAR_EMOJI_MODIFIER) ||
                                        lastKept == variationSelector16) &&
@@ -178,7 +230,7 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
             for (std::size_t index = 0; index < flag; ++index) keep(scalars[at + index]);
             at += flag - 1;
         } else if (has(c, UCHAR_VARIATION_SELECTOR)) {
-            if (afterBase()) {
+            if (afterBase() && selects(c, lastKept)) {
                 keep(scalar);
                 ++marks;
             } else {

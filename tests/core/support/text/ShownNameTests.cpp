@@ -77,6 +77,10 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         "\U0001F3F3\uFE0F\u200D\U0001F308 Pride",          // a selector, then a joiner
         "Team 1\uFE0F\u20E3",                                // a keycap
         "Kai " + scottishFlag,                                // a subdivision flag
+        "\u8FBB\U000E0100 \u5B50",                          // an ideograph's variant
+        "\u1820\u180B\u1821",                              // a Mongolian letter's form
+        "\u2764\uFE0E Ann",                                  // a symbol's text form
+        "\u0628\u0650\u200C\u0647",                        // a non-joiner after a vowel sign
         "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter),
     };
     for (const auto& name : accepted) {
@@ -110,7 +114,16 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"a Hangul filler inside", "Ann\u3164Lee", ShownName::formatSentence, "AnnLee"},
         {"a joiner at the end", "Ann\u200D", ShownName::formatSentence, "Ann"},
         {"a joiner after a space", "Ann \u200DLee", ShownName::formatSentence, "Ann Lee"},
-        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "Ann\u200DLee"},
+        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
+        {"a joiner between Latin letters", "An\u200Dn", ShownName::formatSentence, "Ann"},
+        {"a non-joiner between Latin letters", "Riv\u200Cera", ShownName::formatSentence, "Rivera"},
+        {"a non-joiner after a letter that joins nothing", "\u0627\u200C\u0644", ShownName::formatSentence,
+         "\u0627\u0644"},
+        {"a text selector after a letter", "ann\uFE0E", ShownName::formatSentence, "ann"},
+        {"an emoji selector after a letter", "Ann\uFE0F", ShownName::formatSentence, "Ann"},
+        {"a selector after a Latin letter", "Rive\uFE00ra", ShownName::formatSentence, "Rivera"},
+        {"an ideographic selector after a letter", "Rivera\U000E0100", ShownName::formatSentence, "Rivera"},
+        {"a Mongolian selector after a Latin letter", "Riv\u180Bera", ShownName::formatSentence, "Rivera"},
         {"a non-joiner between emoji", "\U0001F469\u200C\U0001F4BB", ShownName::formatSentence,
          "\U0001F469\U0001F4BB"},
         {"a selector after a space", "Ann \uFE0FLee", ShownName::formatSentence, "Ann Lee"},
