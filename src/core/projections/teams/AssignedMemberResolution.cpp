@@ -13,6 +13,7 @@ std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<
     const std::string trimmed = text::trimmed(typed);
     if (trimmed.empty()) return std::nullopt;
     const std::string wanted = matchForm(trimmed);
+    if (wanted.empty()) return std::nullopt;
     for (std::size_t index = 0; index < shownMatchForms.size(); ++index) {
         if (shownMatchForms[index] == wanted) return index;
     }

@@ -63,6 +63,11 @@ std::vector<std::string> names(const std::vector<SharedWorkspaceMember>& members
     for (const auto& member : members) {
         auto own = usableDisplayName(member);
         if (!own) continue;
+        // Two members of one name are both offered, each with her address.
+        if (auto apart = toldApartName(member, members); apart && *apart != *own) {
+            kept.push_back(std::move(*apart));
+            continue;
+        }
         if (seen.insert(text::searchFolded(*own)).second) kept.push_back(std::move(*own));
     }
     return kept;

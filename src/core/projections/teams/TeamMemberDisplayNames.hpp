@@ -36,8 +36,9 @@ std::string displayName(const SharedWorkspaceMember& member);
 std::vector<std::string> displayNames(const std::vector<SharedWorkspaceMember>& members);
 
 // The distinct usable display names of the members, in member order: members without one
-// are left out (no address fallback here), and a name whose comparison form (case and
-// accents folded, trimmed) was already kept is dropped.
+// are left out (no address fallback here), a member whose name another member's shares
+// (`toldApartName`) is offered with her address, and of the others a name whose search
+// form (case and accents folded, trimmed) was already kept is dropped.
 std::vector<std::string> names(const std::vector<SharedWorkspaceMember>& members);
 
 // The name an address gives: the part before its "@", cleaned as a name; "Teammate" when

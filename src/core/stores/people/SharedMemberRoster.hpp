@@ -37,7 +37,8 @@ public:
     // address beside it: `TeamMemberDisplayNames::toldApartName`).
     const std::vector<std::string>& names() const;
     const std::unordered_map<PersonID, std::string>& namesByPerson() const;
-    // The first member whose shown name has the given one's comparison form (as the server
+    // The member whose name offered with her address (`names`) is the given one; else the
+    // first member whose shown name has the given one's comparison form (as the server
     // compares them: letter case, spaces and punctuation aside; accents still count).
     std::optional<PersonID> personNamed(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
@@ -51,6 +52,8 @@ private:
     const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
     mutable std::vector<std::string> matchForms_;
+    // The match form of each member's name told apart, empty where no member shares hers.
+    mutable std::vector<std::string> labelForms_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;
     mutable std::unordered_map<PersonID, std::string> byPerson_;

@@ -85,8 +85,10 @@ TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID(c.typed, members), c.found);
     }
-    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members), std::vector<std::string>{"Zoë Park"})
-        << "a member without a name is not suggested, yet found by its local part";
+    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members),
+              (std::vector<std::string>{"Zoë Park (ana@example.com)", "Zoë Park (zed@example.com)"}))
+        << "a member without a name is not suggested, yet found by its local part; two of one name are offered "
+           "each with her address";
     EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.bo"), members), "bo");
     EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.nobody"), members), std::nullopt);
     EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("bo", {}), std::nullopt)
