@@ -1,5 +1,6 @@
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/support/text/SearchFolding.hpp"
@@ -22,6 +23,32 @@ std::optional<std::string> usableDisplayName(const SharedWorkspaceMember& member
     return trimmed;
 }
 
+// Each member's shown name, with her address beside it where another member's shown name
+// has the same comparison form. A screen asks for one member's at a time (each card's
+// holder) over the same members: the last list made on each thread is kept while the
+// members are the same, so a board of many cards names its members once.
+const std::vector<std::string>& toldApartNames(const std::vector<SharedWorkspaceMember>& members) {
+    thread_local std::vector<SharedWorkspaceMember> lastMembers;
+    thread_local std::vector<std::string> lastNames;
+    thread_local bool made = false;
+    if (made && lastMembers == members) return lastNames;
+    std::vector<std::string> shown = displayNames(members);
+    std::vector<std::string> forms;
+    forms.reserve(shown.size());
+    std::unordered_map<std::string, std::size_t> count;
+    for (const auto& name : shown) {
+        forms.push_back(ShownName::comparisonForm(name));
+        ++count[forms.back()];
+    }
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (count[forms[index]] > 1) shown[index] += " (" + members[index].email + ")";
+    }
+    lastMembers = members;
+    lastNames = std::move(shown);
+    made = true;
+    return lastNames;
+}
+
 }  // namespace
 
 std::string fallbackName(std::string_view email) {
@@ -37,11 +64,14 @@ std::optional<std::string> toldApartName(const SharedWorkspaceMember& member,
                                          const std::vector<SharedWorkspaceMember>& members) {
     auto name = accountName(member);
     if (!name) return name;
+    const auto& apart = toldApartNames(members);
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (members[index].userID == member.userID && members[index].personID == member.personID) return apart[index];
+    }
+    // Not among them: told apart from each of them.
     const std::string form = ShownName::comparisonForm(*name);
     for (const auto& other : members) {
-        if (other.userID == member.userID && other.personID == member.personID) continue;
-        if (ShownName::comparisonForm(displayName(other)) != form) continue;
-        return *name + " (" + member.email + ")";
+        if (ShownName::comparisonForm(displayName(other)) == form) return *name + " (" + member.email + ")";
     }
     return name;
 }
