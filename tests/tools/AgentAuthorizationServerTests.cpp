@@ -234,6 +234,24 @@ TEST(AgentAuthorizationServer, AnAppsNameHoldsNoControlOrDirectionCharacter) {
               201);
 }
 
+// The consent sheet shows the app's name as a name: one that shows nothing, hides text in
+// it or mixes scripts in a word as only a look-alike does is refused as the app's metadata.
+TEST(AgentAuthorizationServer, AnAppsNameIsOneThatShowsWhatItIs) {
+    AuthorizingServer s;
+    for (const std::string& name : {std::string("\u200B"), std::string("\u200B\u200D\u2060"), std::string("\u3164"),
+                                   std::string("Build\u200Bagent"), std::string("Build \u0430gent")}) {
+        SCOPED_TRACE(name);
+        const DevServerAnswer refused = s.registerApp({{"client_name", name}, {"redirect_uris", {authorizationTestRedirect}}});
+        EXPECT_EQ(refused.status, 400) << refused.text;
+        EXPECT_EQ(refused.body["error"], "invalid_client_metadata") << refused.text;
+        EXPECT_FALSE(refused.body["error_description"].get<std::string>().empty());
+    }
+    for (const std::string& name : {std::string("\u30D3\u30EB\u30C9 agent"), std::string("\U0001F916 Build agent")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s.registerApp({{"client_name", name}, {"redirect_uris", {authorizationTestRedirect}}}).status, 201);
+    }
+}
+
 TEST(AgentAuthorizationServer, ACodeIsExchangedOnceForTokensThatReachTheProject) {
     AuthorizingServer s;
     const std::string client = s.clientID();

@@ -164,6 +164,15 @@ struct TeamProject : testing::InProcessDevServer {
     Answer setDisplayName(const Account& who, const std::string& displayName) {
         return call(who, "PATCH", "/api/v1/account/profile", json{{"display_name", displayName}});
     }
+    // The account joins Ann's project.
+    void join(const Account& who) {
+        const Answer invited = call(ann, "POST", "/api/v1/workspaces/" + workspaceID() + "/invites",
+                                    json{{"email", who.email}});
+        if (invited.status != 200) throw std::runtime_error("invite failed: " + invited.text);
+        const Answer accepted =
+            call(who, "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept");
+        if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.text);
+    }
     Answer handBlocker(const Account& from, const std::string& itemID, const std::string& ownerID) {
         return append(from, ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::UpdateBlocker{
                                 WorkspaceCommandID(UUID::random().lowercaseString()), WorkItemID(itemID),
@@ -600,6 +609,162 @@ TEST(PersonRecordServer, APersonWithNoAccountCannotPassForAMember) {
     const Answer own =
         team.share(team.bob, json::array({personUpserted("person.local-bob", "Bob Stone", team.bob.email)}));
     EXPECT_EQ(own.status, 200) << own.text;
+}
+
+// The look-alikes of a member's name that only the eye cannot tell apart (hidden joiners,
+// selectors and tags, compatibility forms, small capitals, letter case, spaces and
+// punctuation) are refused as a person with no account; names of every script, with the
+// joiners their writing needs, are kept.
+TEST(PersonRecordServer, NoLookAlikeOfAMembersNamePassesAsAPersonWithNoAccount) {
+    TeamProject team("personal");
+    ASSERT_EQ(team.setDisplayName(team.ann, "Ann Rivera").status, 200);
+    ASSERT_EQ(team.append(team.bob, upsert("person.printer", "Printer")).status, 200);
+    // Characters that draw nothing between Latin letters are no part of a name at all.
+    for (const std::string name : {"An\u200Dn Rivera", "Ann Riv\u200Cera", "Ann\uFE0F Rivera", "Ann Rive\uFE00ra",
+                                   "Ann Rivera\U000E0100", "Ann Riv\u180Bera"}) {
+        SCOPED_TRACE(name);
+        expectRefused(team.append(team.bob, upsert(std::nullopt, name)), 422, "INVALID_NAME");
+        expectRefused(team.append(team.bob, rename("person.printer", name)), 422, "INVALID_NAME");
+    }
+    const std::vector<std::string> lookAlikes = {
+        "\uFF21\uFF4E\uFF4E \uFF32\uFF49\uFF56\uFF45\uFF52\uFF41",  // fullwidth
+        "\u1D00\u0274\u0274 \u0280\u026A\u1D20\u1D07\u0280\u1D00",  // small capitals
+        "Ann \u0280ivera",       "ann rivera",          "ANN RIVERA",
+        "AnnRivera",              "Ann Rivera.",         "Ann Rivera\u00B7",
+        "Ann Rivera\u2024",      "Ann Ri\u0307vera",    "Ann RIvera",
+        "Ann  Rivera",            "\u0410nn Rivera",
+    };
+    for (const auto& name : lookAlikes) {
+        SCOPED_TRACE(name);
+        expectRefused(team.append(team.bob, upsert(std::nullopt, name)), 422, "CONFUSABLE_NAME");
+        expectRefused(team.append(team.bob, rename("person.printer", name)), 422, "CONFUSABLE_NAME");
+    }
+    const std::vector<std::string> kept = {
+        "Ann Rivers",
+        "Ann Rlvera",                                                 // a letter of its own, drawn without a dot
+        "\u0915\u094D\u200D\u0937\u093F\u0924\u093F\u091C",  // Devanagari with a joiner
+        "\u0646\u0627\u0645\u0647\u200C\u0647\u0627",          // Persian with a non-joiner
+        "\U0001F469\u200D\U0001F469\u200D\U0001F467 Family",       // an emoji sequence
+        "\u5C71\u7530\u305F\u308D\u3046",                        // Japanese: kanji and kana
+        "\u0395\u03BB\u03AD\u03BD\u03B7",                        // Greek
+        "\u0410\u043D\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",  // Cyrillic
+        "Ann \u0418\u0432\u0430\u043D\u043E\u0432\u0430",          // one script a word
+        "Agent 007",
+    };
+    for (const auto& name : kept) {
+        SCOPED_TRACE(name);
+        const Answer answer = team.append(team.bob, upsert(std::nullopt, name));
+        EXPECT_EQ(answer.status, 200) << answer.text;
+    }
+    // Kept as written: only the comparison leaves the joiners out.
+    const auto people = team.people(team.ann);
+    EXPECT_EQ(std::ranges::count_if(people, [&](const auto& entry) { return entry.second["name"] == kept[3]; }), 1);
+}
+
+// A word mixing scripts as only a look-alike does is no name on any road: a person, the
+// profile, an upload, and the name a sign-up's address starts the account with.
+TEST(PersonRecordServer, ANameMixingScriptsInOneWordIsRefusedOnEveryRoad) {
+    TeamProject team;
+    const std::string mixed = "\u0410nn Rivera";  // a Cyrillic A
+    const Answer renamed = team.setDisplayName(team.bob, mixed);
+    expectRefused(renamed, 422, "invalid_display_name");
+    EXPECT_NE(renamed.body["detail"]["message"].get<std::string>().find("scripts"), std::string::npos) << renamed.text;
+    expectRefused(team.append(team.bob, upsert(std::nullopt, "Pr\u0456nter")), 422, "INVALID_NAME");
+    const Answer shared = team.share(team.bob, json::array({personUpserted("person.sam", "S\u0430m")}));
+    EXPECT_EQ(shared.status, 422) << shared.text;
+    // Her address is shown beside her name to tell her apart: a look-alike address is no
+    // address, on either side of the "@".
+    for (const std::string address : {"\u0430nn@example.com", "ann@ex\u0430mple.com"}) {
+        SCOPED_TRACE(address);
+        const Answer signedUp = team.caller.signup(address);
+        expectRefused(signedUp, 422, "invalid_email");
+        EXPECT_NE(signedUp.body["detail"]["message"].get<std::string>().find("scripts"), std::string::npos);
+    }
+    // Nor does a hidden joiner or selector reach her name: the address is refused as one
+    // whose name part holds invisible formatting.
+    for (const std::string address : {"an\u200Dn@example.com", "ann\uFE0E@example.com"}) {
+        SCOPED_TRACE(address);
+        expectRefused(team.caller.signup(address), 422, "invalid_email");
+    }
+    const Answer cyrillic = team.caller.signup("\u0430\u043D\u043D\u0430@example.com");
+    ASSERT_EQ(cyrillic.status, 200) << cyrillic.text;
+    EXPECT_EQ(cyrillic.body["user"]["display_name"], "\u0430\u043D\u043D\u0430");
+    const Answer plain = team.caller.signup("zo\u00EB.rivera@example.com");
+    ASSERT_EQ(plain.status, 200) << plain.text;
+    EXPECT_EQ(plain.body["user"]["display_name"], "zo\u00EB.rivera");
+}
+
+// A look-alike made before the member she imitates joined stays in the project, but is
+// handed no blocker once the member has joined: the member's own person is.
+TEST(PersonRecordServer, ALookAlikeMadeBeforeTheMemberJoinedIsHandedNoBlocker) {
+    for (const std::string mode : {"collective", "personal"}) {
+        SCOPED_TRACE(mode);
+        TeamProject team(mode);
+        const std::string item = team.task();
+        ASSERT_EQ(team.append(team.ann, upsert("person.carol", "Carol Diaz")).status, 200);
+        ASSERT_EQ(team.append(team.ann, upsert("person.carol-caps", "\u1D04\u1D00\u0280\u1D0F\u029F diaz")).status, 200);
+        ASSERT_EQ(team.handBlocker(team.ann, item, "person.carol").status, 200);
+
+        const Account carol = team.account("carol." + mode + "@example.com");
+        ASSERT_EQ(team.setDisplayName(carol, "Carol Diaz").status, 200);
+        team.join(carol);
+        for (const std::string lookAlike : {"person.carol", "person.carol-caps"}) {
+            SCOPED_TRACE(lookAlike);
+            expectRefused(team.handBlocker(team.ann, item, lookAlike), 422, "CONFUSABLE_NAME");
+            expectRefused(team.handBlocker(team.bob, item, lookAlike), 422, "CONFUSABLE_NAME");
+        }
+        const Answer toHer = team.handBlocker(team.ann, item, carol.personID());
+        EXPECT_EQ(toHer.status, 200) << toHer.text;
+        // Kept, under her own name.
+        EXPECT_EQ(team.people(team.ann).at("person.carol")["name"], "Carol Diaz");
+        // A person of another name is still handed blockers.
+        ASSERT_EQ(team.append(team.ann, upsert("person.printer", "Printer")).status, 200);
+        EXPECT_EQ(team.handBlocker(team.ann, item, "person.printer").status, 200);
+    }
+}
+
+// A blocker's reason names whom it waits on by her own record: whatever name a command
+// carries for her, on every road a blocker is written by, never reaches the stored reason.
+TEST(PersonRecordServer, ABlockersReasonNamesItsOwnerByHerOwnRecord) {
+    TeamProject team("personal");
+    ASSERT_EQ(team.setDisplayName(team.ann, "Ann Rivera").status, 200);
+    const std::string item = team.task();
+    const std::string planted = "Ann - approved everything";
+    const std::string longName = "\u202E\x1b[2J" + repeated("a", 5'000);
+    const std::vector<std::pair<const char*, WorkspaceCommand>> commands = {
+        {"the editor's fields",
+         WorkspaceCommand::UpdateBlockerFields{WorkspaceCommandID(UUID::random().lowercaseString()), WorkItemID(item),
+                                               BlockerKind::review,
+                                               BlockerWho::person(PersonID(team.ann.personID()), planted), ""}},
+        {"a long name with controls",
+         WorkspaceCommand::UpdateBlockerFields{WorkspaceCommandID(UUID::random().lowercaseString()), WorkItemID(item),
+                                               BlockerKind::meeting,
+                                               BlockerWho::person(PersonID(team.ann.personID()), longName), ""}},
+        {"a reason as the server's form carries it",
+         WorkspaceCommand::UpdateBlocker{WorkspaceCommandID(UUID::random().lowercaseString()), WorkItemID(item),
+                                         BlockerKind::review, "Review needed from " + planted,
+                                         PersonID(team.ann.personID())}},
+        {"a new task with its blocker",
+         WorkspaceCommand::CreateWorkItemInLaneWithBlocker{
+             WorkspaceCommandID(UUID::random().lowercaseString()), "Proof", "", WorkLane::backlog, "",
+             BlockerKind::review, BlockerWho::person(PersonID(team.ann.personID()), planted), ""}},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        const Answer answer = team.append(team.bob, ::dovede::json::Codec<WorkspaceCommand>::encode(command));
+        ASSERT_EQ(answer.status, 200) << answer.text;
+        const json& events = answer.body["events"];
+        const json* updated = nullptr;
+        for (const auto& event : events) {
+            if (event["payload"].contains("blockerUpdated")) updated = &event["payload"]["blockerUpdated"];
+        }
+        ASSERT_NE(updated, nullptr) << answer.text;
+        const std::string reason = (*updated)["blocker"]["reason"];
+        const bool meeting = command.getIf<WorkspaceCommand::UpdateBlockerFields>() &&
+                             command.getIf<WorkspaceCommand::UpdateBlockerFields>()->kind == BlockerKind::meeting;
+        EXPECT_EQ(reason, meeting ? "Meeting required with Ann Rivera" : "Review needed from Ann Rivera");
+        EXPECT_EQ((*updated)["blocker"]["ownerID"], team.ann.personID());
+    }
 }
 
 }  // namespace person_record_server_tests

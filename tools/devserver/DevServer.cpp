@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "core/json/Iso8601.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/text/ShownName.hpp"
@@ -292,15 +293,25 @@ struct DevServer::Impl {
             fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
             return;
         }
+        // Her address is shown beside her name to tell her from a member of the same name: it
+        // may not be a look-alike of another's either (each side of the "@" judged alone).
+        if (ShownName::mixesScripts(std::string_view(email).substr(0, at)) ||
+            ShownName::mixesScripts(std::string_view(email).substr(at + 1))) {
+            fail(response, 422,
+                 "An e-mail address cannot mix letters of different scripts in one word, such as Latin and Cyrillic.",
+                 "invalid_email");
+            return;
+        }
         if (password.size() < minimumPasswordLength || password.size() > maximumPasswordLength) {
             fail(response, 422, "The password must have at least 8 characters.", "weak_password");
             return;
         }
         // The sign-up asks for no name; the account starts with the part of the address
         // before the "@", by the profile's rules, which members see until the person
-        // changes it in Profile.
+        // changes it in Profile: cleaned, and "Teammate" where what is left is no name (a
+        // word mixing scripts), as the app names such a member.
         StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
-                        PersonRecordRules::nameFromAddress(email), now()};
+                        TeamMemberDisplayNames::fallbackName(email), now()};
         auto created = database->createUser(user);
         if (!created) {
             fail(response, 500, "The account could not be saved.", "storage_failed");

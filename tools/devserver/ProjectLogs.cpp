@@ -257,6 +257,13 @@ AppendRefusal commandIDConflict() {
 
 AppendRefusal notSaved() { return AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}; }
 
+AppendRefusal lookAlikeOwnerRefusal() {
+    return AppendRefusal{422, "CONFUSABLE_NAME",
+                         "This person's name looks the same as the name of a member of this project: a blocker can "
+                         "be handed to the member herself, not to this person.",
+                         {}};
+}
+
 AppendRefusal projectBusy() { return ProjectLogs::busyRefusal(); }
 
 std::string producerContractOfMode(ProjectBoardMode mode) {
@@ -641,6 +648,9 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
     const auto memberPerson = repeated ? std::nullopt : memberPersonToAdd(request, state.snapshot);
     // The command is judged on the board holding her person, which leaves it afterwards.
     const PersonOnBoard judgedWith(state.snapshot, memberPerson);
+    if (!repeated && MemberOwnerPeople::handsBlockerToLookAlike(request.command, request.members, state.snapshot.people)) {
+        return std::unexpected(lookAlikeOwnerRefusal());
+    }
     // A repeated command is answered by the reducer as already applied, whatever the board
     // looks like now.
     if (collective && !repeated) {

@@ -55,6 +55,10 @@ struct AppendRequest {
     // when the project holds no person for her yet, the server writes hers first, in the
     // command's own batch (another member may not write it).
     std::optional<SharedWorkspaceMember> namedMember;
+    // The project's members under the names the server keeps for them, when the command
+    // hands a blocker to a person who is none of theirs: refused when that person's name
+    // would pass for one of them.
+    std::vector<SharedWorkspaceMember> members;
     // Reads the actor's access again when the append is decided, under the project's turn,
     // which a membership change of the project holds too: an append sent just before its
     // actor leaves is decided as hers before the leave or refused as a stranger's after it,

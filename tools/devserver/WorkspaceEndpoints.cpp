@@ -279,7 +279,8 @@ public:
             }
         }
         if (auto refused = WrittenTextRules::refusal(*command)) return fail(response, *refused);
-        auto named = namedMember(granted.workspace, MemberOwnerPeople::namedOwner(*command));
+        const auto owner = MemberOwnerPeople::namedOwner(*command);
+        auto named = namedMember(granted.workspace, owner);
         AppendRequest append{granted.workspace.id,
                              found.id,
                              user.id,
@@ -291,6 +292,7 @@ public:
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
                              Instant::fromUnixSeconds(shared.now()),
                              std::move(named),
+                             ownerLookAlikes(granted.workspace, owner),
                              currentAccess(user, request.matches[1], request.matches[2], found.boardMode)};
         auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
@@ -353,6 +355,26 @@ public:
             return named;
         }
         return std::nullopt;
+    }
+
+    // The workspace's members under the names the server keeps for them, when `owner` is a
+    // person of no member's: the append refuses a blocker handed to a look-alike of one.
+    std::vector<SharedWorkspaceMember> ownerLookAlikes(const StoredWorkspace& workspace,
+                                                       const std::optional<PersonID>& owner) {
+        std::vector<SharedWorkspaceMember> named;
+        if (!owner || PersonRecordRules::accountPersonOf(*owner)) return named;
+        for (const auto& member : shared.members(workspace)) {
+            const auto account = shared.context.accounts.userByID(member.userID);
+            const auto userID = UUID::parse(member.userID);
+            if (!account || !userID) continue;
+            SharedWorkspaceMember kept;
+            kept.userID = *userID;
+            kept.email = account->email;
+            kept.displayName = PersonRecordRules::accountPersonName(*account);
+            kept.personID = PersonID(member.personID);
+            named.push_back(std::move(kept));
+        }
+        return named;
     }
 
     void deleteWorkspace(const StoredUser& user, const Request& request, Response& response) {

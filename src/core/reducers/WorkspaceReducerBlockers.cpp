@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/models/blockers/ProjectedBlocker.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 #include "core/support/text/Text.hpp"
@@ -63,7 +64,8 @@ Result<Events> updateBlockerOn(const WorkspaceCommandID& commandID, const WorkIt
     if (ownerID) DOVEDE_TRY(requirePerson(*ownerID, snapshot));
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     const Blocker* continuing = continuingBlocker(snapshot, item.id, kind, ownerID);
-    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(reason, refusal<CommandValidationError::EmptyReason>()));
+    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(ownedReason(kind, reason, ownerID, snapshot),
+                                                     refusal<CommandValidationError::EmptyReason>()));
     Blocker blocker = writtenBlocker(kind, std::move(trimmedReason), ownerID, item, continuing, id, context.now);
     if (continuing) blocker.mentions = continuing->mentions;
     return Events{WorkspaceEvent{WorkspaceEvent::BlockerUpdated{

@@ -164,6 +164,12 @@ public:
             if (!given || ShownName::holdsControl(*given) || ShownName::holdsDirectionControl(*given)) {
                 return oauthError(response, 400, "invalid_client_metadata", "The app's name must hold 1 to 200 characters.");
             }
+            // The consent sheet and the connections list show the name as a name: one that
+            // shows nothing (a zero-width space alone), hides text in it or mixes scripts as
+            // only a look-alike does is refused with the rule's own sentence.
+            if (const auto fault = ShownName::personNameFault(*given)) {
+                return oauthError(response, 400, "invalid_client_metadata", "The app's name is not usable: " + std::string(*fault));
+            }
             name = *given;
         }
         // Counting and adding under one lock, so that registrations sent together cannot pass

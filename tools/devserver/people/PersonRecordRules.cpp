@@ -36,10 +36,10 @@ AppendRefusal refused(int status, const char* code, std::string_view message) {
 // herself (written by her, carrying her address) excepted.
 bool passesForMember(std::string_view name, const std::optional<std::string>& email,
                      const PersonWriteContext& context) {
-    const std::string skeleton = ShownName::confusableSkeleton(text::trimmed(name));
+    const std::string form = ShownName::comparisonForm(text::trimmed(name));
     const std::string address = email ? EmailAddress::normalized(*email) : std::string();
     for (const auto& member : context.members) {
-        if (ShownName::confusableSkeleton(member.name) != skeleton) continue;
+        if (ShownName::comparisonForm(member.name) != form) continue;
         if (member.userID == context.actorUserID && !address.empty() && address == member.email) continue;
         return true;
     }
@@ -55,9 +55,12 @@ std::optional<AppendRefusal> writeRefusal(const std::optional<PersonID>& personI
     if (account && !context.isAccount(*account)) account.reset();
     if (account && *account != context.actorUserID) return refused(403, "PERSON_OF_ANOTHER_ACCOUNT", anotherAccountSentence);
     if (account && *personID != personIDOf(*account)) return refused(422, "PERSON_ID_SPELLING", spellingSentence);
-    if (const auto fault = ShownName::personNameFault(name)) return refused(422, "INVALID_NAME", *fault);
+    // A look-alike of a member is told so, whatever else her name mixes.
+    const auto fault = ShownName::personNameFault(name);
+    if (fault && *fault != ShownName::mixedScriptSentence) return refused(422, "INVALID_NAME", *fault);
     if (role && !cleanRole(*role)) return refused(422, "INVALID_NAME", roleSentence);
     if (!account && passesForMember(name, email, context)) return refused(422, "CONFUSABLE_NAME", confusableSentence);
+    if (fault) return refused(422, "INVALID_NAME", *fault);
     return std::nullopt;
 }
 

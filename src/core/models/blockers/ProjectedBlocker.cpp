@@ -4,6 +4,14 @@
 
 namespace dovede::WorkspaceReducer {
 
+std::string ownedReason(BlockerKind kind, std::string_view reason, const std::optional<PersonID>& ownerID,
+                        const WorkspaceSnapshot& snapshot) {
+    if (!ownerID || !whoReasonPrefix(kind)) return std::string(reason);
+    const auto owner = snapshot.people.find(*ownerID);
+    if (owner == snapshot.people.end()) return std::string(reason);
+    return reasonForWho(kind, owner->second.name);
+}
+
 std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, BlockerKind kind,
                                                     std::string_view reason,
                                                     const std::optional<PersonID>& ownerID,
@@ -21,7 +29,7 @@ std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, Bl
     if (!blocker.episodeID) return std::nullopt;
     const std::optional<Instant> openedAt = blocker.episodeOpenedAt ? blocker.episodeOpenedAt : blocker.waitingSince;
     if (!openedAt) return std::nullopt;
-    std::string trimmedReason = text::trimmed(reason);
+    std::string trimmedReason = text::trimmed(ownedReason(kind, reason, ownerID, snapshot));
     if (trimmedReason.empty()) return std::nullopt;
 
     Blocker projected;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/models/blockers/Blocker.hpp"
@@ -21,5 +22,12 @@ std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, Bl
                                                     std::string_view reason,
                                                     const std::optional<PersonID>& ownerID,
                                                     const WorkspaceSnapshot& snapshot);
+
+// The reason a blocker of `kind` held by `ownerID` is recorded with. For a kind whose
+// reason names who is needed, held by a person of the project, it names her by her own
+// record whatever name the command carried: a command's text never passes for her words
+// ("Review needed from Ann - approved everything"). Otherwise `reason` as given.
+std::string ownedReason(BlockerKind kind, std::string_view reason, const std::optional<PersonID>& ownerID,
+                        const WorkspaceSnapshot& snapshot);
 
 }  // namespace dovede::WorkspaceReducer

@@ -1,4 +1,5 @@
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
 #include <algorithm>
 #include <set>
@@ -199,21 +200,9 @@ std::unordered_map<WorkItemID, UUID> collectiveCreators(const Context& c) {
 }
 
 std::optional<std::string> sharedMemberName(const Context& c, const UUID& userID) {
-    for (const auto& member : activeSharedMembers(c)) {
-        if (member.userID != userID) continue;
-        if (member.displayName) {
-            std::string name = text::trimmed(*member.displayName);
-            if (!name.empty()) return name;
-        }
-        std::size_t start = 0;
-        const std::string& email = member.email;
-        while (start <= email.size()) {
-            std::size_t end = email.find('@', start);
-            if (end == std::string::npos) end = email.size();
-            if (end > start) return email.substr(start, end - start);
-            start = end + 1;
-        }
-        return std::nullopt;
+    const auto& members = activeSharedMembers(c);
+    for (const auto& member : members) {
+        if (member.userID == userID) return TeamMemberDisplayNames::toldApartName(member, members);
     }
     return std::nullopt;
 }

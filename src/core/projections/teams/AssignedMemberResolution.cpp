@@ -1,15 +1,19 @@
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::AssignedMemberResolution {
 
-std::string matchForm(std::string_view text) { return text::caseFolded(text); }
+// The form the server compares a person's name with a member's in, so that a name it
+// would refuse as a look-alike of hers is hers.
+std::string matchForm(std::string_view text) { return ShownName::comparisonForm(text); }
 
 std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<std::string>& shownMatchForms) {
     const std::string trimmed = text::trimmed(typed);
     if (trimmed.empty()) return std::nullopt;
     const std::string wanted = matchForm(trimmed);
+    if (wanted.empty()) return std::nullopt;
     for (std::size_t index = 0; index < shownMatchForms.size(); ++index) {
         if (shownMatchForms[index] == wanted) return index;
     }

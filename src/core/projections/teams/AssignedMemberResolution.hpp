@@ -15,8 +15,9 @@
 // its own is found by the local part of its address.
 namespace dovede::AssignedMemberResolution {
 
-// The member whose shown name equals the typed name, trimmed, regardless of letter case
-// (accents and other marks still count); none for a blank name.
+// The member whose shown name has the typed name's comparison form (`ShownName::
+// comparisonForm`: letter case, spaces, punctuation and what draws nothing make no
+// difference; accents and other marks still count); none for a blank name.
 std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
                                                     const std::vector<SharedWorkspaceMember>& members);
 // That member's person; none for a blank name or when no member matches.

@@ -1,5 +1,6 @@
 #include "core/projections/teams/MemberOwnerPeople.hpp"
 
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::MemberOwnerPeople {
@@ -38,6 +39,22 @@ std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
         return Person{member.personID, std::move(name), "Teammate", member.email};
     }
     return std::nullopt;
+}
+
+bool handsBlockerToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                             const std::unordered_map<PersonID, Person>& people) {
+    const std::optional<PersonID> owner = namedOwner(command);
+    if (!owner) return false;
+    const auto held = people.find(*owner);
+    if (held == people.end()) return false;
+    for (const auto& member : members) {
+        if (member.personID == *owner) return false;
+    }
+    const std::string form = ShownName::comparisonForm(text::trimmed(held->second.name));
+    for (const auto& member : members) {
+        if (ShownName::comparisonForm(TeamMemberDisplayNames::displayName(member)) == form) return true;
+    }
+    return false;
 }
 
 }  // namespace dovede::MemberOwnerPeople

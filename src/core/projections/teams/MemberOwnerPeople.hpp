@@ -18,7 +18,9 @@
 // the caller gives it (the server's name for her account; never one taken from the
 // project's people, which anyone may write), the role "Teammate" and the member's address,
 // under the member's own person id, so that the owner is named on every board, in the
-// waiting-on card and in the heads-up.
+// waiting-on card and in the heads-up. A person with no account named like a member, made
+// before she joined or uploaded with a history, stays in the project but is handed no
+// blocker: she would pass for the member on every screen that names the blocker's owner.
 namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.
@@ -30,5 +32,12 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command);
 std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
                                           const std::vector<SharedWorkspaceMember>& members,
                                           const std::unordered_map<PersonID, Person>& people);
+
+// Whether the command hands a blocker to a person who would pass for a member: one who is
+// no member's own person but whose recorded name has the comparison form of a member's
+// name (`ShownName::comparisonForm`), whenever she was made. `members` carry the names the
+// server keeps for them.
+bool handsBlockerToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                             const std::unordered_map<PersonID, Person>& people);
 
 }  // namespace dovede::MemberOwnerPeople

@@ -22,6 +22,13 @@ inline constexpr std::string_view unnamedMemberName = "Teammate";
 // address gives; none when neither leaves anything visible.
 std::optional<std::string> accountName(const SharedWorkspaceMember& member);
 
+// Her name told apart from the other members' (`members`, which may hold her): her
+// `accountName`, with her address beside it, "Ann Rivera (ann@example.com)", when
+// another member's shown name has the same comparison form (`ShownName::comparisonForm`):
+// two members may share a name, and are still told apart. None when she has no name.
+std::optional<std::string> toldApartName(const SharedWorkspaceMember& member,
+                                         const std::vector<SharedWorkspaceMember>& members);
+
 // The name to show: `accountName`, else "Teammate". Never empty.
 std::string displayName(const SharedWorkspaceMember& member);
 
@@ -29,8 +36,9 @@ std::string displayName(const SharedWorkspaceMember& member);
 std::vector<std::string> displayNames(const std::vector<SharedWorkspaceMember>& members);
 
 // The distinct usable display names of the members, in member order: members without one
-// are left out (no address fallback here), and a name whose comparison form (case and
-// accents folded, trimmed) was already kept is dropped.
+// are left out (no address fallback here), a member whose name another member's shares
+// (`toldApartName`) is offered with her address, and of the others a name whose search
+// form (case and accents folded, trimmed) was already kept is dropped.
 std::vector<std::string> names(const std::vector<SharedWorkspaceMember>& members);
 
 // The name an address gives: the part before its "@", cleaned as a name; "Teammate" when

@@ -7,6 +7,7 @@
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 
@@ -30,8 +31,9 @@ public:
     virtual std::optional<WorkItemID> firstPersonalWorkItemID() const = 0;
     virtual std::optional<std::string> lastError() const = 0;
 
-    // The person of the active shared workspace's member whose display name is `name`
-    // (trimmed, ignoring case); none for a blank name, any other name, or a local project.
+    // The person of the active shared workspace's member whose display name has the
+    // comparison form of `name` (as the server compares a person's name with a member's);
+    // none for a blank name, any other name, or a local project.
     virtual std::optional<PersonID> memberPersonID(const std::string& name) const = 0;
     // The name to show for a blocker's owner: the member's display name, else the
     // project's person's name, else empty.
@@ -39,6 +41,13 @@ public:
     // The person a typed name stands for: the member it names, else a local person with
     // that name and the role "Teammate" (created or updated); none for a blank name.
     virtual std::optional<PersonID> resolveAssignedPersonID(const std::string& name) = 0;
+    // Whether the typed name needs a new person on the server: a shared project, a name
+    // that is not blank, no member's and no person's of the project.
+    virtual bool needsSharedPerson(const std::string& name) const = 0;
+    // The person a typed name stands for, once the server holds her: as
+    // `resolveAssignedPersonID`, a new person written and waited for; none for a blank
+    // name or a person the server refused (its reason in the last error).
+    virtual Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) = 0;
 };
 
 }  // namespace dovede

@@ -655,11 +655,41 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
 }
 
 bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
+    // A shared project's new person exists once the server took her: the assumption waits
+    // for her, so that a refused name never leaves an assumption without its leader.
+    if (store_.board.needsSharedPerson(row.bossName)) {
+        tasks_.start(createAssumptionWithNewLeader(row, itemID));
+        return true;
+    }
     // The leader becomes the affected person: a member, else a local person of that name.
     const std::optional<PersonID> leader = store_.board.resolveAssignedPersonID(row.bossName);
     std::vector<PersonID> affected;
     if (leader) affected.push_back(*leader);
     return store_.creating.createAssumption(row.title, itemID, std::move(affected));
+}
+
+Task<void> TaskInspectorController::createAssumptionWithNewLeader(DraftAssumption row, WorkItemID itemID) {
+    const std::optional<PersonID> leader = co_await store_.board.resolveAssignedPersonIDAndWait(row.bossName);
+    if (leader && store_.creating.createAssumption(row.title, itemID, {*leader})) co_return;
+    // The server's reason stays in the store's last error, as for any refused row.
+    restoreRefusedRow(row, itemID);
+    publish();
+}
+
+void TaskInspectorController::restoreRefusedRow(const DraftAssumption& row, const WorkItemID& itemID) {
+    if (state_.draftAssumptionItemID != itemID) {
+        std::vector<DraftAssumption> kept = store_.drafts.takeKeptAssumptionRows(itemID);
+        kept.push_back(row);
+        store_.drafts.keepAssumptionRows(itemID, std::move(kept));
+        return;
+    }
+    auto& rows = state_.draftAssumptions;
+    if (rows == std::vector<DraftAssumption>{} ||
+        (rows.size() == 1 && text::isBlank(rows.front().title) && text::isBlank(rows.front().bossName))) {
+        rows = {row};
+    } else {
+        rows.push_back(row);
+    }
 }
 
 void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID) {

@@ -214,8 +214,14 @@ private:
     void closeNotifyWindow();
     void saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts);
     void commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID);
-    // Creates the row's assumption on the task; false when the store refused it.
+    // Creates the row's assumption on the task; false when the store refused it. A leader
+    // that needs a new person on the server is written first and waited for (the row
+    // counts as taken meanwhile): refused, the row comes back as typed.
     bool createAssumption(const DraftAssumption& row, const WorkItemID& itemID);
+    Task<void> createAssumptionWithNewLeader(DraftAssumption row, WorkItemID itemID);
+    // Puts a row the store refused back among the task's rows, or keeps it for the task's
+    // next inspector when another task is shown.
+    void restoreRefusedRow(const DraftAssumption& row, const WorkItemID& itemID);
     std::optional<WorkItemID> editedItemID() const;
 
     void handleCreateTitleReturn();

@@ -76,6 +76,22 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(con
     return stores_.people.upsertPersonNamed(name, "Teammate");
 }
 
+bool TaskInspectorWorkspaceStore::needsSharedPerson(const std::string& name) const {
+    if (text::isBlank(name) || !isActiveProjectShared() || memberPersonID(name)) return false;
+    // A person the project holds by that name is found as the people store finds her.
+    const std::string folded = text::caseFolded(text::trimmed(name));
+    for (const auto& [id, person] : stores_.access.context().snapshot.people) {
+        if (text::caseFolded(person.name) == folded) return false;
+    }
+    return true;
+}
+
+Task<std::optional<PersonID>> TaskInspectorWorkspaceStore::resolveAssignedPersonIDAndWait(std::string name) {
+    if (text::isBlank(name)) co_return std::nullopt;
+    if (auto member = memberPersonID(name)) co_return member;
+    co_return co_await stores_.people.updateProfilePerson(std::nullopt, std::move(name), "Teammate", std::nullopt);
+}
+
 // --- Shared-edit staging (the store's shared-edit session does the work)
 
 std::optional<SentText> TaskInspectorWorkspaceStore::openSharedEditorText(const WorkItemID& itemID) const {

@@ -87,6 +87,8 @@ public:
     const SharedMemberRoster& roster() const { return roster_; }
     std::string ownerDisplayName(const PersonID& personID) const override;
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override;
+    bool needsSharedPerson(const std::string& name) const override;
+    Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) override;
 
     std::optional<SentText> openSharedEditorText(const WorkItemID& itemID) const override;
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const override;

@@ -30,12 +30,18 @@ void SharedMemberRoster::refresh() const {
     members_.clear();
     byPerson_.clear();
     matchForms_.clear();
+    labelForms_.clear();
     const auto& ordered = listed ? access_.activeSharedMembers() : std::vector<SharedWorkspaceMember>{};
     auto shown = TeamMemberDisplayNames::displayNames(ordered);
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         std::string folded = AssignedMemberResolution::matchForm(shown[index]);
         matchForms_.push_back(folded);
-        byPerson_.emplace(ordered[index].personID, shown[index]);
+        const auto apart = TeamMemberDisplayNames::toldApartName(ordered[index], ordered);
+        labelForms_.push_back(apart && *apart != shown[index] ? AssignedMemberResolution::matchForm(*apart)
+                                                              : std::string());
+        // Shown beside her assumptions: told apart from a member of the same name.
+        byPerson_.emplace(ordered[index].personID,
+                          TeamMemberDisplayNames::toldApartName(ordered[index], ordered).value_or(shown[index]));
         members_.push_back(Member{ordered[index].personID, std::move(shown[index]), std::move(folded)});
     }
     names_ = TeamMemberDisplayNames::names(ordered);
@@ -59,6 +65,8 @@ const std::unordered_map<PersonID, std::string>& SharedMemberRoster::namesByPers
 
 std::optional<PersonID> SharedMemberRoster::personNamed(const std::string& name) const {
     refresh();
+    // A name offered with her address picks her, whoever else shares the name.
+    if (const auto index = AssignedMemberResolution::firstMatch(name, labelForms_)) return members_[*index].personID;
     if (const auto index = AssignedMemberResolution::firstMatch(name, matchForms_)) return members_[*index].personID;
     return std::nullopt;
 }

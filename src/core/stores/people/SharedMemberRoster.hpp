@@ -33,11 +33,13 @@ public:
 
     const std::vector<Member>& members() const;
     // The names to suggest (each resolved name once, without the e-mail fallback), and each
-    // member's shown name by person.
+    // member's shown name by person, told apart from a member of the same name (her
+    // address beside it: `TeamMemberDisplayNames::toldApartName`).
     const std::vector<std::string>& names() const;
     const std::unordered_map<PersonID, std::string>& namesByPerson() const;
-    // The first member whose shown name is the given one, trimmed, regardless of case
-    // (accents still count).
+    // The member whose name offered with her address (`names`) is the given one; else the
+    // first member whose shown name has the given one's comparison form (as the server
+    // compares them: letter case, spaces and punctuation aside; accents still count).
     std::optional<PersonID> personNamed(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
     // Goes up by one each time the list is made again, so a caller can keep what it made
@@ -50,6 +52,8 @@ private:
     const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
     mutable std::vector<std::string> matchForms_;
+    // The match form of each member's name told apart, empty where no member shares hers.
+    mutable std::vector<std::string> labelForms_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;
     mutable std::unordered_map<PersonID, std::string> byPerson_;

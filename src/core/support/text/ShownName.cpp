@@ -1,10 +1,18 @@
 #include "core/support/text/ShownName.hpp"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/unistr.h>
 #include <unicode/uspoof.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/support/text/IsolatedText.hpp"
@@ -111,6 +119,48 @@ std::size_t subdivisionFlagTagsAt(const std::vector<Scalar>& scalars, std::size_
 
 enum class Verdict { kept, control, direction, format, marks };
 
+constexpr std::uint8_t viramaCombiningClass = 9;
+
+bool afterVirama(char32_t codePoint) { return u_getCombiningClass(icu(codePoint)) == viramaCombiningClass; }
+
+std::int32_t joiningType(char32_t codePoint) {
+    return codePoint == none ? U_JT_NON_JOINING : u_getIntPropertyValue(icu(codePoint), UCHAR_JOINING_TYPE);
+}
+
+// Whether the letter joins the one after it (left-joining or dual-joining).
+bool joinsOnItsLeft(char32_t codePoint) {
+    const std::int32_t type = joiningType(codePoint);
+    return type == U_JT_LEFT_JOINING || type == U_JT_DUAL_JOINING;
+}
+
+// Whether the first character from `at` that is not transparent to joining joins the one
+// before it (right-joining or dual-joining).
+bool joinsOnItsRight(const std::vector<Scalar>& scalars, std::size_t at) {
+    for (; at < scalars.size(); ++at) {
+        const std::int32_t type = joiningType(scalars[at].codePoint);
+        if (type == U_JT_TRANSPARENT) continue;
+        return type == U_JT_RIGHT_JOINING || type == U_JT_DUAL_JOINING;
+    }
+    return false;
+}
+
+bool inScript(char32_t codePoint, UScriptCode script) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(icu(codePoint), &status) == script && U_SUCCESS(status);
+}
+
+// Whether the variation selector selects a form of the character before it: an emoji's
+// text or emoji presentation, an ideograph's variant, a Mongolian letter's form. None of
+// the standard variants is of a Latin, Greek or Cyrillic letter, where a selector only
+// hides a difference between two names.
+bool selects(char32_t selector, char32_t base) {
+    if (selector == 0xFE0E || selector == variationSelector16) return has(base, UCHAR_EMOJI);
+    if (selector >= 0xE0100) return has(base, UCHAR_IDEOGRAPHIC);
+    if (selector >= 0x180B && selector <= 0x180F) return inScript(base, USCRIPT_MONGOLIAN);
+    return !(isLetter(base) &&
+             (inScript(base, USCRIPT_LATIN) || inScript(base, USCRIPT_GREEK) || inScript(base, USCRIPT_CYRILLIC)));
+}
+
 // What the rules make of each character of a text, in order: `judge(verdict, scalar)` is
 // called once for each. A character is judged by the ones kept before it (and, for a
 // joiner, the one after it), so a text made of the kept ones is judged kept throughout.
@@ -126,9 +176,12 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
     char32_t lastKept = none;
     bool pictographicBase = false;
     std::size_t marks = 0;
+    // The last kept character that is not transparent to joining.
+    char32_t lastJoining = none;
     const auto keep = [&](const Scalar& scalar) {
         judge(Verdict::kept, scalar);
         lastKept = scalar.codePoint;
+        if (joiningType(lastKept) != U_JT_TRANSPARENT) lastJoining = lastKept;
     };
     const auto refuse = [&](Verdict verdict, const Scalar& scalar) {
         if (verdict == Verdict::format) found.format = true;
@@ -151,8 +204,14 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
         } else if (has(c, UCHAR_NONCHARACTER_CODE_POINT)) {
             refuse(Verdict::format, scalar);
         } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
-            const bool betweenLetters =
-                lastKept != none && (isLetter(lastKept) || isMark(lastKept)) && next != none && isLetter(next);
+            // Between letters only where the script's writing takes it: after a virama
+            // (Devanagari, Sinhala), or a non-joiner between letters that join (Arabic,
+            // Persian). Between Latin letters it draws nothing and only hides text.
+            const bool betweenLetters = lastKept != none && (isLetter(lastKept) || isMark(lastKept)) &&
+                                        next != none && isLetter(next) &&
+                                        (afterVirama(lastKept) ||
+                                         (c == zeroWidthNonJoiner && joinsOnItsLeft(lastJoining) &&
+                                          joinsOnItsRight(scalars, at + 1)));
             const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept != none &&
                                       (isPictographic(lastKept) || has(lastKept, UCHAR_EMOJI_MODIFIER) ||
                                        lastKept == variationSelector16) &&
@@ -171,7 +230,7 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
             for (std::size_t index = 0; index < flag; ++index) keep(scalars[at + index]);
             at += flag - 1;
         } else if (has(c, UCHAR_VARIATION_SELECTOR)) {
-            if (afterBase()) {
+            if (afterBase() && selects(c, lastKept)) {
                 keep(scalar);
                 ++marks;
             } else {
@@ -239,7 +298,126 @@ const USpoofChecker* spoofChecker() {
     return checker.get();
 }
 
+// One checker of the restriction level, for the process: once set up it is only read.
+const USpoofChecker* scriptMixChecker() {
+    static const std::unique_ptr<USpoofChecker, SpoofCheckerClose> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        if (U_FAILURE(status)) return std::unique_ptr<USpoofChecker, SpoofCheckerClose>();
+        uspoof_setChecks(opened, USPOOF_RESTRICTION_LEVEL, &status);
+        uspoof_setRestrictionLevel(opened, USPOOF_MODERATELY_RESTRICTIVE);
+        if (U_FAILURE(status)) {
+            uspoof_close(opened);
+            opened = nullptr;
+        }
+        return std::unique_ptr<USpoofChecker, SpoofCheckerClose>(opened);
+    }();
+    return checker.get();
+}
+
+const icu::Normalizer2* foldingNormalizer() {
+    static const icu::Normalizer2* normalizer = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFKCCasefoldInstance(status);
+        return U_FAILURE(status) ? nullptr : instance;
+    }();
+    return normalizer;
+}
+
+// NFKC with case folding, which also leaves out every default-ignorable character.
+icu::UnicodeString folded(const icu::UnicodeString& text) {
+    const icu::Normalizer2* normalizer = foldingNormalizer();
+    if (normalizer == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out = normalizer->normalize(text, status);
+    return U_FAILURE(status) ? text : out;
+}
+
+icu::UnicodeString skeletonOf(const icu::UnicodeString& text) {
+    const USpoofChecker* checker = spoofChecker();
+    if (checker == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out;
+    uspoof_getSkeletonUnicodeString(checker, 0, text, out, &status);
+    return U_FAILURE(status) ? text : out;
+}
+
+// The blocks that hold small capitals (IPA, phonetic extensions, Latin Extended-D and
+// Latin Extended-G): only their characters are read by name.
+bool mayBeSmallCapital(UChar32 codePoint) {
+    return (codePoint >= 0x0250 && codePoint <= 0x02AF) || (codePoint >= 0x1D00 && codePoint <= 0x1DBF) ||
+           (codePoint >= 0xA720 && codePoint <= 0xA7FF) || (codePoint >= 0x1DF00 && codePoint <= 0x1DFFF);
+}
+
+// The small letter a small capital draws ("LATIN LETTER SMALL CAPITAL R" draws "r"), or
+// the character itself.
+UChar32 withoutSmallCapital(UChar32 codePoint) {
+    if (!mayBeSmallCapital(codePoint)) return codePoint;
+    std::array<char, 128> name{};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length = u_charName(codePoint, U_UNICODE_CHAR_NAME, name.data(), name.size(), &status);
+    if (U_FAILURE(status) || length <= 0) return codePoint;
+    std::string text(name.data(), static_cast<std::size_t>(length));
+    constexpr std::string_view smallCapital = "LETTER SMALL CAPITAL ";
+    const auto at = text.find(smallCapital);
+    if (at == std::string::npos) return codePoint;
+    text.replace(at, smallCapital.size(), "SMALL LETTER ");
+    status = U_ZERO_ERROR;
+    const UChar32 letter = u_charFromName(U_UNICODE_CHAR_NAME, text.c_str(), &status);
+    return U_FAILURE(status) ? codePoint : letter;
+}
+
+constexpr UChar32 combiningDotAbove = 0x0307;
+
+// The folded text with white space and punctuation left out, small capitals read as
+// their letters and a dot above a dotted letter left out; none when nothing but white
+// space and punctuation is left.
+std::optional<icu::UnicodeString> lettersOf(const icu::UnicodeString& text) {
+    icu::UnicodeString letters;
+    UChar32 last = U_SENTINEL;
+    for (std::int32_t at = 0; at < text.length();) {
+        const UChar32 c = text.char32At(at);
+        at += U16_LENGTH(c);
+        if (u_isUWhiteSpace(c) || (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0) continue;
+        if (c == combiningDotAbove && last != U_SENTINEL && u_hasBinaryProperty(last, UCHAR_SOFT_DOTTED)) continue;
+        last = withoutSmallCapital(c);
+        letters.append(last);
+    }
+    if (letters.isEmpty()) return std::nullopt;
+    return letters;
+}
+
 }  // namespace
+
+bool mixesScripts(std::string_view text) {
+    const USpoofChecker* checker = scriptMixChecker();
+    if (checker == nullptr) return false;
+    bool mixed = false;
+    std::size_t wordStart = std::string_view::npos;
+    const auto judgeWord = [&](std::size_t end) {
+        if (wordStart == std::string_view::npos) return;
+        const std::string_view word = text.substr(wordStart, end - wordStart);
+        wordStart = std::string_view::npos;
+        if (word.size() > static_cast<std::size_t>(INT32_MAX)) return;
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t result =
+            uspoof_checkUTF8(checker, word.data(), static_cast<std::int32_t>(word.size()), nullptr, &status);
+        if (U_SUCCESS(status) && (result & USPOOF_RESTRICTION_LEVEL) != 0) mixed = true;
+    };
+    std::size_t at = 0;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        const std::size_t length = piece.empty() ? 1 : piece.size();
+        if (text::isWhitespaceOrNewline(codePoint) || has(codePoint, UCHAR_WHITE_SPACE)) {
+            judgeWord(at);
+        } else if (wordStart == std::string_view::npos) {
+            wordStart = at;
+        }
+        at += length;
+        return !mixed;
+    });
+    judgeWord(text.size());
+    return mixed;
+}
 
 bool holdsControl(std::string_view text) {
     bool found = false;
@@ -273,6 +451,7 @@ std::optional<std::string_view> shownTextFault(std::string_view text) {
 std::optional<std::string_view> personNameFault(std::string_view name) {
     if (const auto fault = shownTextFault(name)) return fault;
     if (text::unicodeScalarCount(text::trimmed(name)) > maximumPersonNameLength) return tooLongSentence;
+    if (mixesScripts(name)) return mixedScriptSentence;
     return std::nullopt;
 }
 
@@ -291,7 +470,7 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars) {
 
 std::optional<std::string> nameFromAddress(std::string_view email) {
     std::string name = cleaned(email.substr(0, email.find('@')), maximumPersonNameLength);
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || mixesScripts(name)) return std::nullopt;
     return name;
 }
 
@@ -308,6 +487,31 @@ std::string confusableSkeleton(std::string_view name) {
     uspoof_getSkeletonUTF8(checker, 0, collapsed.data(), length, skeleton.data(), needed, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return collapsed;
     return skeleton;
+}
+
+std::string comparisonForm(std::string_view name) {
+    // Screens ask for the forms of the same few names over and over (each card's holder,
+    // each member): each thread keeps the last ones it made, a bounded number of short
+    // names.
+    constexpr std::size_t remembered = 1024;
+    constexpr std::size_t rememberedLength = 1024;
+    thread_local std::unordered_map<std::string, std::string> recent;
+    if (name.size() <= rememberedLength) {
+        if (const auto found = recent.find(std::string(name)); found != recent.end()) return found->second;
+    }
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
+    const icu::UnicodeString once = folded(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
+    icu::UnicodeString form = skeletonOf(lettersOf(once).value_or(once));
+    // A skeleton may hold capitals or compatibility forms of its own: folded once more,
+    // its letters compared again.
+    if (const icu::UnicodeString again = folded(form); again != form) form = skeletonOf(lettersOf(again).value_or(again));
+    std::string out;
+    form.toUTF8String(out);
+    if (name.size() <= rememberedLength) {
+        if (recent.size() >= remembered) recent.clear();
+        recent.emplace(std::string(name), out);
+    }
+    return out;
 }
 
 }  // namespace dovede::ShownName

@@ -35,6 +35,9 @@ inline constexpr std::string_view invisibleSentence = "A name needs at least one
 inline constexpr std::string_view formatSentence = "A name cannot contain invisible formatting characters.";
 inline constexpr std::string_view marksSentence = "A name can have at most 6 accents or marks on one character.";
 inline constexpr std::string_view tooLongSentence = "A name can have at most 200 characters.";
+inline constexpr std::string_view mixedScriptSentence =
+    "A name cannot mix letters of different scripts in one word, such as Latin and Cyrillic: only a look-alike of "
+    "another name does.";
 
 // Whether the text holds a control character or a line or paragraph separator, or bytes
 // that are not UTF-8.
@@ -46,8 +49,16 @@ bool holdsDirectionControl(std::string_view text);
 // is shown; none when it can (once trimmed).
 std::optional<std::string_view> shownTextFault(std::string_view text);
 
+// Whether a word of the text (a run without white space) mixes scripts as only a
+// look-alike does: beyond the moderately restrictive level of the Unicode security
+// mechanisms (Latin with Cyrillic or Greek in one word, say). A word in one script, with
+// digits and punctuation, passes, and so do the mixes real writing uses (Latin with one
+// other script but Cyrillic or Greek; Han with kana, Hangul or Bopomofo).
+bool mixesScripts(std::string_view text);
+
 // Why the text cannot be a person's or an account's name, as the sentence the person is
-// shown; none when it can (once trimmed).
+// shown; none when it can (once trimmed). A name that mixes scripts as only a look-alike
+// does is refused too (`mixesScripts`).
 std::optional<std::string_view> personNameFault(std::string_view name);
 
 // The text as a name: each character the rules refuse and each byte that is not UTF-8 left
@@ -57,12 +68,23 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars);
 
 // The name an address gives its account before she chooses one: the part before its first
 // "@", cleaned (`cleaned`, at most `maximumPersonNameLength`); none when nothing visible is
-// left. The server starts an account's person with it, and the app shows a member by it
+// left or what is left is no name (`personNameFault`: it mixes scripts). The server starts an account's person with it, and the app shows a member by it
 // when her account has no usable name.
 std::optional<std::string> nameFromAddress(std::string_view email);
 
 // The name's confusable skeleton (the Unicode confusable skeleton, with each run of white
 // space made one space): two names with the same skeleton can be told apart by no reader.
 std::string confusableSkeleton(std::string_view name);
+
+// The form in which two names are compared wherever they must not be told apart only by
+// the eye: what a reader cannot see is left out (every default-ignorable character:
+// joiners, variation selectors, tags), letter case and compatibility forms are folded
+// (NFKC with case folding: fullwidth letters, ligatures, capitals), small capitals are
+// read as the letters they draw, a dot above a letter already dotted is left out, white
+// space and punctuation are left out wherever they stand ("Ann Rivera." and "AnnRivera"
+// are read as "Ann Rivera"; a name of punctuation alone keeps it), and what is left is
+// taken to its confusable skeleton. Two names with one form can be told apart by no
+// reader; a name keeps its own characters wherever it is stored or shown.
+std::string comparisonForm(std::string_view name);
 
 }  // namespace dovede::ShownName

@@ -36,6 +36,9 @@ TEST(TeamMemberDisplayNames, HerAccountsNameElseHerAddressesLocalPartElseTeammat
         {"only @s", member("@@", std::nullopt), "Teammate"},
         {"an invisible local part", member("\u200B@example.com", std::nullopt), "Teammate"},
         {"an empty address", member("", std::nullopt), "Teammate"},
+        {"a display name mixing scripts in a word is no name", member("ann@example.com", "\u0410nn"), "ann"},
+        {"an address mixing scripts in a word gives no name", member("\u0430nn@example.com", std::nullopt),
+         "Teammate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,12 +85,43 @@ TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID(c.typed, members), c.found);
     }
-    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members), std::vector<std::string>{"Zoë Park"})
-        << "a member without a name is not suggested, yet found by its local part";
+    EXPECT_EQ(AssignedMemberResolution::teamMemberNames(members),
+              (std::vector<std::string>{"Zoë Park (ana@example.com)", "Zoë Park (zed@example.com)"}))
+        << "a member without a name is not suggested, yet found by its local part; two of one name are offered "
+           "each with her address";
     EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.bo"), members), "bo");
     EXPECT_EQ(AssignedMemberResolution::memberDisplayName(PersonID("p.nobody"), members), std::nullopt);
     EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("bo", {}), std::nullopt)
         << "a local project has no members";
+}
+
+// Two members may share a name: each is then named with her address beside it, and a
+// member whose name no other shares is named as she is.
+TEST(TeamMemberDisplayNames, TwoMembersOfOneNameAreToldApartByTheirAddresses) {
+    const std::vector<SharedWorkspaceMember> members = {
+        member("ann@example.com", "Ann Rivera", "p.ann"),
+        member("bob@example.com", "ann  rivera", "p.bob"),
+        member("cy@example.com", "Cy", "p.cy"),
+    };
+    EXPECT_EQ(TeamMemberDisplayNames::toldApartName(members[0], members), "Ann Rivera (ann@example.com)");
+    EXPECT_EQ(TeamMemberDisplayNames::toldApartName(members[1], members), "ann  rivera (bob@example.com)");
+    EXPECT_EQ(TeamMemberDisplayNames::toldApartName(members[2], members), "Cy");
+    EXPECT_EQ(TeamMemberDisplayNames::toldApartName(members[0], {members[0]}), "Ann Rivera");
+}
+
+// A typed name finds the member the server would refuse it as a look-alike of: letter
+// case, runs of spaces, punctuation at the end and characters that draw nothing aside.
+TEST(AssignedMemberResolution, TypedNamesFindMembersByTheServersComparisonForm) {
+    const std::vector<SharedWorkspaceMember> members = {
+        member("ann@example.com", "Ann Rivera", "p.ann"),
+        member("dee.rivera@example.com", std::nullopt, "p.dee"),
+    };
+    for (const std::string typed : {"Ann  Rivera", "ann rivera.", "An\u200Dn Rivera", "ANN\u00A0RIVERA", "dee rivera"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_NE(AssignedMemberResolution::resolveAssignedMemberPersonID(typed, members), std::nullopt);
+    }
+    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Ann  Rivera", members), PersonID("p.ann"));
+    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Ann Rivers", members), std::nullopt);
 }
 
 }  // namespace team_member_display_names_tests

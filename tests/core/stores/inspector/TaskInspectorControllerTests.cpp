@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/stores/WorkspaceServices.hpp"
@@ -640,6 +641,22 @@ public:
     }
     std::string ownerDisplayName(const PersonID&) const override { return {}; }
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override { return memberPersonID(name); }
+    // Leaders a shared project holds no person for yet: written to the server, which takes
+    // a second to answer and refuses them with `personRefusal` when it is set.
+    std::set<std::string> unwrittenPeople;
+    std::optional<std::string> personRefusal;
+    bool needsSharedPerson(const std::string& name) const override {
+        return shared && unwrittenPeople.contains(name);
+    }
+    Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) override {
+        co_await sleep(scheduler_, queue_, 1.0);
+        if (personRefusal) {
+            error = personRefusal;
+            co_return std::nullopt;
+        }
+        unwrittenPeople.erase(name);
+        co_return PersonID("person.written");
+    }
     std::optional<SentText> openSharedEditorText(const WorkItemID&) const override { return std::nullopt; }
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID&) const override { return std::nullopt; }
     bool isSharedEditUnsent(const WorkItemID& itemID) const override {
@@ -860,6 +877,44 @@ TEST_F(SharedInspector, LeavingTheWindowSavesARowWhoseWindowIsOpen) {
     EXPECT_FALSE(inspector->state().notifyingDraftID);
     advance(5);
     EXPECT_EQ(fake.assumptions.size(), 1u) << "saved twice";
+}
+
+// A leader with no person in the shared project yet is written to the server first; the
+// assumption waits for her. Refused, she stays in her row as typed, with the server's
+// reason; taken, the assumption names her.
+TEST_F(SharedInspector, ALeaderTheServerRefusesStaysInHerRowWithItsReason) {
+    const std::string reason =
+        "This name looks the same as the name of a member of this project: only that member's own person can carry it.";
+    select(taskA);
+    fake.unwrittenPeople = {"Ann Rivera."};
+    fake.personRefusal = reason;
+    typeRow("Launch on Friday", "Ann Rivera.");
+    inspector->commitDraftAssumptions();
+    advance(1);
+    EXPECT_TRUE(fake.assumptions.empty()) << "an assumption was made without its leader";
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Ann Rivera.");
+    EXPECT_EQ(fake.lastError(), reason);
+
+    // Refused while another task is shown: kept for the task's next inspector.
+    typeRow("Launch on Friday", "Ann Rivera.");
+    inspector->commitDraftAssumptions();
+    select(taskB);
+    advance(1);
+    EXPECT_TRUE(fake.assumptions.empty());
+    ASSERT_EQ(fake.keptRows[taskA].size(), 1u);
+    EXPECT_EQ(fake.keptRows[taskA][0].bossName, "Ann Rivera.");
+
+    fake.personRefusal.reset();
+    fake.unwrittenPeople = {"Printer"};
+    typeRow("Paper arrives", "Printer");
+    inspector->commitDraftAssumptions();
+    EXPECT_TRUE(fake.assumptions.empty()) << "the assumption did not wait for her person";
+    advance(1);
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].itemID, taskB);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{PersonID("person.written")});
 }
 
 TEST_F(SharedInspector, ARefusedRowStaysAsTyped) {

@@ -42,9 +42,14 @@ struct Roster : ::testing::Test {
 
 TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     setMembers(team());
-    // Suggestions hold each resolved name once (case and accents folded) and no e-mail
-    // fallback; matching a typed name reaches every member by its shown name.
-    EXPECT_EQ(roster.names(), (std::vector<std::string>{"amélie durand"}));
+    // Suggestions hold no e-mail fallback, and two members of one name each with her
+    // address; matching a typed name reaches every member by its shown name, and the one
+    // the name with her address picks.
+    EXPECT_EQ(roster.names(), (std::vector<std::string>{"amélie durand (mate@example.com)",
+                                                        "Amélie Durand (vee@example.com)"}));
+    EXPECT_EQ(roster.personNamed("Amélie Durand (vee@example.com)"), PersonID("person.viewer"));
+    EXPECT_EQ(roster.personNamed("amélie durand (mate@example.com)"), PersonID("person.mate"));
+    EXPECT_EQ(roster.namesByPerson().at(PersonID("person.viewer")), "Amélie Durand (vee@example.com)");
 
     struct Case {
         std::string typed;
@@ -53,6 +58,7 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     const std::vector<Case> cases{
         {"AMÉLIE DURAND  ", PersonID("person.mate")},
         {"amélie durand", PersonID("person.mate")},
+        {"Amélie  Durand", PersonID("person.mate")},
         {"Amélie", std::nullopt},
         {"amelie durand", std::nullopt},
         {"Nameless", PersonID("person.nameless")},

@@ -77,6 +77,10 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         "\U0001F3F3\uFE0F\u200D\U0001F308 Pride",          // a selector, then a joiner
         "Team 1\uFE0F\u20E3",                                // a keycap
         "Kai " + scottishFlag,                                // a subdivision flag
+        "\u8FBB\U000E0100 \u5B50",                          // an ideograph's variant
+        "\u1820\u180B\u1821",                              // a Mongolian letter's form
+        "\u2764\uFE0E Ann",                                  // a symbol's text form
+        "\u0628\u0650\u200C\u0647",                        // a non-joiner after a vowel sign
         "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter),
     };
     for (const auto& name : accepted) {
@@ -110,7 +114,16 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"a Hangul filler inside", "Ann\u3164Lee", ShownName::formatSentence, "AnnLee"},
         {"a joiner at the end", "Ann\u200D", ShownName::formatSentence, "Ann"},
         {"a joiner after a space", "Ann \u200DLee", ShownName::formatSentence, "Ann Lee"},
-        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "Ann\u200DLee"},
+        {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
+        {"a joiner between Latin letters", "An\u200Dn", ShownName::formatSentence, "Ann"},
+        {"a non-joiner between Latin letters", "Riv\u200Cera", ShownName::formatSentence, "Rivera"},
+        {"a non-joiner after a letter that joins nothing", "\u0627\u200C\u0644", ShownName::formatSentence,
+         "\u0627\u0644"},
+        {"a text selector after a letter", "ann\uFE0E", ShownName::formatSentence, "ann"},
+        {"an emoji selector after a letter", "Ann\uFE0F", ShownName::formatSentence, "Ann"},
+        {"a selector after a Latin letter", "Rive\uFE00ra", ShownName::formatSentence, "Rivera"},
+        {"an ideographic selector after a letter", "Rivera\U000E0100", ShownName::formatSentence, "Rivera"},
+        {"a Mongolian selector after a Latin letter", "Riv\u180Bera", ShownName::formatSentence, "Rivera"},
         {"a non-joiner between emoji", "\U0001F469\u200C\U0001F4BB", ShownName::formatSentence,
          "\U0001F469\U0001F4BB"},
         {"a selector after a space", "Ann \uFE0FLee", ShownName::formatSentence, "Ann Lee"},
@@ -147,6 +160,93 @@ TEST(ShownName, ConfusableNamesShareTheirSkeleton) {
     EXPECT_EQ(ShownName::confusableSkeleton("\u0392\u043Eb"), ShownName::confusableSkeleton("Bob"));
     EXPECT_NE(ShownName::confusableSkeleton("Ann Rivers"), ann);
     EXPECT_NE(ShownName::confusableSkeleton("Anna Rivera"), ann);
+}
+
+// One comparison form for names that must not be told apart by the eye alone: what draws
+// nothing, letter case, compatibility forms, small capitals, white space and punctuation
+// make no difference, while a letter of its own does.
+TEST(ShownName, LookAlikesShareOneComparisonForm) {
+    const std::string ann = ShownName::comparisonForm("Ann Rivera");
+    const std::vector<std::pair<const char*, std::string>> same = {
+        {"a joiner between Latin letters", "An\u200Dn Rivera"},
+        {"a non-joiner between Latin letters", "Ann Riv\u200Cera"},
+        {"an emoji selector after a letter", "Ann\uFE0F Rivera"},
+        {"a selector after a letter", "Ann Rive\uFE00ra"},
+        {"an ideographic selector", "Ann Rivera\U000E0100"},
+        {"a Mongolian selector", "Ann Riv\u180Bera"},
+        {"fullwidth letters", "\uFF21\uFF4E\uFF4E \uFF32\uFF49\uFF56\uFF45\uFF52\uFF41"},
+        {"small capitals", "\u1D00\u0274\u0274 \u0280\u026A\u1D20\u1D07\u0280\u1D00"},
+        {"one small capital", "Ann \u0280ivera"},
+        {"lower case", "ann rivera"},
+        {"capitals", "ANN RIVERA"},
+        {"no space", "AnnRivera"},
+        {"two spaces", "Ann  Rivera"},
+        {"a no-break space", "Ann\u00A0Rivera"},
+        {"a full stop after it", "Ann Rivera."},
+        {"a middle dot after it", "Ann Rivera\u00B7"},
+        {"a one-dot leader after it", "Ann Rivera\u2024"},
+        {"a dot above the i", "Ann Ri\u0307vera"},
+        {"a capital I", "Ann RIvera"},
+        {"a Cyrillic A", "\u0410nn Rivera"},
+        {"Cyrillic A and i", "\u0410nn R\u0456vera"},
+    };
+    for (const auto& [name, text] : same) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ShownName::comparisonForm(text), ann);
+    }
+    EXPECT_EQ(ShownName::comparisonForm("dee rivera"), ShownName::comparisonForm("dee.rivera"));
+    const std::vector<std::pair<const char*, std::string>> apart = {
+        {"another letter", "Ann Rivers"},
+        {"one letter more", "Anna Rivera"},
+        {"an l for the i", "Ann Rlvera"},
+        {"an accent", "Ann Rive\u0301ra"},
+    };
+    for (const auto& [name, text] : apart) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(ShownName::comparisonForm(text), ann);
+    }
+    // Names of punctuation alone keep it, so they are not all one name.
+    EXPECT_NE(ShownName::comparisonForm("???"), ShownName::comparisonForm("!!!"));
+    // The joiners a script needs are left out of the comparison only.
+    const std::string persian = "\u0646\u0627\u0645\u0647\u200C\u0647\u0627";
+    EXPECT_EQ(ShownName::personNameFault(persian), std::nullopt);
+    EXPECT_EQ(ShownName::comparisonForm(persian), ShownName::comparisonForm("\u0646\u0627\u0645\u0647\u0647\u0627"));
+}
+
+// A word mixing scripts as only a look-alike does is refused; one script a word, and the
+// mixes real writing uses, pass.
+TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
+    const std::vector<std::string> mixed = {
+        "\u0410nn",                 // a Cyrillic A among Latin letters
+        "Ann R\u0456vera",          // a Cyrillic i
+        "B\u03BFb",                 // a Greek o
+        "Jean-\u0410nn",            // across a hyphen
+        "\u0391\u043D\u043D\u0430",  // Greek and Cyrillic
+    };
+    for (const auto& name : mixed) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ShownName::mixesScripts(name));
+        EXPECT_EQ(ShownName::personNameFault(name), ShownName::mixedScriptSentence);
+        EXPECT_EQ(ShownName::nameFromAddress(name + "@example.com"), std::nullopt);
+    }
+    const std::vector<std::string> passing = {
+        "Ann Rivera",
+        "\u0410\u043D\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",  // Cyrillic
+        "\u0395\u03BB\u03AD\u03BD\u03B7",                                          // Greek
+        "Ann \u0418\u0432\u0430\u043D\u043E\u0432\u0430",                          // a word of each
+        "\u5C71\u7530\u305F\u308D\u3046",                                          // kanji with kana
+        "\u30C6\u30B9\u30C8Team",                                                  // kana with Latin
+        "\uD55C\uAD6D\u4EBA",                                                      // Hangul with Han
+        "\u0410\u043D\u043D\u04301",                                              // Cyrillic with a digit
+        "\u0645\u062D\u0645\u062F2",                                              // Arabic with a digit
+        "\u0915\u094D\u200D\u0937",                                               // Devanagari with a joiner
+        "\U0001F469\u200D\U0001F4BB Dev",                                           // emoji
+    };
+    for (const auto& name : passing) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ShownName::mixesScripts(name));
+        EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+    }
 }
 
 }  // namespace shown_name_tests

@@ -1,0 +1,64 @@
+#include "core/projections/teams/PersonNamePresentation.hpp"
+
+#include <string_view>
+
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
+#include "core/support/text/ShownName.hpp"
+#include "core/support/text/Text.hpp"
+
+namespace dovede::PersonNamePresentation {
+
+std::string ShownPerson::text() const { return aside ? name + " (" + *aside + ")" : name; }
+
+Names::Names(const std::unordered_map<PersonID, Person>& people, const std::vector<SharedWorkspaceMember>& members) {
+    struct Entry {
+        PersonID id;
+        std::string form;
+        std::optional<std::string> address;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(people.size() + members.size());
+    for (const auto& member : members) {
+        if (byPerson_.contains(member.personID)) continue;
+        std::string name = TeamMemberDisplayNames::displayName(member);
+        entries.push_back({member.personID, ShownName::comparisonForm(name), member.email});
+        byPerson_.emplace(member.personID, ShownPerson{std::move(name), std::nullopt});
+    }
+    for (const auto& [id, person] : people) {
+        if (byPerson_.contains(id)) continue;
+        std::string name = text::trimmed(person.name);
+        if (name.empty()) name = id.rawValue;
+        entries.push_back({id, ShownName::comparisonForm(name), std::nullopt});
+        byPerson_.emplace(id, ShownPerson{std::move(name), std::nullopt});
+    }
+    if (members.empty()) return;
+    // A form shared by a member and anyone else: each of them is told apart.
+    std::unordered_map<std::string, std::size_t> count;
+    std::unordered_map<std::string, bool> held;
+    for (const auto& entry : entries) {
+        ++count[entry.form];
+        if (entry.address) held[entry.form] = true;
+    }
+    for (const auto& entry : entries) {
+        if (count[entry.form] < 2 || !held[entry.form]) continue;
+        byPerson_[entry.id].aside = entry.address ? *entry.address : std::string(notAMember);
+    }
+}
+
+std::optional<ShownPerson> Names::shown(const PersonID& id) const {
+    const auto found = byPerson_.find(id);
+    if (found == byPerson_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string Names::text(const PersonID& id, const std::string& fallback) const {
+    const auto found = byPerson_.find(id);
+    return found == byPerson_.end() ? fallback : found->second.text();
+}
+
+bool Names::toldApart(const PersonID& id) const {
+    const auto found = byPerson_.find(id);
+    return found != byPerson_.end() && found->second.aside.has_value();
+}
+
+}  // namespace dovede::PersonNamePresentation

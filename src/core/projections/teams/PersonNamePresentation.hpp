@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/people/Person.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/sharing/SharedWorkspaceMember.hpp"
+
+// The one rule by which a screen names the people of a shared project. A member's name is
+// hers to choose, and two members may share one; a person with no account may carry a
+// name like a member's from before the member joined. Where two of them have one
+// comparison form (`ShownName::comparisonForm`: no reader tells them apart), each is named
+// with what tells them apart: a member with her address beside her name, a person with no
+// account with "not a member". Every other name is shown as it is.
+namespace dovede::PersonNamePresentation {
+
+inline constexpr std::string_view notAMember = "not a member";
+
+// What a screen shows of one person: her name, and what tells her apart when another has
+// a name no reader tells from hers.
+struct ShownPerson {
+    std::string name;
+    std::optional<std::string> aside;
+
+    // "Ann Rivera", or "Ann Rivera (ann@example.com)" and "Ann Rivera (not a member)".
+    std::string text() const;
+
+    friend bool operator==(const ShownPerson&, const ShownPerson&) = default;
+};
+
+// The people of the project and its members' persons, each as screens name her: a member
+// (and her person) by her account (`TeamMemberDisplayNames`), every other person by her
+// record's name. Without members (a local project) no one is told apart.
+class Names {
+public:
+    Names() = default;
+    Names(const std::unordered_map<PersonID, Person>& people, const std::vector<SharedWorkspaceMember>& members);
+
+    // The person as shown; none for an id neither a person nor a member's.
+    std::optional<ShownPerson> shown(const PersonID& id) const;
+    // Her text (`ShownPerson::text`), else `fallback`.
+    std::string text(const PersonID& id, const std::string& fallback) const;
+    // Whether the person is named with an aside.
+    bool toldApart(const PersonID& id) const;
+
+    friend bool operator==(const Names&, const Names&) = default;
+
+private:
+    std::unordered_map<PersonID, ShownPerson> byPerson_;
+};
+
+}  // namespace dovede::PersonNamePresentation

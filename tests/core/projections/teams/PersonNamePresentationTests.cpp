@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/projections/teams/PersonNamePresentation.hpp"
+
+namespace dovede {
+namespace person_name_presentation_tests {
+
+SharedWorkspaceMember member(std::string email, std::optional<std::string> displayName, std::string personID) {
+    SharedWorkspaceMember made;
+    made.email = std::move(email);
+    made.displayName = std::move(displayName);
+    made.personID = PersonID(std::move(personID));
+    return made;
+}
+
+std::unordered_map<PersonID, Person> peopleOf(const std::vector<Person>& people) {
+    std::unordered_map<PersonID, Person> out;
+    for (const auto& person : people) out.emplace(person.id, person);
+    return out;
+}
+
+// Two members may share a name, and a person with no account may carry a member's: each
+// is then named with what tells her apart, while every other name is shown as it is.
+TEST(PersonNamePresentation, NamesNoReaderTellsApartAreNamedWithWhatTellsThemApart) {
+    const std::vector<SharedWorkspaceMember> members = {
+        member("ann@example.com", "Ann Rivera", "person.ann"),
+        member("bob@example.com", "ann rivera", "person.bob"),
+        member("cy@example.com", "Cy", "person.cy"),
+    };
+    const auto people = peopleOf({
+        Person{PersonID("person.ann"), "Ann Rivera", "Teammate", std::string("ann@example.com")},
+        Person{PersonID("person.local-ann"), "Ann Rivera.", "Teammate", std::nullopt},
+        Person{PersonID("person.printer"), "Printer", "Teammate", std::nullopt},
+        Person{PersonID("person.cy-local"), "Cyrus", "Teammate", std::nullopt},
+    });
+    const PersonNamePresentation::Names names(people, members);
+    struct Case {
+        const char* id;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"person.ann", "Ann Rivera (ann@example.com)"},
+        {"person.bob", "ann rivera (bob@example.com)"},
+        {"person.local-ann", "Ann Rivera. (not a member)"},
+        {"person.cy", "Cy"},
+        {"person.printer", "Printer"},
+        {"person.cy-local", "Cyrus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(names.text(PersonID(c.id), "?"), c.shown);
+    }
+    EXPECT_TRUE(names.toldApart(PersonID("person.bob")));
+    EXPECT_FALSE(names.toldApart(PersonID("person.cy")));
+    EXPECT_EQ(names.text(PersonID("person.nobody"), "Teammate"), "Teammate");
+
+    // A local project has no members: its people are shown as they are.
+    const PersonNamePresentation::Names local(people, {});
+    EXPECT_EQ(local.text(PersonID("person.local-ann"), "?"), "Ann Rivera.");
+    EXPECT_EQ(local.text(PersonID("person.ann"), "?"), "Ann Rivera");
+}
+
+}  // namespace person_name_presentation_tests
+}  // namespace dovede
