@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -37,6 +38,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
