@@ -32,7 +32,7 @@ std::shared_ptr<std::optional<Answer>> openKeeping(DesktopOpener& opener, const 
 }
 
 // The processes this thread started that are not yet collected, ended or not.
-QList<pid_t> children() {
+QList<pid_t> openerChildren() {
     QFile listed(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
     if (!listed.open(QIODevice::ReadOnly)) return {};
     QList<pid_t> ids;
@@ -207,7 +207,7 @@ private Q_SLOTS:
     // opens one more target than the cap, and every one of them is answered as opened.
     void openersThatHaveEndedDoNotCountTowardsTheCap() {
         // What earlier tests started is collected, so that every process left is this one's.
-        QTRY_VERIFY(children().isEmpty());
+        QTRY_VERIFY(openerChildren().isEmpty());
         StandInDesktopOpener standIn(0);
         VirtualScheduler scheduler;
         DesktopOpener opener(scheduler);
@@ -217,7 +217,7 @@ private Q_SLOTS:
             answers.push_back(openKeeping(opener, QUrl(QStringLiteral("https://example.com/%1").arg(index)), context));
         }
         // Every opener has ended, none yet collected: no event has been handled since.
-        const QList<pid_t> started = children();
+        const QList<pid_t> started = openerChildren();
         QCOMPARE(started.size(), qsizetype(DesktopOpener::maximumRunning));
         for (const pid_t id : started) {
             siginfo_t info{};
@@ -228,7 +228,7 @@ private Q_SLOTS:
         answers.push_back(openKeeping(opener, QUrl(QStringLiteral("https://example.com/more")), context));
         scheduler.advance(0);
         QVERIFY(!answers.back()->has_value());
-        QCOMPARE(children().size(), qsizetype(DesktopOpener::maximumRunning + 1));
+        QCOMPARE(openerChildren().size(), qsizetype(DesktopOpener::maximumRunning + 1));
         for (const auto& answer : answers) {
             QTRY_VERIFY(answer->has_value());
             QVERIFY((*answer)->opened());
