@@ -240,6 +240,10 @@ private Q_SLOTS:
         owner.email = "bo@example.com";
         listed.members = {viewer, owner};
         h.sync->onRefresh = [&] { h.store->setSharedWorkspaces({listed}); };
+        h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(h.store->activeProjectID(), listed.id,
+                                                                         numberedUUID(2), "Launch", "Launch",
+                                                                         SharedWorkspaceRole::member, 0,
+                                                                         ProjectBoardMode::personal)});
         h.show(NavigationSection::settings);
         h.queue.runUntilIdle();
         h.settings()->openTab(DovedeSettingsTab::projects);
@@ -250,7 +254,8 @@ private Q_SLOTS:
         QVERIFY(detail);
         QPushButton* leave = detail->primaryButton();
         QCOMPARE(leave->text(), QString::fromUtf8("Leave Project\u2026"));
-        QVERIFY(leave->isEnabled());
+        QVERIFY2(leave->isEnabled(), qPrintable(detail->primaryReason()->text()));
+        QTRY_VERIFY(leave->isVisible());
         h.view->activateWindow();
         leave->setFocus(Qt::TabFocusReason);
         QCOMPARE(h.view->window()->focusWidget(), leave);
