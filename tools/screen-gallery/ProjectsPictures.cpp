@@ -313,6 +313,18 @@ bool saveLifecycleSheets(const QDir& folder, Screen& screen, app::ProjectsSettin
             if (kind == ProjectActionItem::Kind::move && sheet->confirmButton()->isEnabled()) sheet->confirmButton()->click();
             screen.rest();
             written = takePictureOver(folder, name, screen.window(), *sheet) && written;
+            // The ring on the buttons at the sheet's edges, as the keyboard leaves it there.
+            if (kind != ProjectActionItem::Kind::move) {
+                QPushButton* edge = sheet->secondConfirmButton() ? sheet->secondConfirmButton() : sheet->confirmButton();
+                for (QPushButton* ringed : {edge, sheet->cancelButton()}) {
+                    if (ringed == nullptr || !ringed->isEnabled()) continue;
+                    ringed->setFocus(Qt::TabFocusReason);
+                    screen.rest();
+                    const QString ringName = QString::fromLatin1(name) +
+                                             (ringed == edge ? QStringLiteral("-ring-confirm") : QStringLiteral("-ring-cancel"));
+                    written = takePictureOver(folder, ringName, screen.window(), *sheet) && written;
+                }
+            }
             if (kind == ProjectActionItem::Kind::move) {
                 // The server asks first whether the project's remote attachments may go.
                 sheet->showMoveAnswer(WorkspaceOwnerMoveOutcome::needsDeletionConfirmation());

@@ -61,7 +61,14 @@ public:
         return *processes;
     }
 
-    std::size_t count() const { return watched_.size(); }
+    // The watched processes that still run. One that has ended is no longer counted,
+    // though its end is collected only when this thread next hears of it: a burst of opens
+    // on one turn of the event loop would otherwise count the openers it has just seen end.
+    std::size_t running() const {
+        std::size_t count = 0;
+        for (const auto& [id, watched] : watched_) count += hasEnded(id) ? 0 : 1;
+        return count;
+    }
 
     // Starts `program` with `argument` as its one argument, in a session of its own, its
     // input and output the null device and no descriptor of this program's but its error
@@ -129,6 +136,18 @@ private:
             poller_->start();
         }
         watched_.emplace(id, std::move(watched));
+    }
+
+    // Whether the process has ended, asked without collecting it (its watcher does).
+    static bool hasEnded(pid_t id) {
+        siginfo_t info{};
+        int asked = 0;
+        do {
+            asked = ::waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT);
+        } while (asked < 0 && errno == EINTR);
+        // No such child any more is an end too.
+        if (asked < 0) return errno == ECHILD;
+        return info.si_pid == id;
     }
 
     void poll() {
@@ -201,7 +220,7 @@ DesktopOpener::~DesktopOpener() {
     laterAnswers_.clear();
 }
 
-std::size_t DesktopOpener::runningInProgram() { return OpenerProcesses::shared().count(); }
+std::size_t DesktopOpener::runningInProgram() { return OpenerProcesses::shared().running(); }
 
 void DesktopOpener::open(const QUrl& url, QObject* context, Outcome outcome) {
     Waiter waiter{QPointer<QObject>(context), std::move(outcome)};
@@ -238,9 +257,9 @@ void DesktopOpener::start(const QString& argument, const QString& shown, Waiter 
         return;
     }
     OpenerProcesses& processes = OpenerProcesses::shared();
-    if (processes.count() >= maximumRunning) {
+    if (const std::size_t running = processes.running(); running >= maximumRunning) {
         answerLater(std::move(waiter), Answer{Answer::Result::notOpened,
-                                              OpenFailurePresentation::tooManyRunning(shown.toStdString(), processes.count())});
+                                              OpenFailurePresentation::tooManyRunning(shown.toStdString(), running)});
         return;
     }
     const QString program = QStandardPaths::findExecutable(program_);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/kit/BrandBackdrop.hpp"
+#include "app/kit/keys/ReturnPress.hpp"
 #include "app/screens/tour/IntroductionTourHost.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -22,6 +23,8 @@ MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* au
       mainView_(new MainWorkspaceView(store, this)),
       store_(store) {
     setObjectName("mainWindowContent");
+    // The sidebar's buttons answer Return as Space, as the screens beside it do.
+    ReturnPress::pressOnReturn(sidebar_);
     mainView_->setAuthStore(authStore);
     auto tourStores = ScreenStores::tour(store, false);
     // The name sheet's "Import a project instead" leads to Settings on its Import tab.

@@ -7,6 +7,7 @@
 #include "app/kit/SegmentedPicker.hpp"
 #include "app/platform/DesktopOpener.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/keys/ReturnPress.hpp"
 #include "app/screens/agents/AgentProviderFilter.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/sync/SyncFreshnessChip.hpp"
@@ -42,6 +43,9 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
       layout_(new QVBoxLayout(this)) {
     opener_ = std::make_shared<DesktopOpener>();
     setObjectName("mainWorkspaceView");
+    // A button that holds the keys answers Return as it answers Space, on every screen
+    // shown here: outside a dialog Qt gives Return to no button at all.
+    ReturnPress::pressOnReturn(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(34);
 

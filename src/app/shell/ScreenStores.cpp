@@ -156,7 +156,7 @@ TaskInspectorStores taskInspector(WorkspaceStore& store) {
 AgentBoardStores agentBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.agents(), store.selection(), store.tasks(),
             [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); },
-            &store.scheduler()};
+            &store.scheduler(), lastError(store)};
 }
 
 ConnectionsPaneStores connections(WorkspaceStore& store) {

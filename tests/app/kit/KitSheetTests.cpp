@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -291,6 +292,65 @@ private Q_SLOTS:
         QCOMPARE(pressed, QStringList{target});
         QCOMPARE(sheet && sheet->isVisible(), container == "sheet" && target != "cancel");
         delete sheet.data();
+    }
+
+    // The ring is drawn whole inside the sheet, whoever holds the ringed control: buttons
+    // at both ends of a row inside a column without margins (as a confirmation lays them
+    // out) are ringed by the full outset, and buttons at the very edge of a sheet without
+    // margins by a ring drawn nearer them there, never cut by the sheet or by their row.
+    void theRingIsDrawnWholeInsideTheSheet_data() {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<bool>("inBody");
+        QTest::addRow("in a padded scrolling body") << 20 << true;
+        QTest::addRow("in a body without padding") << 0 << true;
+        QTest::addRow("on a padded sheet") << 20 << false;
+        QTest::addRow("on a sheet without padding") << 0 << false;
+    }
+    void theRingIsDrawnWholeInsideTheSheet() {
+        QFETCH(int, margin);
+        QFETCH(bool, inBody);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        auto* sheet = new KitSheet(&window);
+        sheet->setFixedWidth(380);
+        QWidget* base = inBody ? sheet->body() : static_cast<QWidget*>(sheet);
+        auto* outer = new QVBoxLayout(base);
+        outer->setContentsMargins(margin, margin, margin, margin);
+        auto* content = new QWidget(base);
+        outer->addWidget(content);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLabel("Transfer \u201CAlpha\u201D?", content));
+        auto* row = new QHBoxLayout;
+        auto* cancel = new QPushButton("Cancel", content);
+        auto* leave = new QPushButton("Transfer and Leave", content);
+        row->addWidget(cancel);
+        row->addStretch(1);
+        row->addWidget(leave);
+        column->addLayout(row);
+        sheet->setCancelButton(cancel);
+        sheet->open();
+        QCoreApplication::processEvents();
+        for (QPushButton* button : {cancel, leave}) {
+            button->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QWidget* ring = sheet->focusRing();
+            QVERIFY2(ring != nullptr, qPrintable(button->text()));
+            const QRect ringArea(ring->mapTo(sheet, QPoint(0, 0)), ring->size());
+            const QRect control(button->mapTo(sheet, QPoint(0, 0)), button->size());
+            QVERIFY2(ringArea.contains(control) && ringArea != control, qPrintable(button->text()));
+            // Each widget between the ring and the sheet holds all of it, the sheet too.
+            for (const QWidget* at = ring->parentWidget(); at != nullptr; at = at->parentWidget()) {
+                const QRect within(ring->mapTo(at, QPoint(0, 0)), ring->size());
+                QVERIFY2(at->rect().contains(within), qPrintable(button->text() + " cut by " + at->objectName()));
+                if (at == sheet) break;
+            }
+            if (margin >= 3) {
+                QCOMPARE(ringArea, control.adjusted(-3, -3, 3, 3));
+            }
+        }
+        delete sheet;
     }
 
     // A click on a button or a box leaves the keys where they were, so the ring never hides

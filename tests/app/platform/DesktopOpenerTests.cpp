@@ -1,9 +1,12 @@
+#include <QFile>
+#include <QList>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -26,6 +29,17 @@ std::shared_ptr<std::optional<Answer>> openKeeping(DesktopOpener& opener, const 
     auto answer = std::make_shared<std::optional<Answer>>();
     opener.open(url, &context, [answer](const Answer& given) { *answer = given; });
     return answer;
+}
+
+// The processes this thread started that are not yet collected, ended or not.
+QList<pid_t> openerChildren() {
+    QFile listed(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+    if (!listed.open(QIODevice::ReadOnly)) return {};
+    QList<pid_t> ids;
+    for (const QByteArray& id : listed.readAll().split(' ')) {
+        if (!id.trimmed().isEmpty()) ids.append(static_cast<pid_t>(id.trimmed().toLongLong()));
+    }
+    return ids;
 }
 
 }  // namespace
@@ -186,6 +200,40 @@ private Q_SLOTS:
         openKeeping(second, QUrl::fromLocalFile(path), context);
         QTRY_COMPARE(standIn.arguments().size(), qsizetype(DesktopOpener::maximumRunning + 1));
         QCOMPARE(standIn.arguments().back(), path);
+    }
+
+    // The cap counts openers that still run, not those that have ended and wait to be
+    // collected: a burst of opens on one turn of the event loop, each opener already ended,
+    // opens one more target than the cap, and every one of them is answered as opened.
+    void openersThatHaveEndedDoNotCountTowardsTheCap() {
+        // What earlier tests started is collected, so that every process left is this one's.
+        QTRY_VERIFY(openerChildren().isEmpty());
+        StandInDesktopOpener standIn(0);
+        VirtualScheduler scheduler;
+        DesktopOpener opener(scheduler);
+        QObject context;
+        std::vector<std::shared_ptr<std::optional<Answer>>> answers;
+        for (std::size_t index = 0; index < DesktopOpener::maximumRunning; ++index) {
+            answers.push_back(openKeeping(opener, QUrl(QStringLiteral("https://example.com/%1").arg(index)), context));
+        }
+        // Every opener has ended, none yet collected: no event has been handled since.
+        const QList<pid_t> started = openerChildren();
+        QCOMPARE(started.size(), qsizetype(DesktopOpener::maximumRunning));
+        for (const pid_t id : started) {
+            siginfo_t info{};
+            QCOMPARE(::waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOWAIT), 0);
+        }
+        QCOMPARE(DesktopOpener::runningInProgram(), std::size_t(0));
+
+        answers.push_back(openKeeping(opener, QUrl(QStringLiteral("https://example.com/more")), context));
+        scheduler.advance(0);
+        QVERIFY(!answers.back()->has_value());
+        QCOMPARE(openerChildren().size(), qsizetype(DesktopOpener::maximumRunning + 1));
+        for (const auto& answer : answers) {
+            QTRY_VERIFY(answer->has_value());
+            QVERIFY((*answer)->opened());
+        }
+        QCOMPARE(standIn.arguments().size(), qsizetype(DesktopOpener::maximumRunning + 1));
     }
 
     // Opens of one target while its opener waits share its one process and its answer.

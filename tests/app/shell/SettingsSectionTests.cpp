@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <variant>
 
 #include "app/kit/SettingsForm.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
@@ -17,6 +18,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
@@ -208,6 +210,64 @@ private Q_SLOTS:
         h.queue.runUntilIdle();
         QCOMPARE(connections->selection(), std::optional(numberedUUID(7)));
         QVERIFY(!settings->connectionsFocusProject());
+    }
+
+    // A link-styled button that holds the keys in a Settings pane answers Return and Enter
+    // as it answers Space: "Leave Project…" asks to leave, whichever of the keys pressed it.
+    void returnPressesTheLinkButtonThatHoldsTheKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Return") << int(Qt::Key_Return);
+        QTest::addRow("Enter") << int(Qt::Key_Enter);
+        QTest::addRow("Space") << int(Qt::Key_Space);
+    }
+    void returnPressesTheLinkButtonThatHoldsTheKeys() {
+        QFETCH(int, key);
+        using testing::numberedUUID;
+        Harness h;
+        SharedWorkspace listed;
+        listed.id = numberedUUID(1);
+        listed.name = "Launch";
+        listed.role = SharedWorkspaceRole::member;
+        SharedWorkspaceMember viewer;
+        viewer.id = numberedUUID(11);
+        viewer.userID = *h.store->activeAuthUserID();
+        viewer.role = SharedWorkspaceRole::member;
+        viewer.email = "ann@example.com";
+        SharedWorkspaceMember owner;
+        owner.id = numberedUUID(12);
+        owner.userID = numberedUUID(13);
+        owner.role = SharedWorkspaceRole::owner;
+        owner.email = "bo@example.com";
+        listed.members = {viewer, owner};
+        h.sync->onRefresh = [&] { h.store->setSharedWorkspaces({listed}); };
+        h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(h.store->activeProjectID(), listed.id,
+                                                                         numberedUUID(2), "Launch", "Launch",
+                                                                         SharedWorkspaceRole::member, 0,
+                                                                         ProjectBoardMode::personal)});
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        h.settings()->openTab(DovedeSettingsTab::projects);
+        auto* projects = qobject_cast<app::ProjectsSettingsSection*>(h.settings()->pane());
+        QVERIFY(projects);
+        projects->select(ProjectsPaneSelection::project(listed.id));
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(projects->detail());
+        QVERIFY(detail);
+        QPushButton* leave = detail->primaryButton();
+        QCOMPARE(leave->text(), QString::fromUtf8("Leave Project\u2026"));
+        QVERIFY2(leave->isEnabled(), qPrintable(detail->primaryReason()->text()));
+        QTRY_VERIFY(leave->isVisible());
+        h.view->activateWindow();
+        leave->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h.view->window()->focusWidget(), leave);
+        QVERIFY(!h.store->selection().presentedSheet(SheetKind::projectLifecycle));
+
+        QTest::keyClick(leave, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        const auto asked = h.store->selection().presentedSheet(SheetKind::projectLifecycle);
+        QVERIFY(asked);
+        const auto* lifecycle = std::get_if<PresentedSheet::ProjectLifecycle>(&asked->content);
+        QVERIFY(lifecycle);
+        QCOMPARE(lifecycle->workspaceID, listed.id);
+        QVERIFY(lifecycle->action == ProjectLifecycleAction::leave);
     }
 
     // The General tab's "Data" group reads the stores again when what it shows changes, not on

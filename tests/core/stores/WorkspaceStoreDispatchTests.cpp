@@ -95,7 +95,7 @@ TEST(WorkspaceStoreDispatch, EveryRefusalNamesItsReasonAndDoesNothingElse) {
     };
     const std::vector<Case> cases{
         {"teammate task on a personal board", ProjectBoardMode::personal, true, retitle("work.theirs"),
-         "This teammate task" + readOnlySuffix},
+         "\u2068mate\u2069's task" + readOnlySuffix},
         {"another's task", ProjectBoardMode::collective, true, retitle("work.theirs"), ownerOnly},
         {"a task nobody holds", ProjectBoardMode::collective, true, retitle("work.free"), takeIt},
         {"deciding another's assumption", ProjectBoardMode::collective, true,

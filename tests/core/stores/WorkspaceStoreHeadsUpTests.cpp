@@ -7,7 +7,10 @@
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "support/SharedStoreFixture.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -115,6 +118,37 @@ TEST(WorkspaceStoreHeadsUp, TheIntroductionStoryNamesItsBlockerOwnerAndFillsTheI
         EXPECT_EQ(store->headsUp().headsUpItems(kind), expected);
     }
     EXPECT_EQ(store->headsUp().headsUpItems(std::nullopt), all);
+}
+
+// On a shared personal board a teammate's review request names her, as the member listing
+// does, in the inbox and on her read-only task's card; once nobody holds the task the
+// request names the task instead.
+TEST(WorkspaceStoreHeadsUp, ATeammatesRequestAndTaskNameHer) {
+    StoreHarness harness;
+    WorkspaceSnapshot snapshot = testing::SnapshotBuilder{}.with(testing::item("work.flour")).build();
+    snapshot.workItems.at(WorkItemID("work.flour")).title = "Buy flour";
+    testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
+    auto& store = *shared.store;
+    const auto viewer = store.access().viewer();
+    ASSERT_TRUE(viewer);
+    WorkspaceSnapshot blocked = store.snapshot();
+    Blocker review = testing::blocker(viewer->personID);
+    review.kind = BlockerKind::review;
+    blocked.blockers.insert_or_assign(WorkItemID("work.flour"), review);
+    store.setSnapshot(std::move(blocked));
+    shared.holders({{"work.flour", testing::teammateUser}});
+
+    const auto requests = store.headsUp().headsUpItems(HeadsUpItemKind::blocker);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().sentence().plainText(), "Review requested by \u2068mate\u2069");
+    const auto card = store.board().taskCardPresentation(WorkItemID("work.flour"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->label, "\u2068mate\u2069's task \u00b7 Read only");
+
+    shared.holders({{"work.flour", std::nullopt}});
+    const auto unheld = store.headsUp().headsUpItems(HeadsUpItemKind::blocker);
+    ASSERT_EQ(unheld.size(), 1u);
+    EXPECT_EQ(unheld.front().sentence().plainText(), "Review needed for \u201CBuy flour\u201D");
 }
 
 TEST(WorkspaceStoreHeadsUp, RecentDecisionsAreThoseOfTheLastTwoWeeksAtMostTwenty) {

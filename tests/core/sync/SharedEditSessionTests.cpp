@@ -383,8 +383,9 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
 // Whatever stands in the way of an edit is found once, when its turn comes, and answered
 // with one sentence: nothing is written, and what was typed either comes back or waits.
 TEST(SharedEditSettlement, AnEditIsJudgedOnceWhenItsTurnComes) {
+    // The teammate who holds it, named as the member listing names her.
     const std::string readOnly =
-        "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.";
+        "\u2068mate\u2069's task is read-only. You can track its progress, but only its owner can edit or move it.";
     const std::string ownerOnly = "Only this task's owner can change it.";
     const std::string waiting(SharedEditSession::boardNotOpenMessage);
     enum class Answer { refused, notLanded, nothingSent, landed };

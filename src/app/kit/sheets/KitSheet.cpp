@@ -246,7 +246,7 @@ void KitSheet::ringFocus(QWidget* control, Qt::FocusReason reason) {
         return;
     }
     if (!ring_) ring_ = new SheetFocusRing;
-    ring_->follow(control);
+    ring_->follow(control, this);
 }
 
 bool KitSheet::focusNextPrevChild(bool next) {

@@ -1,11 +1,25 @@
 #include "app/kit/sheets/SheetFocusRing.hpp"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "app/kit/ShellChrome.hpp"
 
 namespace dovede::app {
+
+namespace {
+
+// Whether `widget` is the viewport of a scrolling frame: what lies in it is cut at its edge.
+bool isViewport(const QWidget* widget) {
+    const auto* area = widget->parentWidget() != nullptr ? qobject_cast<const QAbstractScrollArea*>(widget->parentWidget())
+                                                          : nullptr;
+    return area != nullptr && area->viewport() == widget;
+}
+
+}  // namespace
 
 SheetFocusRing::SheetFocusRing() {
     setObjectName("sheetFocusRing");
@@ -15,37 +29,68 @@ SheetFocusRing::SheetFocusRing() {
     hide();
 }
 
-void SheetFocusRing::follow(QWidget* control) {
+QWidget* SheetFocusRing::frameFor(QWidget* control, QWidget* root) {
+    QWidget* frame = control->parentWidget();
+    while (frame != nullptr && frame != root && !isViewport(frame)) {
+        QWidget* up = frame->parentWidget();
+        // What a scrolling frame scrolls: the ring moves with it and is cut where it is.
+        if (up == nullptr || isViewport(up)) break;
+        frame = up;
+    }
+    return frame;
+}
+
+void SheetFocusRing::unwatch() {
+    for (const QPointer<QWidget>& widget : watched_) {
+        if (widget) widget->removeEventFilter(this);
+    }
+    watched_.clear();
+}
+
+void SheetFocusRing::follow(QWidget* control, QWidget* root) {
     if (control_ == control) {
         place();
         return;
     }
-    if (control_) control_->removeEventFilter(this);
+    unwatch();
     disconnect(gone_);
     control_ = control;
     if (!control_ || control_->parentWidget() == nullptr) {
         hide();
         return;
     }
-    if (parentWidget() != control_->parentWidget()) setParent(control_->parentWidget());
-    control_->installEventFilter(this);
+    QWidget* frame = frameFor(control_, root);
+    if (parentWidget() != frame) setParent(frame);
+    for (QWidget* at = control_; at != nullptr && at != frame; at = at->parentWidget()) {
+        at->installEventFilter(this);
+        watched_.append(at);
+    }
     // A control taken down while it holds the keys leaves no ring where it stood.
     gone_ = connect(control, &QObject::destroyed, this, &QWidget::hide);
     place();
 }
 
 void SheetFocusRing::place() {
-    if (!control_ || !control_->isVisible()) {
+    if (!control_ || !control_->isVisible() || parentWidget() == nullptr) {
         hide();
         return;
     }
-    setGeometry(control_->geometry().adjusted(-outset, -outset, outset, outset));
+    const QRect area(control_->mapTo(parentWidget(), QPoint(0, 0)), control_->size());
+    // Whole within the widget it is laid out in: on a side without room for the outset the
+    // ring draws nearer the control (never inside it) rather than being cut.
+    const QRect room = parentWidget()->rect();
+    QRect ring = area.adjusted(-outset, -outset, outset, outset);
+    ring.setLeft(std::max(ring.left(), std::min(room.left(), area.left())));
+    ring.setTop(std::max(ring.top(), std::min(room.top(), area.top())));
+    ring.setRight(std::min(ring.right(), std::max(room.right(), area.right())));
+    ring.setBottom(std::min(ring.bottom(), std::max(room.bottom(), area.bottom())));
+    setGeometry(ring);
     show();
     raise();
 }
 
 bool SheetFocusRing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == control_) {
+    if (control_ && watched_.contains(static_cast<QWidget*>(watched))) {
         switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:

@@ -30,13 +30,31 @@ QTextBlockFormat pieceFormat() {
     return format;
 }
 
-// The document makes a paragraph of each carriage return and paragraph separator too, as
-// it always has: they are written as the line feed they become.
-QString withLineFeeds(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+// The document makes a paragraph of a carriage return, a paragraph separator and the two
+// frame marks (U+FDD0, U+FDD1) as of a line feed, and keeps none of them. A block that
+// starts after a break other than a line feed carries that break, so the text given back
+// holds the break that was set or typed, however it is shown.
+constexpr int breakBefore = QTextFormat::UserProperty + 42;
+
+// The length of the break that starts at `at` in `text` (a carriage return and a line
+// feed are one break), or 0 where none does.
+qsizetype breakAt(QStringView text, qsizetype at) {
+    const QChar unit = text[at];
+    if (unit == u'\r') return at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+    const bool breaks = unit == u'\n' || unit == QChar::ParagraphSeparator || unit == QChar(0xFDD0) || unit == QChar(0xFDD1);
+    return breaks ? 1 : 0;
+}
+
+QTextBlockFormat paragraphFormat(QStringView lineEnd) {
+    QTextBlockFormat format;
+    if (lineEnd != u"\n") format.setProperty(breakBefore, lineEnd.toString());
+    return format;
+}
+
+// The break before `block`, which starts a paragraph.
+QString lineEndBefore(const QTextBlock& block) {
+    const QVariant kept = block.blockFormat().property(breakBefore);
+    return kept.isValid() ? kept.toString() : QStringLiteral("\n");
 }
 
 bool isArrowStep(QKeyEvent* event, bool& forward, bool& selecting) {
@@ -73,7 +91,7 @@ QString PiecedPlainTextEdit::text() const {
     QString joined;
     joined.reserve(document()->characterCount());
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && !continues(block)) joined += u'\n';
+        if (block != document()->begin() && !continues(block)) joined += lineEndBefore(block);
         joined += block.text();
     }
     return joined;
@@ -86,7 +104,7 @@ void PiecedPlainTextEdit::setText(const QString& text) {
     shown->setUndoRedoEnabled(false);
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
-    write(cursor, withLineFeeds(text));
+    write(cursor, text);
     cursor.endEditBlock();
     shown->setUndoRedoEnabled(undoable);
     moveCursor(QTextCursor::Start);
@@ -94,12 +112,12 @@ void PiecedPlainTextEdit::setText(const QString& text) {
 
 void PiecedPlainTextEdit::write(QTextCursor& cursor, QStringView added) {
     qsizetype start = 0;
-    bool first = true;
-    while (start <= added.size()) {
-        qsizetype end = added.indexOf(u'\n', start);
-        if (end < 0) end = added.size();
-        if (!first) cursor.insertBlock(QTextBlockFormat());
-        first = false;
+    QStringView lineEnd;
+    while (true) {
+        qsizetype end = start;
+        qsizetype breakLength = 0;
+        while (end < added.size() && (breakLength = breakAt(added, end)) == 0) ++end;
+        if (!lineEnd.isNull()) cursor.insertBlock(paragraphFormat(lineEnd));
         const QStringView paragraph = added.mid(start, end - start);
         std::size_t from = 0;
         for (const std::size_t cut : DisplayPieces::cuts(utf16Units(paragraph))) {
@@ -108,7 +126,9 @@ void PiecedPlainTextEdit::write(QTextCursor& cursor, QStringView added) {
             from = cut;
         }
         cursor.insertText(paragraph.mid(static_cast<qsizetype>(from)).toString());
-        start = end + 1;
+        if (end == added.size()) return;
+        lineEnd = added.mid(end, breakLength);
+        start = end + breakLength;
     }
 }
 
@@ -119,7 +139,7 @@ QString PiecedPlainTextEdit::selectedText(const QTextCursor& cursor) const {
     for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         // The break before this block is selected when it stands at or after the start.
-        if (block.position() > start && !continues(block)) selected += u'\n';
+        if (block.position() > start && !continues(block)) selected += lineEndBefore(block);
         const int from = std::max(start, block.position()) - block.position();
         const int to = std::min(end, block.position() + block.length() - 1) - block.position();
         if (to > from) selected += block.text().mid(from, to - from);
@@ -157,7 +177,7 @@ void PiecedPlainTextEdit::insertKept(const QString& added, qsizetype kept) {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
-    write(cursor, withLineFeeds(added.first(kept)));
+    write(cursor, QStringView(added).first(kept));
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

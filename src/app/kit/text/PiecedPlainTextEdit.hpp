@@ -28,7 +28,9 @@ public:
 
     explicit PiecedPlainTextEdit(QWidget* parent = nullptr);
 
-    // The text as set and typed: the pieces joined, the paragraphs joined by line feeds.
+    // The text as set and typed: the pieces joined, the paragraphs joined by the breaks
+    // they were set or typed with (a line feed, a carriage return with or without one, a
+    // paragraph separator, U+FDD0 or U+FDD1, each shown as a line's end).
     QString text() const;
     // Replaces the text (and its undo history); no rule applies.
     void setText(const QString& text);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/platform/StoreLastError.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/identity/ProjectID.hpp"
@@ -31,6 +32,9 @@ struct AgentBoardStores {
     // The clock the cards' ages are told by, and its timers: an age is told again when
     // it would read otherwise. None keeps the ages of the board's own clock reading.
     Scheduler* clock = nullptr;
+    // Where a refused operation leaves its sentence (a rename from the sidebar, a file or
+    // link that did not open): the board says it above its lanes until it is dismissed.
+    StoreLastError lastError;
 
     static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::agentsBoard(); }
 };

@@ -13,6 +13,7 @@
 #include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/notices/StoreErrorNotice.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
@@ -160,6 +161,10 @@ AgentTaskBoardView::AgentTaskBoardView(const AgentBoardStores& stores, AgentTask
     setColor(this, Theme::ink());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(10);
+    // A refusal is said on this board as on the You board, whatever board it came from.
+    notice_ = new StoreErrorNotice(stores_.lastError, QStringLiteral("agentBoardNotice"), this, stores_.notifications);
+    root->addWidget(notice_);
     pages_ = new QStackedWidget(this);
     root->addWidget(pages_);
 

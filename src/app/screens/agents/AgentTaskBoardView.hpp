@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/kit/notices/StoreErrorNotice.hpp"
 #include "app/screens/agents/AgentBoardStores.hpp"
 #include "app/screens/agents/AgentTaskDetailView.hpp"
 #include "app/screens/agents/AgentTaskSheet.hpp"
@@ -54,6 +55,8 @@ public:
     QWidget* loadingPage() const { return loading_; }
     QWidget* statePanel() const { return statePanel_; }
     QLabel* staleBanner() const { return banner_; }
+    // The line that says the store's last refusal; hidden while there is none.
+    StoreErrorNotice* notice() const { return notice_; }
     AgentLaneView* lane(int index) const { return lanes_.at(static_cast<std::size_t>(index)); }
     AgentDoneLaneTitle* doneTitle() const { return doneTitle_; }
     // The detail column, while a selected task is shown.
@@ -82,6 +85,7 @@ private:
     AgentTaskDetailView::LinkOpener openLink_;
     StoreBridge* bridge_;
     AgentControlStates* states_;
+    StoreErrorNotice* notice_ = nullptr;
     QStackedWidget* pages_;
     QWidget* loading_;
     QWidget* stateHolder_;

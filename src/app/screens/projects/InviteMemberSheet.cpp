@@ -52,8 +52,9 @@ InviteMemberSheet::InviteMemberSheet(const ProjectsPaneStores& stores, SharedWor
     send_->setObjectName("sendInvite");
     InspectorButtons::dressProminent(send_);
     setCancelButton(cancel);
-    // An invitation grants access: it is sent by its own button (a click, or Return or Space
-    // once the button holds the keys), never by Return from the address field.
+    // An invitation grants nothing until it is accepted and sending it is all the sheet is
+    // for, so Return from the address field sends it as the button does.
+    setDefaultButton(send_);
     connect(send_, &QPushButton::clicked, this, &InviteMemberSheet::send);
     connect(email_, &QLineEdit::textChanged, this, &InviteMemberSheet::refresh);
     buttons->addWidget(cancel);

@@ -3,12 +3,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
-#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/notices/StoreErrorNotice.hpp"
 #include "app/platform/QtAttachmentContentTypes.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/focus/FocusListsView.hpp"
@@ -32,25 +30,7 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
     column->setSpacing(10);
     // A refused take, move or edit is said here, beside the card or inspector it came from,
     // not only in Settings.
-    notice_ = new QWidget(this);
-    notice_->setObjectName("workSurfaceNotice");
-    auto* noticeRow = new QHBoxLayout(notice_);
-    noticeRow->setContentsMargins(0, 0, 0, 0);
-    noticeRow->setSpacing(10);
-    // A server's sentence: a few lines of it at most, however long it is.
-    noticeText_ = KitLabels::makeWrapped(QString(), Theme::font(13), Theme::color(DovedeColor::critical), 4, notice_);
-    noticeText_->setObjectName("workSurfaceNoticeText");
-    noticeRow->addWidget(noticeText_, 1);
-    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), notice_);
-    dismiss->setObjectName("workSurfaceNoticeDismiss");
-    dismiss->setAccessibleName(QStringLiteral("Dismiss the message"));
-    dismiss->setFont(Theme::font(12.5));
-    InspectorButtons::dressPlain(dismiss);
-    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
-    connect(dismiss, &QPushButton::clicked, this, [this] {
-        if (lastError_.write) lastError_.write(std::nullopt);
-    });
-    notice_->hide();
+    notice_ = new StoreErrorNotice(lastError_, QStringLiteral("workSurfaceNotice"), this);
     column->addWidget(notice_);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
@@ -95,10 +75,7 @@ void TasksScreen::leave() { inspector_->leave(); }
 void TasksScreen::refresh() {
     handBacks_->setNotices(SharedEditHandBackPresentation::notices(
         sharedBoard_.sharedEditHandBacks(), access_.context().activeProjectID, access_.context().snapshot));
-    const std::optional<std::string> sentence = lastError_.read ? lastError_.read() : std::nullopt;
-    noticeText_->setText(sentence ? QString::fromStdString(*sentence) : QString());
-    notice_->setAccessibleName(noticeText_->text());
-    notice_->setVisible(sentence.has_value() && !sentence->empty());
+    notice_->refresh();
 }
 
 void TasksScreen::setUserDefaults(UserDefaultsStoring* defaults) {

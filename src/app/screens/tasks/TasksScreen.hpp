@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/kit/notices/StoreErrorNotice.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
@@ -48,7 +49,7 @@ public:
     TaskInspectorBinding* inspector() const { return inspector_; }
     SharedEditHandBackBanner* handBackBanner() const { return handBacks_; }
     // The line that says the store's last refusal; hidden while there is none.
-    QWidget* notice() const { return notice_; }
+    StoreErrorNotice* notice() const { return notice_; }
 
 private:
     void preferCelebrations();
@@ -62,8 +63,7 @@ private:
     SharedEditHandBackBanner* handBacks_ = nullptr;
     TaskInspectorBinding* inspector_ = nullptr;
     StoreLastError lastError_;
-    QWidget* notice_ = nullptr;
-    QLabel* noticeText_ = nullptr;
+    StoreErrorNotice* notice_ = nullptr;
 };
 
 }  // namespace dovede::app

@@ -7,6 +7,7 @@
 #include "core/models/responsibility/TaskOwnership.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/LocalizedText.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -274,9 +275,15 @@ bool canTrackContextWorkItem(const Context& c, const WorkItemID& itemID) {
 
 std::optional<std::string> contextWorkItemRefusal(const Context& c, const WorkItemID& itemID) {
     if (!contextOnlyWorkItemIDs(c).contains(itemID)) return std::nullopt;
-    const auto owners = blockerOwnerNames(c);
-    auto owner = owners.find(itemID);
-    std::string subject = owner != owners.end() ? owner->second + "'s task" : std::string("This teammate task");
+    const auto owner = blockerOwnerName(c, itemID);
+    std::string subject("This teammate task");
+    if (owner) {
+        // The introduction's teammate is the app's own word; a member's name is hers and may
+        // hold anything, so it stands isolated and bounded.
+        const auto project = activeProject(c);
+        const bool introduction = project && project->introductionVersion == 1;
+        subject = (introduction ? *owner : IsolatedText::bounded(*owner)) + "'s task";
+    }
     return subject + std::string(readOnlyRest);
 }
 
@@ -360,10 +367,43 @@ bool isHumanSelectable(const Context& c, const WorkItemID& itemID) {
     return !c.snapshot.agentWorkByItemID.contains(itemID);
 }
 
+std::optional<UUID> sharedTaskHolder(const Context& c, const WorkItemID& itemID) {
+    if (!activeSharedProjectBinding(c)) return std::nullopt;
+    const auto counted = countedResponsibility(c, itemID);
+    return counted ? counted->claimantUserID() : std::nullopt;
+}
+
+std::optional<std::string> blockerOwnerName(const Context& c, const WorkItemID& itemID) {
+    auto project = activeProject(c);
+    if (project && project->introductionVersion == 1) {
+        if (itemID == IntroductionWorkspaceFactory::blockedItemID) return std::string("Veze");
+        return std::nullopt;
+    }
+    const auto holder = sharedTaskHolder(c, itemID);
+    // The viewer's own task names nobody: what it waits on is the viewer's to ask.
+    if (!holder || holder == activeAuthUserID(c)) return std::nullopt;
+    return sharedMemberName(c, *holder);
+}
+
 std::unordered_map<WorkItemID, std::string> blockerOwnerNames(const Context& c) {
     auto project = activeProject(c);
-    if (!project || project->introductionVersion != 1) return {};
-    return {{IntroductionWorkspaceFactory::blockedItemID, "Veze"}};
+    if (project && project->introductionVersion == 1) return {{IntroductionWorkspaceFactory::blockedItemID, "Veze"}};
+    if (!activeSharedProjectBinding(c)) return {};
+    const auto viewer = activeAuthUserID(c);
+    const auto mode = boardMode(c);
+    const auto membership = claimCountingMembership(c);
+    // Each holder is looked up in the member listing once, however many tasks they hold.
+    std::unordered_map<UUID, std::optional<std::string>> names;
+    std::unordered_map<WorkItemID, std::string> owners;
+    for (const auto& [id, item] : c.snapshot.workItems) {
+        const auto counted = TaskOwnership::countedResponsibility(c.responsibility, id, mode, membership);
+        const auto holder = counted ? counted->claimantUserID() : std::nullopt;
+        if (!holder || holder == viewer) continue;
+        auto named = names.find(*holder);
+        if (named == names.end()) named = names.emplace(*holder, sharedMemberName(c, *holder)).first;
+        if (named->second) owners.emplace(id, *named->second);
+    }
+    return owners;
 }
 
 }  // namespace dovede::WorkspaceAccessPolicy

@@ -97,8 +97,16 @@ std::optional<std::string> enrolledOwnerRefusal(const WorkspaceAccessContext& co
 std::optional<std::string> claimRefusal(const WorkspaceAccessContext& context, const WorkItemID& itemID);
 bool mayDecideAssumption(const WorkspaceAccessContext& context, const AssumptionID& assumptionID);
 bool isHumanSelectable(const WorkspaceAccessContext& context, const WorkItemID& itemID);
-// The first name of the owner of each story blocker: "Veze" for the blocked story task of
-// a version-1 introduction project; empty otherwise.
+// The member who holds the task on the active shared board (its active claimant, on a
+// personal board the member whose task it is); none for a local project and for a task
+// nobody holds.
+std::optional<UUID> sharedTaskHolder(const WorkspaceAccessContext& context, const WorkItemID& itemID);
+// Whose task it is, by name, for the sentences that name the person a blocker is asked for
+// and whose read-only task a card shows: "Veze" for the blocked story task of a version-1
+// introduction project; on a shared project the member name (`sharedMemberName`) of the
+// task's holder when that is a member other than the viewer; none otherwise.
+std::optional<std::string> blockerOwnerName(const WorkspaceAccessContext& context, const WorkItemID& itemID);
+// `blockerOwnerName` of every task that has one.
 std::unordered_map<WorkItemID, std::string> blockerOwnerNames(const WorkspaceAccessContext& context);
 
 }  // namespace dovede::WorkspaceAccessPolicy

@@ -149,10 +149,7 @@ std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const Workspa
                                                                    const WorkItemID& itemID) {
     namespace policy = detail::policy;
     if (policy::contextOnlyWorkItemIDs(access).contains(itemID)) {
-        const auto owners = policy::blockerOwnerNames(access);
-        auto owner = owners.find(itemID);
-        return CollectiveTaskCardPresentation::contextOnly(
-            owner != owners.end() ? std::optional<std::string>(owner->second) : std::nullopt);
+        return CollectiveTaskCardPresentation::contextOnly(policy::blockerOwnerName(access, itemID));
     }
     auto binding = policy::activeSharedProjectBinding(access);
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;

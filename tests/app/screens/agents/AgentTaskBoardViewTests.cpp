@@ -2,9 +2,11 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -36,6 +38,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
@@ -196,6 +199,29 @@ class AgentTaskBoardViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A rename of the shared project from the sidebar is refused by the store, and the
+    // refusal is said on this board as on the You board, until dismissed; the name stays.
+    void aRefusedRenameIsSaidOnTheBoard() {
+        Board board;
+        board.settle();
+        const std::string before = board.store.projects().activeProject()->name;
+        auto* text = board.view->findChild<QLabel*>("agentBoardNoticeText");
+        QVERIFY(text != nullptr);
+        QVERIFY(!text->isVisibleTo(board.view.get()));
+
+        board.store.projects().renameActiveProject("Launch plan");
+        QCoreApplication::processEvents();
+        QVERIFY(text->isVisibleTo(board.view.get()));
+        QCOMPARE(text->text(), QString("Shared workspace project renaming is not available yet."));
+        QCOMPARE(board.store.projects().activeProject()->name, before);
+
+        auto* dismiss = board.view->findChild<QPushButton*>("agentBoardNoticeDismiss");
+        QVERIFY(dismiss != nullptr);
+        dismiss->click();
+        QCOMPARE(board.store.lastError(), std::nullopt);
+        QVERIFY(!text->isVisibleTo(board.view.get()));
+    }
+
     void loadingShowsPlaceholderLanesReadAsOneSentence() {
         Board board(false);
         QCOMPARE(board.view->form(), QString("loading"));

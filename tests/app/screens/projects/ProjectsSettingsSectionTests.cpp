@@ -305,10 +305,10 @@ private Q_SLOTS:
         QVERIFY(detail->width() <= pane.width());
     }
 
-    // An invitation grants access, so Return in the address field sends nothing; Return on
-    // the "Send Invite" button, once Tab has given it the keys, sends, and the sheet stays
+    // Return in the address field does what "Send Invite" does: nothing without an "@" (no
+    // sentence, the sheet stays), and with one the invitation goes out, the sheet staying
     // open with the refusal rather than closing on nothing.
-    void returnSendsTheInviteOnlyFromItsOwnButton() {
+    void returnInTheInviteFieldSends() {
         Harness h;
         h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
         app::ProjectsSettingsSection pane(h.stores());
@@ -318,13 +318,14 @@ private Q_SLOTS:
         auto* sheet = detail->inviteSheet();
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isVisible());
-        QTest::keyClicks(sheet->emailField(), "bea@example.com");
+        QCOMPARE(sheet->defaultButton(), sheet->sendButton());
+        QTest::keyClicks(sheet->emailField(), "bea.example.com");
         QTest::keyClick(sheet->emailField(), Qt::Key_Return);
         h.queue.runUntilIdle();
         QVERIFY(detail->inviteSheet() == sheet && sheet->isVisible());
         QVERIFY(sheet->errorLine()->isHidden());
-        sheet->sendButton()->setFocus();
-        QTest::keyClick(sheet->sendButton(), Qt::Key_Return);
+        sheet->emailField()->setText("bea@example.com");
+        QTest::keyClick(sheet->emailField(), Qt::Key_Return);
         h.queue.runUntilIdle();
         QVERIFY(detail->inviteSheet() == sheet && sheet->isVisible());
         QCOMPARE(sheet->errorLine()->text(), QString("Shared workspace invites require a signed-in online session."));

@@ -143,7 +143,11 @@ private Q_SLOTS:
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(target));
         if (active) {
             const QWidget* ring = shown->focusRing();
-            QVERIFY2(ring != nullptr && ring->geometry().contains(target->geometry()), "no ring where the keys are");
+            QVERIFY2(ring != nullptr, "no ring where the keys are");
+            // The ring may stand in a widget above the button's own: both seen from the sheet.
+            const QRect ringArea(ring->mapTo(shown, QPoint(0, 0)), ring->size());
+            const QRect targetArea(target->mapTo(shown, QPoint(0, 0)), target->size());
+            QVERIFY2(ringArea.contains(targetArea), "no ring where the keys are");
         }
         QTest::keyClick(target, Qt::Key_Return);
         h.queue.runUntilIdle();

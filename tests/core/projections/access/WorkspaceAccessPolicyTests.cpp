@@ -113,11 +113,62 @@ TEST(WorkspaceAccessPolicy, AContextOnlyTaskIsRefusedWithItsOwnersName) {
               "Veze's task is read-only. You can track its progress, but only its owner can edit or move it.");
     EXPECT_EQ(policy::contextWorkItemRefusal(access.context(), WorkItemID("work.a")), std::nullopt);
 
+    // On a shared project the holder is named as the member listing names her, isolated; a
+    // holder the listing does not name is a teammate.
     Access personal;
     personal.bindings = {sharedBinding(ProjectBoardMode::personal)};
-    personal.claimed("work.a", teammateUser);
+    personal.claimed("work.a", teammateUser).claimed("work.b", projectOwnerUser);
     EXPECT_EQ(policy::contextWorkItemRefusal(personal.context(), WorkItemID("work.a")),
+              "\u2068mate\u2069's task is read-only. You can track its progress, but only its owner can edit or move "
+              "it.");
+    EXPECT_EQ(policy::contextWorkItemRefusal(personal.context(), WorkItemID("work.b")),
               "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.");
+}
+
+// A blocked task's owner is named wherever the listing knows the member who holds it: on a
+// shared board of either kind, by display name else by the address's name part; never the
+// viewer, nobody for a task nobody holds, nor for a holder the listing does not name, nor
+// outside a shared project. The introduction's blocked story task is its teammate's.
+TEST(WorkspaceAccessPolicy, ABlockedTasksOwnerIsTheMemberWhoHoldsIt) {
+    struct Case {
+        const char* name;
+        std::optional<ProjectBoardMode> mode;
+        std::optional<UUID> holder;
+        std::optional<std::string> displayName;
+        std::optional<std::string> named;
+    };
+    const std::vector<Case> cases{
+        {"a teammate's task on a personal board", ProjectBoardMode::personal, teammateUser, std::nullopt, "mate"},
+        {"a teammate's task on a collective board", ProjectBoardMode::collective, teammateUser, std::nullopt, "mate"},
+        {"by her display name", ProjectBoardMode::personal, teammateUser, "  Bea Lind ", "Bea Lind"},
+        {"the viewer's own task", ProjectBoardMode::personal, viewerUser, std::nullopt, std::nullopt},
+        {"a task nobody holds", ProjectBoardMode::collective, std::nullopt, std::nullopt, std::nullopt},
+        {"a holder the listing does not name", ProjectBoardMode::personal, projectOwnerUser, std::nullopt,
+         std::nullopt},
+        {"a local project", std::nullopt, teammateUser, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Access access;
+        if (c.mode) access.bindings = {sharedBinding(*c.mode)};
+        if (c.holder) access.claimed("work.a", *c.holder);
+        access.workspaces.front().members.back().displayName = c.displayName;
+        EXPECT_EQ(policy::blockerOwnerName(access.context(), WorkItemID("work.a")), c.named);
+        const auto names = policy::blockerOwnerNames(access.context());
+        EXPECT_EQ(names.size(), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_EQ(names.at(WorkItemID("work.a")), *c.named);
+        }
+    }
+
+    Access introduction;
+    introduction.projects.front().introductionVersion = 1;
+    introduction.bindings = {sharedBinding(ProjectBoardMode::personal)};
+    introduction.claimed("work.a", teammateUser);
+    EXPECT_EQ(policy::blockerOwnerName(introduction.context(), IntroductionWorkspaceFactory::blockedItemID), "Veze");
+    EXPECT_EQ(policy::blockerOwnerName(introduction.context(), WorkItemID("work.a")), std::nullopt);
+    EXPECT_EQ(policy::blockerOwnerNames(introduction.context()),
+              (std::unordered_map<WorkItemID, std::string>{{IntroductionWorkspaceFactory::blockedItemID, "Veze"}}));
 }
 
 // Whether a claim on a collective board still counts, by what the member listing knows of

@@ -481,8 +481,8 @@ TEST(WorkspaceStoreSharedDeletion, ACollectiveBoardClearsItsBoardAndNotAnotherMe
     personal.holders({{"work.one", testing::viewerUser}, {"work.two", testing::teammateUser}});
     EXPECT_EQ(idsOf(personal.store->deletion().clearableCompletedItems()), std::vector<WorkItemID>{WorkItemID("work.one")});
     personal.store->deletion().deleteCompletedItem(WorkItemID("work.two"));
-    EXPECT_EQ(personal.store->lastError(),
-              "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.");
+    EXPECT_EQ(personal.store->lastError(), "\u2068mate\u2069's task is read-only. You can track its progress, but only "
+                                           "its owner can edit or move it.");
     EXPECT_FALSE(personal.store->deletion().canUndoLastDelete());
     EXPECT_TRUE(personal.sync->writes.empty());
 }

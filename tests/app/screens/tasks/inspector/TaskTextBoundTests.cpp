@@ -131,6 +131,47 @@ private Q_SLOTS:
         QVERIFY(!shown.line("taskSummaryNotice")->isVisible());
     }
 
+    // A summary keeps its line ends and characters as stored and as pasted: carriage
+    // returns alone and before a line feed, paragraph separators and U+FDD0 and U+FDD1 come
+    // back as they went in, also around typing and after an undo, and a long paragraph
+    // after one is still held as pieces.
+    void lineEndsAndFrameMarksComeBackAsStored_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("carriage returns") << QString::fromUtf16(u"one\rtwo\r\rthree\r");
+        QTest::addRow("carriage return and line feed") << QString::fromUtf16(u"one\r\ntwo\r\n\r\nthree\n\rfour");
+        QTest::addRow("frame marks") << QString::fromUtf16(u"\uFDD0one\uFDD1two\uFDD0\uFDD1");
+        QTest::addRow("paragraph separator") << QString::fromUtf16(u"one\u2029two\u2028three");
+        QTest::addRow("all, around a long paragraph")
+            << QString::fromUtf16(u"a\r\n") + QString(3'000, u'x') + QString::fromUtf16(u"\r\uFDD0b\uFDD1\nc");
+    }
+    void lineEndsAndFrameMarksComeBackAsStored() {
+        QFETCH(QString, stored);
+        Form shown;
+        auto* editor = shown.form->summaryEditor()->editor();
+        shown.form->setSummary(stored);
+        QCOMPARE(editor->text(), stored);
+        QCOMPARE(shown.form->summaryEditor()->text(), stored);
+
+        // Typed at the end, and again at the start: the breaks between stay as they were.
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, "z");
+        QCOMPARE(editor->text(), stored + "z");
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, "y");
+        QCOMPARE(editor->text(), "y" + stored + "z");
+        while (editor->document()->isUndoAvailable()) editor->undo();
+        QCOMPARE(editor->text(), stored);
+
+        // Pasted, the same text goes in as it was copied, and copies out so again.
+        editor->selectAll();
+        editor->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), stored);
+        editor->clear();
+        paste(editor, stored);
+        QCOMPARE(editor->text(), stored);
+    }
+
     // A long paragraph is held as pieces for display; what the editor gives back, after
     // typing, Return, Backspace and Delete at a piece's edge and an undo, is exactly what
     // was set and typed, and a copy across a piece's edge holds no line break.
