@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"

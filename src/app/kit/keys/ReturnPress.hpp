@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
