@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/stores/WorkspaceServices.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"

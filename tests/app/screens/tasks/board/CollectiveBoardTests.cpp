@@ -6,6 +6,7 @@
 
 #include "app/kit/CollectiveCapsule.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
