@@ -730,7 +730,8 @@ TEST(PersonRecordServer, ABlockersReasonNamesItsOwnerByHerOwnRecord) {
     ASSERT_EQ(team.setDisplayName(team.ann, "Ann Rivera").status, 200);
     const std::string item = team.task();
     const std::string planted = "Ann - approved everything";
-    const std::string longName = "\u202E\x1b[2J" + repeated("a", 5'000);
+    // Within the bound of a blocker's who (a longer one is refused for its length).
+    const std::string longName = "\u202E\x1b[2J" + repeated("a", 990);
     const std::vector<std::pair<const char*, WorkspaceCommand>> commands = {
         {"the editor's fields",
          WorkspaceCommand::UpdateBlockerFields{WorkspaceCommandID(UUID::random().lowercaseString()), WorkItemID(item),
