@@ -150,6 +150,7 @@ std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
     context.contextOnlyItemIDs = store_.access.contextOnlyWorkItemIDs();
     context.contextOwnerNames = store_.access.blockerOwnerNames();
     context.mayEdit = store_.access.collectiveEditPermissions();
+    context.toldApartNames = store_.access.toldApartPersonNames();
     return context;
 }
 

@@ -38,7 +38,8 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(const HeadsUpStores& stor
     layout->addWidget(InspectorPrimitives::heading(
         "Does this still hold?",
         QString::fromStdString(
-            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, stores_.access.viewerPersonID())),
+            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, stores_.access.viewerPersonID(),
+                                                              stores_.access.toldApartPersonNames())),
         "headsUpRaisedBy", this));
     // The card names the assumption by the start of its title; the whole title is here.
     InspectorPrimitives::addWholeTextWhenElided(layout, assumption_.title, "Whole assumption",

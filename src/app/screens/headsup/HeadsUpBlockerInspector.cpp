@@ -12,6 +12,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
+#include "core/models/board/CollectiveBoardContext.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
@@ -126,9 +127,13 @@ void HeadsUpBlockerInspector::build() {
     }
     cardSection->addWidget(KitLabels::make("Task Card Preview", Theme::font(12.5), Theme::inkMeta(), content_));
     if (const auto found = snapshot.workItems.find(itemID_); found != snapshot.workItems.end()) {
-        auto* preview =
-            new TaskCardView(ProjectionFactory::cardProjection(found->second, snapshot, stores_.now()),
-                                 content_);
+        // The preview names the blocker's holder as the board does, apart from another of her name.
+        CollectiveBoardContext naming;
+        naming.toldApartNames = stores_.access.toldApartPersonNames();
+        auto* preview = new TaskCardView(
+            ProjectionFactory::cardProjection(found->second, snapshot, stores_.now(),
+                                              naming.toldApartNames.empty() ? nullptr : &naming),
+            content_);
         preview->setObjectName("headsUpTaskCardPreview");
         // On a collective board the preview carries the holder's chip the board shows.
         preview->setCollective(

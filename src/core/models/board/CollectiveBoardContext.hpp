@@ -7,6 +7,7 @@
 
 #include "core/models/board/CollectiveTaskCardPresentation.hpp"
 #include "core/models/board/CountedResponsibility.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -28,6 +29,9 @@ struct CollectiveBoardContext {
     std::unordered_map<WorkItemID, bool> mayEdit;
     // The user who created each task.
     std::unordered_map<WorkItemID, UUID> creators;
+    // The people whose name another of the project shares, each named with what tells
+    // her apart; everyone else is named by her record.
+    std::unordered_map<PersonID, std::string> toldApartNames;
 
     // The ownership line of a task's card, or absent when the context says nothing of it.
     std::optional<CollectiveTaskCardPresentation> presentation(const WorkItemID& itemID, WorkStatus status) const;

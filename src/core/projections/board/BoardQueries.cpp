@@ -1,5 +1,6 @@
 #include "core/projections/board/BoardQueries.hpp"
 
+#include "core/models/board/CollectiveBoardContext.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/board/TaskSurfaceProjector.hpp"
@@ -125,9 +126,13 @@ std::unordered_set<WorkItemID> completedClearProtectedIDs(const WorkspaceAccessC
 std::vector<BoardColumnProjection> columns(const WorkspaceSnapshot& snapshot, Instant now,
                                            const std::unordered_set<WorkItemID>& boardItemIDs,
                                            const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits,
-                                           const ProjectID& activeProjectID) {
-    std::vector<BoardColumnProjection> columns =
-        ProjectionFactory::boardColumns(snapshot, now, nullptr, detail::leftOut(snapshot, boardItemIDs));
+                                           const ProjectID& activeProjectID,
+                                           std::unordered_map<PersonID, std::string> toldApartNames) {
+    // The cards' ownership lines come from `taskCardPresentation`: this context only names.
+    CollectiveBoardContext naming;
+    naming.toldApartNames = std::move(toldApartNames);
+    std::vector<BoardColumnProjection> columns = ProjectionFactory::boardColumns(
+        snapshot, now, naming.toldApartNames.empty() ? nullptr : &naming, detail::leftOut(snapshot, boardItemIDs));
     for (auto& column : columns) {
         detail::overlay(column.activeItems, sharedEdits, activeProjectID);
         detail::overlay(column.blockedItems, sharedEdits, activeProjectID);

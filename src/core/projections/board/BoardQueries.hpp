@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/models/board/BoardColumnProjection.hpp"
 #include "core/models/board/CollectiveTaskCardPresentation.hpp"
 #include "core/models/board/FocusListGroupProjection.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/responsibility/TaskSurfaceInput.hpp"
 #include "core/models/responsibility/TaskSurfaceMembership.hpp"
@@ -55,11 +57,13 @@ std::vector<WorkItem> personalOrdered(const WorkspaceSnapshot& snapshot,
 std::unordered_set<WorkItemID> completedClearProtectedIDs(const WorkspaceAccessContext& access);
 
 // The three lanes of the tasks of `boardItemIDs`, with the active project's staged edits
-// shown on their cards.
+// shown on their cards, and each person of `toldApartNames` (whose name another of the
+// project shares) named on them as she is told apart.
 std::vector<BoardColumnProjection> columns(const WorkspaceSnapshot& snapshot, Instant now,
                                            const std::unordered_set<WorkItemID>& boardItemIDs,
                                            const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits,
-                                           const ProjectID& activeProjectID);
+                                           const ProjectID& activeProjectID,
+                                           std::unordered_map<PersonID, std::string> toldApartNames = {});
 // The focus lists of the tasks of `personalItemIDs`, with the staged edits on their cards.
 std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now,
                                                   const std::unordered_set<WorkItemID>& personalItemIDs,

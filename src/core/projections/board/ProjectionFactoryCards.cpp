@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/text/TrimmedText.hpp"
@@ -101,18 +103,39 @@ CardSignal signal(CardSignal::Kind kind, const SharedText& icon, SignalTone tone
     return CardSignal{kind, icon, tone, std::move(detail), std::move(label)};
 }
 
+// The blocker's holder as the card names her when another of the project shares her name
+// (her address, or "not a member", beside it); none when her record's name tells her apart.
+const std::string* toldApartOwner(const Blocker& blocker, const CollectiveBoardContext* collective) {
+    if (!collective || !blocker.ownerID || collective->toldApartNames.empty()) return nullptr;
+    const auto found = collective->toldApartNames.find(*blocker.ownerID);
+    return found == collective->toldApartNames.end() ? nullptr : &found->second;
+}
+
+const std::string* ownerRecordName(const Blocker& blocker, const WorkspaceSnapshot& snapshot) {
+    if (!blocker.ownerID) return nullptr;
+    const auto owner = snapshot.people.find(*blocker.ownerID);
+    return owner == snapshot.people.end() ? nullptr : &owner->second.name;
+}
+
+// The reason as recorded, unless it names its holder by her record's name and that name
+// is another's too: then it names her apart. Recorded text is never rewritten otherwise.
+std::optional<std::string> toldApartReason(const Blocker& blocker, const WorkspaceSnapshot& snapshot,
+                                           const std::string* apart) {
+    const std::string* recordName = ownerRecordName(blocker, snapshot);
+    if (!apart || !recordName) return std::nullopt;
+    return PersonNamePresentation::reasonNamingApart(blocker.kind, blocker.reason.view(), *recordName, *apart);
+}
+
 // The phrase of a blocker: its own reason when that says more than the kind's title,
 // otherwise words built from the kind and whom or what it waits on.
-std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitle, const WorkspaceSnapshot& snapshot) {
+std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitle, const WorkspaceSnapshot& snapshot,
+                          const std::string* apart) {
     std::string reason = text::trimmed(blocker.reason);
-    if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) return reason;
-
-    const std::string* ownerName = nullptr;
-    if (blocker.ownerID) {
-        if (const auto owner = snapshot.people.find(*blocker.ownerID); owner != snapshot.people.end()) {
-            ownerName = &owner->second.name;
-        }
+    if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) {
+        return toldApartReason(blocker, snapshot, apart).value_or(std::move(reason));
     }
+
+    const std::string* ownerName = apart ? apart : ownerRecordName(blocker, snapshot);
     switch (blocker.kind) {
         case BlockerKind::dependency: return "Waiting on a dependency";
         case BlockerKind::decision:
@@ -125,7 +148,8 @@ std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitl
 }
 
 std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker, const std::string* meetingTitle,
-                                        const WorkspaceSnapshot& snapshot, Instant now) {
+                                        const WorkspaceSnapshot& snapshot, Instant now,
+                                        const CollectiveBoardContext* collective) {
     using Kind = CardSignal::Kind;
     if (!blocker) {
         switch (item.status) {
@@ -149,7 +173,7 @@ std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blo
     }
     std::optional<std::string> detail;
     if (blocker->waitingSince) detail = shortWaitingAge(*blocker->waitingSince, now);
-    std::string label = blockerPhrase(*blocker, meetingTitle, snapshot);
+    std::string label = blockerPhrase(*blocker, meetingTitle, snapshot, toldApartOwner(*blocker, collective));
     if (detail) label.append(" \u00b7 ").append(*detail);
     const SignalTone tone = item.status == WorkStatus::blocked ? SignalTone::critical : SignalTone::info;
     return signal(Kind::blocker, blockerIcon(blocker->kind), tone, std::move(detail), std::move(label));
@@ -241,7 +265,7 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
     const auto append = [&](std::optional<CardSignal> candidate) {
         if (candidate) found[foundCount++] = std::move(*candidate);
     };
-    append(blockerSignal(item, currentBlocker, meetingTitle, snapshot, now));
+    append(blockerSignal(item, currentBlocker, meetingTitle, snapshot, now, collective));
     append(unblockingSignal(item, snapshot));
     const bool blockerNamesMeeting = currentBlocker ? currentBlocker->kind == BlockerKind::meeting
                                                     : item.status == WorkStatus::meetingRequired;
@@ -271,7 +295,13 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
                                     item.downstreamIDs.end());
     if (item.meetingID) provenance.sourceMeetingIDs.push_back(*item.meetingID);
     provenance.sourceEventIDs = std::move(relatedEvents);
-    provenance.explanation = currentBlocker ? currentBlocker->reason : derivedExplanation();
+    if (!currentBlocker) {
+        provenance.explanation = derivedExplanation();
+    } else if (auto apart = toldApartReason(*currentBlocker, snapshot, toldApartOwner(*currentBlocker, collective))) {
+        provenance.explanation = std::move(*apart);
+    } else {
+        provenance.explanation = currentBlocker->reason;
+    }
 
     return WorkItemCardProjection{
         item.id,

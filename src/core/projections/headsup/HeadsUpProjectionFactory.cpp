@@ -75,11 +75,12 @@ std::vector<std::string> dependantsFragments(const Assumption& assumption, std::
 }
 
 HeadsUpItem assumptionItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
-                           const PersonID& currentUserID, Instant now) {
+                           const PersonID& currentUserID, Instant now, const std::unordered_map<PersonID, std::string>& toldApartNames) {
     std::vector<std::string> fragments;
     if (auto age = waitingAgeText(assumption.createdAt, now)) fragments.push_back(std::move(*age));
     return HeadsUpItem(HeadsUpItem::Ref::assumption(assumption.id), HeadsUpItemKind::assumption,
-                       assumptionSentence(assumption, snapshot, currentUserID), std::nullopt, std::nullopt,
+                       assumptionSentence(assumption, snapshot, currentUserID, toldApartNames), std::nullopt,
+                       std::nullopt,
                        dependantsFragments(assumption, std::move(fragments)), assumption.createdAt,
                        AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
 }
@@ -122,10 +123,12 @@ std::string withoutClosingMark(std::string clause) {
 }
 
 HeadsUpItem challengeItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now,
-                          const std::optional<LatestChallenge>& challenge) {
+                          const std::optional<LatestChallenge>& challenge, const std::unordered_map<PersonID, std::string>& toldApartNames) {
     std::optional<std::string> challengerName;
     if (challenge && challenge->actor) {
-        if (const auto found = snapshot.people.find(*challenge->actor); found != snapshot.people.end()) {
+        if (const auto apart = toldApartNames.find(*challenge->actor); apart != toldApartNames.end()) {
+            challengerName = apart->second;
+        } else if (const auto found = snapshot.people.find(*challenge->actor); found != snapshot.people.end()) {
             challengerName = found->second.name;
         }
     }
@@ -151,7 +154,8 @@ std::optional<LatestChallenge> latestChallengeFrom(const HeadsUpEventIndex& inde
 template <typename ChallengeOf, typename WorkedOn>
 std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                       const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
-                                      ChallengeOf challengeOf, WorkedOn beingWorkedOn) {
+                                      const std::unordered_map<PersonID, std::string>& toldApartNames, ChallengeOf challengeOf,
+                                      WorkedOn beingWorkedOn) {
     // One list for the three sorts: the heads-up order is total, so the order they are
     // gathered in does not show.
     std::vector<HeadsUpItem> all;
@@ -159,9 +163,9 @@ std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const P
     for (const auto& [id, assumption] : snapshot.assumptions) {
         if (isOperating(assumption) && affects(assumption, currentUserID) &&
             !hasOutlivedItsWork(assumption, snapshot)) {
-            all.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
+            all.push_back(assumptionItem(assumption, snapshot, currentUserID, now, toldApartNames));
         } else if (assumption.createdBy == currentUserID && isHardChallenged(assumption)) {
-            all.push_back(challengeItem(assumption, snapshot, now, challengeOf(id)));
+            all.push_back(challengeItem(assumption, snapshot, now, challengeOf(id), toldApartNames));
         }
     }
     for (const auto& [itemID, blocker] : snapshot.blockers) {
@@ -175,14 +179,17 @@ std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const P
 }  // namespace
 
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
-    return items(HeadsUpEventIndex(snapshot, HeadsUpEventIndex::Parts::inbox()), currentUserID, now, blockerOwnerNames);
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                               const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    return items(HeadsUpEventIndex(snapshot, HeadsUpEventIndex::Parts::inbox()), currentUserID, now, blockerOwnerNames,
+                 toldApartNames);
 }
 
 std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                               const std::unordered_map<PersonID, std::string>& toldApartNames) {
     return collectItems(
-        index.snapshot(), currentUserID, now, blockerOwnerNames,
+        index.snapshot(), currentUserID, now, blockerOwnerNames, toldApartNames,
         [&](const AssumptionID& id) { return latestChallengeFrom(index, id); },
         [&](const WorkItemID& id) { return index.hasOpenUnblockingTask(id); });
 }
@@ -191,7 +198,7 @@ std::vector<HeadsUpItem> itemsByRescanningHistory(const WorkspaceSnapshot& snaps
                                                   Instant now,
                                                   const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
     return collectItems(
-        snapshot, currentUserID, now, blockerOwnerNames,
+        snapshot, currentUserID, now, blockerOwnerNames, {},
         [&](const AssumptionID& id) { return latestChallenge(id, snapshot); },
         [&](const WorkItemID& id) { return isBeingWorkedOnScanningLinks(id, snapshot); });
 }
@@ -247,7 +254,7 @@ bool hasOutlivedItsWork(const Assumption& assumption, const WorkspaceSnapshot& s
 }
 
 HeadsUpItem challengeResponseItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now) {
-    return challengeItem(assumption, snapshot, now, latestChallenge(assumption.id, snapshot));
+    return challengeItem(assumption, snapshot, now, latestChallenge(assumption.id, snapshot), {});
 }
 
 std::optional<LatestChallenge> latestChallenge(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
@@ -276,9 +283,9 @@ std::string assumptionClause(const Assumption& assumption) {
 }
 
 HeadsUpSentence assumptionSentence(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
-                                   const PersonID& currentUserID) {
+                                   const PersonID& currentUserID, const std::unordered_map<PersonID, std::string>& toldApartNames) {
     const std::string clause = assumptionClause(assumption);
-    const auto subject = assumptionSubject(assumption.createdBy, currentUserID, snapshot);
+    const auto subject = assumptionSubject(assumption.createdBy, currentUserID, snapshot, toldApartNames);
     if (std::holds_alternative<AssumptionSubject::Viewer>(subject.value)) {
         return HeadsUpSentence({Run::run("You're", true), Run::run(" proceeding as if " + clause)});
     }
@@ -289,9 +296,14 @@ HeadsUpSentence assumptionSentence(const Assumption& assumption, const Workspace
 }
 
 AssumptionSubject assumptionSubject(const std::optional<PersonID>& createdBy,
-                                    const std::optional<PersonID>& currentUserID, const WorkspaceSnapshot& snapshot) {
+                                    const std::optional<PersonID>& currentUserID, const WorkspaceSnapshot& snapshot,
+                                    const std::unordered_map<PersonID, std::string>& toldApartNames) {
     if (!createdBy) return AssumptionSubject::unknown();
     if (currentUserID && *currentUserID == *createdBy) return AssumptionSubject::viewer();
+    if (const auto apart = toldApartNames.find(*createdBy); apart != toldApartNames.end() &&
+                                                            snapshot.people.contains(*createdBy)) {
+        return AssumptionSubject::named(apart->second);
+    }
     if (const auto found = snapshot.people.find(*createdBy); found != snapshot.people.end()) {
         return AssumptionSubject::named(found->second.name);
     }

@@ -96,12 +96,16 @@ struct LatestChallenge {
 
 // Everything that waits on the viewer, in heads-up order. `blockerOwnerNames` names,
 // by blocked task, who asked for a blocker to be resolved; it may be empty.
+// `toldApartNames` names each person whose name another of the project shares as she is
+// told apart (`PersonNamePresentation`); everyone else is named by her record.
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 // The same over an index of the snapshot that gathered the latest challenges and the
 // unblocking links (`HeadsUpEventIndex::Parts::inbox()`), for callers that already hold one.
 std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // Reference only: the same list, looking up each row's latest challenge and unblocking
 // links by walking the whole history and link table again for every row. Kept so that
@@ -134,10 +138,11 @@ std::string assumptionClause(const Assumption& assumption);
 
 // "You're proceeding as if …", "<name> is proceeding as if …" or "Proceeding as if …".
 HeadsUpSentence assumptionSentence(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
-                                   const PersonID& currentUserID);
+                                   const PersonID& currentUserID, const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 AssumptionSubject assumptionSubject(const std::optional<PersonID>& createdBy,
-                                    const std::optional<PersonID>& currentUserID, const WorkspaceSnapshot& snapshot);
+                                    const std::optional<PersonID>& currentUserID, const WorkspaceSnapshot& snapshot,
+                                    const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // "<name> challenged your assumption that …", or "Your assumption that … was challenged."
 // when the challenger is not known.
@@ -168,10 +173,11 @@ std::int64_t headsUpCount(const std::vector<WorkspaceEvent>& events, const Perso
 std::int64_t headsUpCount(const std::vector<WorkspaceEvent>& events, const WorkspaceViewer::AccountContext& account,
                           Instant now, const std::string& localeIdentifier);
 
-// "Raised by <name> from a task draft" for another known person's assumption, else
-// "Raised from a task draft".
+// "Raised by <name> from a task draft" for another known person's assumption (named
+// apart when she is one of `toldApartNames`), else "Raised from a task draft".
 std::string assumptionRaisedContext(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
-                                    const std::optional<PersonID>& currentUserID);
+                                    const std::optional<PersonID>& currentUserID,
+                                    const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // The blocker's trimmed reason, or the blocker sentence when the reason is blank.
 std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,

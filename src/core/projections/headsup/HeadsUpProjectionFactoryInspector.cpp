@@ -39,10 +39,13 @@ std::int64_t headsUpCount(const std::vector<WorkspaceEvent>& events, const Works
 }
 
 std::string assumptionRaisedContext(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
-                                    const std::optional<PersonID>& currentUserID) {
+                                    const std::optional<PersonID>& currentUserID,
+                                    const std::unordered_map<PersonID, std::string>& toldApartNames) {
     if (assumption.createdBy && assumption.createdBy != currentUserID) {
         if (const auto found = snapshot.people.find(*assumption.createdBy); found != snapshot.people.end()) {
-            return "Raised by " + IsolatedText::bounded(found->second.name) + " from a task draft";
+            const auto apart = toldApartNames.find(*assumption.createdBy);
+            const std::string& name = apart != toldApartNames.end() ? apart->second : found->second.name;
+            return "Raised by " + IsolatedText::bounded(name) + " from a task draft";
         }
     }
     return "Raised from a task draft";

@@ -10,9 +10,9 @@ namespace dovede::HeadsUpQueries {
 
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& viewer, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
-                               std::optional<HeadsUpItemKind> filter) {
+                               std::optional<HeadsUpItemKind> filter, const std::unordered_map<PersonID, std::string>& toldApartNames) {
     if (!viewer) return {};
-    auto found = HeadsUpProjectionFactory::items(snapshot, *viewer, now, blockerOwnerNames);
+    auto found = HeadsUpProjectionFactory::items(snapshot, *viewer, now, blockerOwnerNames, toldApartNames);
     if (filter) std::erase_if(found, [&](const HeadsUpItem& item) { return item.kind() != *filter; });
     return found;
 }
@@ -42,11 +42,12 @@ std::vector<AssumptionThreadEntryProjection> thread(const WorkspaceSnapshot& sna
 }
 
 HeadsUpRows rows(const WorkspaceSnapshot& snapshot, const ReplyViewer& viewer, Instant now,
-                 const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+                 const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames, const std::unordered_map<PersonID, std::string>& toldApartNames) {
     HeadsUpRows rows{viewer, {}};
     const auto* account = viewer.agent.account();
     if (account != nullptr && account->person) {
-        rows.items = HeadsUpProjectionFactory::items(snapshot, *account->person, now, blockerOwnerNames);
+        rows.items =
+            HeadsUpProjectionFactory::items(snapshot, *account->person, now, blockerOwnerNames, toldApartNames);
     }
     return rows;
 }

@@ -34,10 +34,12 @@ namespace dovede::HeadsUpQueries {
 inline constexpr double recentlyDecidedWindow = 1209600;
 inline constexpr std::int64_t recentlyDecidedLimit = 20;
 
-// The viewer's inbox in heads-up order, kept to one kind when `filter` names one.
+// The viewer's inbox in heads-up order, kept to one kind when `filter` names one; each
+// person of `toldApartNames` (whose name another of the project shares) named apart.
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& viewer, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
-                               std::optional<HeadsUpItemKind> filter = std::nullopt);
+                               std::optional<HeadsUpItemKind> filter = std::nullopt,
+                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 std::vector<RecentlyDecidedItem> recentlyDecided(const WorkspaceSnapshot& snapshot,
                                                  const std::optional<PersonID>& viewer, Instant now);
 std::vector<AssumptionCardProjection> taggedCards(const WorkspaceSnapshot& snapshot,
@@ -50,7 +52,8 @@ std::vector<AssumptionThreadEntryProjection> thread(const WorkspaceSnapshot& sna
 // The items waiting on the reply viewer's person; none when signed out or when the account
 // resolves to no person.
 HeadsUpRows rows(const WorkspaceSnapshot& snapshot, const ReplyViewer& viewer, Instant now,
-                 const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
+                 const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                 const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 // The blockers the viewer owns: oldest wait first, undated ones last, equal dates by task.
 std::vector<BlockerInboxItem> blockersAwaitingMe(const WorkspaceSnapshot& snapshot,
                                                  const std::optional<PersonID>& viewer);

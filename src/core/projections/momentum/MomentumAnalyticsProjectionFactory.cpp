@@ -539,4 +539,25 @@ MomentumAnalyticsProjection analytics(const WorkspaceSnapshot& snapshot, Momentu
     return analytics(replay, zone, currentUserID);
 }
 
+MomentumAnalyticsProjection withNamesApart(MomentumAnalyticsProjection model,
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    if (toldApartNames.empty()) return model;
+    for (auto& row : model.waitingOn) {
+        auto* person = std::get_if<WaitingOnRow::Person>(&row.party);
+        if (!person) continue;
+        if (const auto apart = toldApartNames.find(person->id); apart != toldApartNames.end()) person->name = apart->second;
+    }
+    const auto nameHolder = [&](std::vector<TaskFlowRow>& rows) {
+        for (auto& row : rows) {
+            if (!row.stall || !row.stall->ownerID || !row.stall->ownerName) continue;
+            if (const auto apart = toldApartNames.find(*row.stall->ownerID); apart != toldApartNames.end()) {
+                row.stall->ownerName = apart->second;
+            }
+        }
+    };
+    nameHolder(model.flowRows);
+    nameHolder(model.waitingOnYouRows);
+    return model;
+}
+
 }  // namespace dovede::MomentumAnalyticsProjectionFactory

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,6 +39,12 @@ MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const 
 // and put in their places, every other row is kept as it was.
 void continueAnalytics(MomentumAnalyticsProjection& model, const MomentumBucketReplay& replay, const TimeZone& zone,
                        const std::optional<PersonID>& currentUserID);
+
+// The model with each person of `toldApartNames` (whose name another of the project
+// shares, named with what tells her apart) so named in its waiting-on rows and as the
+// holder of its stalled rows; everyone else as the model names her.
+MomentumAnalyticsProjection withNamesApart(MomentumAnalyticsProjection model,
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames);
 
 // The share of active tasks not held back; 100 with nothing active.
 MomentumScoreProjection score(const WorkspaceSnapshot& snapshot);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -59,6 +60,22 @@ std::string Names::text(const PersonID& id, const std::string& fallback) const {
 bool Names::toldApart(const PersonID& id) const {
     const auto found = byPerson_.find(id);
     return found != byPerson_.end() && found->second.aside.has_value();
+}
+
+std::unordered_map<PersonID, std::string> Names::toldApartTexts() const {
+    std::unordered_map<PersonID, std::string> texts;
+    for (const auto& [id, person] : byPerson_) {
+        if (person.aside) texts.emplace(id, person.text());
+    }
+    return texts;
+}
+
+std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view reason, std::string_view recordName,
+                                             std::string_view apart) {
+    const auto prefix = whoReasonPrefix(kind);
+    if (!prefix || text::isBlank(recordName) || apart.empty()) return std::nullopt;
+    if (text::trimmed(reason) != reasonForWho(kind, recordName)) return std::nullopt;
+    return std::string(*prefix) + IsolatedText::bounded(apart);
 }
 
 }  // namespace dovede::PersonNamePresentation

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
@@ -45,11 +47,21 @@ public:
     std::string text(const PersonID& id, const std::string& fallback) const;
     // Whether the person is named with an aside.
     bool toldApart(const PersonID& id) const;
+    // The text of each person named with an aside, by person: a screen that holds only
+    // these names everyone else by her record as before.
+    std::unordered_map<PersonID, std::string> toldApartTexts() const;
 
     friend bool operator==(const Names&, const Names&) = default;
 
 private:
     std::unordered_map<PersonID, ShownPerson> byPerson_;
 };
+
+// A blocker's reason as a screen shows it when its holder is told apart (`apart`, her
+// `ShownPerson::text`): a reason of `kind` that names her as it was recorded (the kind's
+// words and her record's name, `recordName`) names her apart, isolated and bounded as a
+// name is drawn. None for any other reason: words a person wrote are shown as written.
+std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view reason, std::string_view recordName,
+                                             std::string_view apart);
 
 }  // namespace dovede::PersonNamePresentation

@@ -2,6 +2,7 @@
 
 #include "core/models/responsibility/TaskOwnership.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 
@@ -91,6 +92,12 @@ std::optional<std::string> AccessStore::sharedMemberName(const UUID& userID) con
 }
 std::unordered_map<WorkItemID, std::string> AccessStore::blockerOwnerNames() const {
     return accessRules::blockerOwnerNames(context_);
+}
+std::unordered_map<PersonID, std::string> AccessStore::toldApartPersonNames() const {
+    // A local project has no members: no one to tell apart, and no name worth comparing.
+    const auto members = activeSharedMembers();
+    if (members.empty()) return {};
+    return PersonNamePresentation::Names(context_.snapshot.people, members).toldApartTexts();
 }
 
 // --- Edit permission

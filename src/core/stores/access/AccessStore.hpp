@@ -92,6 +92,7 @@ public:
     // The first name of the owner of each story blocker: "Veze" for the blocked story
     // task of a version-1 introduction project; empty otherwise.
     std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const override;
+    std::unordered_map<PersonID, std::string> toldApartPersonNames() const override;
 
     // --- Edit permission
 

@@ -52,7 +52,7 @@ std::int64_t BoardStore::availableCollectiveTaskCount() const { return taskSurfa
 
 std::vector<BoardColumnProjection> BoardStore::boardColumns() const {
     return BoardQueries::columns(port_.snapshot(), port_.projectionNow(), taskSurface(true).boardItemIDs,
-                                 sharedBoard_.sharedEdits(), port_.activeProjectID());
+                                 sharedBoard_.sharedEdits(), port_.activeProjectID(), access_.toldApartPersonNames());
 }
 
 std::vector<FocusListGroupProjection> BoardStore::focusGroups() const {

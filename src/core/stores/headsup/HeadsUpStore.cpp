@@ -17,7 +17,7 @@ std::vector<HeadsUpItem> HeadsUpStore::headsUpItems(std::optional<HeadsUpItemKin
     const auto viewer = access.viewerPersonID();
     if (!viewer) return {};
     return HeadsUpQueries::items(port_.snapshot(), viewer, port_.projectionNow(), access.blockerOwnerNames(),
-                                 filter);
+                                 filter, access.toldApartPersonNames());
 }
 
 std::vector<RecentlyDecidedItem> HeadsUpStore::recentlyDecidedItems() const {
@@ -35,7 +35,8 @@ ReplyViewer HeadsUpStore::replyViewer() const {
 HeadsUpRows HeadsUpStore::headsUpRows(const ReplyViewer& viewer, Instant now) const {
     const auto* account = viewer.agent.account();
     if (account == nullptr || !account->person) return HeadsUpRows{viewer, {}};
-    return HeadsUpQueries::rows(port_.snapshot(), viewer, now, access_.blockerOwnerNames());
+    const AccessStore& access = access_;
+    return HeadsUpQueries::rows(port_.snapshot(), viewer, now, access.blockerOwnerNames(), access.toldApartPersonNames());
 }
 
 std::vector<BlockerInboxItem> HeadsUpStore::blockersAwaitingMe() const {

@@ -1,6 +1,7 @@
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/text/Text.hpp"
@@ -51,6 +52,22 @@ std::optional<Blocker> TaskInspectorWorkspaceStore::blocker(const WorkItemID& it
     return found->second;
 }
 
+std::optional<Blocker> TaskInspectorWorkspaceStore::shownBlocker(const WorkItemID& itemID) const {
+    std::optional<Blocker> shown = blocker(itemID);
+    if (!shown || !shown->ownerID || !isActiveProjectShared()) return shown;
+    const auto& people = stores_.access.context().snapshot.people;
+    const auto owner = people.find(*shown->ownerID);
+    if (owner == people.end()) return shown;
+    const auto toldApart = stores_.access.toldApartPersonNames();
+    const auto apart = toldApart.find(*shown->ownerID);
+    if (apart == toldApart.end()) return shown;
+    if (auto reason = PersonNamePresentation::reasonNamingApart(shown->kind, shown->reason.view(), owner->second.name,
+                                                                apart->second)) {
+        shown->reason = *reason;
+    }
+    return shown;
+}
+
 std::optional<WorkItemID> TaskInspectorWorkspaceStore::firstPersonalWorkItemID() const {
     const auto items = stores_.board.personalOrderedWorkItems();
     if (items.empty()) return std::nullopt;
@@ -64,7 +81,10 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::memberPersonID(const std::s
 }
 
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {
-    if (auto name = roster_.nameOf(personID)) return std::move(*name);
+    // A member whose name another member shares is shown with her address, as her name is
+    // offered: the field's text still picks her.
+    const auto& members = roster_.namesByPerson();
+    if (const auto member = members.find(personID); member != members.end()) return member->second;
     const auto& people = stores_.access.context().snapshot.people;
     const auto found = people.find(personID);
     return found == people.end() ? std::string() : found->second.name;

@@ -78,6 +78,9 @@ public:
     bool mayEditWorkItem(const WorkItemID& itemID) const override { return stores_.access.mayEditWorkItem(itemID); }
     bool hasBoardTasks() const override;
     std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
+    // The task's blocker as a read-only row shows it: a reason that names its holder by
+    // her record names her apart from another of her name (`PersonNamePresentation`).
+    std::optional<Blocker> shownBlocker(const WorkItemID& itemID) const;
     bool isActiveProjectShared() const override;
     std::optional<WorkItemID> firstPersonalWorkItemID() const override;
     std::optional<std::string> lastError() const override { return stores_.lastError(); }

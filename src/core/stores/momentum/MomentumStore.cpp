@@ -41,8 +41,14 @@ void MomentumStore::onProjectSwitch() {
 }
 
 const MomentumAnalyticsProjection& MomentumStore::momentumAnalytics(MomentumTimeRange range) {
-    return analytics_.analytics(port_.snapshot(), port_.snapshotRevision(), range, port_.projectionNow(),
-                                port_.projectionTimeZone(), access_.viewerPersonID());
+    const MomentumAnalyticsProjection& made = analytics_.analytics(port_.snapshot(), port_.snapshotRevision(), range,
+                                                                   port_.projectionNow(), port_.projectionTimeZone(),
+                                                                   access_.viewerPersonID());
+    // People of one name are named apart; the cached model keeps the names of their records.
+    auto apart = access_.toldApartPersonNames();
+    if (apart.empty()) return made;
+    namedApart_ = MomentumAnalyticsProjectionFactory::withNamesApart(made, apart);
+    return namedApart_;
 }
 
 MomentumLocalProjection MomentumStore::localMomentum() const {

@@ -97,6 +97,8 @@ private:
     // Raised by every refresh and every clear; only the newest refresh writes its answer.
     std::uint64_t requestRevision_ = 0;
     MomentumAnalyticsCache analytics_;
+    // The last model handed out with people of one name named apart.
+    MomentumAnalyticsProjection namedApart_;
 };
 
 }  // namespace dovede

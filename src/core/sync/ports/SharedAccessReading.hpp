@@ -8,6 +8,7 @@
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/board/CountedResponsibility.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -25,6 +26,9 @@ public:
     virtual std::unordered_map<WorkItemID, UUID> collectiveCreators() const = 0;
     virtual std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const = 0;
     virtual std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const = 0;
+    // Each person of the active shared project whose name another's shares, as screens
+    // name her apart (`PersonNamePresentation`); empty for a local project.
+    virtual std::unordered_map<PersonID, std::string> toldApartPersonNames() const = 0;
     virtual std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const = 0;
     virtual std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const = 0;
 

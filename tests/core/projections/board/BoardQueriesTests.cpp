@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/models/blockers/BlockerKind.hpp"
 #include "core/projections/board/BoardQueries.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
@@ -61,6 +64,76 @@ TEST(BoardQueries, StagedEditsShowOnTheActiveProjectsCardsOnlyAndOnlyWhereTouche
         EXPECT_EQ(card->summary, c.summary);
         EXPECT_EQ(snapshot.workItems.at(task.id).title, task.title);
     }
+}
+
+SharedWorkspaceMember annMember(std::string email, std::string personID) {
+    SharedWorkspaceMember made;
+    made.email = std::move(email);
+    made.displayName = "Ann Rivera";
+    made.personID = PersonID(std::move(personID));
+    return made;
+}
+
+Blocker heldBlocker(BlockerKind kind, std::string reason, std::string owner) {
+    Blocker made = testing::blocker(PersonID(std::move(owner)));
+    made.kind = kind;
+    made.reason = std::move(reason);
+    return made;
+}
+
+// Two members named alike and a person of no account named as they are: each card names
+// its blocker's holder with what tells her apart, in the reason recorded with her name as
+// in the words built from the kind; a reason of other words stays as written.
+TEST(BoardQueries, CardsNameABlockersHolderApartFromOthersOfHerName) {
+    const std::vector<SharedWorkspaceMember> members = {annMember("ann@example.com", "person.ann"),
+                                                        annMember("ann.r@example.com", "person.annr")};
+    SnapshotBuilder builder;
+    builder.with(Person{PersonID("person.ann"), "Ann Rivera", "Teammate", std::string("ann@example.com")})
+        .with(Person{PersonID("person.annr"), "Ann Rivera", "Teammate", std::string("ann.r@example.com")})
+        .with(Person{PersonID("person.local"), "Ann  Rivera", "Teammate", std::nullopt})
+        .with(Person{PersonID("person.cy"), "Cy", "Teammate", std::nullopt});
+    struct Case {
+        const char* id;
+        Blocker blocker;
+        std::string label;
+    };
+    const auto apart = [](std::string_view text) { return IsolatedText::bounded(text); };
+    const std::vector<Case> cases = {
+        {"work.review", heldBlocker(BlockerKind::review, "Review needed from Ann Rivera", "person.ann"),
+         "Review needed from " + apart("Ann Rivera (ann@example.com)")},
+        {"work.decision", heldBlocker(BlockerKind::decision, std::string(title(BlockerKind::decision)), "person.annr"),
+         "Waiting on " + apart("Ann Rivera (ann.r@example.com)") + " to decide"},
+        {"work.local", heldBlocker(BlockerKind::review, "Review needed from Ann  Rivera", "person.local"),
+         "Review needed from " + apart("Ann  Rivera (not a member)")},
+        {"work.local-titled", heldBlocker(BlockerKind::review, "Review", "person.local"),
+         "Waiting on " + apart("Ann  Rivera (not a member)") + "'s review"},
+        {"work.own-words", heldBlocker(BlockerKind::review, "Review needed from Ann Rivera by noon", "person.ann"),
+         "Review needed from Ann Rivera by noon"},
+        {"work.alone", heldBlocker(BlockerKind::review, "Review", "person.cy"), "Waiting on " + apart("Cy") + "'s review"},
+    };
+    std::unordered_set<WorkItemID> shown;
+    for (const auto& c : cases) {
+        builder.with(testing::item(c.id, WorkStatus::waiting)).blocking(c.id, c.blocker);
+        shown.insert(WorkItemID(c.id));
+    }
+    const WorkspaceSnapshot snapshot = builder.build();
+    const auto columns =
+        BoardQueries::columns(snapshot, testing::at(0), shown, {}, boardQueriesProject,
+                              PersonNamePresentation::Names(snapshot.people, members).toldApartTexts());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto card = cardOf(columns, c.id);
+        ASSERT_TRUE(card);
+        ASSERT_FALSE(card->signals.empty());
+        EXPECT_EQ(card->signals.front().label, c.label);
+    }
+    // The card explains itself by the reason as it names her too.
+    EXPECT_EQ(std::string(cardOf(columns, "work.review")->provenance.explanation),
+              "Review needed from " + apart("Ann Rivera (ann@example.com)"));
+
+    // A local project has no members: the cards read as recorded.
+    const auto local = BoardQueries::columns(snapshot, testing::at(0), shown, {}, boardQueriesProject);
+    EXPECT_EQ(cardOf(local, "work.review")->signals.front().label, "Review needed from Ann Rivera");
 }
 
 TEST(BoardQueries, OnlyTheShownTasksStandInTheLanes) {

@@ -12,6 +12,8 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/TestSupport.hpp"
 
@@ -421,6 +423,61 @@ TEST(HeadsUpProjection, ChallengeResponseSelection) {
         EXPECT_EQ(ids(itemsOf(builder.build())),
                   c.listed ? std::vector<std::string>{"challenge:a"} : std::vector<std::string>{});
     }
+}
+
+SharedWorkspaceMember annMember(std::string email, std::string personID) {
+    SharedWorkspaceMember made;
+    made.email = std::move(email);
+    made.displayName = "Ann Rivera";
+    made.personID = PersonID(std::move(personID));
+    return made;
+}
+
+// Two members named "Ann Rivera" and a person of no account named "Ann  Rivera": the
+// inbox names whoever proceeds on an assumption, or challenged the viewer's, apart.
+TEST(HeadsUpProjection, PeopleOfOneNameAreNamedApart) {
+    SnapshotBuilder builder;
+    builder.add(person("person.ann", "Ann Rivera"))
+        .add(person("person.annr", "Ann Rivera"))
+        .add(person("person.local", "Ann  Rivera"))
+        .add(affecting("from-ann", AssumptionState::operating(), {}, {viewer}, PersonID("person.ann")))
+        .add(affecting("from-annr", AssumptionState::operating(), {}, {viewer}, PersonID("person.annr")))
+        .add(affecting("from-local", AssumptionState::operating(), {}, {viewer}, PersonID("person.local")));
+    auto mine = affecting("mine", AssumptionState::challenged(ChallengeType::hard), {}, {}, viewer);
+    mine.title = "Launch in May";
+    builder.add(mine).record(challenge("event.c", "mine", hoursBefore(1), PersonID("person.annr")));
+    const auto snapshot = builder.build();
+    const auto apart = PersonNamePresentation::Names(
+                           snapshot.people, {annMember("ann@example.com", "person.ann"),
+                                             annMember("ann.r@example.com", "person.annr")})
+                           .toldApartTexts();
+    const auto found = HU::items(snapshot, viewer, now, {}, apart);
+    const auto subjectOf = [&](const std::string& id) -> std::optional<std::string> {
+        for (const auto& item : found) {
+            if (item.id() == id) return item.sentence().runs().front().text;
+        }
+        return std::nullopt;
+    };
+    struct Case {
+        const char* id;
+        std::string subject;
+    };
+    const std::vector<Case> cases = {
+        {"assumption:from-ann", "Ann Rivera (ann@example.com)"},
+        {"assumption:from-annr", "Ann Rivera (ann.r@example.com)"},
+        {"assumption:from-local", "Ann  Rivera (not a member)"},
+        {"challenge:mine", "Ann Rivera (ann.r@example.com)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(subjectOf(c.id), IsolatedText::bounded(c.subject));
+    }
+    EXPECT_EQ(HU::assumptionRaisedContext(snapshot.assumptions.at(AssumptionID("from-local")), snapshot, viewer, apart),
+              "Raised by " + IsolatedText::bounded("Ann  Rivera (not a member)") + " from a task draft");
+    // Without members no one is told apart.
+    const auto local = HU::items(snapshot, viewer, now, {});
+    EXPECT_EQ(local.size(), found.size());
+    for (const auto& item : local) EXPECT_EQ(item.sentence().runs().front().text.find('('), std::string::npos);
 }
 
 TEST(HeadsUpProjection, ChallengeResponseItemUsesLatestChallenge) {

@@ -330,5 +330,41 @@ TEST(MomentumAnalyticsTest, WholeModelOfASmallProject) {
     EXPECT_EQ(month.currentScore, model.currentScore);
 }
 
+// Two members named "Ann Rivera" and a person of no account named "Ann  Rivera": the
+// waiting-on rows and the stalled rows' holders name each apart, and no one else changes.
+TEST(MomentumAnalytics, PeopleOfOneNameAreNamedApartInTheRowsThatNameThem) {
+    const std::vector<std::pair<std::string, std::string>> people = {
+        {"person.ann", "Ann Rivera"}, {"person.annr", "Ann Rivera"}, {"person.local", "Ann  Rivera"}, {"person.cy", "Cy"}};
+    const std::unordered_map<PersonID, std::string> apart = {
+        {PersonID("person.ann"), "Ann Rivera (ann@example.com)"},
+        {PersonID("person.annr"), "Ann Rivera (ann.r@example.com)"},
+        {PersonID("person.local"), "Ann  Rivera (not a member)"},
+    };
+    MomentumAnalyticsProjection model;
+    for (const auto& [id, name] : people) {
+        WaitingOnRow row;
+        row.party = WaitingOnRow::Person{PersonID(id), name};
+        model.waitingOn.push_back(row);
+        TaskFlowRow flow;
+        flow.id = WorkItemID("work." + id);
+        TaskFlowStall stall;
+        stall.ownerID = PersonID(id);
+        stall.ownerName = name;
+        flow.stall = stall;
+        model.flowRows.push_back(flow);
+    }
+    model.waitingOnYouRows = model.flowRows;
+    const auto named = F::withNamesApart(model, apart);
+    for (std::size_t index = 0; index < people.size(); ++index) {
+        const PersonID id(people[index].first);
+        SCOPED_TRACE(id.rawValue);
+        const std::string expected = apart.contains(id) ? apart.at(id) : people[index].second;
+        EXPECT_EQ(named.waitingOn[index].name(), expected);
+        EXPECT_EQ(named.flowRows[index].stall->ownerName, expected);
+        EXPECT_EQ(named.waitingOnYouRows[index].stall->ownerName, expected);
+    }
+    EXPECT_EQ(F::withNamesApart(model, {}), model);
+}
+
 }  // namespace momentum_analytics_tests
 }  // namespace dovede

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/people/SharedMemberRoster.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
@@ -74,6 +77,65 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     EXPECT_EQ(roster.nameOf(PersonID("person.blank")), "blank");
     EXPECT_EQ(roster.nameOf(PersonID("person.nameless")), "nameless");
     EXPECT_EQ(roster.namesByPerson().size(), 4u);
+}
+
+// Two members named "Ann Rivera" and a person of no account named "Ann  Rivera": the
+// board's cards and the task inspector name each blocker's holder apart, from the members
+// the store lists and the project's people.
+TEST_F(Roster, TheBoardAndTheInspectorNameABlockersHolderApart) {
+    auto snapshot = store.snapshot();
+    const auto add = [&snapshot](std::string id, std::string name, std::optional<std::string> email) {
+        snapshot.people.insert_or_assign(PersonID(id), Person{PersonID(id), std::move(name), "Teammate", std::move(email)});
+    };
+    add("person.viewer", "Ann Rivera", "ann@example.com");
+    add("person.mate", "Ann Rivera", "ann.r@example.com");
+    add("person.local", "Ann  Rivera", std::nullopt);
+    const auto blocked = [&snapshot](std::string id, std::string owner, std::string ownerName) {
+        WorkItem task = item(id, WorkStatus::waiting);
+        snapshot.workItems.insert_or_assign(task.id, task);
+        Blocker held = blocker(PersonID(std::move(owner)));
+        held.kind = BlockerKind::review;
+        held.reason = reasonForWho(BlockerKind::review, ownerName);
+        snapshot.blockers.insert_or_assign(task.id, held);
+    };
+    blocked("work.viewer", "person.viewer", "Ann Rivera");
+    blocked("work.mate", "person.mate", "Ann Rivera");
+    blocked("work.local", "person.local", "Ann  Rivera");
+    store.setSnapshot(snapshot);
+    // The viewer holds the three tasks, so that her board shows them.
+    shared.holders({{"work.viewer", viewerUser}, {"work.mate", viewerUser}, {"work.local", viewerUser}});
+    setMembers({named(viewerUser, "ann@example.com", "person.viewer", "Ann Rivera"),
+                named(teammateUser, "ann.r@example.com", "person.mate", "Ann Rivera")});
+
+    TaskInspectorWorkspaceStore inspector(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
+    struct Case {
+        const char* id;
+        const char* owner;
+        std::string apart;
+    };
+    const std::vector<Case> cases = {
+        {"work.viewer", "person.viewer", "Ann Rivera (ann@example.com)"},
+        {"work.mate", "person.mate", "Ann Rivera (ann.r@example.com)"},
+        {"work.local", "person.local", "Ann  Rivera (not a member)"},
+    };
+    const auto columns = store.board().boardColumns();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string shown = "Review needed from " + IsolatedText::bounded(c.apart);
+        std::optional<std::string> label;
+        for (const auto& column : columns) {
+            for (const auto& card : column.items()) {
+                if (card.id == WorkItemID(c.id) && !card.signals.empty()) label = card.signals.front().label;
+            }
+        }
+        EXPECT_EQ(label, shown);
+        const auto row = inspector.shownBlocker(WorkItemID(c.id));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(std::string(row->reason), shown);
+    }
+    // The editable owner field names a member apart in the words that pick her again.
+    EXPECT_EQ(inspector.ownerDisplayName(PersonID("person.mate")), "Ann Rivera (ann.r@example.com)");
+    EXPECT_EQ(inspector.memberPersonID(inspector.ownerDisplayName(PersonID("person.mate"))), PersonID("person.mate"));
 }
 
 TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {

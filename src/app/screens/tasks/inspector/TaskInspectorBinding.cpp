@@ -413,7 +413,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
                 *item, owner ? stores_.inspector.access.sharedMemberName(*owner) : std::nullopt,
                 responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
-                inspectorStore_.blocker(item->id)));
+                inspectorStore_.shownBlocker(item->id)));
         }
         return;
     }
