@@ -24,7 +24,7 @@ namespace {
 constexpr double rowPadding = 8;
 constexpr double annotationGap = 3;
 
-QFont titleFont() { return Theme::font(13, QFont::DemiBold); }
+QFont ribbonTitleFont() { return Theme::font(13, QFont::DemiBold); }
 QFont downstreamFont() { return Theme::font(11, QFont::Medium); }
 QFont annotationFont() { return Theme::font(11.5, QFont::Medium); }
 QFont axisFont() { return Theme::font(10, QFont::Medium); }
@@ -124,7 +124,7 @@ FlowRowView::FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent)
     if (row_.stall) PlainToolTip::set(this, spoken);
     titleLines_ = titleLines(nameColumnWidth);
     if (const auto downstream = row_.downstreamLabel()) downstream_ = toQString(*downstream);
-    const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines_.size();
+    const double titleHeight = QFontMetricsF(ribbonTitleFont()).lineSpacing() * titleLines_.size();
     const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
     const double main = std::max(titleHeight + downstreamHeight, 12.0);
     const double annotation = row_.stall ? annotationGap + QFontMetricsF(annotationFont()).lineSpacing() : 0;
@@ -175,7 +175,7 @@ QPixmap FlowRowView::hatchedCell(QSizeF size, qreal devicePixelRatio) {
 QStringList FlowRowView::titleLines(double width) const {
     QStringList lines;
     const QString title = shownLabelText(row_.title);
-    QTextLayout layout(title, titleFont());
+    QTextLayout layout(title, ribbonTitleFont());
     layout.beginLayout();
     QString rest = title;
     while (true) {
@@ -184,7 +184,7 @@ QStringList FlowRowView::titleLines(double width) const {
         line.setLineWidth(width);
         if (lines.size() == 1) {
             // The second line takes the rest, cut with an ellipsis.
-            lines.append(QFontMetrics(titleFont()).elidedText(title.mid(line.textStart()), Qt::ElideRight,
+            lines.append(QFontMetrics(ribbonTitleFont()).elidedText(title.mid(line.textStart()), Qt::ElideRight,
                                                               static_cast<int>(width)));
             break;
         }
@@ -208,7 +208,7 @@ void FlowRowView::paintEvent(QPaintEvent*) {
     // The hairline over the line's top edge.
     painter.fillRect(QRectF(0, 0, width, 1), Theme::color(DovedeColor::ink, 0.06));
 
-    const QFontMetricsF titleMetrics(titleFont());
+    const QFontMetricsF titleMetrics(ribbonTitleFont());
     const QStringList& lines = titleLines_;
     const double titleHeight = titleMetrics.lineSpacing() * lines.size();
     const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
@@ -216,7 +216,7 @@ void FlowRowView::paintEvent(QPaintEvent*) {
     const double centre = rowPadding + main / 2;
 
     double y = rowPadding + (main - titleHeight - downstreamHeight) / 2;
-    painter.setFont(titleFont());
+    painter.setFont(ribbonTitleFont());
     painter.setPen(Theme::ink());
     for (const auto& line : lines) {
         painter.drawText(QRectF(0, y, nameColumnWidth, titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);

@@ -16,7 +16,7 @@ namespace dovede::app {
 
 namespace {
 
-QFont titleFont() {
+QFont projectTitleFont() {
     QFont font = Theme::font(21, QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
     return font;
@@ -35,7 +35,7 @@ EditableProjectTitle::EditableProjectTitle(QWidget* parent)
     layout->setSpacing(6);
 
     title_->setObjectName("projectTitleLabel");
-    title_->setFont(titleFont());
+    title_->setFont(projectTitleFont());
     QSizePolicy titlePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titlePolicy.setHeightForWidth(true);
     title_->setSizePolicy(titlePolicy);
@@ -54,7 +54,7 @@ EditableProjectTitle::EditableProjectTitle(QWidget* parent)
 
     field_->setObjectName("projectTitleField");
     field_->setAccessibleName("Project name");
-    field_->setFont(titleFont());
+    field_->setFont(projectTitleFont());
     field_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
                                          " padding: 3px 6px; }")
                               .arg(colorName(Theme::ink()), colorName(Theme::color(DovedeColor::inset, 0.92)),
