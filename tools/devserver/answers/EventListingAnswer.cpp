@@ -74,6 +74,9 @@ public:
         if (last) into += ']';
         made_ += into.size() - before;
         if (made_ > promised_ || (last && made_ != promised_)) return Piece::failed;
+        // The turn is given back before the last piece is on its way: a client that has read
+        // the whole answer and asks again at once finds it free.
+        if (last) turn_.reset();
         return last ? Piece::finished : Piece::more;
     }
 
@@ -84,7 +87,7 @@ private:
     std::int64_t after_;
     std::int64_t through_;
     std::size_t promised_;
-    LargeAnswerTurns::Turn turn_;
+    std::optional<LargeAnswerTurns::Turn> turn_;
     std::string accountID_;
     std::size_t pageBytes_;
     std::function<void(const std::string&)> beforePiece_;

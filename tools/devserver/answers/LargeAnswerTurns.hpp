@@ -13,7 +13,7 @@ namespace dovede::devserver {
 // account's reads of its own large history, however many connections it opens, are a
 // bounded share of the server's workers, memory and database. Past the bound the route
 // answers 503 with Retry-After at once (waiting would hold a worker others need). A turn is
-// held from the answer's start until its last byte is sent or its connection ends, and
+// held from the answer's start until its last piece is made or its connection ends, and
 // lives safely past the turns' owner.
 class LargeAnswerTurns {
 public:
