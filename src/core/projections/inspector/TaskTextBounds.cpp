@@ -44,6 +44,31 @@ std::size_t measured(std::u16string_view text, Measure measure) {
     return total;
 }
 
+// This thread's character break rules, or nothing when ICU cannot make them.
+icu::BreakIterator* characterBreaks() {
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return characters.get();
+}
+
+// The end of the longest run of whole characters, by the iterator's breaks, whose costs
+// together stay within `room`; `costOf(from, to)` is the cost of the characters between.
+template <typename Cost>
+std::size_t keptWhole(icu::BreakIterator& characters, std::size_t room, const Cost& costOf) {
+    std::size_t kept = 0;
+    std::size_t used = 0;
+    characters.first();
+    for (int32_t end = characters.next(); end != icu::BreakIterator::DONE; end = characters.next()) {
+        const auto stop = static_cast<std::size_t>(end);
+        const std::size_t cost = costOf(kept, stop);
+        if (used + cost > room) break;
+        used += cost;
+        kept = stop;
+    }
+    return kept;
+}
+
 // The most UTF-16 units a piece of `room` could hold.
 std::size_t unitsFor(std::size_t room, Measure measure) { return measure == Measure::bytes ? room : 2 * room; }
 
@@ -52,23 +77,15 @@ std::size_t keptUnits(std::u16string_view added, std::size_t room, Measure measu
     const std::size_t readable = std::min(added.size(), unitsFor(room, measure) + lookAhead);
     const std::u16string_view read = added.substr(0, readable);
     if (readable == added.size() && measured(read, measure) <= room) return added.size();
-    UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     std::size_t kept = 0;
     std::size_t used = 0;
-    if (characters) {
+    if (icu::BreakIterator* characters = characterBreaks()) {
         // Aliases the editor's units; nothing is copied.
         const icu::UnicodeString alias(false, read.data(), static_cast<int32_t>(read.size()));
         characters->setText(alias);
-        characters->first();
-        for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
-            const auto stop = static_cast<std::size_t>(end);
-            const std::size_t cost = measured(read.substr(kept, stop - kept), measure);
-            if (used + cost > room) break;
-            used += cost;
-            kept = stop;
-        }
+        kept = keptWhole(*characters, room, [&](std::size_t from, std::size_t to) {
+            return measured(read.substr(from, to - from), measure);
+        });
         // The iterator keeps a reference to the alias, which goes now.
         characters->setText(icu::UnicodeString());
         return kept;
@@ -97,25 +114,17 @@ std::size_t keptUTF8(std::string_view text, std::size_t room, Measure measure) {
     const std::size_t readable = std::min(text.size(), (measure == Measure::bytes ? room : 4 * room) + 4 * lookAhead);
     const std::string_view read = text.substr(0, readable);
     if (readable == text.size() && measuredUTF8(read, measure) <= room) return text.size();
-    UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     std::size_t kept = 0;
     std::size_t used = 0;
-    if (characters) {
+    if (icu::BreakIterator* characters = characterBreaks()) {
         // Reads the bytes where they are; its indexes are byte offsets.
-        status = U_ZERO_ERROR;
+        UErrorCode status = U_ZERO_ERROR;
         UText* utf8 = utext_openUTF8(nullptr, read.data(), static_cast<int64_t>(read.size()), &status);
         if (U_SUCCESS(status)) {
             characters->setText(utf8, status);
-            characters->first();
-            for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
-                const auto stop = static_cast<std::size_t>(end);
-                const std::size_t cost = measuredUTF8(read.substr(kept, stop - kept), measure);
-                if (used + cost > room) break;
-                used += cost;
-                kept = stop;
-            }
+            kept = keptWhole(*characters, room, [&](std::size_t from, std::size_t to) {
+                return measuredUTF8(read.substr(from, to - from), measure);
+            });
             // The iterator keeps the text it was given, which goes now.
             characters->setText(icu::UnicodeString());
             utext_close(utf8);
