@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +17,7 @@
 #include "support/AgentServerHarness.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/StoredEnvelopeEdit.hpp"
 
 // How long a task's title and summary the development server takes, over HTTP against the
 // server in this process: on every road that writes one, a title of 1,000 characters and a
@@ -189,18 +188,9 @@ TEST(TaskTextBoundsServer, AStoredHistoryWithLongerTextStillLoads) {
     const std::string item = s.task();
     s.server.server.reset();
     const std::string longer = repeated("x", 70'000);
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open((s.server.folder / "data" / "workspaces.sqlite3").c_str(), &database), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE events SET envelope = replace(envelope, ?1, ?2) WHERE instr(envelope, ?1) > 0",
-                                 -1, &statement, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_text(statement, 1, "\"summary\":\"seed\"", -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, ("\"summary\":\"" + longer + "\"").c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
-    EXPECT_EQ(sqlite3_changes(database), 1);
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
+    EXPECT_EQ(testing::replaceInStoredEvents(s.server.folder.path(), "\"summary\":\"seed\"",
+                                             "\"summary\":\"" + longer + "\""),
+              1);
 
     s.server.restart();
     const Answer listed = s.steps.call(s.ann, "GET", s.project.path() + "/events?after_sequence=0");
