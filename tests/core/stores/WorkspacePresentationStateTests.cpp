@@ -42,7 +42,7 @@ TEST(WorkspacePresentationStateSelection, ATaskStaysSelectedWhileSelectableElseT
     }
 }
 
-TEST(WorkspacePresentationStateSelection, AnAssumptionStaysSelectedWhileItExistsElseTheFirstIsTaken) {
+TEST(WorkspacePresentationStateSelection, AnAssumptionStaysSelectedWhileItExistsElseTheFirstIsTakenAndNoneStaysNone) {
     // The newest assumption comes first.
     Assumption older;
     older.id = AssumptionID("assumption.older");
@@ -54,7 +54,7 @@ TEST(WorkspacePresentationStateSelection, AnAssumptionStaysSelectedWhileItExists
 
     EXPECT_EQ(State::repairedAssumptionSelection(older.id, snapshot), older.id);
     EXPECT_EQ(State::repairedAssumptionSelection(AssumptionID("assumption.gone"), snapshot), newer.id);
-    EXPECT_EQ(State::repairedAssumptionSelection(std::nullopt, snapshot), newer.id);
+    EXPECT_EQ(State::repairedAssumptionSelection(std::nullopt, snapshot), std::nullopt);
     EXPECT_EQ(State::repairedAssumptionSelection(older.id, WorkspaceSnapshot{}), std::nullopt);
 }
 

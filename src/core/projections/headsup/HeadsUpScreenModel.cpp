@@ -20,11 +20,17 @@ bool containsRow(const std::vector<HeadsUpItem>& items, const std::string& id) {
     return std::ranges::any_of(items, [&](const HeadsUpItem& item) { return item.id() == id; });
 }
 
+// The typed text belongs to the row it was typed for: it goes only when another row is
+// selected, so a link or a refresh that lands on the row already shown keeps it.
+void chooseRow(HeadsUpScreenState& state, std::string id) {
+    if (state.selectedID != id) state.decisionReason.clear();
+    state.selectedID = std::move(id);
+}
+
 void selectRow(HeadsUpScreenState& state, std::string id) {
     state.tab = HeadsUpTab::needsYou;
     state.kindFilter.reset();
-    state.selectedID = std::move(id);
-    state.decisionReason.clear();
+    chooseRow(state, std::move(id));
 }
 
 // Keeps a selection that is still listed (with its typed text); otherwise picks the row of
@@ -113,8 +119,7 @@ Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const
                        react(state, inputs, effects);
                    },
                    [&](const HeadsUpScreenAction::SelectItem& selection) {
-                       state.selectedID = selection.ref.rowID();
-                       state.decisionReason.clear();
+                       chooseRow(state, selection.ref.rowID());
                        effects.push_back(
                            HeadsUpScreenEffect{HeadsUpScreenEffect::SetSelectedAssumption{assumptionOf(selection.ref)}});
                        react(state, inputs, effects);

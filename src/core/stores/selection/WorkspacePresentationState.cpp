@@ -18,7 +18,7 @@ std::optional<WorkItemID> WorkspacePresentationState::repairedItemSelection(
 
 std::optional<AssumptionID> WorkspacePresentationState::repairedAssumptionSelection(
     const std::optional<AssumptionID>& current, const WorkspaceSnapshot& snapshot) {
-    if (current && snapshot.assumptions.contains(*current)) return current;
+    if (!current || snapshot.assumptions.contains(*current)) return current;
     return firstOrderedAssumptionID(snapshot);
 }
 

@@ -56,7 +56,9 @@ struct WorkspacePresentationState {
         const std::optional<WorkItemID>& current, const std::function<bool(const WorkItemID&)>& selectable,
         const std::function<std::vector<WorkItem>()>& displayOrder);
     // The assumption selection left valid: the current one while the snapshot holds it,
-    // else the first assumption in order, else none.
+    // else the first assumption in order, else none. No selection stays none: it is the
+    // viewer's choice of a row that is no assumption (a blocker in Varid Ez), which a
+    // teammate's change must not move.
     static std::optional<AssumptionID> repairedAssumptionSelection(const std::optional<AssumptionID>& current,
                                                                    const WorkspaceSnapshot& snapshot);
     // The lane a new task is composed in: the requested one when tasks can be created

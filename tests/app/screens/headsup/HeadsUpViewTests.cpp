@@ -487,6 +487,26 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
     }
 
+    void anotherChangeToTheProjectLeavesTheViewersRow() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
+        view.resize(1100, 800);
+        view.show();
+        const auto blockerRow = HeadsUpItem::Ref::blocker(sample.blockedID).rowID();
+        click(view.card(blockerRow));
+        QCOMPARE(view.state().selectedID, std::optional(blockerRow));
+        QCOMPARE(sample.store->selection().selectedAssumptionID(), std::nullopt);
+
+        // A task of someone else's lands: the viewer stays on the blocker she chose.
+        sample.store->dispatch(WorkspaceCommand{WorkspaceCommand::CreateWorkItem{
+            servicesOf(*sample.store).folder.nextCommandID(), "Order more ink", "", WorkStatus::backlog, ""}});
+        QVERIFY(!sample.store->lastError());
+        QCOMPARE(view.state().selectedID, std::optional(blockerRow));
+        QVERIFY(view.card(blockerRow)->isSelected());
+        QVERIFY(qobject_cast<app::HeadsUpBlockerInspector*>(view.inspector()->pane()) != nullptr);
+    }
+
     void commentWaitsForVisibleText_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enabled");
