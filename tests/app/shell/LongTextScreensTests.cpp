@@ -20,8 +20,10 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -133,6 +135,49 @@ private Q_SLOTS:
         auto* whole = pane.findChild<app::WholeTextView*>("headsUpAssumptionWholeText");
         QVERIFY(whole != nullptr);
         QCOMPARE(whole->text(), QString::fromStdString(title));
+    }
+
+    void aTeammatesTaskShowsTheStartOfItsLongTextsAndTheWholeUnderEach() {
+        const std::string text = longLine();
+        WorkItem item;
+        item.id = WorkItemID("work.long");
+        item.title = text;
+        item.summary = text;
+        Blocker blocker;
+        blocker.kind = BlockerKind::dependency;
+        blocker.reason = text;
+        app::ReadOnlyTaskInspectorView view;
+        view.resize(340, 900);
+        view.show();
+        view.setContent(ReadOnlyTaskInspectorPresentation::notYours(item, std::string("Ann"), false, blocker));
+
+        struct Field {
+            const char* name;
+            QLabel* label;
+            app::WholeTextView* whole;
+            std::string written;
+        };
+        const Field fields[] = {
+            {"the title", view.titleLabel(), view.wholeTitle(), text},
+            {"the summary", view.summaryLabel(), view.wholeSummary(), text},
+            {"the blocker", view.blockedLabel(), view.wholeBlocked(), "Blocked: " + text},
+        };
+        for (const auto& field : fields) {
+            QVERIFY2(field.label->text().size() < 4'000, field.name);
+            QVERIFY2(field.label->text().endsWith(ellipsis), field.name);
+            QVERIFY2(!field.whole->isHidden(), field.name);
+            QVERIFY2(field.whole->text() == QString::fromStdString(field.written), field.name);
+        }
+        verifyStartShown(view.titleLabel()->text(), text, "the read-only title");
+
+        // Short texts are the labels themselves, with no whole view beside them.
+        item.title = "Order the banner";
+        item.summary = "Two metres wide";
+        blocker.reason = "Waiting on the printer";
+        view.setContent(ReadOnlyTaskInspectorPresentation::notYours(item, std::string("Ann"), false, blocker));
+        QCOMPARE(view.titleLabel()->text(), QStringLiteral("Order the banner"));
+        QCOMPARE(view.blockedLabel()->text(), QStringLiteral("Blocked: Waiting on the printer"));
+        QVERIFY(view.wholeTitle()->isHidden() && view.wholeSummary()->isHidden() && view.wholeBlocked()->isHidden());
     }
 
     void aLongMeetingTitleShowsItsStartAndTheWholeOnePressAway() {

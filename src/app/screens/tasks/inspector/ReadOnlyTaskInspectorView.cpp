@@ -5,13 +5,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstddef>
+#include <string>
+
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/kit/text/WholeTextView.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::app {
 
@@ -22,6 +27,26 @@ QLabel* wrappingLabel(const QFont& font, const QColor& color, const char* object
     label->setObjectName(objectName);
     label->setWordWrap(true);
     return label;
+}
+
+// A summary is read here, so its label shows more of it than a row does.
+constexpr std::size_t summaryCharacters = 2'000;
+
+WholeTextView* wholeView(const char* objectName, const char* accessibleName, QWidget* parent) {
+    auto* view = new WholeTextView(parent);
+    view->setObjectName(objectName);
+    view->setAccessibleName(accessibleName);
+    view->setVisible(false);
+    return view;
+}
+
+// The label shows the start of `text`, laid out in a frame whatever its length; the whole
+// view holds all of it when the label does not.
+void showStart(QLabel* label, WholeTextView* whole, const std::string& text, std::size_t characters) {
+    label->setText(breakableLongWords(QString::fromStdString(ShownText::elided(text, characters))));
+    const bool elided = ShownText::isElided(text, characters);
+    whole->setText(elided ? QString::fromStdString(text) : QString());
+    whole->setVisible(elided);
 }
 
 }  // namespace
@@ -62,9 +87,15 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
     title_ = wrappingLabel(Theme::font(18, QFont::DemiBold), Theme::ink(), "readOnlyTitle", body_);
     summary_ = wrappingLabel(Theme::font(13.5), Theme::inkSoft(), "readOnlySummary", body_);
     blocked_ = wrappingLabel(Theme::font(12.5), Theme::inkSoft(), "readOnlyBlocked", body_);
+    wholeTitle_ = wholeView("readOnlyWholeTitle", "Whole title", body_);
+    wholeSummary_ = wholeView("readOnlyWholeSummary", "Whole summary", body_);
+    wholeBlocked_ = wholeView("readOnlyWholeBlocked", "Whole blocker reason", body_);
     texts->addWidget(title_);
+    texts->addWidget(wholeTitle_);
     texts->addWidget(summary_);
+    texts->addWidget(wholeSummary_);
     texts->addWidget(blocked_);
+    texts->addWidget(wholeBlocked_);
     column->addLayout(texts);
 
     note_ = wrappingLabel(Theme::font(12.5), Theme::inkMeta(), "readOnlyNote", body_);
@@ -97,10 +128,10 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
     chip_->setText(QString::fromStdString(content.chip));
     chip_->setAccessibleName(chip_->text());
     // Selectable text is drawn by QLabel, which wraps only between words.
-    title_->setText(breakableLongWords(QString::fromStdString(content.title)));
-    summary_->setText(breakableLongWords(QString::fromStdString(content.summary)));
+    showStart(title_, wholeTitle_, content.title, ShownText::rowLength);
+    showStart(summary_, wholeSummary_, content.summary, summaryCharacters);
     summary_->setVisible(!content.summary.empty());
-    blocked_->setText(content.blockedLine ? QString::fromStdString(*content.blockedLine) : QString());
+    showStart(blocked_, wholeBlocked_, content.blockedLine.value_or(std::string()), ShownText::rowLength);
     blocked_->setVisible(content.blockedLine.has_value());
     // Only the read-only face lets its texts be selected and copied.
     const auto selectable = content.isContextOnly ? Qt::NoTextInteraction : Qt::TextSelectableByMouse;

@@ -14,11 +14,13 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class ShellInset;
+class WholeTextView;
 
 // The inspector's face for a selected task the viewer may not change: the ownership chip,
 // the task's title, summary and blocker, and who may change it. A context-only task shows
 // the same parts on an inset with "Remove from my board". It keeps nothing: it shows the
-// caller's value and reports the button.
+// caller's value and reports the button. A teammate's text can be a page long: each label
+// shows its start, and the whole text is in a read-only view under it.
 class ReadOnlyTaskInspectorView : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ public:
     QLabel* summaryLabel() const { return summary_; }
     QLabel* blockedLabel() const { return blocked_; }
     QLabel* noteLabel() const { return note_; }
+    // The whole of the title, summary and blocker, shown only when its label shows the start.
+    WholeTextView* wholeTitle() const { return wholeTitle_; }
+    WholeTextView* wholeSummary() const { return wholeSummary_; }
+    WholeTextView* wholeBlocked() const { return wholeBlocked_; }
     QPushButton* removeButton() const { return remove_; }
 
 Q_SIGNALS:
@@ -46,6 +52,9 @@ private:
     QLabel* title_;
     QLabel* summary_;
     QLabel* blocked_;
+    WholeTextView* wholeTitle_;
+    WholeTextView* wholeSummary_;
+    WholeTextView* wholeBlocked_;
     QLabel* note_;
     QPushButton* remove_;
 };
