@@ -29,6 +29,7 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "devserver/DevServer.hpp"
+#include "devserver/SqliteStatement.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
