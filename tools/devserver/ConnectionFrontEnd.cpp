@@ -915,6 +915,9 @@ private:
             return false;
         }
         connection.reserved = connection.bodyLength;
+        // Its room is taken at once: growing by doubling would copy what had arrived, tens of
+        // MiB for a long body, on the loop that every other connection waits for.
+        connection.buffer.reserve(connection.headerEnd + connection.bodyLength);
         return true;
     }
 
