@@ -8,7 +8,7 @@ namespace dovede::devserver {
 
 namespace {
 
-std::int64_t steadyNanoseconds(std::chrono::steady_clock::time_point at) {
+std::int64_t writeWaitNanoseconds(std::chrono::steady_clock::time_point at) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
@@ -25,7 +25,7 @@ int WriteLockWaits::busy(void* argument, int count) {
     const auto now = std::chrono::steady_clock::now();
     if (count == 0) waiter.since = now;
     if (now - waiter.since >= waiter.owner->patience_) return 0;
-    if (waiter.tells) waiter.owner->lastWait_.store(steadyNanoseconds(now), std::memory_order_relaxed);
+    if (waiter.tells) waiter.owner->lastWait_.store(writeWaitNanoseconds(now), std::memory_order_relaxed);
     std::this_thread::sleep_for(lookEvery);
     return 1;
 }
@@ -33,7 +33,7 @@ int WriteLockWaits::busy(void* argument, int count) {
 bool WriteLockWaits::waiterSeen(std::chrono::microseconds within) const {
     const std::int64_t last = lastWait_.load(std::memory_order_relaxed);
     return last != 0 &&
-           steadyNanoseconds(std::chrono::steady_clock::now()) - last <=
+           writeWaitNanoseconds(std::chrono::steady_clock::now()) - last <=
                std::chrono::duration_cast<std::chrono::nanoseconds>(within).count();
 }
 
