@@ -45,8 +45,8 @@ extern char** environ;
 //   from 16 connections (each read retried after a 503 as its Retry-After says), while zed,
 //   who shares nothing with bob, asks "GET /api/v1/auth/me", reads his own one-task
 //   project and appends a task to it, one after the other;
-// - bob shares 60,000-task projects from 2 connections, one after the other, while zed asks
-//   "GET /api/v1/auth/me".
+// - bob shares 60,000-task projects from 2 connections, one after the other, while zed does
+//   the same rounds.
 // Each mix first runs zed alone, then with bob: zed's waits (median and longest, per kind of
 // request) both ways, the server's peak resident memory while bob works (VmHWM, reset
 // before), and what bob got done. Goal: zed's waits with bob as without him. The smoke step
@@ -262,8 +262,8 @@ double timed(const std::function<bool()>& request, Waits& waits, const std::stri
 
 std::chrono::seconds phaseTime() { return std::chrono::seconds(dovede::bench::sized(20, 1)); }
 
-// zed's own projects, and his work until `until`: each round "me", then (unless `meOnly`)
-// a read of his project of one task and an append to his other project, 20 ms apart.
+// zed's own projects, and his work until `until`: each round "me", then a read of his
+// project of one task and an append to his other project, 20 ms apart.
 struct Zed {
     std::string token;
     // The project he reads, and the one he appends to with its latest sequence.
@@ -271,26 +271,24 @@ struct Zed {
     std::string worked;
     std::int64_t latest = 0;
 
-    void work(const ServerProcess& server, Clock::time_point until, Waits& waits, bool meOnly) {
+    void work(const ServerProcess& server, Clock::time_point until, Waits& waits) {
         while (Clock::now() < until) {
             timed([&] { return exchange(server.port(), "GET", "/api/v1/auth/me", {}, token).status == 200; }, waits, "me");
-            if (!meOnly) {
-                timed([&] {
-                    return exchange(server.port(), "GET", events + "?after_sequence=0", {}, token).status == 200;
-                }, waits, "read");
-                timed([&] {
-                    const dovede::WorkspaceCommand command = dovede::WorkspaceCommand::CreateWorkItem{
-                        dovede::WorkspaceCommandID("command." + dovede::UUID::random().lowercaseString()), "Zed's task",
-                        "", dovede::WorkStatus::backlog, ""};
-                    const Json body{{"base_sequence", latest},
-                                    {"command", dovede::json::Codec<dovede::WorkspaceCommand>::encode(command)},
-                                    {"producer_contract", "dovede.lifecycle.v2"}};
-                    const Answer answer = exchange(server.port(), "POST", worked, body.dump(), token);
-                    const Json read = Json::parse(answer.body, nullptr, false);
-                    if (answer.status == 200) latest = read.value("latest_sequence", latest);
-                    return answer.status == 200;
-                }, waits, "append");
-            }
+            timed([&] {
+                return exchange(server.port(), "GET", events + "?after_sequence=0", {}, token).status == 200;
+            }, waits, "read");
+            timed([&] {
+                const dovede::WorkspaceCommand command = dovede::WorkspaceCommand::CreateWorkItem{
+                    dovede::WorkspaceCommandID("command." + dovede::UUID::random().lowercaseString()), "Zed's task",
+                    "", dovede::WorkStatus::backlog, ""};
+                const Json body{{"base_sequence", latest},
+                                {"command", dovede::json::Codec<dovede::WorkspaceCommand>::encode(command)},
+                                {"producer_contract", "dovede.lifecycle.v2"}};
+                const Answer answer = exchange(server.port(), "POST", worked, body.dump(), token);
+                const Json read = Json::parse(answer.body, nullptr, false);
+                if (answer.status == 200) latest = read.value("latest_sequence", latest);
+                return answer.status == 200;
+            }, waits, "append");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -367,7 +365,7 @@ void BM_ReadStressLargeHistory(benchmark::State& state) {
             return;
         }
         Waits alone;
-        zed.work(server, Clock::now() + phaseTime(), alone, false);
+        zed.work(server, Clock::now() + phaseTime(), alone);
         const double idle = server.mebibytes("VmRSS");
         server.resetPeak();
         Waits withBob;
@@ -384,7 +382,7 @@ void BM_ReadStressLargeHistory(benchmark::State& state) {
                 });
             });
         }
-        zed.work(server, until, withBob, false);
+        zed.work(server, until, withBob);
         for (auto& reader : readers) reader.join();
         state.counters["server_idle_MiB"] = idle;
         state.counters["server_peak_MiB"] = server.mebibytes("VmHWM");
@@ -406,7 +404,7 @@ void BM_ReadStressLargeShares(benchmark::State& state) {
         const std::string bob = signup(server, "bob@example.com");
         Zed zed = zedWithOneTask(server);
         Waits alone;
-        zed.work(server, Clock::now() + phaseTime(), alone, true);
+        zed.work(server, Clock::now() + phaseTime(), alone);
         const double idle = server.mebibytes("VmRSS");
         server.resetPeak();
         Waits withBob;
@@ -422,7 +420,7 @@ void BM_ReadStressLargeShares(benchmark::State& state) {
                 });
             });
         }
-        zed.work(server, until, withBob, true);
+        zed.work(server, until, withBob);
         for (auto& sharer : sharers) sharer.join();
         state.counters["server_idle_MiB"] = idle;
         state.counters["server_peak_MiB"] = server.mebibytes("VmHWM");

@@ -915,6 +915,9 @@ private:
             return false;
         }
         connection.reserved = connection.bodyLength;
+        // Its room is taken at once: growing by doubling would copy what had arrived, tens of
+        // MiB for a long body, on the loop that every other connection waits for.
+        connection.buffer.reserve(connection.headerEnd + connection.bodyLength);
         return true;
     }
 
@@ -1116,8 +1119,10 @@ private:
         bool keep = false;
         std::optional<EarlyAnswer> early = connection.gated ? std::nullopt : gate(connection.head);
         const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
-        LargeBodyTurn turn(*this, !early && bodyBytes >= limits_.largeBodyBytes &&
-                                      (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head)));
+        const bool large = !early && bodyBytes >= limits_.largeBodyBytes &&
+                           (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head));
+        LargeBodyTurn turn(*this, large,
+                           large && hooks_.largeBodyHolder ? hooks_.largeBodyHolder(connection.head) : std::string());
         if (!early && !turn.taken) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
         } else if (!early && !job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
@@ -1178,22 +1183,35 @@ private:
     }
 
     // A large body's hold on one of the few turns for them, for as long as its request is
-    // answered; `taken` is false when none was free. The last one to end hands the memory
-    // the allocator keeps back to the system: glibc keeps what the parses of several large
-    // bodies freed, in each worker's arena, for good otherwise.
+    // answered; `taken` is false when none was free, or its holder held as many as it may.
+    // The last one to end hands the memory the allocator keeps back to the system: glibc
+    // keeps what the parses of several large bodies freed, in each worker's arena, for good
+    // otherwise.
     class LargeBodyTurn {
     public:
-        LargeBodyTurn(FrontEndServer& server, bool large) : server_(server), large_(large) {
+        LargeBodyTurn(FrontEndServer& server, bool large, std::string holder)
+            : server_(server), large_(large), holder_(std::move(holder)) {
             if (!large_) return;
             std::lock_guard lock(server_.largeBodiesMutex_);
-            taken = server_.largeBodies_ < server_.limits_.largeBodiesAtOnce;
-            if (taken) ++server_.largeBodies_;
+            std::size_t& held = server_.largeBodiesHeld_[holder_];
+            taken = server_.largeBodies_ < server_.limits_.largeBodiesAtOnce &&
+                    held < server_.limits_.largeBodiesPerHolder;
+            if (taken) {
+                ++server_.largeBodies_;
+                ++held;
+            } else if (held == 0) {
+                server_.largeBodiesHeld_.erase(holder_);
+            }
         }
         LargeBodyTurn(const LargeBodyTurn&) = delete;
         LargeBodyTurn& operator=(const LargeBodyTurn&) = delete;
         ~LargeBodyTurn() {
             if (!large_ || !taken) return;
             std::unique_lock lock(server_.largeBodiesMutex_);
+            if (const auto found = server_.largeBodiesHeld_.find(holder_);
+                found != server_.largeBodiesHeld_.end() && --found->second == 0) {
+                server_.largeBodiesHeld_.erase(found);
+            }
             if (--server_.largeBodies_ > 0) return;
             lock.unlock();
             ::malloc_trim(0);
@@ -1203,6 +1221,7 @@ private:
     private:
         FrontEndServer& server_;
         bool large_;
+        std::string holder_;
     };
 
     // A kept-alive client usually sends its next request as soon as it has read the
@@ -1268,6 +1287,7 @@ private:
     // Large bodies being answered (see `LargeBodyTurn`).
     std::mutex largeBodiesMutex_;
     std::size_t largeBodies_ = 0;
+    std::unordered_map<std::string, std::size_t> largeBodiesHeld_;
 
     // Guards the hand-over lists and the running flags.
     std::mutex mutex_;

@@ -39,11 +39,14 @@ struct ConnectionLimits {
     std::size_t maximumRequestsPerConnection = 1000;
     // Requests with a body of at least `largeBodyBytes` are screened and answered by at most
     // `largeBodiesAtOnce` workers at a time: parsing one takes memory in proportion to its
-    // size, so many at once could take more than the machine has. One more is answered 503
-    // with Retry-After at once (waiting would hold a worker that others need), and the
-    // memory the last of them used is handed back to the system once it is answered.
+    // size, so many at once could take more than the machine has. Of those, at most
+    // `largeBodiesPerHolder` are one holder's (see `FrontEndHooks::largeBodyHolder`), so one
+    // account cannot take them all. One more is answered 503 with Retry-After at once
+    // (waiting would hold a worker that others need), and the memory the last of them used
+    // is handed back to the system once it is answered.
     std::size_t largeBodyBytes = 1024 * 1024;
-    std::size_t largeBodiesAtOnce = 2;
+    std::size_t largeBodiesAtOnce = 4;
+    std::size_t largeBodiesPerHolder = 2;
     // Request bodies held in memory, from their first byte until their request is answered:
     // at most this many bytes across all connections and per peer address. A request whose
     // declared body would pass either is answered 503 with Retry-After before its body is
@@ -106,6 +109,9 @@ struct FrontEndHooks {
     // Whether a large body of this request waits for a turn (see `largeBodiesAtOnce`): those
     // the server parses; all when empty.
     std::function<bool(const RequestHead&)> largeBodyTakesTurn;
+    // Whose turns a large body takes (its account); those of no known holder share one
+    // count. All share one when empty.
+    std::function<std::string(const RequestHead&)> largeBodyHolder;
     // Runs on a worker once a request's header section has arrived, when its body has not
     // arrived whole with it (after `gate` let it by): an answer refuses the request and
     // closes the connection without reading the body. A body is read only once this let it

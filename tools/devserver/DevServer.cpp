@@ -143,6 +143,8 @@ struct DevServer::Impl {
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
         // A stored object's bytes are kept as they come, never parsed.
         hooks.largeBodyTakesTurn = [](const RequestHead& head) { return !head.path.starts_with("/storage/"); };
+        // An account's large bodies take its own turns, so it cannot take all of them.
+        hooks.largeBodyHolder = [this](const RequestHead& head) { return largeBodyHolder(head); };
         hooks.gate = [this](const RequestHead& head) { return gate(head); };
         hooks.admit = [this](const RequestHead& head) { return admit(head); };
         // An object's bytes go to disk as they arrive: the route copies them to their
@@ -200,6 +202,16 @@ struct DevServer::Impl {
             if (auto user = database->userByID(claims->userID)) return std::make_pair(*user, claims->sessionID);
         }
         return std::nullopt;
+    }
+
+    // The account whose turns a large body takes: the one its bearer token names (checked
+    // as every route checks it), or none.
+    std::string largeBodyHolder(const RequestHead& head) {
+        constexpr std::string_view prefix = "Bearer ";
+        const std::string header = head.header("Authorization").value_or("");
+        if (!header.starts_with(prefix)) return {};
+        const auto claims = verifiedTokens.verify(signer, header.substr(prefix.size()), now());
+        return claims ? claims->userID : std::string();
     }
 
     // The user behind the request's bearer token, or nothing (the 401 is set).
@@ -575,6 +587,7 @@ struct DevServer::Impl {
         routesContext.answerPageBytes = options.answerPageBytes;
         routesContext.largeAnswers = largeAnswers;
         routesContext.beforeAnswerPiece = options.beforeAnswerPiece;
+        routesContext.beforeSharePiece = options.beforeSharePiece;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(*server);
         if (faults) routeFaults();

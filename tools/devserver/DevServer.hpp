@@ -64,6 +64,9 @@ struct DevServerOptions {
     // For tests only: runs on a worker before each piece of a large answer is made, with
     // the reading account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;
+    // For tests only: runs on a worker before each piece of a shared project's history is
+    // stored, with the sharing account's id; a test holds an account's shares there.
+    std::function<void(const std::string& accountID)> beforeSharePiece;
     // For tests only: runs while an account's world-model ingest holds its turn, before it
     // writes; a test holds one account's ingest there.
     std::function<void(const std::string& accountID)> whileIngesting;

@@ -278,8 +278,7 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
     NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, {});
     // Each command's events are a batch of their own, as every reader of the project checks
     // (a batch holds one command's events); a command may run across parts, so the batches'
-    // lengths are counted first. The envelopes are made before the store takes the
-    // database's connection (every other request's reads wait for it meanwhile), a part of
+    // lengths are counted first. The envelopes are made before the store begins, a part of
     // the events at a time, each part let go once made: the events and their texts are
     // never both held whole.
     std::vector<std::int64_t> batchLengths;
@@ -331,7 +330,9 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
         if (next == texts.size()) return std::vector<std::string>{};
         return std::move(texts[next++]);
     };
-    if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart)) {
+    std::function<void()> beforePiece;
+    if (context.beforeSharePiece) beforePiece = [this, &user] { context.beforeSharePiece(user.id); };
+    if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart, beforePiece)) {
         return std::nullopt;
     }
     // The project's state is read back from what was stored; the texts are not needed

@@ -104,7 +104,8 @@ public:
     static constexpr std::size_t eventsPerPart = 1024;
     // The workspace with its project holding the events (already checked), given in parts:
     // each part is let go once its envelopes are made, and all are made before the store
-    // begins, so the database is held only for the writing.
+    // begins; the store writes them a piece at a time in short transactions, and readers
+    // see the whole project or none of it (`WorkspaceTables::createWorkspaceInParts`).
     std::optional<std::string> createWorkspace(const StoredUser& user, const std::string& name,
                                                const std::string& boardMode, const std::string& clientProjectID,
                                                const std::string& projectName,

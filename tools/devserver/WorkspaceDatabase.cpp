@@ -59,6 +59,10 @@ CREATE TABLE IF NOT EXISTS events (
     envelope TEXT NOT NULL,
     PRIMARY KEY (project_id, sequence)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS unfinished_shares (
+    workspace_id TEXT PRIMARY KEY,
+    project_id TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS commands (
     project_id TEXT NOT NULL REFERENCES projects(id),
     command_id TEXT NOT NULL,
@@ -147,12 +151,31 @@ std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase
         sqlite3_close(connection);
         return std::unexpected(*failure);
     }
-    return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection, appendConnection));
+    sqlite3* shareConnection = nullptr;
+    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), shareConnection, vfs)) {
+        sqlite3_close(appendConnection);
+        sqlite3_close(connection);
+        return std::unexpected(*failure);
+    }
+    std::unique_ptr<WorkspaceDatabase> database(new WorkspaceDatabase(connection, appendConnection, shareConnection));
+    // The shares' own waits are not told: the other writers' turns are what they make room
+    // for.
+    database->writeWaits.install(connection, true);
+    database->writeWaits.install(appendConnection, true);
+    database->writeWaits.install(shareConnection, false);
+    // A share stopped halfway (the server killed while it wrote) is taken away before
+    // anything reads the projects.
+    if (!database->dropUnfinishedShares()) {
+        return std::unexpected(std::string("A shared project left unfinished could not be taken away from ") + path +
+                               ".");
+    }
+    return database;
 }
 
-WorkspaceDatabase::WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnection)
-    : WorkspaceConnections{WorkspaceConnection(connection), WorkspaceConnection(appendConnection)},
-      WorkspaceTables(main),
+WorkspaceDatabase::WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnection, sqlite3* shareConnection)
+    : WorkspaceConnections{WorkspaceConnection(connection), WorkspaceConnection(appendConnection),
+                           WorkspaceConnection(shareConnection)},
+      WorkspaceTables(main, shares, writeWaits),
       TeamTables(main),
       InvitationTables(main),
       EventTables(main, appends),
@@ -168,6 +191,7 @@ std::int64_t WorkspaceDatabase::changesBesideEventWrites() {
 
 WorkspaceDatabase::~WorkspaceDatabase() {
     // Closed once the kept statements are finalised, after this body.
+    sqlite3_close_v2(shares.handle);
     sqlite3_close_v2(appends.handle);
     sqlite3_close_v2(main.handle);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -15,14 +16,19 @@
 #include "devserver/tables/TeamTables.hpp"
 #include "devserver/tables/WorkspaceConnection.hpp"
 #include "devserver/tables/WorkspaceTables.hpp"
+#include "devserver/tables/WriteLockWaits.hpp"
 
 namespace dovede::devserver {
 
-// The database's two connections: one for every read and write but appends' event writes,
-// which have their own so their commits wait for the disk without holding the other's lock.
+// The database's connections: one for every read and write but appends' event writes,
+// which have their own so their commits wait for the disk without holding the other's lock,
+// and a shared project's long history, written a piece at a time on a third.
 struct WorkspaceConnections {
     WorkspaceConnection main;
     WorkspaceConnection appends;
+    WorkspaceConnection shares;
+    // How they wait for the write lock, which the shares' pieces leave to other writers.
+    WriteLockWaits writeWaits{std::chrono::milliseconds(5000)};
 };
 
 // The shared workspaces in "workspaces.sqlite3" of the data folder. WAL with full sync;
@@ -54,7 +60,7 @@ public:
     std::int64_t changesBesideEventWrites();
 
 private:
-    WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnection);
+    WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnection, sqlite3* shareConnection);
 };
 
 }  // namespace dovede::devserver

@@ -51,6 +51,9 @@ struct WorkspaceRoutesContext {
     // For tests only: runs before each piece of a large answer is made, with the reading
     // account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;
+    // For tests only: runs before each piece of a shared project's history is stored, with
+    // the sharing account's id; a test holds an account's shares there.
+    std::function<void(const std::string& accountID)> beforeSharePiece;
     // The account an e-mail and password sign in, by the account server's own check.
     std::function<std::optional<StoredUser>(const std::string& email, const std::string& password)> signIn;
 };

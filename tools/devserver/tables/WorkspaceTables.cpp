@@ -1,6 +1,9 @@
 #include "devserver/tables/WorkspaceTables.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <span>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -11,6 +14,9 @@ namespace dovede::devserver {
 namespace {
 
 using Statement = SqliteStatement;
+
+// The longest a share's piece waits for other writers to take the lock before it.
+constexpr std::chrono::milliseconds waitersBetweenPieces{50};
 
 const char* const workspaceColumns =
     "SELECT id, name, owner_user_id, owner_team_id, created_at, updated_at, deleted_at, deleted_by_user_id "
@@ -38,11 +44,9 @@ const char* const projectColumns =
 
 }  // namespace
 
-bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredWorkspace& workspace,
-                                 const StoredMember& owner, const StoredProject& project,
-                                 const std::optional<std::string>& creatorUserID,
-                                 const std::optional<std::string>& clientCreationID,
-                                 const std::vector<std::string>& envelopes) {
+bool WorkspaceTables::insertWorkspaceRows(SqliteStatementCache& statements, const StoredWorkspace& workspace,
+                                          const StoredProject& project, const std::optional<std::string>& creatorUserID,
+                                          const std::optional<std::string>& clientCreationID) {
     Statement insertWorkspace(statements,
                               "INSERT INTO workspaces (id, name, owner_user_id, owner_team_id, created_at, updated_at, "
                               "creator_user_id, client_creation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -55,16 +59,6 @@ bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredW
         .bind(7, creatorUserID)
         .bind(8, clientCreationID);
     if (!insertWorkspace.run()) return false;
-    Statement insertMember(statements,
-                           "INSERT INTO members (id, workspace_id, user_id, role, person_id, joined_at) "
-                           "VALUES (?, ?, ?, ?, ?, ?)");
-    insertMember.bind(1, owner.id)
-        .bind(2, owner.workspaceID)
-        .bind(3, owner.userID)
-        .bind(4, owner.role)
-        .bind(5, owner.personID)
-        .bind(6, owner.joinedAt);
-    if (!insertMember.run()) return false;
     Statement insertProject(statements,
                             "INSERT INTO projects (id, workspace_id, client_project_id, name, board_mode, "
                             "event_contract_version, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -76,13 +70,37 @@ bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredW
         .bind(6, project.eventContractVersion)
         .bind(7, project.createdAt)
         .bind(8, project.updatedAt);
-    if (!insertProject.run()) return false;
+    return insertProject.run();
+}
+
+bool WorkspaceTables::insertMemberRow(SqliteStatementCache& statements, const StoredMember& owner) {
+    Statement insertMember(statements,
+                           "INSERT INTO members (id, workspace_id, user_id, role, person_id, joined_at) "
+                           "VALUES (?, ?, ?, ?, ?, ?)");
+    insertMember.bind(1, owner.id)
+        .bind(2, owner.workspaceID)
+        .bind(3, owner.userID)
+        .bind(4, owner.role)
+        .bind(5, owner.personID)
+        .bind(6, owner.joinedAt);
+    return insertMember.run();
+}
+
+bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredWorkspace& workspace,
+                                 const StoredMember& owner, const StoredProject& project,
+                                 const std::optional<std::string>& creatorUserID,
+                                 const std::optional<std::string>& clientCreationID,
+                                 const std::vector<std::string>& envelopes) {
+    if (!insertWorkspaceRows(statements, workspace, project, creatorUserID, clientCreationID) ||
+        !insertMemberRow(statements, owner)) {
+        return false;
+    }
     std::int64_t sequence = 0;
     return insertEnvelopes(statements, project.id, sequence, envelopes);
 }
 
 bool WorkspaceTables::insertEnvelopes(SqliteStatementCache& statements, const std::string& projectID,
-                                      std::int64_t& sequence, const std::vector<std::string>& envelopes) {
+                                      std::int64_t& sequence, std::span<const std::string> envelopes) {
     for (const auto& envelope : envelopes) {
         Statement insertEvent(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
         insertEvent.bind(1, projectID).bind(2, ++sequence).bind(3, envelope);
@@ -105,21 +123,105 @@ bool WorkspaceTables::createWorkspace(const StoredWorkspace& workspace, const St
 bool WorkspaceTables::createWorkspaceInParts(const StoredWorkspace& workspace, const StoredMember& owner,
                                              const StoredProject& project,
                                              const std::optional<std::string>& clientCreationID,
-                                             const EnvelopeParts& firstEnvelopes) {
+                                             const EnvelopeParts& firstEnvelopes,
+                                             const std::function<void()>& beforePiece) {
+    auto part = firstEnvelopes();
+    if (!part) return false;
+    if (part->empty()) return createWorkspace(workspace, owner, project, clientCreationID, {});
+    // The workspace and its project, which the events need before them, with no member and
+    // no creation id, marked unfinished: no request reaches them, a retry of the same share
+    // does not find them, and a start after a crash takes them away.
+    {
+        std::lock_guard lock(connection_.mutex);
+        SqliteTransaction transaction(connection_.handle);
+        Statement mark(connection_.statements, "INSERT INTO unfinished_shares (workspace_id, project_id) VALUES (?, ?)");
+        mark.bind(1, workspace.id).bind(2, project.id);
+        if (!transaction.began() ||
+            !insertWorkspaceRows(connection_.statements, workspace, project, owner.userID, std::nullopt) ||
+            !mark.run() || !transaction.commit()) {
+            return false;
+        }
+    }
+    // The events, a short transaction for each piece of them on the shares' connection:
+    // other requests' reads never wait for it, and their writes wait for one piece at most.
+    bool stored = true;
+    std::int64_t sequence = 0;
+    while (stored && !part->empty()) {
+        const std::span<const std::string> envelopes(*part);
+        for (std::size_t first = 0; stored && first < envelopes.size();) {
+            std::size_t end = first;
+            for (std::size_t bytes = 0; end < envelopes.size() && (end == first || bytes + envelopes[end].size() <= sharePieceBytes);
+                 ++end) {
+                bytes += envelopes[end].size();
+            }
+            if (first > 0 || sequence > 0) writeWaits_.letWaitersIn(waitersBetweenPieces);
+            if (beforePiece) beforePiece();
+            std::lock_guard lock(shares_.mutex);
+            SqliteTransaction transaction(shares_.handle);
+            stored = transaction.began() &&
+                     insertEnvelopes(shares_.statements, project.id, sequence, envelopes.subspan(first, end - first)) &&
+                     transaction.commit();
+            first = end;
+        }
+        if (stored) part = firstEnvelopes();
+        stored = stored && part;
+    }
+    // The owner's membership and the creation id make it hers, in one short transaction;
+    // another share of the same project by her that got there first leaves this one out.
+    if (stored) {
+        std::lock_guard lock(connection_.mutex);
+        SqliteTransaction transaction(connection_.handle);
+        Statement name(connection_.statements, "UPDATE workspaces SET client_creation_id = ? WHERE id = ?");
+        name.bind(1, clientCreationID).bind(2, workspace.id);
+        Statement finished(connection_.statements, "DELETE FROM unfinished_shares WHERE workspace_id = ?");
+        finished.bind(1, workspace.id);
+        if (transaction.began() && insertMemberRow(connection_.statements, owner) && name.run() && finished.run() &&
+            transaction.commit()) {
+            return true;
+        }
+    }
+    dropShare(workspace.id, project.id);
+    return false;
+}
+
+bool WorkspaceTables::dropShare(const std::string& workspaceID, const std::string& projectID) {
+    // A piece of the events at a time, as they were written.
+    for (;;) {
+        std::lock_guard lock(shares_.mutex);
+        SqliteTransaction transaction(shares_.handle);
+        Statement remove(shares_.statements,
+                         "DELETE FROM events WHERE project_id = ? AND sequence < "
+                         "(SELECT MIN(sequence) FROM events WHERE project_id = ?) + 1024");
+        remove.bind(1, projectID).bind(2, projectID);
+        if (!transaction.began() || !remove.run()) return false;
+        const auto removed = sqlite3_changes64(shares_.handle);
+        if (!transaction.commit()) return false;
+        if (removed == 0) break;
+    }
     std::lock_guard lock(connection_.mutex);
     SqliteTransaction transaction(connection_.handle);
-    if (!transaction.began() ||
-        !insertRows(connection_.statements, workspace, owner, project, owner.userID, clientCreationID, {})) {
-        return false;
+    if (!transaction.began()) return false;
+    for (const char* sql : {"DELETE FROM events WHERE project_id = ?", "DELETE FROM projects WHERE id = ?"}) {
+        Statement remove(connection_.statements, sql);
+        remove.bind(1, projectID);
+        if (!remove.run()) return false;
     }
-    std::int64_t sequence = 0;
-    for (;;) {
-        const auto part = firstEnvelopes();
-        if (!part) return false;
-        if (part->empty()) break;
-        if (!insertEnvelopes(connection_.statements, project.id, sequence, *part)) return false;
+    for (const char* sql : {"DELETE FROM workspaces WHERE id = ?", "DELETE FROM unfinished_shares WHERE workspace_id = ?"}) {
+        Statement remove(connection_.statements, sql);
+        remove.bind(1, workspaceID);
+        if (!remove.run()) return false;
     }
     return transaction.commit();
+}
+
+bool WorkspaceTables::dropUnfinishedShares() {
+    std::vector<std::pair<std::string, std::string>> unfinished;
+    {
+        std::lock_guard lock(connection_.mutex);
+        unfinished = allRows(connection_.statements, "SELECT workspace_id, project_id FROM unfinished_shares",
+                             [](const Statement& row) { return std::pair(row.text(0), row.text(1)); });
+    }
+    return std::ranges::all_of(unfinished, [this](const auto& share) { return dropShare(share.first, share.second); });
 }
 
 std::optional<std::string> WorkspaceTables::workspaceByCreation(const std::string& userID,
