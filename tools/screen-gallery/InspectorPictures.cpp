@@ -148,6 +148,23 @@ bool saveBlockerEditor(const QDir& folder) {
     return takePicture(folder, "inspector-blocker-editor", editor);
 }
 
+// The same editor whose review is held by a person with no account named as a member is:
+// the who field names her as not a member, and offers no member's chip for her.
+bool saveBlockerEditorNotAMember(const QDir& folder) {
+    app::BlockerEditorSection editor;
+    editor.setAutoFillBackground(true);
+    QPalette colours = editor.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    editor.setPalette(colours);
+    editor.setMemberNames({"Ann Rivera", "cara"});
+    editor.setValues(BlockerKind::review, "Ann Rivera (not a member)", "");
+    editor.setFixedWidth(340);
+    editor.show();
+    editor.adjustSize();
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-blocker-editor-not-a-member", editor);
+}
+
 // A shared task's edit the server did not take, above the inspector beside the
 // board: on a personal board where the viewer holds no task, the edit is read-only.
 bool saveHandBackWindow(const QDir& folder) {
@@ -189,6 +206,7 @@ bool saveInspector(const QDir& folder) {
     bool written = saveInspectorModes(folder);
     written = saveHandBackBanner(folder) && written;
     written = saveBlockerEditor(folder) && written;
+    written = saveBlockerEditorNotAMember(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;
     return written;

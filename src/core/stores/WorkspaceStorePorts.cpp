@@ -2,6 +2,8 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 #include "core/projections/teams/AssignedMemberResolution.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
+#include "core/support/text/Text.hpp"
 #include "core/services/http/HTTPURL.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/models/commands/WorkspaceCommandNamedItem.hpp"
@@ -106,6 +108,18 @@ std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
 const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return servicesOf(store_).folder.runtimePaths(); }
 std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::string_view name) const {
     return AssignedMemberResolution::resolveAssignedMemberPersonID(name, store_.access().activeSharedMembers());
+}
+std::optional<std::string> WorkspaceStorePorts::notAMemberHolderNamed(const WorkItemID& itemID,
+                                                                      std::string_view who) const {
+    // Asked on every staging of a blocker: most texts are ruled out before the names are made.
+    const std::string aside = " (" + std::string(PersonNamePresentation::notAMember) + ")";
+    if (!text::trimmedView(who).ends_with(aside)) return std::nullopt;
+    const auto& snapshot = store_.snapshot();
+    const auto blocker = snapshot.blockers.find(itemID);
+    if (blocker == snapshot.blockers.end() || !blocker->second.ownerID) return std::nullopt;
+    const auto members = store_.access().activeSharedMembers();
+    if (members.empty()) return std::nullopt;
+    return PersonNamePresentation::Names(snapshot.people, members).notAMemberNamed(*blocker->second.ownerID, who);
 }
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);

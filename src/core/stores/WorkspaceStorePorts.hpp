@@ -73,6 +73,7 @@ public:
     std::optional<UUID> signedInUserID() const override;
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const override;
     std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const override;
+    std::optional<std::string> notAMemberHolderNamed(const WorkItemID& itemID, std::string_view who) const override;
     const std::optional<std::string>& lastError() const override;
     WorkspaceCommandID nextCommandID() const override;
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;

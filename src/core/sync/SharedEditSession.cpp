@@ -259,13 +259,20 @@ std::optional<BlockerAutosaveDraft> SharedEditSession::sharedEditorBlocker(const
     return draft->blocker;
 }
 
-std::optional<PersonID> SharedEditSession::whoMember(const SharedEditDraft& draft) const {
-    if (!draft.blocker) return std::nullopt;
-    return store_.resolveAssignedMemberPersonID(draft.blocker->who);
+std::pair<SharedEditDraft, std::optional<PersonID>> SharedEditSession::asWritten(const SharedEditDraft& draft) const {
+    if (!draft.blocker) return {draft, std::nullopt};
+    if (auto name = store_.notAMemberHolderNamed(draft.itemID, draft.blocker->who)) {
+        // Read as the holder she is, never as the member whose name she shares.
+        SharedEditDraft written = draft;
+        written.blocker->who = std::move(*name);
+        return {std::move(written), store_.snapshot().blockers.at(draft.itemID).ownerID};
+    }
+    return {draft, store_.resolveAssignedMemberPersonID(draft.blocker->who)};
 }
 
 SharedEditDraft::Judgement SharedEditSession::judged(const SharedEditDraft& draft) const {
-    return draft.judged(store_.snapshot(), whoMember(draft));
+    const auto [written, who] = asWritten(draft);
+    return written.judged(store_.snapshot(), who);
 }
 
 std::optional<UUID> SharedEditSession::accountID() const {
@@ -323,10 +330,10 @@ Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
     // there with its sentence, before anything is sent); the session only settles answers.
     Settlement answers;
     if (draft.text) answers.resolution = draft.text->resolved(item->second);
-    const std::optional<PersonID> who = whoMember(draft);
-    const auto blockerWrite = draft.blockerWrite(store_.snapshot(), who);
+    const auto [written, who] = asWritten(draft);
+    const auto blockerWrite = written.blockerWrite(store_.snapshot(), who);
     const std::vector<WorkspaceCommand> commands =
-        draft.commands(store_.snapshot(), blockerWrite, [this] { return store_.nextCommandID(); });
+        written.commands(store_.snapshot(), blockerWrite, [this] { return store_.nextCommandID(); });
     for (const WorkspaceCommand& command : commands) {
         SharedWriteResult result = SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
         if (store_.activeProjectID() == draft.projectID && accountID() == account) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/models/blockers/BlockerAutosaveDraft.hpp"
@@ -162,7 +163,11 @@ private:
     std::optional<SharedEditDraft> unsentDraft(const WorkItemID& itemID) const;
     void cancelWindow();
     SharedEditDraft::Judgement judged(const SharedEditDraft& draft) const;
-    std::optional<PersonID> whoMember(const SharedEditDraft& draft) const;
+    // The draft as it is judged and written, and the person its who names: the blocker's
+    // holder with no account where the who is the text she is shown by, told apart from
+    // another of her name (the draft then names her by her record, so what tells her apart
+    // is never written as part of her name); else the member the who names, if any.
+    std::pair<SharedEditDraft, std::optional<PersonID>> asWritten(const SharedEditDraft& draft) const;
     bool isSendable(const SharedEditDraft& draft) const;
     std::optional<UUID> accountID() const;
 

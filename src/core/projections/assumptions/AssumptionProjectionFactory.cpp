@@ -204,23 +204,30 @@ bool tags(const Assumption& assumption, const PersonID& personID) {
     return std::ranges::find(assumption.affectedPersonIDs, personID) != assumption.affectedPersonIDs.end();
 }
 
-std::string actorName(const std::optional<PersonID>& actorID, const WorkspaceSnapshot& snapshot) {
+// Whoever wrote an entry: a person whose name another of the project shares is named as
+// every screen tells her apart (`toldApart`), everyone else by her record.
+std::string actorName(const std::optional<PersonID>& actorID, const WorkspaceSnapshot& snapshot,
+                      const std::unordered_map<PersonID, std::string>& toldApart) {
     if (actorID) {
-        if (const auto found = snapshot.people.find(*actorID); found != snapshot.people.end()) return found->second.name;
+        if (const auto found = snapshot.people.find(*actorID); found != snapshot.people.end()) {
+            const auto apart = toldApart.find(*actorID);
+            return apart != toldApart.end() ? apart->second : found->second.name;
+        }
     }
     return "Dovede";
 }
 
 std::string orFixed(const std::string& note, const char* fixed) { return note.empty() ? std::string(fixed) : note; }
 
-AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot) {
+AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot,
+                                            const std::unordered_map<PersonID, std::string>& toldApart) {
     using Entry = AssumptionThreadEntryProjection;
     return std::visit(
         Overloaded{
             [&](const WorkspaceEvent::AssumptionCreated& e) {
                 const auto& a = e.assumption;
                 return Entry{e.id.rawValue, "Operating under assumption", a.description.empty() ? a.title : a.description,
-                             actorName(a.createdBy, snapshot), e.at, SignalTone::positive};
+                             actorName(a.createdBy, snapshot, toldApart), e.at, SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionChallenged& e) {
                 SignalTone tone = SignalTone::info;
@@ -233,25 +240,25 @@ AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const W
                     case ChallengeType::hard: title = "Hard challenge"; break;
                     case ChallengeType::coordination: title = "Coordination"; break;
                 }
-                return Entry{e.id.rawValue, std::move(title), e.reason, actorName(e.actorID, snapshot), e.at, tone};
+                return Entry{e.id.rawValue, std::move(title), e.reason, actorName(e.actorID, snapshot, toldApart), e.at, tone};
             },
             [&](const WorkspaceEvent::AssumptionCommented& e) {
-                return Entry{e.threadEntryID.rawValue, "Thread note", e.comment, actorName(e.actorID, snapshot), e.at,
+                return Entry{e.threadEntryID.rawValue, "Thread note", e.comment, actorName(e.actorID, snapshot, toldApart), e.at,
                              SignalTone::neutral};
             },
             [&](const WorkspaceEvent::AssumptionEscalated& e) {
                 return Entry{e.id.rawValue, "Coordination suggested",
-                             orFixed(e.note, "Meeting escalation was suggested."), actorName(e.actorID, snapshot), e.at,
+                             orFixed(e.note, "Meeting escalation was suggested."), actorName(e.actorID, snapshot, toldApart), e.at,
                              SignalTone::warning};
             },
             [&](const WorkspaceEvent::AssumptionResolved& e) {
                 return Entry{e.id.rawValue, "Resolved: " + std::string(title(e.outcome)),
-                             orFixed(e.note, "Assumption resolved."), actorName(e.actorID, snapshot), e.at,
+                             orFixed(e.note, "Assumption resolved."), actorName(e.actorID, snapshot, toldApart), e.at,
                              SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionExpired& e) {
                 return Entry{e.id.rawValue, "Expired", orFixed(e.note, "Assumption reached its operating window."),
-                             actorName(e.actorID, snapshot), e.at, SignalTone::neutral};
+                             actorName(e.actorID, snapshot, toldApart), e.at, SignalTone::neutral};
             },
             // Only events about an assumption reach here.
             [](const auto&) { return Entry{}; },
@@ -368,10 +375,12 @@ std::string formatExpiry(Instant expiresAt, Instant now) {
     return std::to_string(hours / 24) + "d left";
 }
 
-std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID,
-                                                    const WorkspaceSnapshot& snapshot) {
+std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot,
+                                                    const std::unordered_map<PersonID, std::string>& toldApartNames) {
     std::vector<AssumptionThreadEntryProjection> entries;
-    for (const auto& event : scannedEvents(assumptionID, snapshot)) entries.push_back(threadEntry(*event.event, snapshot));
+    for (const auto& event : scannedEvents(assumptionID, snapshot)) {
+        entries.push_back(threadEntry(*event.event, snapshot, toldApartNames));
+    }
     return entries;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/models/assumptions/Assumption.hpp"
@@ -50,9 +51,11 @@ std::int64_t momentumImpactScore(const Assumption& assumption, const WorkspaceSn
 // ("5h left", at least 1) under a day, whole days from 24 hours on ("2d left").
 std::string formatExpiry(Instant expiresAt, Instant now);
 
-// Every event about the assumption, in history order, as thread entries.
-std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID,
-                                                    const WorkspaceSnapshot& snapshot);
+// Every event about the assumption, in history order, as thread entries; an entry's writer
+// of `toldApartNames` (whose name another of the project shares) is named as she is told
+// apart (`PersonNamePresentation`).
+std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot,
+                                                    const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // Counts over every assumption of the snapshot.
 AssumptionMetricsProjection metrics(const WorkspaceSnapshot& snapshot);

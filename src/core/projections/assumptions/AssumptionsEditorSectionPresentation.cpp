@@ -56,10 +56,13 @@ std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state) {
 
 std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot,
                                                const std::optional<WorkItemID>& itemID,
-                                               const std::unordered_map<PersonID, std::string>& memberNames) {
+                                               const std::unordered_map<PersonID, std::string>& memberNames,
+                                               const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    std::unordered_map<PersonID, std::string> named = memberNames;
+    for (const auto& [personID, apart] : toldApartNames) named.insert_or_assign(personID, apart);
     std::vector<ExistingAssumptionRowContent> result;
     for (const Assumption* assumption : linkedPointers(snapshot, itemID)) {
-        std::string name = bossName(*assumption, memberNames, snapshot.people);
+        std::string name = bossName(*assumption, named, snapshot.people);
         result.push_back(ExistingAssumptionRowContent{assumption->id, assumption->title, name,
                                                       BossAvatarPresentation::initials(name),
                                                       subtitle(name, assumption->state), stateIcon(assumption->state)});

@@ -43,9 +43,13 @@ std::string subtitle(const std::string& bossName, const AssumptionState& state);
 // Blocking states pause, clearing states check, neutral states show nothing.
 std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state);
 
+// The linked assumptions' rows, each leader named by `bossName`; one of `toldApartNames`
+// (whose name another of the project shares, a person with no account too) as she is
+// told apart there (`PersonNamePresentation`).
 std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot,
                                                const std::optional<WorkItemID>& itemID,
-                                               const std::unordered_map<PersonID, std::string>& memberNames);
+                                               const std::unordered_map<PersonID, std::string>& memberNames,
+                                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // The draft rows after the row `id` is removed; the list never becomes empty this way:
 // removing from fewer than two rows leaves one blank row with `freshID`.

@@ -248,7 +248,15 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
     std::array<const std::string*, 2> firstNames{};
     for (const auto& personID : item.affectedPersonIDs) {
         if (const auto person = snapshot.people.find(personID); person != snapshot.people.end()) {
-            if (stalledCount < firstNames.size()) firstNames[stalledCount] = &person->second.name;
+            if (stalledCount < firstNames.size()) {
+                // One whose name another of the project shares is named as she is told apart.
+                const std::string* name = &person->second.name;
+                if (collective) {
+                    const auto& apart = collective->toldApartNames;
+                    if (const auto found = apart.find(personID); found != apart.end()) name = &found->second;
+                }
+                firstNames[stalledCount] = name;
+            }
             ++stalledCount;
         }
     }

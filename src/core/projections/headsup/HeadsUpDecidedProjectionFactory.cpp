@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
@@ -16,12 +17,16 @@ namespace dovede::HeadsUpDecidedProjectionFactory {
 namespace {
 
 using Outcome = RecentlyDecidedItem::Outcome;
+using ToldApart = std::unordered_map<PersonID, std::string>;
 
-std::optional<std::string> assumptionOwnerName(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
+std::optional<std::string> assumptionOwnerName(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot,
+                                               const ToldApart& toldApart) {
     const auto assumption = snapshot.assumptions.find(assumptionID);
     if (assumption == snapshot.assumptions.end() || !assumption->second.createdBy) return std::nullopt;
     const auto owner = snapshot.people.find(*assumption->second.createdBy);
     if (owner == snapshot.people.end()) return std::nullopt;
+    // Another of her name is in the project: she is named as every screen tells her apart.
+    if (const auto apart = toldApart.find(owner->first); apart != toldApart.end()) return apart->second;
     return owner->second.name;
 }
 
@@ -65,7 +70,7 @@ std::string clearedSubject(const WorkItemID& itemID, const WorkspaceSnapshot& sn
 }
 
 std::optional<RecentlyDecidedItem> eventItem(const WorkspaceEvent& event, const HeadsUpEventIndex& index,
-                                             const PersonID& viewer, Instant cutoff) {
+                                             const PersonID& viewer, Instant cutoff, const ToldApart& toldApart) {
     if (event.occurredAt() < cutoff) return std::nullopt;
     const WorkspaceSnapshot& snapshot = index.snapshot();
     if (const auto* cleared = event.getIf<WorkspaceEvent::BlockerCleared>()) {
@@ -80,14 +85,14 @@ std::optional<RecentlyDecidedItem> eventItem(const WorkspaceEvent& event, const 
         if (challenged->type != ChallengeType::hard || challenged->actorID != viewer) return std::nullopt;
         return RecentlyDecidedItem{
             "challenged:" + challenged->id.rawValue, Outcome::didntHold,
-            "You paused work on " + possessive(assumptionOwnerName(challenged->assumptionID, snapshot)) +
+            "You paused work on " + possessive(assumptionOwnerName(challenged->assumptionID, snapshot, toldApart)) +
                 " assumption.",
             noteSubtext(challenged->reason), challenged->at};
     }
     if (const auto* resolved = event.getIf<WorkspaceEvent::AssumptionResolved>()) {
         if (resolved->actorID != viewer) return std::nullopt;
         const bool stopped = resolved->outcome == AssumptionResolutionOutcome::stopped;
-        const std::string owner = possessive(assumptionOwnerName(resolved->assumptionID, snapshot));
+        const std::string owner = possessive(assumptionOwnerName(resolved->assumptionID, snapshot, toldApart));
         return RecentlyDecidedItem{"resolved:" + resolved->id.rawValue,
                                    stopped ? Outcome::didntHold : Outcome::held,
                                    (stopped ? "You stopped " : "You confirmed ") + owner + " assumption.",
@@ -128,18 +133,18 @@ std::optional<Instant> outlivedAt(const Assumption& assumption, const HeadsUpEve
 }  // namespace
 
 std::vector<RecentlyDecidedItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                                       double window, std::int64_t limit) {
+                                       double window, std::int64_t limit, const ToldApart& toldApartNames) {
     const Instant cutoff = now.addingSeconds(-window);
     const HeadsUpEventIndex index(snapshot, HeadsUpEventIndex::Parts::decisions());
     std::vector<RecentlyDecidedItem> result;
     for (const auto& event : snapshot.eventHistory) {
-        if (auto item = eventItem(event, index, currentUserID, cutoff)) result.push_back(std::move(*item));
+        if (auto item = eventItem(event, index, currentUserID, cutoff, toldApartNames)) result.push_back(std::move(*item));
     }
     for (const auto& [id, assumption] : snapshot.assumptions) {
         const auto completedAt = outlivedAt(assumption, index, currentUserID);
         if (!completedAt || *completedAt < cutoff) continue;
         result.push_back(RecentlyDecidedItem{"outlived:" + id.rawValue, Outcome::held,
-                                             capitalizedPossessive(assumptionOwnerName(id, snapshot)) +
+                                             capitalizedPossessive(assumptionOwnerName(id, snapshot, toldApartNames)) +
                                                  " assumption outlived its work.",
                                              std::string("Held for the life of the work \u2014 never challenged."),
                                              *completedAt});

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/models/people/PersonID.hpp"
@@ -14,8 +16,11 @@
 namespace dovede::HeadsUpDecidedProjectionFactory {
 
 // At most `limit` decisions taken at or after `now − window` (seconds), later first and,
-// at the same moment, greater identifier first. A negative limit gives nothing.
+// at the same moment, greater identifier first. A negative limit gives nothing. Each
+// person of `toldApartNames` (whose name another of the project shares) is named as she
+// is told apart (`PersonNamePresentation`); everyone else by her record.
 std::vector<RecentlyDecidedItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                                       double window, std::int64_t limit);
+                                       double window, std::int64_t limit,
+                                       const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 }  // namespace dovede::HeadsUpDecidedProjectionFactory

@@ -18,9 +18,11 @@ std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const std::opt
 }
 
 std::vector<RecentlyDecidedItem> recentlyDecided(const WorkspaceSnapshot& snapshot,
-                                                 const std::optional<PersonID>& viewer, Instant now) {
+                                                 const std::optional<PersonID>& viewer, Instant now,
+                                                 const std::unordered_map<PersonID, std::string>& toldApartNames) {
     if (!viewer) return {};
-    return HeadsUpDecidedProjectionFactory::items(snapshot, *viewer, now, recentlyDecidedWindow, recentlyDecidedLimit);
+    return HeadsUpDecidedProjectionFactory::items(snapshot, *viewer, now, recentlyDecidedWindow, recentlyDecidedLimit,
+                                                  toldApartNames);
 }
 
 std::vector<AssumptionCardProjection> taggedCards(const WorkspaceSnapshot& snapshot,
@@ -36,9 +38,10 @@ AssumptionMetricsProjection taggedMetrics(const WorkspaceSnapshot& snapshot, con
 }
 
 std::vector<AssumptionThreadEntryProjection> thread(const WorkspaceSnapshot& snapshot,
-                                                    const std::optional<AssumptionID>& assumptionID) {
+                                                    const std::optional<AssumptionID>& assumptionID,
+                                                    const std::unordered_map<PersonID, std::string>& toldApartNames) {
     if (!assumptionID) return {};
-    return AssumptionProjectionFactory::thread(*assumptionID, snapshot);
+    return AssumptionProjectionFactory::thread(*assumptionID, snapshot, toldApartNames);
 }
 
 HeadsUpRows rows(const WorkspaceSnapshot& snapshot, const ReplyViewer& viewer, Instant now,

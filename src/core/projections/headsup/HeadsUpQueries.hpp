@@ -40,15 +40,18 @@ std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const std::opt
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
                                std::optional<HeadsUpItemKind> filter = std::nullopt,
                                const std::unordered_map<PersonID, std::string>& toldApartNames = {});
+// The viewer's recent decisions, each person of `toldApartNames` named apart.
 std::vector<RecentlyDecidedItem> recentlyDecided(const WorkspaceSnapshot& snapshot,
-                                                 const std::optional<PersonID>& viewer, Instant now);
+                                                 const std::optional<PersonID>& viewer, Instant now,
+                                                 const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 std::vector<AssumptionCardProjection> taggedCards(const WorkspaceSnapshot& snapshot,
                                                   const std::optional<PersonID>& viewer,
                                                   std::optional<AssumptionFilter> filter, Instant now);
 AssumptionMetricsProjection taggedMetrics(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& viewer);
 // Empty when no assumption is given.
 std::vector<AssumptionThreadEntryProjection> thread(const WorkspaceSnapshot& snapshot,
-                                                    const std::optional<AssumptionID>& assumptionID);
+                                                    const std::optional<AssumptionID>& assumptionID,
+                                                    const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 // The items waiting on the reply viewer's person; none when signed out or when the account
 // resolves to no person.
 HeadsUpRows rows(const WorkspaceSnapshot& snapshot, const ReplyViewer& viewer, Instant now,

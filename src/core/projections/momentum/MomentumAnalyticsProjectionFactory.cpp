@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
+#include <variant>
 
 #include "core/models/availability/WorkspaceAnalysisDate.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -540,23 +542,64 @@ MomentumAnalyticsProjection analytics(const WorkspaceSnapshot& snapshot, Momentu
 }
 
 MomentumAnalyticsProjection withNamesApart(MomentumAnalyticsProjection model,
-                                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames,
+                                           const WorkspaceSnapshot* current) {
     if (toldApartNames.empty()) return model;
     for (auto& row : model.waitingOn) {
         auto* person = std::get_if<WaitingOnRow::Person>(&row.party);
         if (!person) continue;
         if (const auto apart = toldApartNames.find(person->id); apart != toldApartNames.end()) person->name = apart->second;
     }
-    const auto nameHolder = [&](std::vector<TaskFlowRow>& rows) {
+    // The holder of a stall, and the phrase of its annotation that names her ("Stalled 3
+    // days ago — review with …"): the annotation was made with her record's name.
+    const auto nameHolder = [&](TaskFlowStall& stall) {
+        if (!stall.ownerID || !stall.ownerName) return;
+        const auto apart = toldApartNames.find(*stall.ownerID);
+        if (apart == toldApartNames.end()) return;
+        const std::string recorded = flowAnnotationPhrase(stall.cause, stall.ownerName, stall.ownedByViewer);
+        const std::string shown = flowAnnotationPhrase(stall.cause, apart->second, stall.ownedByViewer);
+        const std::string marker = " \u2014 ";
+        if (const auto at = stall.annotation.find(marker);
+            at != std::string::npos && std::string_view(stall.annotation).substr(at + marker.size()).starts_with(recorded)) {
+            stall.annotation.replace(at + marker.size(), recorded.size(), shown);
+        }
+        stall.ownerName = apart->second;
+    };
+    const auto nameHolders = [&](std::vector<TaskFlowRow>& rows) {
         for (auto& row : rows) {
-            if (!row.stall || !row.stall->ownerID || !row.stall->ownerName) continue;
-            if (const auto apart = toldApartNames.find(*row.stall->ownerID); apart != toldApartNames.end()) {
-                row.stall->ownerName = apart->second;
-            }
+            if (row.stall) nameHolder(*row.stall);
         }
     };
-    nameHolder(model.flowRows);
-    nameHolder(model.waitingOnYouRows);
+    nameHolders(model.flowRows);
+    nameHolders(model.waitingOnYouRows);
+    // A row waiting on the viewer ends naming whom else its task affects ("· affects …"),
+    // by the records' names: that tail is made again with the names told apart.
+    for (auto& row : model.waitingOnYouRows) {
+        if (!current) break;
+        const auto item = current->workItems.find(row.id);
+        if (!row.stall || !row.stall->ownerID || item == current->workItems.end()) continue;
+        std::vector<std::string> recorded;
+        std::vector<std::string> shown;
+        std::set<PersonID> seen;
+        bool apart = false;
+        for (const auto& personID : item->second.affectedPersonIDs) {
+            if (personID == *row.stall->ownerID || !seen.insert(personID).second) continue;
+            auto name = personName(*current, personID);
+            if (!name) continue;
+            const auto told = toldApartNames.find(personID);
+            apart = apart || told != toldApartNames.end();
+            shown.push_back(told != toldApartNames.end() ? told->second : *name);
+            recorded.push_back(std::move(*name));
+        }
+        if (!apart) continue;
+        const std::string tail = " \u00B7 " + *flowAffectsPhrase(std::move(recorded));
+        if (row.stall->annotation.ends_with(tail)) {
+            row.stall->annotation.replace(row.stall->annotation.size() - tail.size(), tail.size(),
+                                          " \u00B7 " + *flowAffectsPhrase(std::move(shown)));
+        }
+    }
+    // The headline names the holder of the oldest stall.
+    if (auto* stuck = std::get_if<MomentumHeadline::Stuck>(&model.headline.value)) nameHolder(stuck->oldest);
     return model;
 }
 

@@ -41,10 +41,13 @@ void continueAnalytics(MomentumAnalyticsProjection& model, const MomentumBucketR
                        const std::optional<PersonID>& currentUserID);
 
 // The model with each person of `toldApartNames` (whose name another of the project
-// shares, named with what tells her apart) so named in its waiting-on rows and as the
-// holder of its stalled rows; everyone else as the model names her.
+// shares, named with what tells her apart) so named in its waiting-on rows, as the
+// holder of its stalled rows (their annotations too) and in its headline; everyone else
+// as the model names her. Given `current`, the snapshot the model was made from, the
+// others a row waiting on the viewer affects are so named in its annotation too.
 MomentumAnalyticsProjection withNamesApart(MomentumAnalyticsProjection model,
-                                           const std::unordered_map<PersonID, std::string>& toldApartNames);
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames,
+                                           const WorkspaceSnapshot* current = nullptr);
 
 // The share of active tasks not held back; 100 with nothing active.
 MomentumScoreProjection score(const WorkspaceSnapshot& snapshot);
@@ -71,9 +74,12 @@ std::int64_t assumptionsAwaitingCall(const WorkspaceSnapshot& snapshot);
 // The blocker rows and team pressure from this device's snapshot (nothing replayed).
 MomentumLocalProjection localMomentum(const WorkspaceSnapshot& snapshot, std::optional<Instant> now,
                                       const TimeZone& zone, const std::optional<PersonID>& currentUserID);
-// The same rows from the server's momentum answer, enriched by what the snapshot knows.
+// The same rows from the server's momentum answer, enriched by what the snapshot knows;
+// a team member of `toldApartNames` (whose name another of the project shares) is named
+// as she is told apart (`PersonNamePresentation`).
 MomentumLocalProjection worldModelMomentum(const DovedeMomentumFacadeResponse& response,
                                            const WorkspaceSnapshot& snapshot, std::optional<Instant> now,
-                                           const TimeZone& zone);
+                                           const TimeZone& zone,
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 }  // namespace dovede::MomentumAnalyticsProjectionFactory

@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/models/availability/WorkspaceAnalysisDate.hpp"
@@ -290,7 +292,8 @@ void appendBucketLabel(std::vector<std::string>& labels, const char* lead, const
 
 MomentumTeamPressureSummary worldModelTeamPressure(const DovedeMomentumFacadeResponse& response,
                                                    const WorkspaceSnapshot& snapshot, std::int64_t blockingYou,
-                                                   std::int64_t youreBlocking) {
+                                                   std::int64_t youreBlocking,
+                                                   const std::unordered_map<PersonID, std::string>& toldApartNames) {
     MomentumTeamPressureSummary summary;
     summary.visibleOnly = false;
     summary.stalledVisibleCount = static_cast<std::int64_t>(response.teamMembers.size());
@@ -301,6 +304,11 @@ MomentumTeamPressureSummary worldModelTeamPressure(const DovedeMomentumFacadeRes
         row.id = member.personID;
         const auto person = snapshot.people.find(member.personID);
         row.name = person != snapshot.people.end() ? person->second.name : "Team member";
+        // Another of her name is in the project: she is named as every screen tells her apart.
+        if (const auto apart = toldApartNames.find(member.personID);
+            person != snapshot.people.end() && apart != toldApartNames.end()) {
+            row.name = apart->second;
+        }
         row.pressureBand = MomentumPressureBands::band(member.pressureBand);
         if (member.trend) row.trendLabel = MomentumWorldModelLabels::trend(*member.trend);
         for (const auto& code : member.visibleReasonCodes) {
@@ -368,7 +376,8 @@ MomentumLocalProjection localMomentum(const WorkspaceSnapshot& snapshot, std::op
 
 MomentumLocalProjection worldModelMomentum(const DovedeMomentumFacadeResponse& response,
                                            const WorkspaceSnapshot& snapshot, std::optional<Instant> now,
-                                           const TimeZone& zone) {
+                                           const TimeZone& zone,
+                                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
     const Instant moment = now ? *now : response.asOf;
     MomentumLocalProjection projection;
     for (const auto& row : response.tasksBlockingYou) {
@@ -379,7 +388,7 @@ MomentumLocalProjection worldModelMomentum(const DovedeMomentumFacadeResponse& r
     }
     projection.teamPressure =
         worldModelTeamPressure(response, snapshot, static_cast<std::int64_t>(projection.tasksBlockingYou.size()),
-                               static_cast<std::int64_t>(projection.tasksYoureBlocking.size()));
+                               static_cast<std::int64_t>(projection.tasksYoureBlocking.size()), toldApartNames);
     return projection;
 }
 

@@ -70,6 +70,14 @@ std::unordered_map<PersonID, std::string> Names::toldApartTexts() const {
     return texts;
 }
 
+std::optional<std::string> Names::notAMemberNamed(const PersonID& id, std::string_view shown) const {
+    const auto found = byPerson_.find(id);
+    if (found == byPerson_.end() || found->second.aside != notAMember) return std::nullopt;
+    // Spaces around the field's text are not the text: the field is read trimmed.
+    if (text::trimmed(shown) != found->second.text()) return std::nullopt;
+    return found->second.name;
+}
+
 std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view reason, std::string_view recordName,
                                              std::string_view apart) {
     const auto prefix = whoReasonPrefix(kind);

@@ -50,6 +50,11 @@ public:
     // The text of each person named with an aside, by person: a screen that holds only
     // these names everyone else by her record as before.
     std::unordered_map<PersonID, std::string> toldApartTexts() const;
+    // The name under which a field's text `shown` picks the person `id`, when it is her
+    // text as a person with no account told apart ("Ann Rivera (not a member)"): the name
+    // without the aside, which was never part of it. None for any other text, and for a
+    // member (her address beside her name is read as the member pickers read it).
+    std::optional<std::string> notAMemberNamed(const PersonID& id, std::string_view shown) const;
 
     friend bool operator==(const Names&, const Names&) = default;
 

@@ -13,10 +13,16 @@ namespace {
 using Availability = MomentumWorldModelAvailability;
 using Mode = MomentumWorldModelMode;
 
-std::optional<std::string> personName(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& id) {
+using ToldApart = std::unordered_map<PersonID, std::string>;
+
+// A person whose name another of the project shares is named as every screen tells her
+// apart; everyone else by her record.
+std::optional<std::string> personName(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& id,
+                                      const ToldApart& toldApart = {}) {
     if (!id) return std::nullopt;
     const auto found = snapshot.people.find(*id);
     if (found == snapshot.people.end()) return std::nullopt;
+    if (const auto apart = toldApart.find(*id); apart != toldApart.end()) return apart->second;
     return found->second.name;
 }
 
@@ -128,7 +134,7 @@ std::size_t youreBlockingCount(const WorkspaceSnapshot& snapshot, const std::opt
 }
 
 std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMomentumTaskRow>& rows,
-                                                  const WorkspaceSnapshot& snapshot) {
+                                                  const WorkspaceSnapshot& snapshot, const ToldApart& toldApartNames) {
     std::vector<MomentumGovernedTaskRow> governed;
     governed.reserve(rows.size());
     int position = 0;
@@ -145,7 +151,7 @@ std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMoment
         row.ageBucket = source.ageBucket;
         row.blockerKind = source.blockerKind;
         row.ownerPersonID = source.ownerPersonID;
-        row.ownerName = personName(snapshot, source.ownerPersonID);
+        row.ownerName = personName(snapshot, source.ownerPersonID, toldApartNames);
         row.hasVisibleTask = task != nullptr;
         governed.push_back(std::move(row));
     }
@@ -153,18 +159,19 @@ std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMoment
 }
 
 std::unordered_map<PersonID, std::string> memberNames(
-    const std::optional<std::vector<DovedeMomentumTeamMemberRow>>& members, const WorkspaceSnapshot& snapshot) {
+    const std::optional<std::vector<DovedeMomentumTeamMemberRow>>& members, const WorkspaceSnapshot& snapshot,
+    const ToldApart& toldApartNames) {
     std::unordered_map<PersonID, std::string> names;
     if (!members) return names;
     for (const auto& member : *members) {
-        if (auto name = personName(snapshot, member.personID)) names[member.personID] = std::move(*name);
+        if (auto name = personName(snapshot, member.personID, toldApartNames)) names[member.personID] = std::move(*name);
     }
     return names;
 }
 
 MomentumGovernedProjection projection(const MomentumWorldModelState& state, const MomentumProjectMode& projectMode,
                                       const WorkspaceSnapshot& snapshot,
-                                      const std::optional<PersonID>& currentUserID) {
+                                      const std::optional<PersonID>& currentUserID, const ToldApart& toldApartNames) {
     MomentumGovernedProjection result;
     result.projectMode = projectMode;
     result.secondarySurfaces = gatedSecondarySurfaces();
@@ -207,15 +214,15 @@ MomentumGovernedProjection projection(const MomentumWorldModelState& state, cons
     if (state.exposesRows(Mode::selfOrTaskView)) {
         const bool complete = state.mode(Mode::selfOrTaskView) == MomentumWorldModelModeState::available;
         result.tasksBlockingYou = {
-            MomentumGovernedTaskSection::Governed{governedRows(response.tasksBlockingYou, snapshot), complete}};
+            MomentumGovernedTaskSection::Governed{governedRows(response.tasksBlockingYou, snapshot, toldApartNames), complete}};
         result.tasksYoureBlocking = {
-            MomentumGovernedTaskSection::Governed{governedRows(response.tasksYoureBlocking, snapshot), complete}};
+            MomentumGovernedTaskSection::Governed{governedRows(response.tasksYoureBlocking, snapshot, toldApartNames), complete}};
     } else {
         const Availability tasks = modeAvailability(state, Mode::selfOrTaskView);
         result.tasksBlockingYou = unavailable(tasks);
         result.tasksYoureBlocking = unavailable(tasks);
     }
-    result.teamMemberNames = memberNames(members, snapshot);
+    result.teamMemberNames = memberNames(members, snapshot, toldApartNames);
     return result;
 }
 

@@ -23,8 +23,11 @@ struct FactualRows {
     std::vector<MomentumFactualTaskRow> youreBlocking;
 };
 
+// Each person of `toldApartNames` (whose name another of the project shares) is named in
+// the server's rows and team as she is told apart (`PersonNamePresentation`).
 MomentumGovernedProjection projection(const MomentumWorldModelState& state, const MomentumProjectMode& projectMode,
-                                      const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID);
+                                      const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID,
+                                      const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 FactualRows factualRows(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID);
 
@@ -34,11 +37,13 @@ std::size_t youreBlockingCount(const WorkspaceSnapshot& snapshot, const std::opt
 
 // The server's rows in its order, each titled as the snapshot allows.
 std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMomentumTaskRow>& rows,
-                                                  const WorkspaceSnapshot& snapshot);
+                                                  const WorkspaceSnapshot& snapshot,
+                                                  const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // The snapshot's names of the members it knows; a later repeat replaces an earlier one.
 std::unordered_map<PersonID, std::string> memberNames(
-    const std::optional<std::vector<DovedeMomentumTeamMemberRow>>& members, const WorkspaceSnapshot& snapshot);
+    const std::optional<std::vector<DovedeMomentumTeamMemberRow>>& members, const WorkspaceSnapshot& snapshot,
+    const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // Every secondary surface, closed until the server offers a contract for it.
 const std::map<MomentumSecondarySurface, MomentumSecondarySurfaceState>& gatedSecondarySurfaces();

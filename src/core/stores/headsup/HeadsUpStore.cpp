@@ -21,8 +21,8 @@ std::vector<HeadsUpItem> HeadsUpStore::headsUpItems(std::optional<HeadsUpItemKin
 }
 
 std::vector<RecentlyDecidedItem> HeadsUpStore::recentlyDecidedItems() const {
-    return HeadsUpQueries::recentlyDecided(port_.snapshot(), access_.viewerPersonID(),
-                                           port_.projectionNow());
+    return HeadsUpQueries::recentlyDecided(port_.snapshot(), access_.viewerPersonID(), port_.projectionNow(),
+                                           access_.toldApartPersonNames());
 }
 
 ReplyViewer HeadsUpStore::replyViewer() const {
@@ -74,7 +74,7 @@ std::vector<AssumptionCardProjection> HeadsUpStore::assumptionBoardLane() const 
 
 std::vector<AssumptionThreadEntryProjection> HeadsUpStore::assumptionThread(
     const std::optional<AssumptionID>& assumptionID) const {
-    return HeadsUpQueries::thread(port_.snapshot(), assumptionID);
+    return HeadsUpQueries::thread(port_.snapshot(), assumptionID, access_.toldApartPersonNames());
 }
 
 AssumptionMetricsProjection HeadsUpStore::assumptionMetrics() const {

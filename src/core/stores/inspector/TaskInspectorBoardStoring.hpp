@@ -36,7 +36,8 @@ public:
     // none for a blank name, any other name, or a local project.
     virtual std::optional<PersonID> memberPersonID(const std::string& name) const = 0;
     // The name to show for a blocker's owner: the member's display name, else the
-    // project's person's name, else empty.
+    // project's person's name (with "not a member" beside it where a member's name is
+    // hers too: `PersonNamePresentation`), else empty.
     virtual std::string ownerDisplayName(const PersonID& personID) const = 0;
     // The person a typed name stands for: the member it names, else a local person with
     // that name and the role "Teammate" (created or updated); none for a blank name.

@@ -87,7 +87,13 @@ std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& person
     if (const auto member = members.find(personID); member != members.end()) return member->second;
     const auto& people = stores_.access.context().snapshot.people;
     const auto found = people.find(personID);
-    return found == people.end() ? std::string() : found->second.name;
+    if (found == people.end()) return std::string();
+    // A person with no account whose name a member's shares is shown as not a member:
+    // her name alone would read as the member's (and the field would offer the member's
+    // chip). The shared edit reads this text back as her, the aside never as a name.
+    const auto apart = stores_.access.toldApartPersonNames();
+    if (const auto shown = apart.find(personID); shown != apart.end()) return shown->second;
+    return found->second.name;
 }
 
 std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(const std::string& name) {

@@ -47,7 +47,7 @@ const MomentumAnalyticsProjection& MomentumStore::momentumAnalytics(MomentumTime
     // People of one name are named apart; the cached model keeps the names of their records.
     auto apart = access_.toldApartPersonNames();
     if (apart.empty()) return made;
-    namedApart_ = MomentumAnalyticsProjectionFactory::withNamesApart(made, apart);
+    namedApart_ = MomentumAnalyticsProjectionFactory::withNamesApart(made, apart, &port_.snapshot());
     return namedApart_;
 }
 
@@ -61,7 +61,8 @@ MomentumLocalProjection MomentumStore::displayedMomentum() const {
     if (const auto answer = activeWorldModelMomentum()) {
         return MomentumAnalyticsProjectionFactory::worldModelMomentum(*answer, port_.snapshot(),
                                                                       port_.projectionNow(),
-                                                                      port_.projectionTimeZone());
+                                                                      port_.projectionTimeZone(),
+                                                                      access_.toldApartPersonNames());
     }
     return localMomentum();
 }
@@ -93,7 +94,8 @@ MomentumProjectMode MomentumStore::momentumProjectMode() const {
 std::optional<MomentumGovernedProjection> MomentumStore::governedMomentum(bool enabled) const {
     if (!enabled) return std::nullopt;
     return MomentumGovernedProjectionFactory::projection(activeWorldModelMomentumState(), momentumProjectMode(),
-                                                         port_.snapshot(), access_.viewerPersonID());
+                                                         port_.snapshot(), access_.viewerPersonID(),
+                                                         access_.toldApartPersonNames());
 }
 
 std::optional<std::int64_t> MomentumStore::sidebarBadgeCount() const {

@@ -6,6 +6,7 @@
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
@@ -360,6 +361,30 @@ TEST(AssumptionThread, OneEntryPerEventInHistoryOrder) {
     a.description = "Their plan says so";
     const auto described = SnapshotBuilder().record(created("e.1", a, now)).build();
     EXPECT_EQ(APF::thread(AssumptionID("a.1"), described).front().detail, "Their plan says so");
+}
+
+// A member "Ada" and a person of no account of her name each write in the thread: each
+// entry names its writer with what tells her apart, by the one rule.
+TEST(AssumptionThread, WritersOfOneNameAreNamedApart) {
+    auto a = assumption("a.1", AssumptionState::operating(), {});
+    a.createdBy = ada;
+    const auto snapshot = SnapshotBuilder()
+                              .add(person("person.ada", "Ada"))
+                              .add(person("person.ada2", "ADA"))
+                              .record(created("e.1", a, hoursFrom(-5)))
+                              .record(challenged("e.2", "a.1", hoursFrom(-4), ChallengeType::soft,
+                                                 PersonID("person.ada2"), "Sure?"))
+                              .build();
+    SharedWorkspaceMember member;
+    member.email = "ada@example.com";
+    member.displayName = "Ada";
+    member.personID = ada;
+    const auto apart = PersonNamePresentation::Names(snapshot.people, {member}).toldApartTexts();
+    const auto entries = APF::thread(AssumptionID("a.1"), snapshot, apart);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].actor, "Ada (ada@example.com)");
+    EXPECT_EQ(entries[1].actor, "ADA (not a member)");
+    EXPECT_EQ(APF::thread(AssumptionID("a.1"), snapshot)[1].actor, "ADA");
 }
 
 // ---- Metrics

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
@@ -116,6 +118,11 @@ TEST(BoardQueries, CardsNameABlockersHolderApartFromOthersOfHerName) {
         builder.with(testing::item(c.id, WorkStatus::waiting)).blocking(c.id, c.blocker);
         shown.insert(WorkItemID(c.id));
     }
+    // The people a task stalls are named apart too.
+    WorkItem stalling = testing::item("work.stalls", WorkStatus::inMotion);
+    stalling.affectedPersonIDs = {PersonID("person.local"), PersonID("person.cy")};
+    builder.with(stalling);
+    shown.insert(stalling.id);
     const WorkspaceSnapshot snapshot = builder.build();
     const auto columns =
         BoardQueries::columns(snapshot, testing::at(0), shown, {}, boardQueriesProject,
@@ -127,6 +134,11 @@ TEST(BoardQueries, CardsNameABlockersHolderApartFromOthersOfHerName) {
         ASSERT_FALSE(card->signals.empty());
         EXPECT_EQ(card->signals.front().label, c.label);
     }
+    const auto stalls = cardOf(columns, "work.stalls");
+    ASSERT_TRUE(stalls);
+    const auto stalled = std::ranges::find(stalls->signals, CardSignal::Kind::stalledPeople, &CardSignal::kind);
+    ASSERT_NE(stalled, stalls->signals.end());
+    EXPECT_EQ(stalled->label, apart("Ann  Rivera (not a member)") + " and " + apart("Cy") + " stalled");
     // The card explains itself by the reason as it names her too.
     EXPECT_EQ(std::string(cardOf(columns, "work.review")->provenance.explanation),
               "Review needed from " + apart("Ann Rivera (ann@example.com)"));

@@ -6,6 +6,8 @@
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/headsup/HeadsUpDecidedProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
@@ -281,6 +283,54 @@ TEST(RecentlyDecided, OrderAndLimit) {
         SCOPED_TRACE(c.limit);
         EXPECT_EQ(ids(itemsOf(snapshot, c.limit)), std::vector<std::string>(all.begin(), all.begin() + c.count));
     }
+}
+
+SharedWorkspaceMember annMember(std::string email, std::string personID) {
+    SharedWorkspaceMember made;
+    made.email = std::move(email);
+    made.displayName = "Ann Rivera";
+    made.personID = PersonID(std::move(personID));
+    return made;
+}
+
+// Two members named "Ann Rivera" and a person of no account named as they are: each
+// decision names the assumption's owner with what tells her apart; a name no one shares,
+// and every name in a local project, reads as recorded.
+TEST(RecentlyDecided, OwnersOfOneNameAreNamedApart) {
+    const Instant at = hoursBefore(2);
+    const std::vector<SharedWorkspaceMember> members = {annMember("ann@example.com", "person.ann"),
+                                                        annMember("ann.r@example.com", "person.annr")};
+    SnapshotBuilder builder;
+    builder.add(person("person.ann", "Ann Rivera"))
+        .add(person("person.annr", "Ann Rivera"))
+        .add(person("person.local", "Ann  Rivera"))
+        .add(person("person.ada", "Ada"))
+        .add(ownedBy("a.ann", PersonID("person.ann")))
+        .add(ownedBy("a.annr", PersonID("person.annr")))
+        .add(ownedBy("a.local", PersonID("person.local")))
+        .add(ownedBy("a.ada", PersonID("person.ada")))
+        .record(resolved("e1", "a.ann", at, viewer, AssumptionResolutionOutcome::kept))
+        .record(resolved("e2", "a.annr", hoursBefore(3), viewer, AssumptionResolutionOutcome::stopped))
+        .record(challenged("e3", "a.local", hoursBefore(4), viewer))
+        .record(resolved("e4", "a.ada", hoursBefore(5), viewer, AssumptionResolutionOutcome::kept));
+    const WorkspaceSnapshot snapshot = builder.build();
+    const auto named = [](std::string_view name) { return IsolatedText::bounded(name) + "'s"; };
+    const auto sentences = [](const std::vector<RecentlyDecidedItem>& items) {
+        std::vector<std::string> result;
+        for (const auto& item : items) result.push_back(item.sentence);
+        return result;
+    };
+    const auto apart = PersonNamePresentation::Names(snapshot.people, members).toldApartTexts();
+    EXPECT_EQ(sentences(HeadsUpDecidedProjectionFactory::items(snapshot, viewer, now, fourteenDays, 20, apart)),
+              (std::vector<std::string>{"You confirmed " + named("Ann Rivera (ann@example.com)") + " assumption.",
+                                        "You stopped " + named("Ann Rivera (ann.r@example.com)") + " assumption.",
+                                        "You paused work on " + named("Ann  Rivera (not a member)") + " assumption.",
+                                        "You confirmed " + named("Ada") + " assumption."}));
+    EXPECT_EQ(sentences(itemsOf(snapshot)),
+              (std::vector<std::string>{"You confirmed " + named("Ann Rivera") + " assumption.",
+                                        "You stopped " + named("Ann Rivera") + " assumption.",
+                                        "You paused work on " + named("Ann  Rivera") + " assumption.",
+                                        "You confirmed " + named("Ada") + " assumption."}));
 }
 
 }  // namespace recently_decided_projection_tests

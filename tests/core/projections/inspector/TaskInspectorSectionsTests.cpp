@@ -3,6 +3,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
 #include "core/projections/signin/BossAvatarPresentation.hpp"
 #include "core/projections/board/CollectiveResponsibilityControlPresentation.hpp"
@@ -318,6 +319,34 @@ TEST(AssumptionsEditorSectionPresentation, RowsListLinkedAssumptionsWithTheirLea
 
     EXPECT_TRUE(AssumptionsEditorSectionPresentation::rows(snapshot, std::nullopt, memberNames).empty());
     EXPECT_TRUE(AssumptionsEditorSectionPresentation::rows(snapshot, WorkItemID("work.none"), memberNames).empty());
+}
+
+// A member "Ann Rivera" and a person of no account of her name each lead an assumption of
+// the task: each row names its leader with what tells her apart, by the one rule.
+TEST(AssumptionsEditorSectionPresentation, RowsNameLeadersOfOneNameApart) {
+    const WorkItemID item("work.a");
+    WorkspaceSnapshot snapshot;
+    snapshot.people.emplace(PersonID("p.ann"), person("p.ann", "Ann Rivera"));
+    snapshot.people.emplace(PersonID("p.local"), person("p.local", "ann rivera"));
+    auto byMember = assumption("as.member", AssumptionState::operating(), {item}, at(2000));
+    byMember.affectedPersonIDs = {PersonID("p.ann")};
+    auto byPerson = assumption("as.person", AssumptionState::operating(), {item}, at(1000));
+    byPerson.affectedPersonIDs = {PersonID("p.local")};
+    for (const auto& a : {byMember, byPerson}) snapshot.assumptions.emplace(a.id, a);
+    SharedWorkspaceMember ann;
+    ann.email = "ann@example.com";
+    ann.displayName = "Ann Rivera";
+    ann.personID = PersonID("p.ann");
+    const std::unordered_map<PersonID, std::string> memberNames{{PersonID("p.ann"), "Ann Rivera"}};
+    const auto apart = PersonNamePresentation::Names(snapshot.people, {ann}).toldApartTexts();
+
+    const auto rows = AssumptionsEditorSectionPresentation::rows(snapshot, item, memberNames, apart);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].subtitle, "\u2068Ann Rivera (ann@example.com)\u2069 · Operating");
+    EXPECT_EQ(rows[1].subtitle, "\u2068ann rivera (not a member)\u2069 · Operating");
+    // Without anyone told apart (a local project) the rows read as before.
+    EXPECT_EQ(AssumptionsEditorSectionPresentation::rows(snapshot, item, memberNames)[1].subtitle,
+              "\u2068ann rivera\u2069 · Operating");
 }
 
 TEST(AssumptionsEditorSectionPresentation, RemovingADraftNeverEmptiesTheList) {

@@ -8,6 +8,8 @@
 
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 
 namespace dovede {
@@ -364,6 +366,53 @@ TEST(MomentumAnalytics, PeopleOfOneNameAreNamedApartInTheRowsThatNameThem) {
         EXPECT_EQ(named.waitingOnYouRows[index].stall->ownerName, expected);
     }
     EXPECT_EQ(F::withNamesApart(model, {}), model);
+}
+
+SharedWorkspaceMember annMember(std::string email, std::string personID) {
+    SharedWorkspaceMember made;
+    made.email = std::move(email);
+    made.displayName = "Ann Rivera";
+    made.personID = PersonID(std::move(personID));
+    return made;
+}
+
+// The headline and the flow rows' annotations are sentences made with the holder's name:
+// made from a real history, the person of no account holding the oldest stall is named
+// apart in the headline and in her row, as the member holding another is in hers, and the
+// others a task waiting on the viewer affects are named apart in its annotation.
+TEST(MomentumAnalytics, TheHeadlineAndAnnotationsNamePeopleOfOneNameApart) {
+    MomentumHistoryBuilder history;
+    history.person("ann", "Ann Rivera", day(0))
+        .person("annr", "Ann Rivera", day(0))
+        .person("local", "Ann  Rivera", day(0))
+        .person("me", "Me", day(0));
+    history.create("oldest", day(1), WorkStatus::inMotion, "Oldest").block("oldest", day(2), BlockerKind::review, "local", day(2));
+    history.create("newer", day(1), WorkStatus::inMotion, "Newer").block("newer", day(8), BlockerKind::meeting, "annr", day(8));
+    history.create("out", day(1), WorkStatus::inMotion, "Out", {PersonID("me"), PersonID("local")})
+        .block("out", day(6), BlockerKind::review, "me", day(6));
+    const WorkspaceSnapshot snapshot = history.snapshot();
+    const std::vector<SharedWorkspaceMember> members = {annMember("ann@example.com", "ann"),
+                                                        annMember("ann.r@example.com", "annr"),
+                                                        annMember("me@example.com", "me")};
+    const auto apart = PersonNamePresentation::Names(snapshot.people, members).toldApartTexts();
+    const auto model = F::analytics(snapshot, MomentumTimeRange::sevenDays, now, utc, PersonID("me"));
+    const auto named = F::withNamesApart(model, apart, &snapshot);
+    const auto isolated = [](std::string_view name) { return IsolatedText::bounded(name); };
+
+    EXPECT_EQ(model.headline.sentence().remainder, "The oldest has waited 8 days on a review by " + isolated("Ann  Rivera") + ".");
+    EXPECT_EQ(named.headline.sentence().remainder,
+              "The oldest has waited 8 days on a review by " + isolated("Ann  Rivera (not a member)") + ".");
+    EXPECT_EQ(rowOf(named.flowRows, "oldest")->stall->annotation,
+              "Stalled before this window \u2014 review with " + isolated("Ann  Rivera (not a member)") + " \u00B7 8 days");
+    EXPECT_EQ(rowOf(named.flowRows, "newer")->stall->annotation,
+              "Stalled Saturday \u2014 meeting with " + isolated("Ann Rivera (ann.r@example.com)") + " \u00B7 2 days");
+    ASSERT_EQ(named.waitingOnYouRows.size(), 1u);
+    EXPECT_EQ(named.waitingOnYouRows[0].stall->annotation,
+              "Stalled Thursday \u2014 your review \u00B7 affects " + isolated("Ann  Rivera (not a member)"));
+    // Without the snapshot the rows' holders are still named apart; with no one to tell
+    // apart the model is as made.
+    EXPECT_EQ(F::withNamesApart(model, apart).headline, named.headline);
+    EXPECT_EQ(F::withNamesApart(model, {}, &snapshot), model);
 }
 
 }  // namespace momentum_analytics_tests

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 
@@ -205,6 +206,26 @@ TEST(MomentumBlockerRowsTest, WorldModelRowsTakeTheServersFiguresAndTheSnapshots
     // Nothing local is added when the server lists no rows.
     response.tasksBlockingYou.clear();
     EXPECT_TRUE(F::worldModelMomentum(response, snapshot, now, utc).tasksBlockingYou.empty());
+}
+
+// A member "Ana" and a person of no account of her name: the server's team names the
+// member with her address beside her name, by the one rule.
+TEST(MomentumBlockerRowsTest, WorldModelTeamNamesAMemberApartFromAnotherOfHerName) {
+    const auto snapshot = SnapshotBuilder().add(person("p1", "Ana")).add(person("p2", "ana")).build();
+    SharedWorkspaceMember ana;
+    ana.email = "ana@example.com";
+    ana.displayName = "Ana";
+    ana.personID = PersonID("p1");
+    DovedeMomentumFacadeResponse response;
+    response.asOf = now;
+    DovedeMomentumTeamMemberRow member;
+    member.personID = PersonID("p1");
+    response.teamMembers = {member};
+    const auto apart = PersonNamePresentation::Names(snapshot.people, {ana}).toldApartTexts();
+    const auto named = F::worldModelMomentum(response, snapshot, now, utc, apart);
+    ASSERT_EQ(named.teamPressure.personRows.size(), 1u);
+    EXPECT_EQ(named.teamPressure.personRows[0].name, "Ana (ana@example.com)");
+    EXPECT_EQ(F::worldModelMomentum(response, snapshot, now, utc).teamPressure.personRows[0].name, "Ana");
 }
 
 }  // namespace momentum_blocker_rows_tests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,41 @@ TEST(PersonNamePresentation, NamesNoReaderTellsApartAreNamedWithWhatTellsThemApa
     const PersonNamePresentation::Names local(people, {});
     EXPECT_EQ(local.text(PersonID("person.local-ann"), "?"), "Ann Rivera.");
     EXPECT_EQ(local.text(PersonID("person.ann"), "?"), "Ann Rivera");
+}
+
+// A field showing a person with no account told apart reads her back by her name alone;
+// no other text, and no member's, names anyone this way.
+TEST(PersonNamePresentation, TheShownTextOfAPersonWithNoAccountGivesBackHerName) {
+    const std::vector<SharedWorkspaceMember> members = {member("ann@example.com", "Ann Rivera", "person.ann")};
+    const auto people = peopleOf({
+        Person{PersonID("person.ann"), "Ann Rivera", "Teammate", std::string("ann@example.com")},
+        Person{PersonID("person.local"), " Ann  Rivera ", "Teammate", std::nullopt},
+        Person{PersonID("person.cy"), "Cy", "Teammate", std::nullopt},
+    });
+    const PersonNamePresentation::Names names(people, members);
+    struct Case {
+        const char* id;
+        std::string shown;
+        std::optional<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"person.local", "Ann  Rivera (not a member)", "Ann  Rivera"},
+        {"person.local", "  Ann  Rivera (not a member) ", "Ann  Rivera"},
+        {"person.local", "Ann  Rivera", std::nullopt},
+        {"person.local", "Ann Rivera (not a member)", std::nullopt},
+        {"person.local", "ann  rivera (not a member)", std::nullopt},
+        {"person.ann", "Ann Rivera (ann@example.com)", std::nullopt},
+        {"person.ann", "Ann Rivera (not a member)", std::nullopt},
+        {"person.cy", "Cy (not a member)", std::nullopt},
+        {"person.nobody", "Ann  Rivera (not a member)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.shown);
+        EXPECT_EQ(names.notAMemberNamed(PersonID(c.id), c.shown), c.named);
+    }
+    EXPECT_EQ(PersonNamePresentation::Names(people, {}).notAMemberNamed(PersonID("person.local"),
+                                                                          "Ann  Rivera (not a member)"),
+              std::nullopt);
 }
 
 }  // namespace person_name_presentation_tests

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/projections/worldmodel/MomentumGovernedProjectionFactory.hpp"
+#include "core/projections/teams/PersonNamePresentation.hpp"
 
 namespace dovede {
 namespace momentum_governed_projection_tests {
@@ -213,6 +214,24 @@ TEST(MomentumGovernedProjection, ServerRowsKeepTheirOrderAndTakeOnlyTitlesAndNam
     const auto names = Factory::memberNames(answer().teamMembers, snapshot);
     EXPECT_EQ(names, (std::unordered_map<PersonID, std::string>{{PersonID("ana"), "Ana"}}));
     EXPECT_TRUE(Factory::memberNames(std::nullopt, snapshot).empty());
+}
+
+// A member "Ana" and a person of no account of her name: the server's rows and team name
+// the one it names apart, by the one rule; without anyone to tell apart, by her record.
+TEST(MomentumGovernedProjection, ServerRowsAndTeamNamePeopleOfOneNameApart) {
+    auto snapshot = snapshotWith();
+    snapshot.people[PersonID("ana.local")] = Person{PersonID("ana.local"), "ana", "", std::nullopt};
+    SharedWorkspaceMember ana;
+    ana.email = "ana@example.com";
+    ana.displayName = "Ana";
+    ana.personID = PersonID("ana");
+    const auto apart = PersonNamePresentation::Names(snapshot.people, {ana}).toldApartTexts();
+    const auto rows = Factory::governedRows(answer().tasksBlockingYou, snapshot, apart);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].ownerName, "Ana (ana@example.com)");
+    EXPECT_EQ(Factory::memberNames(answer().teamMembers, snapshot, apart),
+              (std::unordered_map<PersonID, std::string>{{PersonID("ana"), "Ana (ana@example.com)"}}));
+    EXPECT_EQ(Factory::governedRows(answer().tasksBlockingYou, snapshot)[0].ownerName, "Ana");
 }
 
 }  // namespace momentum_governed_projection_tests

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/models/blockers/BlockerAutosaveDraft.hpp"
+#include "core/models/sync/SharedEditDraft.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/people/SharedMemberRoster.hpp"
 #include "core/support/text/IsolatedText.hpp"
@@ -136,6 +140,64 @@ TEST_F(Roster, TheBoardAndTheInspectorNameABlockersHolderApart) {
     // The editable owner field names a member apart in the words that pick her again.
     EXPECT_EQ(inspector.ownerDisplayName(PersonID("person.mate")), "Ann Rivera (ann.r@example.com)");
     EXPECT_EQ(inspector.memberPersonID(inspector.ownerDisplayName(PersonID("person.mate"))), PersonID("person.mate"));
+}
+
+// A member "Ann Rivera" and a person of no account of her name, who holds a review: the
+// owner field shows the holder as not a member (her name alone would pick the member), and
+// a shared edit that keeps that text keeps her as the holder and names her by her record,
+// whatever kind or words change; the member's name typed in the field picks the member.
+TEST_F(Roster, TheOwnerFieldShowsAHolderWithNoAccountApartAndReadsHerBack) {
+    auto snapshot = store.snapshot();
+    snapshot.people.insert_or_assign(PersonID("person.viewer"), Person{PersonID("person.viewer"), "Ann Rivera",
+                                                                       "Teammate", std::string("ann@example.com")});
+    snapshot.people.insert_or_assign(PersonID("person.local"),
+                                     Person{PersonID("person.local"), "Ann  Rivera", "Teammate", std::nullopt});
+    WorkItem task = item("work.local", WorkStatus::waiting);
+    snapshot.workItems.insert_or_assign(task.id, task);
+    Blocker held = blocker(PersonID("person.local"));
+    held.kind = BlockerKind::review;
+    held.reason = reasonForWho(BlockerKind::review, "Ann  Rivera");
+    snapshot.blockers.insert_or_assign(task.id, held);
+    store.setSnapshot(snapshot);
+    shared.holders({{"work.local", viewerUser}});
+    setMembers({named(viewerUser, "ann@example.com", "person.viewer", "Ann Rivera")});
+
+    TaskInspectorWorkspaceStore inspector(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
+    const std::string shown = inspector.ownerDisplayName(PersonID("person.local"));
+    EXPECT_EQ(shown, "Ann  Rivera (not a member)");
+    EXPECT_EQ(inspector.ownerDisplayName(PersonID("person.viewer")), "Ann Rivera");
+    EXPECT_EQ(inspector.memberPersonID(shown), std::nullopt);
+
+    using Echo = SharedEditDraft::BlockerEcho;
+    struct Case {
+        const char* name;
+        BlockerAutosaveDraft draft;
+        Echo echo;
+    };
+    const std::vector<Case> cases = {
+        {"the shown text kept", {BlockerKind::review, shown, ""},
+         Echo{"Review needed from Ann  Rivera", PersonID("person.local")}},
+        {"with spaces around it", {BlockerKind::review, "  " + shown + " ", ""},
+         Echo{"Review needed from Ann  Rivera", PersonID("person.local")}},
+        {"another kind", {BlockerKind::meeting, shown, ""},
+         Echo{"Meeting required with Ann  Rivera", PersonID("person.local")}},
+        {"a dependency's words", {BlockerKind::dependency, shown, "Design files"},
+         Echo{"Design files", PersonID("person.local")}},
+        {"the member's name typed", {BlockerKind::review, "Ann Rivera", ""},
+         Echo{"Review needed from Ann Rivera", PersonID("person.viewer")}},
+    };
+    auto& session = store.sharedBoard().sharedEditSession();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(session.stageSharedBlocker(WorkItemID("work.local"), c.draft), c.echo);
+    }
+    // Shown for another holder, the text is only words: it picks no one.
+    snapshot = store.snapshot();
+    snapshot.blockers.at(WorkItemID("work.local")).ownerID = PersonID("person.viewer");
+    store.setSnapshot(snapshot);
+    const auto other = session.stageSharedBlocker(WorkItemID("work.local"), {BlockerKind::review, shown, ""});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->ownerID, std::nullopt);
 }
 
 TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {

@@ -330,7 +330,10 @@ const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAss
     const auto& itemID = controller_->state().shownItemID;
     const auto& roster = inspectorStore_.roster();
     if (!linkedRows_.current || linkedRows_.itemID != itemID || linkedRows_.rosterRevision != roster.revision()) {
-        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(stores_.inspector.access.context().snapshot, itemID, roster.namesByPerson());
+        // A leader whose name another's shares is named apart, a person with no account too.
+        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(stores_.inspector.access.context().snapshot, itemID,
+                                                                      roster.namesByPerson(),
+                                                                      stores_.inspector.access.toldApartPersonNames());
         linkedRows_.itemID = itemID;
         linkedRows_.rosterRevision = roster.revision();
         linkedRows_.current = true;

@@ -846,6 +846,44 @@ private Q_SLOTS:
         }
     }
 
+    // A person of no account named as the teammate is ("MATE", the member's name from her
+    // address being "mate") holds the blocker of "work.c" and leads an assumption of it:
+    // the Who field shows her as not a member, with no member's chip, and so does her
+    // linked row; a kind changed and sent keeps her as the holder, named by her record.
+    void aHolderWithNoAccountIsShownApartInTheWhoFieldAndKeptOnSave() {
+        WorkspaceSnapshot project = inspectedProject();
+        project.people.insert_or_assign(PersonID("person.local"), testing::person("person.local", "MATE"));
+        Blocker held = testing::blocker(PersonID("person.local"));
+        held.kind = BlockerKind::review;
+        held.reason = reasonForWho(BlockerKind::review, "MATE");
+        project.blockers.insert_or_assign(WorkItemID("work.c"), held);
+        auto led = testing::assumption("assumption.local", 4, std::nullopt, {WorkItemID("work.c")},
+                                       {PersonID("person.local")});
+        project.assumptions.insert_or_assign(led.id, led);
+        SharedInspector inspector(project, [](WorkspaceStore& store) {
+            store.selection().selectItem(WorkItemID("work.c"));
+        });
+        const QStringList shows = columnShows(*inspector.binding);
+        QVERIFY2(shows.contains("blocker:  | MATE (not a member)"), qPrintable(shows.join('\n')));
+        QVERIFY2(std::ranges::any_of(shows, [](const QString& line) {
+                     return line.startsWith("linked: ") && line.contains("\u2068MATE (not a member)\u2069 \u00B7 ");
+                 }),
+                 qPrintable(shows.join('\n')));
+
+        BlockerEditorSection* blocker = inspector.binding->column()->content()->form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.meeting")->trigger();
+        inspector.settle();
+        inspector.store().selection().selectItem(WorkItemID("work.a"));
+        inspector.settle();
+        const auto& writes = inspector.shared.sync->writes;
+        QVERIFY(!writes.empty());
+        const auto* update = writes.back().command.getIf<WorkspaceCommand::UpdateBlocker>();
+        QVERIFY(update != nullptr);
+        QCOMPARE(update->kind, BlockerKind::meeting);
+        QCOMPARE(update->reason, std::string("Meeting required with MATE"));
+        QCOMPARE(update->ownerID, std::optional<PersonID>(PersonID("person.local")));
+    }
+
     void selectingACardOnTheBoardShowsItInTheColumn() {
         SampleWorkspace workspace;
         MainWorkspaceView view(*workspace.store);
