@@ -269,7 +269,7 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
 }
 
 // A task titled with one line of 250,000 bytes, selected: its card and the detail's
-// heading show the start, the detail the whole under it.
+// heading show the start, the detail the whole under it once asked.
 bool saveLongTitle(const QDir& folder, Instant now) {
     AgentWindow shown(now, true, {}, [](WorkspaceStore::Configuration& configuration) {
         std::string title;
@@ -279,6 +279,8 @@ bool saveLongTitle(const QDir& folder, Instant now) {
     shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
     shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
     shown.store().agents().selectAgentTask(WorkItemID("work.tests"));
+    shown.rest();
+    if (auto* show = shown.window().findChild<QPushButton*>("detailTitleWholeButton")) show->click();
     shown.rest();
     return takePicture(folder, "agents-detail-long-title", shown.window());
 }

@@ -3,8 +3,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string>
+
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/HeightCachedLabel.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
@@ -86,9 +90,26 @@ QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(start);
-    auto* whole = new WholeTextView(text, block);
-    whole->setObjectName(name + QStringLiteral("Whole"));
-    column->addWidget(whole);
+    // The whole is one press away, laid out in pieces only when asked for: a selection
+    // that built it at once would lay a page out before the detail shows.
+    auto* show = new QPushButton(QStringLiteral("Show whole text"), block);
+    show->setObjectName(name + QStringLiteral("WholeButton"));
+    InspectorButtons::dressAccentLink(show, "chevron.right");
+    column->addWidget(show, 0, Qt::AlignLeft);
+    QObject::connect(show, &QPushButton::clicked, block,
+                     [block, column, show, name, whole = std::string(text)]() mutable {
+                         auto* view = block->findChild<WholeTextView*>(name + QStringLiteral("Whole"));
+                         if (view == nullptr) {
+                             view = new WholeTextView(whole, block);
+                             view->setObjectName(name + QStringLiteral("Whole"));
+                             column->insertWidget(column->indexOf(show) + 1, view);
+                             view->hide();
+                             std::string().swap(whole);
+                         }
+                         const bool showing = !view->isVisible();
+                         view->setVisible(showing);
+                         show->setText(showing ? QStringLiteral("Hide whole text") : QStringLiteral("Show whole text"));
+                     });
     return block;
 }
 

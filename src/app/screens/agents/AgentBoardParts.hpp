@@ -36,8 +36,9 @@ QLabel* label(std::string_view text, double points, QFont::Weight weight, const 
 QLabel* elided(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent);
 // Someone's words that a person reads in full (a title, a request, a result): a wrapping,
 // selectable label named `name` with the start of `text` and, when that leaves text out,
-// the whole under it in a read-only pieced view named `name` + "Whole", both in one block.
-// The label alone when it shows the whole.
+// a "Show whole text" button (`name` + "WholeButton") under it that shows the whole in a
+// read-only pieced view named `name` + "Whole", all in one block. The label alone when
+// it shows the whole.
 QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
                    const QString& name, std::size_t characters = ShownText::rowLength);
 // A symbol of the `Symbols` table tinted in `color`; decorative, so it names nothing.

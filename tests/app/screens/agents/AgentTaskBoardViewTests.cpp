@@ -697,8 +697,8 @@ private Q_SLOTS:
     }
 
     // A text of 250,000 bytes on one line: every label of the card draws a bounded start
-    // of it, and the task's detail beside the board draws its start and holds the whole,
-    // read-only, under it.
+    // of it, and the task's detail beside the board draws its start and shows the whole,
+    // read-only, under it at a press.
     void aPageLongTextShowsItsStartOnTheCardAndItsWholeInTheDetail() {
         std::string longText;
         while (longText.size() < 250'000) longText += "Ship the caf\xC3\xA9 ledger export after the auditors\xE2\x80\x99 review ";
@@ -750,10 +750,18 @@ private Q_SLOTS:
             QVERIFY2(shown != nullptr, c.name);
             QVERIFY2(shown->text().startsWith(start), qPrintable(c.name + (": " + shown->text().first(60))));
             QVERIFY2(shown->text().endsWith(QChar(0x2026)), c.name);
+            // The whole is laid out only when asked for, one press away.
+            QVERIFY2(detail->findChild<app::WholeTextView*>() == nullptr, c.name);
+            auto* show = detail->findChild<QPushButton*>(QString(c.detailLabel) + "WholeButton");
+            QVERIFY2(show != nullptr, c.name);
+            show->click();
             auto* wholeView = detail->findChild<app::WholeTextView*>(QString(c.detailLabel) + "Whole");
             QVERIFY2(wholeView != nullptr, c.name);
+            QVERIFY2(wholeView->isVisibleTo(detail), c.name);
             QVERIFY2(wholeView->isReadOnly(), c.name);
             QVERIFY2(wholeView->text() == whole, c.name);
+            show->click();
+            QVERIFY2(!wholeView->isVisibleTo(detail), c.name);
         }
 
         // A short title is the detail's heading itself, with nothing under it.
@@ -763,7 +771,7 @@ private Q_SLOTS:
         auto* title = board.view->columnDetail()->findChild<QLabel*>("detailTitle");
         QVERIFY(title != nullptr);
         QCOMPARE(title->text(), QString::fromStdString(board.store.snapshot().workItems.at(agentfixture::idle).title));
-        QVERIFY(board.view->columnDetail()->findChild<app::WholeTextView*>("detailTitleWhole") == nullptr);
+        QVERIFY(board.view->columnDetail()->findChild<QPushButton*>("detailTitleWholeButton") == nullptr);
     }
 
     void providerFilterIsARowOrAMenuByWidth() {
