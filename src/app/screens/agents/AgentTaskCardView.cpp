@@ -21,6 +21,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 
@@ -31,6 +32,7 @@ using namespace AgentBoardParts;
 namespace {
 
 constexpr double cardRadius = 18;
+constexpr int titleMaximumLines = 4;
 // Narrower than this (a card in a lane narrowed beside the detail column), the age goes
 // under the title, so that the title keeps the card's width and breaks between words.
 constexpr int ageBesideTitleWidth = 240;
@@ -220,6 +222,8 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     headerRow->setSpacing(headerRow->direction() == QBoxLayout::LeftToRight ? 10 : 2);
     auto* title = label(card_.title, 15, QFont::DemiBold, Theme::ink(), header, true);
     title->setObjectName("cardTitle");
+    // A card is read at a glance: a long title stops at the end of its fourth line.
+    static_cast<WrappingLabel*>(title)->setMaximumLines(titleMaximumLines);
     headerRow->addWidget(title, 1, Qt::AlignTop);
     auto* age = label(AgentRelativeTime::bucket(card_.lastReportAt, now, calendar).text(), 12, QFont::Normal, soft,
                       header);
