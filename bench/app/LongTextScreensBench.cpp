@@ -1,8 +1,10 @@
 // The screens that show texts people wrote, each with one text of 250,000 bytes on one line
-// (a blocker's reason, a meeting's title, an assumption's title, a text file's line), over
-// the offscreen platform: opening the screen until it is laid out and painted, selecting
-// the row that holds the text, a resize and a keystroke. A frame is 16 ms; opening or
-// selecting should take under 100 ms. Figures in bench/README.md.
+// (a blocker's reason, a meeting's title, an assumption's title, a text file's line, an
+// agent task's title, a project's name), over the offscreen platform: opening the screen
+// until it is laid out and painted, selecting the row that holds the text, a resize and a
+// keystroke. A frame is 16 ms; opening or selecting should take under 100 ms. Varid Ez's
+// resize is also measured with no long text, to tell what the long one adds. Figures in
+// bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,8 +21,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
+#include "AgentBoardBenchProject.hpp"
 #include "SmokeRun.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
@@ -29,6 +33,9 @@
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
 #include "app/screens/headsup/HeadsUpInspector.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/agents/AgentLaneView.hpp"
+#include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
@@ -42,11 +49,15 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
+#include "support/SharedStoreFixture.hpp"
+#include "support/StoreTestSupport.hpp"
 
 // Named after the file, so the smoke build's joint program compiles the benchmarks in one batch.
 namespace long_text_screens_bench {
@@ -66,7 +77,8 @@ std::string longLine() {
     return line;
 }
 
-enum class Long { blockerReason, meetingTitle, assumptionTitle };
+// `none` is the sample as it is: every text short. `taskTitle` is the agents board's.
+enum class Long { none, blockerReason, meetingTitle, assumptionTitle, taskTitle };
 
 class NoFiles final : public app::FileChooser {
 public:
@@ -109,6 +121,9 @@ struct Sample {
         // The last task in the map's order, so that the blocker chosen below is another.
         for (const auto& [id, item] : snapshot.workItems) assumption.linkedWorkItemIDs = {id};
         switch (which) {
+            case Long::none:
+            case Long::taskTitle:
+                break;
             case Long::blockerReason: {
                 // The first blocker, waiting on the viewer.
                 longItem = snapshot.blockers.begin()->first;
@@ -205,6 +220,13 @@ void BM_LongReasonHeadsUpResize(benchmark::State& state) {
                                     [](WorkspaceStore& store) { return app::ScreenStores::headsUp(store); });
 }
 BENCHMARK(BM_LongReasonHeadsUpResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same screen over the sample with no long text: what a resize costs anyway.
+void BM_ShortTextsHeadsUpResize(benchmark::State& state) {
+    measureResize<app::HeadsUpView>(state, Long::none,
+                                    [](WorkspaceStore& store) { return app::ScreenStores::headsUp(store); });
+}
+BENCHMARK(BM_ShortTextsHeadsUpResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heads-up shown with the long reason's card; its card selected (the inspector built
 // beside the list), then another card outside the measure.
@@ -442,6 +464,202 @@ void BM_LongLineTextPreviewKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongLineTextPreviewKeystroke)->Iterations(counted(40))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The agents board of a shared project with 20 agent tasks, one of them (in progress,
+// blocked) titled with the long line, or every title short.
+struct AgentBoard {
+    testing::StoreHarness harness;
+    std::unique_ptr<WorkspaceStore> store;
+    WorkItemID longTask{"work.2"};
+    WorkItemID other{"work.4"};
+
+    explicit AgentBoard(Long which) {
+        AgentBoardInputs inputs = agent_board_bench::project(20, 100);
+        if (which != Long::none) inputs.snapshot.workItems.at(longTask).title = longLine();
+        auto configuration = harness.configuration(std::move(inputs.snapshot));
+        auto binding = testing::sharedBinding(ProjectBoardMode::personal);
+        binding.eventContractVersion = 5;
+        configuration.sharedProjectBindings = {binding};
+        SharedWorkspace workspace = testing::sharedTeamWorkspace();
+        SharedWorkspaceProject project;
+        project.id = testing::sharedWorkspaceID;
+        workspace.projects.push_back(project);
+        configuration.sharedWorkspaces = {workspace};
+        configuration.loadedSession = testing::sessionOf(testing::viewerUser, "vee@example.com");
+        store = harness.make(std::move(configuration));
+        // The viewer holds every task, so her board shows them all.
+        std::unordered_map<WorkItemID, UUID> owners;
+        TaskResponsibilityState holders;
+        for (const auto& [id, item] : store->snapshot().workItems) {
+            owners.emplace(id, testing::viewerUser);
+            holders.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(
+                                               TaskResponsibility::claimed(testing::viewerUser), item.status));
+        }
+        holders.didLoadWorkspace = true;
+        store->sharedBoard().setSharedTaskResponsibilityState(holders);
+        store->sharedBoard().setSharedTaskOwners(std::move(owners));
+        store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        harness.queue.runUntilIdle();
+    }
+
+    // Whether the board shows the long title's card.
+    static bool showsLongCard(const app::AgentTaskBoardView& view, const WorkItemID& id) {
+        for (int lane = 0; lane < 3; ++lane) {
+            if (view.lane(lane)->card(id) != nullptr) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<app::AgentTaskBoardView> make() {
+        return std::make_unique<app::AgentTaskBoardView>(app::ScreenStores::agentBoard(*store), nullptr,
+                                                         [](const std::string&) {});
+    }
+
+    void settle() {
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The board made, shown at 1100 × 800, laid out and painted, the long title's card in its
+// lane.
+void BM_LongTitleAgentBoardOpen(benchmark::State& state) {
+    AgentBoard board(Long::taskTitle);
+    for (auto _ : state) {
+        auto view = board.make();
+        view->resize(1100, 800);
+        view->show();
+        board.settle();
+        frame(*view);
+        state.PauseTiming();
+        if (!AgentBoard::showsLongCard(*view, board.longTask)) {
+            state.SkipWithError("the long title's card is not shown");
+            break;
+        }
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTitleAgentBoardOpen)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The long title's task selected: its detail column built beside the lanes, laid out and
+// painted; another task selected outside the measure.
+void measureAgentBoardSelect(benchmark::State& state, Long which) {
+    AgentBoard board(which);
+    auto view = board.make();
+    view->resize(1100, 800);
+    view->show();
+    board.settle();
+    for (auto _ : state) {
+        board.store->agents().selectAgentTask(board.longTask);
+        board.settle();
+        frame(*view);
+        state.PauseTiming();
+        board.store->agents().selectAgentTask(board.other);
+        board.settle();
+        state.ResumeTiming();
+    }
+    if (board.store->agents().selectedAgentTaskID() != board.other) state.SkipWithError("the tasks were not selected");
+}
+
+void BM_LongTitleAgentBoardSelect(benchmark::State& state) { measureAgentBoardSelect(state, Long::taskTitle); }
+BENCHMARK(BM_LongTitleAgentBoardSelect)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same task with its title short: what a selection costs anyway.
+void BM_ShortTextsAgentBoardSelect(benchmark::State& state) { measureAgentBoardSelect(state, Long::none); }
+BENCHMARK(BM_ShortTextsAgentBoardSelect)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The board with the long title's task selected (its card and its detail shown), resized.
+void measureAgentBoardResize(benchmark::State& state, Long which) {
+    AgentBoard board(which);
+    auto view = board.make();
+    view->resize(1100, 800);
+    view->show();
+    board.store->agents().selectAgentTask(board.longTask);
+    board.settle();
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        view->resize(narrow ? 940 : 1100, narrow ? 760 : 800);
+        QCoreApplication::processEvents();
+        frame(*view);
+    }
+}
+
+void BM_LongTitleAgentBoardResize(benchmark::State& state) { measureAgentBoardResize(state, Long::taskTitle); }
+BENCHMARK(BM_LongTitleAgentBoardResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShortTextsAgentBoardResize(benchmark::State& state) { measureAgentBoardResize(state, Long::none); }
+BENCHMARK(BM_ShortTextsAgentBoardResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The project switcher over 20 projects, one named with the long line, in a window of
+// 1280 × 820. Reduced motion: no entry animation stands between the overlay and its paint.
+struct Switcher {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+    QWidget host;
+
+    Switcher() {
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        const Instant now = store->projectionNow();
+        std::vector<WorkspaceProject> projects;
+        for (int n = 0; n < 20; ++n) {
+            projects.push_back(WorkspaceProject{ProjectID("project." + std::to_string(n)),
+                                                n == 1 ? longLine() : "Project " + std::to_string(n), now, now,
+                                                now.addingSeconds(-3600.0 * n)});
+        }
+        store->setProjects(std::move(projects));
+        store->setActiveProjectID(ProjectID("project.0"));
+        queue.runUntilIdle();
+        host.resize(1280, 820);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<app::ProjectSwitcherView> make() {
+        return std::make_unique<app::ProjectSwitcherView>(app::ScreenStores::projectSwitcher(*store, true),
+                                                          app::ProjectSwitcherView::Actions{}, &host);
+    }
+};
+
+// The switcher made over the window, shown, laid out and painted.
+void BM_LongNameSwitcherOpen(benchmark::State& state) {
+    Switcher switcher;
+    for (auto _ : state) {
+        auto view = switcher.make();
+        view->show();
+        QCoreApplication::processEvents();
+        frame(*view);
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongNameSwitcherOpen)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window under the shown switcher resized, the switcher laid out and painted.
+void BM_LongNameSwitcherResize(benchmark::State& state) {
+    Switcher switcher;
+    auto view = switcher.make();
+    view->show();
+    QCoreApplication::processEvents();
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        switcher.host.resize(narrow ? 1100 : 1280, narrow ? 760 : 820);
+        QCoreApplication::processEvents();
+        frame(*view);
+    }
+}
+BENCHMARK(BM_LongNameSwitcherResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace long_text_screens_bench

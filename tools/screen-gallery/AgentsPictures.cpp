@@ -1,5 +1,6 @@
-// The Agents surface: its lanes, the stale banner, a task's detail, the stop alert and
-// the expanded sheet, the board before it is ready, and a card per state its owner meets.
+// The Agents surface: its lanes, the stale banner, a task's detail (one with a page-long
+// title too), the stop alert and the expanded sheet, the board before it is ready, and a
+// card per state its owner meets.
 
 #include "ScreenPictures.hpp"
 
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
+
+#include <string>
 
 #include "AgentWindow.hpp"
 #include "GalleryPictures.hpp"
@@ -265,11 +268,29 @@ bool saveOwnerStates(const QDir& folder, Instant now) {
     return written;
 }
 
+// A task titled with one line of 250,000 bytes, selected: its card and the detail's
+// heading show the start, the detail the whole under it once asked.
+bool saveLongTitle(const QDir& folder, Instant now) {
+    AgentWindow shown(now, true, {}, [](WorkspaceStore::Configuration& configuration) {
+        std::string title;
+        while (title.size() < 250'000) title += "Run the checkout suite on staging with every payment provider ";
+        configuration.snapshot.workItems.at(WorkItemID("work.tests")).title = title;
+    });
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+    shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+    shown.store().agents().selectAgentTask(WorkItemID("work.tests"));
+    shown.rest();
+    if (auto* show = shown.window().findChild<QPushButton*>("detailTitleWholeButton")) show->click();
+    shown.rest();
+    return takePicture(folder, "agents-detail-long-title", shown.window());
+}
+
 }  // namespace
 
 bool saveAgents(const QDir& folder) {
     bool written = saveAgentsSurface(folder, pictureTime);
     written = saveBoardStates(folder, pictureTime) && written;
+    written = saveLongTitle(folder, pictureTime) && written;
     return saveOwnerStates(folder, pictureTime) && written;
 }
 

@@ -1,28 +1,36 @@
 // A text of 250,000 bytes on one line (a blocker's reason, a meeting's title, an
-// assumption's title, a task's title, a text file's line) on the screens that show it: each
+// assumption's title, a task's title, a project's name, a text file's line) on the screens
+// that show it: each
 // row or heading draws the start of the text, bounded and ending in an ellipsis, and the
 // whole text is one step away, exactly as written.
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/kit/text/WholeTextView.hpp"
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/screens/projects/ProjectsListRow.hpp"
+#include "app/screens/switcher/ProjectSwitcherCardView.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/shell/ScreenStores.hpp"
+#include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -246,6 +254,67 @@ private Q_SLOTS:
         QVERIFY(glyph->sizeHint().width() < 4'000);
         // The tooltip of a cut title is bounded too.
         QVERIFY(card.toolTip().size() < 4 * qsizetype(ShownText::rowLength));
+    }
+
+    // Where projects are listed (the switcher's card, the projects list's row, the sidebar's
+    // title), a page-long name is drawn and read by its start; the card and the title show
+    // more of it in a bounded tooltip, and the sidebar's rename field more still.
+    void aLongProjectNameShowsItsStartWhereProjectsAreListed() {
+        const std::string name = longLine();
+        // What the narrowest of them (the switcher's card, two short lines) shows of it.
+        const QString start = QString::fromStdString(name).first(14);
+        ProjectSwitcherCard shown;
+        shown.id = ProjectID("project.long");
+        shown.name = name;
+        shown.detail = name;
+        app::ProjectSwitcherCardView card(nullptr);
+        card.setCard(shown);
+        app::ProjectsListRow row;
+        row.present(name, name, false, {});
+        app::EditableProjectTitle title;
+        title.resize(240, 80);
+        title.setName(QString::fromStdString(name));
+
+        struct Case {
+            const char* where;
+            std::function<QString()> text;
+            // Drawn (ends in an ellipsis), or read aloud or as a tooltip (bounded only).
+            bool drawn;
+            qsizetype bound;
+        };
+        const qsizetype line = ShownText::rowLength;
+        const Case cases[] = {
+            {"the switcher card's name", [&] { return card.nameLines().join(' '); }, true, 2 * line},
+            {"the switcher card's name as read", [&] { return card.accessibleName(); }, true, 2 * line},
+            {"the switcher card's tooltip", [&] { return card.toolTip(); }, false, 4 * line},
+            {"the projects row's title", [&] { return row.titleText(); }, true, 2 * line},
+            {"the projects row's subtitle", [&] { return row.subtitleText(); }, true, 2 * line},
+            {"the projects row as read", [&] { return row.accessibleName(); }, false, 4 * line},
+            {"the sidebar's title", [&] { return title.titleLabel()->text(); }, true, 1100},
+            {"the sidebar title's tooltip", [&] { return title.titleLabel()->toolTip(); }, false, 4 * line},
+        };
+        for (const Case& c : cases) {
+            const QString text = c.text();
+            QVERIFY2(text.size() <= c.bound, qPrintable(QString("%1 holds %2 characters").arg(c.where).arg(text.size())));
+            QVERIFY2(text.contains(start), qPrintable(c.where + (": " + text.first(60))));
+            if (c.drawn) QVERIFY2(text.endsWith(ellipsis), c.where);
+        }
+        QVERIFY(card.isNameElided());
+        QCOMPARE(card.nameLines().size(), 2);
+
+        // More of it is one step away: the sidebar's rename field holds as much of it as a
+        // field holds.
+        title.beginEditing();
+        const QString whole = QString::fromStdString(name);
+        QCOMPARE(title.field()->text().size(), std::min(whole.size(), qsizetype(title.field()->maxLength())));
+        QVERIFY(whole.startsWith(title.field()->text()));
+
+        // A short name is drawn whole, with no tooltip.
+        shown.name = "Launch plan";
+        card.setCard(shown);
+        QCOMPARE(card.nameLines(), QStringList{"Launch plan"});
+        QVERIFY(!card.isNameElided());
+        QVERIFY(card.toolTip().isEmpty());
     }
 
     void aTextFileOfOneLongLineIsPreviewedInPiecesAndWhole() {

@@ -50,6 +50,7 @@ void WrappingLabel::changeEvent(QEvent* event) {
 
 void WrappingLabel::forget() const {
     for (auto& entry : cached_) entry.width = -1;
+    for (auto& entry : selectableHeights_) entry.width = -1;
 }
 
 const WrappingLabel::Lines& WrappingLabel::linesFor(int width) const {
@@ -98,7 +99,17 @@ bool WrappingLabel::drawnByQLabel() const {
 }
 
 int WrappingLabel::heightForWidth(int width) const {
-    if (drawnByQLabel()) return QLabel::heightForWidth(width);
+    if (drawnByQLabel()) {
+        const QString& shown = text();
+        const QMargins margins = contentsMargins();
+        for (const auto& entry : selectableHeights_) {
+            if (entry.width == width && entry.margins == margins && entry.text == shown) return entry.height;
+        }
+        auto& slot = selectableHeights_[nextSelectableHeight_];
+        nextSelectableHeight_ = (nextSelectableHeight_ + 1) % selectableHeights_.size();
+        slot = {width, shown, margins, QLabel::heightForWidth(width)};
+        return slot.height;
+    }
     const QMargins margins = contentsMargins();
     const int inner = std::max(0, width - margins.left() - margins.right());
     const auto lineCount = text().isEmpty() ? 0 : std::max<qsizetype>(1, linesFor(inner).lines.size());

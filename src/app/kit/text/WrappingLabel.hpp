@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,16 @@ private:
         Lines lines;
     };
     mutable std::array<Cached, 4> cached_;
+    // QLabel's own height of selectable text at a width: QLabel lays it out anew at every
+    // ask, and a layout pass asks dozens of times.
+    struct SelectableHeight {
+        int width = -1;
+        QString text;
+        QMargins margins;
+        int height = 0;
+    };
+    mutable std::array<SelectableHeight, 4> selectableHeights_;
+    mutable std::size_t nextSelectableHeight_ = 0;
     mutable std::size_t next_ = 0;
 };
 

@@ -3,8 +3,16 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include <string>
+
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/HeightCachedLabel.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
+#include "app/kit/text/WholeTextView.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
@@ -17,7 +25,7 @@ namespace AgentBoardParts {
 
 namespace {
 
-QString escaped(std::string_view text) { return qt(text).toHtmlEscaped(); }
+QString escaped(std::string_view text) { return shown(text).toHtmlEscaped(); }
 
 QString colored(const QString& html, const QColor& color) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(QColor::HexArgb), html);
@@ -26,6 +34,8 @@ QString colored(const QString& html, const QColor& color) {
 }  // namespace
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString shown(std::string_view text, std::size_t characters) { return shownLabelText(text, characters); }
 
 void setColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -39,11 +49,11 @@ QLabel* label(std::string_view text, double points, QFont::Weight weight, const 
               bool wraps) {
     QLabel* out = nullptr;
     if (wraps) {
-        auto* wrapping = new WrappingLabel(qt(text), parent);
+        auto* wrapping = new WrappingLabel(shown(text), parent);
         wrapping->setWordWrap(true);
         out = wrapping;
     } else {
-        out = new QLabel(qt(text), parent);
+        out = new QLabel(shown(text), parent);
     }
     out->setTextFormat(Qt::PlainText);
     out->setFont(Theme::font(points, weight));
@@ -53,13 +63,54 @@ QLabel* label(std::string_view text, double points, QFont::Weight weight, const 
 
 QLabel* elided(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent) {
     // One line, cut with an ellipsis when narrower than its text.
-    auto* out = new WrappingLabel(qt(text), parent);
+    auto* out = new WrappingLabel(shown(text), parent);
     out->setTextFormat(Qt::PlainText);
     out->setWordWrap(false);
     out->setFont(Theme::font(points, weight));
     out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setColor(out, color);
     return out;
+}
+
+QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
+                   const QString& name, std::size_t characters) {
+    const bool cut = ShownText::isElided(text, characters);
+    auto* block = cut ? new QWidget(parent) : nullptr;
+    auto* start = new WrappingLabel(shown(text, characters), cut ? block : parent);
+    start->setWordWrap(true);
+    start->setTextFormat(Qt::PlainText);
+    // The whole is selectable under a start that is cut; a start alone is the whole.
+    if (!cut) start->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    start->setFont(Theme::font(points, weight));
+    start->setObjectName(name);
+    setColor(start, color);
+    if (!cut) return start;
+    block->setObjectName(name + QStringLiteral("Block"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(start);
+    // The whole is one press away, laid out in pieces only when asked for: a selection
+    // that built it at once would lay a page out before the detail shows.
+    auto* show = new QPushButton(QStringLiteral("Show whole text"), block);
+    show->setObjectName(name + QStringLiteral("WholeButton"));
+    InspectorButtons::dressAccentLink(show, "chevron.right");
+    column->addWidget(show, 0, Qt::AlignLeft);
+    QObject::connect(show, &QPushButton::clicked, block,
+                     [block, column, show, name, whole = std::string(text)]() mutable {
+                         auto* view = block->findChild<WholeTextView*>(name + QStringLiteral("Whole"));
+                         if (view == nullptr) {
+                             view = new WholeTextView(whole, block);
+                             view->setObjectName(name + QStringLiteral("Whole"));
+                             column->insertWidget(column->indexOf(show) + 1, view);
+                             view->hide();
+                             std::string().swap(whole);
+                         }
+                         const bool showing = !view->isVisible();
+                         view->setVisible(showing);
+                         show->setText(showing ? QStringLiteral("Hide whole text") : QStringLiteral("Show whole text"));
+                     });
+    return block;
 }
 
 QLabel* symbol(std::string_view name, int points, const QColor& color, QWidget* parent) {
@@ -97,7 +148,7 @@ QWidget* chatLine(const AgentChatLineDisplay& line, ChatLineStyle style, QWidget
             layout->addWidget(app);
         }
         layout->addStretch(0);
-        PlainToolTip::set(row, qt(line.tooltip));
+        PlainToolTip::set(row, shown(line.tooltip));
         return row;
     }
     QString html = QStringLiteral("%1").arg(escaped(line.providerTitle));
@@ -122,7 +173,7 @@ QWidget* chatLine(const AgentChatLineDisplay& line, ChatLineStyle style, QWidget
     layout->setSpacing(4);
     layout->addWidget(symbol(AgentBoardLook::providerSymbol(line.provider), 12, soft, row), 0, Qt::AlignTop);
     // Rich text built only from escaped display texts: the agent's words stay text.
-    auto* text = new QLabel(html, row);
+    auto* text = new HeightCachedLabel(html, row);
     text->setObjectName("chatLineText");
     text->setTextFormat(Qt::RichText);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -130,9 +181,9 @@ QWidget* chatLine(const AgentChatLineDisplay& line, ChatLineStyle style, QWidget
     text->setWordWrap(true);
     text->setFont(Theme::font(13));
     setColor(text, soft);
-    text->setAccessibleName(qt(line.spoken));
+    text->setAccessibleName(shown(line.spoken, 2 * ShownText::rowLength));
     layout->addWidget(text, 1);
-    PlainToolTip::set(row, qt(line.tooltip));
+    PlainToolTip::set(row, shown(line.tooltip));
     return row;
 }
 
@@ -152,7 +203,7 @@ QWidget* eyebrow(const std::optional<AgentStateDisplay>& state, QWidget* parent)
         layout->addWidget(heading);
     }
     layout->addStretch(1);
-    row->setAccessibleName(qt(AgentBoardLook::eyebrowSpoken(state)));
+    row->setAccessibleName(shown(AgentBoardLook::eyebrowSpoken(state)));
     row->setProperty("accessibleRole", QStringLiteral("heading"));
     return row;
 }

@@ -49,7 +49,7 @@ QLabel* makeOutcomeLabel(QWidget* parent) {
 void showOutcome(QLabel* outcome, const AgentControlStates::State& state) {
     outcome->setVisible(state.message.has_value());
     if (!state.message) return;
-    const QString sentence = qt(*state.message);
+    const QString sentence = shown(*state.message);
     setColor(outcome, Theme::color(AgentBoardLook::outcomeColor(state.problem)));
     outcome->setProperty("problem", state.problem);
     if (outcome->text() != sentence) {
@@ -86,7 +86,7 @@ QWidget* stateNote(const AgentOwnerState& state, const std::string& note, QWidge
     auto* text = label(note, 13, QFont::Normal, Theme::inkSoft(), row, true);
     text->setObjectName("stateNoteText");
     layout->addWidget(text, 1);
-    row->setAccessibleName(qt(note));
+    row->setAccessibleName(shown(note));
     return row;
 }
 

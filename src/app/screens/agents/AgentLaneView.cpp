@@ -116,7 +116,7 @@ void AgentLaneView::setContent(std::vector<Entry> entries, std::optional<std::st
     now_ = now;
     calendar_ = calendar;
     note_->setVisible(note.has_value());
-    if (note) note_->setText(AgentBoardParts::qt(*note));
+    if (note) note_->setText(AgentBoardParts::shown(*note));
     // Cards of tasks that left the lane go; the others stay built and are updated in place.
     std::unordered_set<WorkItemID> present;
     present.reserve(entries.size());

@@ -16,10 +16,12 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "app/kit/Theme.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 
@@ -30,6 +32,7 @@ using namespace AgentBoardParts;
 namespace {
 
 constexpr double cardRadius = 18;
+constexpr int titleMaximumLines = 4;
 // Narrower than this (a card in a lane narrowed beside the detail column), the age goes
 // under the title, so that the title keeps the card's width and breaks between words.
 constexpr int ageBesideTitleWidth = 240;
@@ -79,12 +82,18 @@ public:
     int heightForWidth(int width) const override {
         const QMargins margins = contentsMargins();
         const int inner = std::max(1, width - margins.left() - margins.right());
-        return laidOut(shownFor(inner), inner).height + margins.top() + margins.bottom();
+        // A layout pass asks at a few widths many times over: each is laid out once.
+        auto found = heights_.find(inner);
+        if (found == heights_.end()) {
+            if (heights_.size() > 8) heights_.clear();
+            found = heights_.emplace(inner, laidOut(shownFor(inner), inner).height).first;
+        }
+        return found->second + margins.top() + margins.bottom();
     }
     QSize sizeHint() const override {
         // As wide as the text on one line; as tall as it stands at the present width.
-        const int wide = laidOut(html(referent_), 100000).width;
-        return {wide, heightForWidth(width() > 0 ? width() : wide)};
+        if (!wide_) wide_ = laidOut(html(referent_), 100000).width;
+        return {*wide_, heightForWidth(width() > 0 ? width() : *wide_)};
     }
     QSize minimumSizeHint() const override { return {0, heightForWidth(std::max(1, width()))}; }
 
@@ -158,8 +167,11 @@ private:
     QString word_;
     std::optional<QString> referent_;
     QColor soft_;
-    // The text shown at each width asked for lately: a layout pass asks at a few widths.
+    // The text shown and its height at each width asked for lately, and the width of the
+    // whole on one line: a layout pass asks at a few widths.
     mutable std::map<int, QString> shown_;
+    mutable std::map<int, int> heights_;
+    mutable std::optional<int> wide_;
 };
 
 }  // namespace
@@ -210,11 +222,13 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     headerRow->setSpacing(headerRow->direction() == QBoxLayout::LeftToRight ? 10 : 2);
     auto* title = label(card_.title, 15, QFont::DemiBold, Theme::ink(), header, true);
     title->setObjectName("cardTitle");
+    // A card is read at a glance: a long title stops at the end of its fourth line.
+    static_cast<WrappingLabel*>(title)->setMaximumLines(titleMaximumLines);
     headerRow->addWidget(title, 1, Qt::AlignTop);
     auto* age = label(AgentRelativeTime::bucket(card_.lastReportAt, now, calendar).text(), 12, QFont::Normal, soft,
                       header);
     age->setObjectName("cardAge");
-    PlainToolTip::set(age, qt(card_.lastReportText));
+    PlainToolTip::set(age, shown(card_.lastReportText));
     age_ = age;
     headerRow->addWidget(age, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(header);
@@ -229,9 +243,11 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
         stateRow->setContentsMargins(0, 0, 0, 0);
         stateRow->setSpacing(6);
         stateRow->addWidget(symbol(AgentBoardLook::symbolName(card_.state.state), 13, tone, row), 0, Qt::AlignTop);
-        auto* text = new StateText(qt(card_.state.word),
-                                   card_.state.referent ? std::optional(qt(*card_.state.referent)) : std::nullopt, tone,
-                                   soft, row);
+        // The referent's start only: finding how much of it fits two lines lays it out a
+        // few times over.
+        auto* text = new StateText(shown(card_.state.word),
+                                   card_.state.referent ? std::optional(shown(*card_.state.referent)) : std::nullopt,
+                                   tone, soft, row);
         stateRow->addWidget(text, 1);
         layout->addWidget(row);
     }
@@ -254,7 +270,7 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     }
     // The card's lines are read as the card: clicks and the reader go to the button.
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(qt(card_.spoken));
+    setAccessibleName(shown(card_.spoken, 2 * ShownText::rowLength));
     updateGeometry();
 }
 

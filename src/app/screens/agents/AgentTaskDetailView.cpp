@@ -11,6 +11,7 @@
 
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/HeightCachedLabel.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "app/screens/agents/AgentControlRows.hpp"
@@ -26,6 +27,9 @@ namespace dovede::app {
 using namespace AgentBoardParts;
 
 namespace {
+
+// The heading shows two or three lines of a long title; the whole stands under it.
+constexpr std::size_t titleCharacters = 120;
 
 QWidget* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -66,7 +70,7 @@ QPushButton* openButton(std::string_view title, QWidget* parent) {
     button->setObjectName("openButton");
     button->setFont(Theme::font(12));
     InspectorButtons::dressPlain(button);
-    button->setAccessibleName(qt(AgentBoardLook::openAccessibleName(title)));
+    button->setAccessibleName(shown(AgentBoardLook::openAccessibleName(ShownText::elided(title))));
     return button;
 }
 
@@ -86,7 +90,7 @@ QWidget* textBlock(const std::vector<QWidget*>& lines, const std::string& spoken
         line->setParent(block);
         column->addWidget(line);
     }
-    block->setAccessibleName(qt(spoken));
+    block->setAccessibleName(shown(spoken, 2 * ShownText::rowLength));
     return block;
 }
 
@@ -115,21 +119,21 @@ QWidget* checkpointRow(const AgentPhaseRowDisplay& phase, QWidget* parent) {
     if (phase.visibleStatusTitle) lines.push_back(label(*phase.visibleStatusTitle, 12, QFont::Normal, Theme::inkSoft(), nullptr));
     auto* row = rowOf({symbol(look.symbol, 17, Theme::color(look.color), nullptr)}, textBlock(lines, phase.spoken, nullptr),
                       nullptr, parent, "checkpointRow");
-    row->setAccessibleName(qt(phase.spoken));
+    row->setAccessibleName(shown(phase.spoken, 2 * ShownText::rowLength));
     return row;
 }
 
 QWidget* phaseCaption(const AgentProgressPhaseDisplay& phase, QWidget* parent) {
     const auto look = AgentBoardLook::checkpoint(phase.status);
-    auto* text = new QLabel(QStringLiteral("<span style=\"color:%1\">On </span><span style=\"font-weight:500\">%2</span>")
-                                .arg(Theme::inkSoft().name(QColor::HexArgb), qt(phase.title).toHtmlEscaped()),
+    auto* text = new HeightCachedLabel(QStringLiteral("<span style=\"color:%1\">On </span><span style=\"font-weight:500\">%2</span>")
+                                .arg(Theme::inkSoft().name(QColor::HexArgb), shown(phase.title).toHtmlEscaped()),
                             nullptr);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setFont(Theme::font(12));
     setColor(text, Theme::ink());
     auto* row = rowOf({symbol(look.symbol, 12, Theme::color(look.color), nullptr)}, text, nullptr, parent, "phaseCaption");
-    row->setAccessibleName(qt(phase.caption));
+    row->setAccessibleName(shown(phase.caption, 2 * ShownText::rowLength));
     return row;
 }
 
@@ -175,23 +179,20 @@ void AgentTaskDetailView::rebuild(const ZonedCalendar& calendar) {
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(8);
-    auto* title = selectable(label(card.title, 20, QFont::DemiBold, Theme::ink(), header, true));
-    title->setObjectName("detailTitle");
-    headerColumn->addWidget(title);
+    // A page-long title shows its start as the heading and its whole under it.
+    headerColumn->addWidget(paragraph(card.title, 20, QFont::DemiBold, Theme::ink(), header, "detailTitle",
+                                      titleCharacters));
     headerColumn->addWidget(chatLine(card.chatLine, ChatLineStyle::detail, header));
     if (detail_.summary) {
-        auto* summary = selectable(label(*detail_.summary, 14, QFont::Normal, Theme::ink(), header, true));
-        summary->setObjectName("detailSummary");
-        headerColumn->addWidget(summary);
+        headerColumn->addWidget(paragraph(*detail_.summary, 14, QFont::Normal, Theme::ink(), header, "detailSummary"));
     }
     if (detail_.reopenLine) {
         auto* line = label(detail_.reopenLine->text, 13, QFont::Normal, Theme::inkSoft(), header, true);
         line->setObjectName("reopenLine");
         headerColumn->addWidget(line);
         if (detail_.reopenLine->note) {
-            auto* note = selectable(label(*detail_.reopenLine->note, 13, QFont::Normal, Theme::ink(), header, true));
-            note->setObjectName("reopenLineNote");
-            headerColumn->addWidget(note);
+            headerColumn->addWidget(
+                paragraph(*detail_.reopenLine->note, 13, QFont::Normal, Theme::ink(), header, "reopenLineNote"));
         }
     }
     column->addWidget(header);
@@ -251,7 +252,7 @@ void AgentTaskDetailView::rebuild(const ZonedCalendar& calendar) {
     footerColumn->addWidget(divider(footer));
     auto* footerText = label(detail_.footer.text, 12, QFont::Normal, Theme::inkSoft(), footer, true);
     footerText->setObjectName("footerText");
-    PlainToolTip::set(footerText, qt(detail_.footer.tooltip));
+    PlainToolTip::set(footerText, shown(detail_.footer.tooltip));
     footerColumn->addWidget(footerText);
     column->addWidget(footer);
     column->addStretch(1);
@@ -338,9 +339,7 @@ QWidget* AgentTaskDetailView::requestsSection(const AgentDetailSection::Requests
         for (std::size_t i = 0; i < requests.rows.size(); ++i) {
             const auto& request = requests.rows[i];
             if (i > 0) s.box->addWidget(divider(s.outer));
-            auto* prompt = selectable(label(request.prompt, 14, QFont::Normal, Theme::ink(), s.outer, true));
-            prompt->setObjectName("requestPrompt");
-            s.box->addWidget(prompt);
+            s.box->addWidget(paragraph(request.prompt, 14, QFont::Normal, Theme::ink(), s.outer, "requestPrompt"));
             if (std::holds_alternative<AgentRequestDisplay::HeadsUp>(request.action)) {
                 auto* respond = new QPushButton(qt(AgentBoardLook::respondTitle), s.outer);
                 respond->setObjectName("respondButton");
@@ -366,7 +365,7 @@ QWidget* AgentTaskDetailView::blockedSection(const AgentDetailSection::Blocked& 
         caption->setObjectName("blockedCaption");
         s.box->addWidget(caption);
         if (b.waitingOnPerson) s.box->addWidget(label(*b.waitingOnPerson, 14, QFont::Medium, Theme::ink(), s.outer, true));
-        if (b.reason) s.box->addWidget(selectable(label(*b.reason, 14, QFont::Normal, Theme::ink(), s.outer, true)));
+        if (b.reason) s.box->addWidget(paragraph(*b.reason, 14, QFont::Normal, Theme::ink(), s.outer, "blockedReason"));
         for (const auto& mention : b.mentions) {
             s.box->addWidget(divider(s.outer));
             if (const auto* task = std::get_if<AgentMentionDisplay::Task>(&mention.value)) {
@@ -399,7 +398,7 @@ QWidget* AgentTaskDetailView::outputsSection(const AgentDetailSection::Outputs& 
             if (const auto* web = std::get_if<AgentOutputDisplay::Web>(&output.target)) {
                 auto* link = new QToolButton(row);
                 link->setObjectName("outputLink");
-                link->setText(qt(output.title));
+                link->setText(shown(output.title));
                 link->setIcon(QIcon(Symbols::tinted("arrow.up.right.square", 14, Theme::accent())));
                 link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
                 link->setLayoutDirection(Qt::RightToLeft);
@@ -452,9 +451,9 @@ QWidget* AgentTaskDetailView::agentMessagesSection(const AgentDetailSection::Age
             blockColumn->setContentsMargins(0, 0, 0, 0);
             blockColumn->setSpacing(6);
             blockColumn->addWidget(label(message.heading, 12, QFont::Normal, Theme::inkSoft(), block, true));
-            blockColumn->addWidget(selectable(label(message.prompt, 14, QFont::Normal, Theme::ink(), block, true)));
+            blockColumn->addWidget(paragraph(message.prompt, 14, QFont::Normal, Theme::ink(), block, "messagePrompt"));
             if (message.answer) {
-                blockColumn->addWidget(selectable(label(*message.answer, 14, QFont::Normal, Theme::ink(), block, true)));
+                blockColumn->addWidget(paragraph(*message.answer, 14, QFont::Normal, Theme::ink(), block, "messageAnswer"));
             }
             auto* openLinked = new QPushButton(qt(AgentBoardLook::openLinkedTaskTitle), block);
             openLinked->setObjectName("openLinkedTask");
@@ -490,13 +489,13 @@ QWidget* AgentTaskDetailView::section(const AgentDetailSection& entry, const Zon
             [&](const AgentDetailSection::Blocked& blocked) -> QWidget* { return blockedSection(blocked, calendar); },
             [&](const AgentDetailSection::Result& result) -> QWidget* {
                 auto s = insetSection("Result", "resultSection", nullptr);
-                s.box->addWidget(selectable(label(result.text, 14, QFont::Normal, Theme::ink(), s.outer, true)));
+                s.box->addWidget(paragraph(result.text, 14, QFont::Normal, Theme::ink(), s.outer, "resultText"));
                 return s.outer;
             },
             [&](const AgentDetailSection::LatestProgress& progress) -> QWidget* {
                 auto s = insetSection("Latest progress", "latestProgressSection", nullptr);
                 if (progress.phase) s.box->addWidget(phaseCaption(*progress.phase, s.outer));
-                s.box->addWidget(selectable(label(progress.text, 14, QFont::Normal, Theme::ink(), s.outer, true)));
+                s.box->addWidget(paragraph(progress.text, 14, QFont::Normal, Theme::ink(), s.outer, "progressText"));
                 return s.outer;
             },
             [&](const AgentDetailSection::Phases& phases) -> QWidget* {

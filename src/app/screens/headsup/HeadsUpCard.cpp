@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/kit/text/HeightCachedLabel.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/Theme.hpp"
@@ -16,7 +17,7 @@ namespace dovede::app {
 HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
     : ShellCard(20, parent),
       item_(item),
-      sentence_(new QLabel(this)),
+      sentence_(new HeightCachedLabel(this)),
       promptBlock_(new QWidget(this)),
       prompt_(KitLabels::make({}, Theme::font(11.5, QFont::DemiBold), Theme::inkMeta(), promptBlock_)),
       detail_(KitLabels::make({}, Theme::font(14, QFont::Medium), Theme::inkSoft(), promptBlock_)),

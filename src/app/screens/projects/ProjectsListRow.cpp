@@ -8,7 +8,7 @@
 
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
-#include "app/kit/text/QtText.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 
 namespace dovede::app {
 
@@ -53,8 +53,8 @@ QString ProjectsListRow::subtitleText() const { return subtitle_->isHidden() ? Q
 
 QString ProjectsListRow::spokenLabel(const std::string& title, const std::optional<std::string>& subtitle,
                                      Trailing trailing) {
-    QStringList parts{toQString(title)};
-    if (subtitle) parts << toQString(*subtitle);
+    QStringList parts{shownLabelText(title)};
+    if (subtitle) parts << shownLabelText(*subtitle);
     switch (trailing.kind) {
         case Trailing::Kind::badge:
         case Trailing::Kind::count: parts << QString::number(trailing.number); break;
@@ -66,10 +66,10 @@ QString ProjectsListRow::spokenLabel(const std::string& title, const std::option
 
 void ProjectsListRow::present(const std::string& title, const std::optional<std::string>& subtitle, bool isSelected,
                            Trailing trailing) {
-    // Names come from other people: the elided text is set whole, as plain text.
-    const QString titleText = toQString(title);
+    // Names come from other people: set as plain text, their start only (a row is one line).
+    const QString titleText = shownLabelText(title);
     if (title_->text() != titleText) title_->setText(titleText);
-    const QString subtitleText = subtitle ? toQString(*subtitle) : QString();
+    const QString subtitleText = subtitle ? shownLabelText(*subtitle) : QString();
     if (subtitle_->text() != subtitleText) subtitle_->setText(subtitleText);
     const bool changed = selected_ != isSelected || hasSubtitle_ != subtitle.has_value() || !(trailing_ == trailing);
     selected_ = isSelected;

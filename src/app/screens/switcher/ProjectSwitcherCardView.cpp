@@ -6,6 +6,8 @@
 #include <QTextLayout>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/switcher/SwitcherTileLook.hpp"
 #include "core/projections/projects/ProjectSwitcherPresentation.hpp"
@@ -31,9 +33,15 @@ QPixmap symbolPixmap(const std::string& symbol, const QColor& color, qreal ratio
     return *found;
 }
 
-// At most `maxLines` lines of `text` in `width`, the last one elided.
-QStringList wrapped(const QString& text, const QFont& font, int width, int maxLines) {
+QFont nameFont() { return Theme::font(16, QFont::DemiBold); }
+QFont detailFont() { return Theme::font(12.5); }
+QFont modeFont() { return Theme::font(11.5, QFont::DemiBold); }
+
+// At most `maxLines` lines of `text` in `width`, the last one elided; `elided` tells
+// whether some of the text is not drawn.
+QStringList wrapped(const QString& text, const QFont& font, int width, int maxLines, bool& elided) {
     QStringList lines;
+    elided = false;
     QTextLayout layout(text, font);
     layout.beginLayout();
     for (;;) {
@@ -41,8 +49,10 @@ QStringList wrapped(const QString& text, const QFont& font, int width, int maxLi
         if (!line.isValid()) break;
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart());
-            lines << QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width);
+            const QString rest = text.mid(line.textStart()).simplified();
+            const QString last = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            elided = last != rest;
+            lines << last;
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -66,15 +76,29 @@ ProjectSwitcherCardView::ProjectSwitcherCardView(Scheduler* scheduler, QWidget* 
 }
 
 void ProjectSwitcherCardView::setCard(const ProjectSwitcherCard& card) {
-    if (card == card_) return;
-    const bool renamed = card.name != card_.name || card.id != card_.id;
+    if (card == card_ && !nameLines_.isEmpty()) return;
+    const bool renamed = card.name != card_.name || card.id != card_.id || nameLines_.isEmpty();
     card_ = card;
     if (renamed) {
         setObjectName(QStringLiteral("projectSwitcherCard_%1").arg(QString::fromStdString(card_.id.rawValue)));
-        setAccessibleName(QString::fromStdString(card_.name));
+        setAccessibleName(shownLabelText(card_.name));
     }
+    layOutTexts();
     update();
     if (parentWidget()) parentWidget()->update(geometry().adjusted(-24, -24, 24, 24));
+}
+
+void ProjectSwitcherCardView::layOutTexts() {
+    // The card's width is fixed, so its texts are laid out when they change, never on a
+    // paint: the name at most two lines of its start, the others one line.
+    const int textWidth = static_cast<int>(P::cardWidth) - 2 * margin;
+    const bool wasElided = nameElided_;
+    nameLines_ = wrapped(shownLabelText(card_.name), nameFont(), textWidth, 2, nameElided_);
+    nameElided_ = nameElided_ || ShownText::isElided(card_.name);
+    if (nameElided_ || wasElided) PlainToolTip::set(this, nameElided_ ? shownLabelText(card_.name) : QString());
+    detail_ = QFontMetrics(detailFont()).elidedText(shownLabelText(card_.detail), Qt::ElideRight, textWidth);
+    const int modeWidth = textWidth - (card_.modeLabel.symbol.empty() ? 0 : symbolSize + 5);
+    mode_ = QFontMetrics(modeFont()).elidedText(shownLabelText(card_.modeLabel.text), Qt::ElideRight, modeWidth);
 }
 
 ProjectSwitcherCardLook ProjectSwitcherCardView::look() const {
@@ -128,8 +152,7 @@ void ProjectSwitcherCardView::paintEvent(QPaintEvent*) {
     int bottom = height() - margin;
 
     // From the bottom up: the mode label, the detail, the name.
-    const QFont modeFont = Theme::font(11.5, QFont::DemiBold);
-    const QFontMetrics modeMetrics(modeFont);
+    const QFontMetrics modeMetrics(modeFont());
     const QColor modeColor = card_.modeLabel.accented ? Theme::accent() : Theme::inkMeta();
     const QPixmap symbol = symbolPixmap(card_.modeLabel.symbol, modeColor, devicePixelRatioF());
     int modeTop = bottom - modeMetrics.height();
@@ -138,30 +161,25 @@ void ProjectSwitcherCardView::paintEvent(QPaintEvent*) {
         painter.drawPixmap(QPointF(margin, modeTop + (modeMetrics.height() - symbolSize) / 2.0), symbol);
         textLeft += symbolSize + 5;
     }
-    painter.setFont(modeFont);
+    painter.setFont(modeFont());
     painter.setPen(modeColor);
-    const QString mode = modeMetrics.elidedText(QString::fromStdString(card_.modeLabel.text), Qt::ElideRight,
-                                                width() - margin - textLeft);
     painter.drawText(QRect(textLeft, modeTop, width() - margin - textLeft, modeMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, mode);
+                     Qt::AlignLeft | Qt::AlignVCenter, mode_);
     bottom = modeTop - spacing;
 
-    const QFont detailFont = Theme::font(12.5);
-    const QFontMetrics detailMetrics(detailFont);
-    painter.setFont(detailFont);
+    const QFontMetrics detailMetrics(detailFont());
+    painter.setFont(detailFont());
     painter.setPen(Theme::inkMeta());
     const int detailTop = bottom - detailMetrics.height();
     painter.drawText(QRect(margin, detailTop, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     detailMetrics.elidedText(QString::fromStdString(card_.detail), Qt::ElideRight, textWidth));
+                     detail_);
     bottom = detailTop - spacing;
 
-    const QFont nameFont = Theme::font(16, QFont::DemiBold);
-    const QFontMetrics nameMetrics(nameFont);
-    const QStringList lines = wrapped(QString::fromStdString(card_.name), nameFont, textWidth, 2);
-    painter.setFont(nameFont);
+    const QFontMetrics nameMetrics(nameFont());
+    painter.setFont(nameFont());
     painter.setPen(Theme::ink());
-    int lineTop = bottom - static_cast<int>(lines.size()) * nameMetrics.height();
-    for (const QString& line : lines) {
+    int lineTop = bottom - static_cast<int>(nameLines_.size()) * nameMetrics.height();
+    for (const QString& line : nameLines_) {
         painter.drawText(QRect(margin, lineTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          line);
         lineTop += nameMetrics.height();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QString>
+#include <QStringList>
 
 #include "app/kit/EasedAmount.hpp"
 #include "core/models/projects/ProjectSwitcherCard.hpp"
@@ -15,6 +17,8 @@ namespace dovede::app {
 // One project's card in the project switcher: its name (at most two lines), detail line
 // and mode label at the bottom, in the look of its state. Its shadow is the row's to
 // paint (it reaches past the card). Takes no keyboard focus: the overlay holds the keys.
+// A name or detail is laid out from its start only (ShownText), once per change of the
+// card; a name cut short is the card's tooltip, and whole in the sidebar once opened.
 class ProjectSwitcherCardView : public QAbstractButton {
     Q_OBJECT
 
@@ -29,6 +33,9 @@ public:
     ProjectSwitcherCardLook look() const;
 
     QSize sizeHint() const override;
+    // The name's lines as drawn, and whether they leave some of it out.
+    const QStringList& nameLines() const { return nameLines_; }
+    bool isNameElided() const { return nameElided_; }
 
     // The ring of the keyboard's place in the row; repaints only when it changes.
     void setKeyboardRing(bool ringed);
@@ -40,7 +47,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void layOutTexts();
+
     ProjectSwitcherCard card_;
+    QStringList nameLines_;
+    bool nameElided_ = false;
+    QString detail_;
+    QString mode_;
     bool hovered_ = false;
     bool ringed_ = false;
     EasedAmount hover_;

@@ -13,9 +13,11 @@
 #include <QtTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/WholeTextView.hpp"
 #include "app/screens/agents/AgentControlRows.hpp"
 #include "app/screens/agents/AgentControlStates.hpp"
 #include "app/screens/agents/AgentDoneLaneTitle.hpp"
@@ -41,6 +43,7 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/AgentTaskFixture.hpp"
@@ -108,6 +111,11 @@ WorkspaceSnapshot boardSnapshot() {
     return WorkspaceReducer::replay(events);
 }
 
+WorkspaceSnapshot edited(WorkspaceSnapshot snapshot, const std::function<void(WorkspaceSnapshot&)>& edit) {
+    if (edit) edit(snapshot);
+    return snapshot;
+}
+
 SharedWorkspace listedWorkspace() {
     SharedWorkspace workspace = sharedTeamWorkspace();
     SharedWorkspaceProject project;
@@ -128,8 +136,9 @@ struct Board {
     std::vector<std::string> opened;
     std::unique_ptr<app::AgentTaskBoardView> view;
 
-    explicit Board(bool acquired = true, bool stale = false)
-        : shared(harness, boardSnapshot(), ProjectBoardMode::personal), store(*shared.store) {
+    // `edit` changes the fixture's project before the store opens it.
+    explicit Board(bool acquired = true, bool stale = false, const std::function<void(WorkspaceSnapshot&)>& edit = {})
+        : shared(harness, edited(boardSnapshot(), edit), ProjectBoardMode::personal), store(*shared.store) {
         auto binding = sharedBinding(ProjectBoardMode::personal);
         binding.eventContractVersion = 5;
         store.setSharedProjectBindings({binding});
@@ -685,6 +694,84 @@ private Q_SLOTS:
             QVERIFY2(text->text().contains(QString::fromStdString(c.referent).toHtmlEscaped()) == !c.cut, c.name);
             if (c.cut) QVERIFY2(text->height() > line, c.name);
         }
+    }
+
+    // A text of 250,000 bytes on one line: every label of the card draws a bounded start
+    // of it, and the task's detail beside the board draws its start and shows the whole,
+    // read-only, under it at a press.
+    void aPageLongTextShowsItsStartOnTheCardAndItsWholeInTheDetail() {
+        std::string longText;
+        while (longText.size() < 250'000) longText += "Ship the caf\xC3\xA9 ledger export after the auditors\xE2\x80\x99 review ";
+        const QString whole = QString::fromStdString(longText);
+        const QString start = whole.first(40);
+        struct Case {
+            const char* name;
+            WorkItemID task;
+            std::function<void(WorkspaceSnapshot&)> edit;
+            // The card's label that shows the text, if the card shows it.
+            const char* cardLabel;
+            // The detail's label that shows its start; "…Whole" holds it whole.
+            const char* detailLabel;
+        };
+        const Case cases[] = {
+            {"a task's title", agentfixture::idle,
+             [&](WorkspaceSnapshot& snapshot) { snapshot.workItems.at(agentfixture::idle).title = longText; },
+             "cardTitle", "detailTitle"},
+            {"a blocker's reason", agentfixture::blocked,
+             [&](WorkspaceSnapshot& snapshot) { snapshot.blockers.at(agentfixture::blocked).reason = longText; },
+             nullptr, "blockedReason"},
+        };
+        for (const Case& c : cases) {
+            Board board(true, false, c.edit);
+            board.settle();
+            auto* card = board.card(c.task);
+            QVERIFY2(card != nullptr, c.name);
+            for (auto* label : card->findChildren<QLabel*>()) {
+                QVERIFY2(label->text().size() < 4 * qsizetype(ShownText::rowLength), c.name);
+            }
+            QVERIFY2(card->accessibleName().size() <= 2 * qsizetype(ShownText::rowLength), c.name);
+            if (c.cardLabel != nullptr) {
+                auto* shown = card->findChild<QLabel*>(c.cardLabel);
+                QVERIFY2(shown != nullptr, c.name);
+                QVERIFY2(shown->text().startsWith(start), qPrintable(c.name + (": " + shown->text().first(60))));
+                QVERIFY2(shown->text().endsWith(QChar(0x2026)), c.name);
+            }
+
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(30, 20));
+            board.settle();
+            QCOMPARE(board.store.agents().selectedAgentTaskID(), std::optional(c.task));
+            auto* detail = board.view->columnDetail();
+            QVERIFY2(detail != nullptr, c.name);
+            for (auto* label : detail->findChildren<QLabel*>()) {
+                QVERIFY2(label->text().size() < 4 * qsizetype(ShownText::rowLength), c.name);
+                QVERIFY2(label->accessibleName().size() < 4 * qsizetype(ShownText::rowLength), c.name);
+            }
+            auto* shown = detail->findChild<QLabel*>(c.detailLabel);
+            QVERIFY2(shown != nullptr, c.name);
+            QVERIFY2(shown->text().startsWith(start), qPrintable(c.name + (": " + shown->text().first(60))));
+            QVERIFY2(shown->text().endsWith(QChar(0x2026)), c.name);
+            // The whole is laid out only when asked for, one press away.
+            QVERIFY2(detail->findChild<app::WholeTextView*>() == nullptr, c.name);
+            auto* show = detail->findChild<QPushButton*>(QString(c.detailLabel) + "WholeButton");
+            QVERIFY2(show != nullptr, c.name);
+            show->click();
+            auto* wholeView = detail->findChild<app::WholeTextView*>(QString(c.detailLabel) + "Whole");
+            QVERIFY2(wholeView != nullptr, c.name);
+            QVERIFY2(wholeView->isVisibleTo(detail), c.name);
+            QVERIFY2(wholeView->isReadOnly(), c.name);
+            QVERIFY2(wholeView->text() == whole, c.name);
+            show->click();
+            QVERIFY2(!wholeView->isVisibleTo(detail), c.name);
+        }
+
+        // A short title is the detail's heading itself, with nothing under it.
+        Board board;
+        QTest::mouseClick(board.card(agentfixture::idle), Qt::LeftButton, {}, QPoint(30, 20));
+        board.settle();
+        auto* title = board.view->columnDetail()->findChild<QLabel*>("detailTitle");
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->text(), QString::fromStdString(board.store.snapshot().workItems.at(agentfixture::idle).title));
+        QVERIFY(board.view->columnDetail()->findChild<QPushButton*>("detailTitleWholeButton") == nullptr);
     }
 
     void providerFilterIsARowOrAMenuByWidth() {
