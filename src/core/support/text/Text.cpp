@@ -92,6 +92,12 @@ std::string nfc(std::string_view text) {
 
 bool canonicallyEqual(std::string_view lhs, std::string_view rhs) {
     if (lhs == rhs) return true;
+    // Composing a text to NFC changes its UTF-8 length by at most three times either way,
+    // so texts whose lengths are further apart are never equal, and a page-long text is
+    // not normalised only to learn that it differs from a short one.
+    const std::size_t shorter = std::min(lhs.size(), rhs.size());
+    const std::size_t longer = std::max(lhs.size(), rhs.size());
+    if (longer > 9 * shorter) return false;
     if (isPlainASCII(lhs) && isPlainASCII(rhs)) return false;
     return nfc(lhs) == nfc(rhs);
 }

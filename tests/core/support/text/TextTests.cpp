@@ -40,6 +40,19 @@ TEST(Text, CountsUserPerceivedCharacters) {
 TEST(Text, ComparesCanonicallyAndFoldsCase) {
     EXPECT_TRUE(text::canonicallyEqual("caf\u00E9", "cafe\u0301"));
     EXPECT_FALSE(text::canonicallyEqual("cafe", "caf\u00E9"));
+    // The texts furthest apart in length that are still one text: Hangul syllables written
+    // as their jamo take three times the bytes; a Greek letter with three marks nearly so.
+    std::string syllables;
+    std::string jamo;
+    for (int index = 0; index < 1000; ++index) {
+        syllables += "\uD55C";
+        jamo += "\u1112\u1161\u11AB";
+    }
+    EXPECT_EQ(jamo.size(), 3 * syllables.size());
+    EXPECT_TRUE(text::canonicallyEqual(syllables, jamo));
+    EXPECT_TRUE(text::canonicallyEqual("\u1FAF", "\u03A9\u0314\u0342\u0345"));
+    // A page-long text is never one with a short one.
+    EXPECT_FALSE(text::canonicallyEqual(std::string(250'000, 'x') + "\u00E9", "x\u00E9"));
     EXPECT_EQ(text::caseFolded("Stra\u00DFe"), "strasse");
     EXPECT_EQ(text::lowercased("\u00C9COLE"), "\u00E9cole");
     EXPECT_TRUE(text::isValidUTF8("caf\u00E9"));
