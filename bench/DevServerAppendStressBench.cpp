@@ -393,6 +393,9 @@ void floodRun(benchmark::State& state, Flood kind) {
         const auto honestSlice = [&](bool withFlood, std::chrono::milliseconds length) {
             std::atomic<std::int64_t> created{0};
             std::vector<double> honestLongest(honest.size(), 0);
+            // When each honest writer's last answer came: their rate is over their own time,
+            // not the flood's (whose last request may be answered later).
+            std::vector<Clock::time_point> honestEnded(honest.size());
             std::vector<Worker> workers;
             for (std::size_t writer = 0; writer < honest.size(); ++writer) {
                 workers.push_back({honest[writer].token, [&, writer](Client& client, Clock::time_point until) {
@@ -407,6 +410,7 @@ void floodRun(benchmark::State& state, Flood kind) {
                         known = latestOf(answer, known);
                     }
                     honestLongest[writer] = client.longest.count();
+                    honestEnded[writer] = Clock::now();
                 }});
             }
             if (withFlood) {
@@ -428,7 +432,7 @@ void floodRun(benchmark::State& state, Flood kind) {
             longestHonest = std::max(longestHonest, *std::max_element(honestLongest.begin(), honestLongest.end()));
             Tally& tally = withFlood ? flooded : alone;
             tally.created += created;
-            tally.seconds += std::chrono::duration<double>(Clock::now() - started).count();
+            tally.seconds += std::chrono::duration<double>(*std::max_element(honestEnded.begin(), honestEnded.end()) - started).count();
         };
         // Alone and flooded in turn, a slice of about 5 s each, so that the load of the rest
         // of the machine, which drifts over a minute, weighs on both alike.
