@@ -34,8 +34,9 @@
 //   threads, a new command each time: based one behind
 //   or one past the latest sequence it was told (some of which enter the line, and lose or
 //   land), based at 0, based far past the log (both refused on arrival), or releases of no
-//   held task at the latest base (refused once decided). Each reports the honest writers'
-//   rate flooded as a share of their rate alone, and the longest an honest append waited.
+//   held task at the latest base (refused once decided). Alone and flooded alternate in
+//   slices of about 5 s. Each reports the honest writers' rate flooded as a share of their
+//   rate alone, and the longest an honest append waited.
 // Each reports the longest any request waited for its answer (goal: under 20 s), whether
 // every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
 // step runs each for a second on a small board; the measured runs take a minute each.
@@ -379,10 +380,22 @@ void floodRun(benchmark::State& state, Flood kind) {
         double longest = 0;
         double longestHonest = 0;
         std::atomic<std::int64_t> landed{0};
-        // The honest writers' creations per second, without the flood, then with it.
-        const auto honestRate = [&](bool flooded) {
+        std::atomic<std::int64_t> floodSent{0};
+        // The honest writers' creations and the seconds they took, without the flood and
+        // with it.
+        struct Tally {
+            std::int64_t created = 0;
+            double seconds = 0;
+            double rate() const { return seconds > 0 ? static_cast<double>(created) / seconds : 0; }
+        };
+        Tally alone;
+        Tally flooded;
+        const auto honestSlice = [&](bool withFlood, std::chrono::milliseconds length) {
             std::atomic<std::int64_t> created{0};
             std::vector<double> honestLongest(honest.size(), 0);
+            // When each honest writer's last answer came: their rate is over their own time,
+            // not the flood's (whose last request may be answered later).
+            std::vector<Clock::time_point> honestEnded(honest.size());
             std::vector<Worker> workers;
             for (std::size_t writer = 0; writer < honest.size(); ++writer) {
                 workers.push_back({honest[writer].token, [&, writer](Client& client, Clock::time_point until) {
@@ -397,15 +410,17 @@ void floodRun(benchmark::State& state, Flood kind) {
                         known = latestOf(answer, known);
                     }
                     honestLongest[writer] = client.longest.count();
+                    honestEnded[writer] = Clock::now();
                 }});
             }
-            if (flooded) {
+            if (withFlood) {
                 for (int index = 0; index < 4; ++index) {
-                    workers.push_back({flooder.token, [&project, &landed, kind, index](Client& client, Clock::time_point until) {
+                    workers.push_back({flooder.token, [&project, &landed, &floodSent, kind, index](Client& client, Clock::time_point until) {
                         std::int64_t known = 0;
                         for (std::int64_t round = 0; Clock::now() < until; ++round) {
                             const Answer answer = client.call(
                                 "POST", project.eventsPath(), appendBody(floodBase(kind, known, round, index), floodCommand(kind)));
+                            ++floodSent;
                             if (answer.status == 200) ++landed;
                             known = latestOf(answer, known);
                         }
@@ -413,18 +428,28 @@ void floodRun(benchmark::State& state, Flood kind) {
                 }
             }
             const auto started = Clock::now();
-            longest = std::max(longest, runUntil(server, started + std::chrono::milliseconds(runTime(state)) / 2, workers));
+            longest = std::max(longest, runUntil(server, started + length, workers));
             longestHonest = std::max(longestHonest, *std::max_element(honestLongest.begin(), honestLongest.end()));
-            return static_cast<double>(created) / std::chrono::duration<double>(Clock::now() - started).count();
+            Tally& tally = withFlood ? flooded : alone;
+            tally.created += created;
+            tally.seconds += std::chrono::duration<double>(*std::max_element(honestEnded.begin(), honestEnded.end()) - started).count();
         };
-        const double alone = honestRate(false);
-        const double flooded = honestRate(true);
+        // Alone and flooded in turn, a slice of about 5 s each, so that the load of the rest
+        // of the machine, which drifts over a minute, weighs on both alike.
+        const auto total = std::chrono::duration_cast<std::chrono::milliseconds>(runTime(state));
+        const auto slices = std::max<std::int64_t>(1, total.count() / 10'000);
+        const auto slice = total / (2 * slices);
+        for (std::int64_t index = 0; index < slices; ++index) {
+            honestSlice(false, slice);
+            honestSlice(true, slice);
+        }
         report(state, longest, poller.finish());
-        state.counters["honest_per_s_alone"] = alone;
-        state.counters["honest_per_s_flooded"] = flooded;
-        state.counters["flooded_over_alone"] = alone > 0 ? flooded / alone : 0;
+        state.counters["honest_per_s_alone"] = alone.rate();
+        state.counters["honest_per_s_flooded"] = flooded.rate();
+        state.counters["flooded_over_alone"] = alone.rate() > 0 ? flooded.rate() / alone.rate() : 0;
         state.counters["honest_longest_wait_s"] = longestHonest;
-        state.counters["flood_landed"] = static_cast<double>(landed.load());
+        state.counters["flood_landed_per_s"] = flooded.seconds > 0 ? static_cast<double>(landed.load()) / flooded.seconds : 0;
+        state.counters["flood_sent_per_s"] = flooded.seconds > 0 ? static_cast<double>(floodSent.load()) / flooded.seconds : 0;
     }
 }
 

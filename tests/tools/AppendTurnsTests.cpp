@@ -421,5 +421,97 @@ TEST(AppendTurns, AMemberRefusedOnArrivalWhileDueHoldsNobodyUntilItIsToldAgain) 
     EXPECT_EQ(turns.wait("honest", 6, start + 5ms), start + 5ms + hold);
 }
 
+TEST(AppendTurns, AMemberThatLosesAndGoesSilentHoldsNobodyAgainForAWhile) {
+    // "s" loses the write of 4 and never comes back: "h" waits for it once, until its hold
+    // ends, and writes 5.
+    AppendTurns turns(hold);
+    turns.waiting("s", 3, start);
+    turns.stored(4, start);
+    turns.refused("s", 4, true, start);
+    EXPECT_EQ(turns.wait("h", 4, start + 1ms), start + hold);
+    turns.stored(5, start + hold);
+
+    // Round after round it sends one append at the latest base, loses it to a write in
+    // flight and goes silent again: nobody waits for it any more.
+    TimePoint now = start + hold;
+    std::int64_t latest = 5;
+    for (int round = 0; round < 20; ++round, latest += 2, now += 3ms) {
+        SCOPED_TRACE(round);
+        turns.waiting("s", latest, now + 1ms);
+        turns.stored(latest + 1, now + 2ms);
+        turns.refused("s", latest + 1, true, now + 2ms);
+        EXPECT_EQ(turns.wait("h", latest + 1, now + 2ms), std::nullopt);
+        turns.stored(latest + 2, now + 3ms);
+    }
+    // Nor after it lands a write in between.
+    turns.waiting("s", latest, now);
+    turns.answered("s", true);
+    turns.stored(latest + 1, now);
+    turns.waiting("s", latest + 1, now + 1ms);
+    turns.stored(latest + 2, now + 2ms);
+    turns.refused("s", latest + 2, true, now + 2ms);
+    EXPECT_EQ(turns.wait("h", latest + 2, now + 2ms), std::nullopt);
+    // Still, when it is in the server it takes its turn ahead of a newcomer.
+    turns.waiting("s", latest + 2, now + 3ms);
+    turns.waiting("newcomer", latest + 2, now + 3ms);
+    EXPECT_LT(turns.ticketOf("s"), turns.ticketOf("newcomer"));
+    turns.answered("s", true);
+    turns.answered("newcomer", true);
+
+    // Once that time is over, a loss holds the others again, for one hold.
+    const TimePoint later = start + hold + hold * AppendTurns::passedOverFor;
+    latest += 2;
+    turns.waiting("s", latest, later);
+    turns.stored(latest + 1, later + 1ms);
+    turns.refused("s", latest + 1, true, later + 1ms);
+    EXPECT_EQ(turns.wait("h", latest + 1, later + 2ms), later + 1ms + hold);
+}
+
+TEST(AppendTurns, OnlyAMemberThatWasNotBackWhenItsHoldEndedIsPassedOver) {
+    // "a" loses the write of 4 at `start`; then as the case says, until it loses another
+    // write: is "b" to wait for it then?
+    struct Case {
+        std::string name;
+        // When "a" is back in the server (none: not back before the next write).
+        std::optional<std::chrono::microseconds> backAt;
+        // When the next write is stored.
+        std::chrono::microseconds storedAt;
+        bool waitedFor;
+    };
+    const std::vector<Case> cases = {
+        {"back at once", 100us, 1ms, true},
+        {"back just before its hold ends", hold - 1us, hold, true},
+        {"back after its hold ended, before the next write", hold + 1ms, hold + 2ms, true},
+        {"the next write stored while its hold ran, then back", 3ms, 2ms, true},
+        {"not back when the next write is stored after its hold", std::nullopt, hold, false},
+        {"not back, the next write long after its hold", std::nullopt, 10 * hold, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppendTurns turns(hold);
+        turns.waiting("a", 3, start);
+        turns.stored(4, start);
+        turns.refused("a", 4, true, start);
+        std::int64_t latest = 4;
+        const auto next = [&] { turns.stored(++latest, start + c.storedAt); };
+        if (c.backAt && *c.backAt < c.storedAt) {
+            turns.waiting("a", latest, start + *c.backAt);
+            next();
+        } else {
+            next();
+            // Back, it is told the newer sequence and catches up.
+            if (c.backAt) turns.refused("a", latest, false, start + *c.backAt);
+            turns.waiting("a", latest, start + c.storedAt + 1ms);
+            turns.stored(++latest, start + c.storedAt + 1ms);
+        }
+        // It loses again; "b" asks at once.
+        const TimePoint lost = start + c.storedAt + 2ms;
+        turns.stored(++latest, lost);
+        turns.refused("a", latest, true, lost);
+        const auto waits = turns.wait("b", latest, lost);
+        EXPECT_EQ(waits, c.waitedFor ? std::optional(lost + hold) : std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace dovede::devserver

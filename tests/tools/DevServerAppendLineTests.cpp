@@ -1,7 +1,8 @@
 // A shared project's line of writers over real HTTP: a take waits for the leave of its own
 // sender under the same turn and is then decided as a stranger's; a request whose turn does
 // not come within its bound gets the server's overload answer while everything else is
-// answered.
+// answered; one account's appends past its bound are refused at once while another's are
+// served.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,12 +14,14 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "devserver/ProjectLogs.hpp"
+#include "devserver/logs/AppendsInFlight.hpp"
 #include "support/InProcessDevServer.hpp"
 
 namespace dovede::devserver {
@@ -30,6 +33,7 @@ using Answer = testing::DevServerAnswer;
 struct Account {
     std::string email;
     std::string token;
+    std::string id;
 };
 
 // Holds the next project turn that reaches it (a write just committed, or a membership
@@ -82,7 +86,7 @@ struct LineServer : Gated, testing::InProcessDevServer {
     Account account(const std::string& email) {
         const Answer signedUp = caller.signup(email);
         if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
-        return Account{email, signedUp.body["access_token"]};
+        return Account{email, signedUp.body["access_token"], signedUp.body["user"]["id"]};
     }
     Answer call(const Account& who, std::string method, std::string path, std::optional<json> body = {}) {
         return caller.call(std::move(method), std::move(path), std::move(body), who.token);
@@ -115,6 +119,13 @@ struct LineServer : Gated, testing::InProcessDevServer {
         if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.text);
     }
 };
+
+// What `call` answers, asked from a thread (so a connection) of its own.
+Answer onItsOwnConnection(const std::function<Answer()>& call) {
+    Answer answer;
+    std::thread([&] { answer = call(); }).join();
+    return answer;
+}
 
 WorkspaceCommand creation(const std::string& title) {
     return WorkspaceCommand::CreateWorkItem{WorkspaceCommandID(UUID::random().lowercaseString()), title, "",
@@ -167,7 +178,9 @@ TEST(DevServerAppendLine, ATakeSentWhileItsSenderLeavesIsDecidedAfterTheLeaveAsA
 TEST(DevServerAppendLine, AnAppendWhoseTurnDoesNotComeWithinItsBoundIsAnsweredBusyWhileTheServerAnswersOthers) {
     LineServer s(std::chrono::milliseconds(0));
     const Account owner = s.account("owner@example.com");
-    const json workspace = s.workspace(owner, "personal");
+    const Account bea = s.account("bea@example.com");
+    const json workspace = s.workspace(owner, "collective");
+    s.join(owner, workspace, bea);
 
     // A write of the project is committed and its turn held.
     s.gate.holdNext();
@@ -176,12 +189,12 @@ TEST(DevServerAppendLine, AnAppendWhoseTurnDoesNotComeWithinItsBoundIsAnsweredBu
     s.gate.waitUntilHolding();
 
     // An append that would wait for it gets the overload answer, at once here.
-    const Answer waiting = s.append(owner, workspace, 0, creation("Second"));
+    const Answer waiting = s.append(bea, workspace, 0, creation("Second"));
     EXPECT_EQ(waiting.status, 503) << waiting.text;
     EXPECT_EQ(waiting.body["detail"]["code"], "server_busy") << waiting.text;
     EXPECT_EQ(waiting.header("Retry-After"), "1");
     // A base past the log is refused on arrival, and the account route is answered.
-    const Answer ahead = s.append(owner, workspace, 5, creation("Ahead"));
+    const Answer ahead = s.append(bea, workspace, 5, creation("Ahead"));
     EXPECT_EQ(ahead.status, 409) << ahead.text;
     EXPECT_EQ(ahead.body["detail"]["latest_sequence"], 0) << ahead.text;
     EXPECT_EQ(s.call(owner, "GET", "/api/v1/auth/me").status, 200);
@@ -194,6 +207,67 @@ TEST(DevServerAppendLine, AnAppendWhoseTurnDoesNotComeWithinItsBoundIsAnsweredBu
     const Answer next = s.append(owner, workspace, 1, creation("Third"));
     EXPECT_EQ(next.status, 200) << next.text;
     EXPECT_EQ(next.body["latest_sequence"], 2) << next.text;
+}
+
+TEST(DevServerAppendLine, AnAccountsAppendsPastItsBoundAreRefusedAtOnceWhileAnotherAccountsAppendIsServed) {
+    LineServer s;
+    const Account ann = s.account("ann@example.com");
+    const Account bob = s.account("bob@example.com");
+    const json annsProject = s.workspace(ann, "personal");
+    const json annsOther = s.workspace(ann, "personal");
+    const json bobsProject = s.workspace(bob, "personal");
+    const AppendsInFlight& inFlight = s.server->appendsInFlight();
+
+    // Ann's append is being handled (its write committed, its project's turn held), and
+    // her next one waits for it.
+    s.gate.holdNext();
+    std::optional<Answer> first;
+    std::thread writing([&] { first = s.append(ann, annsProject, 0, creation("First")); });
+    s.gate.waitUntilHolding();
+    EXPECT_EQ(inFlight.handled(ann.id), 1u);
+    std::optional<Answer> second;
+    std::thread waiting([&] { second = s.append(ann, annsProject, 1, creation("Second")); });
+    while (inFlight.waiting(ann.id) < 1) std::this_thread::yield();
+
+    // Any more of hers, to whichever project and however based, is refused at once, before
+    // anything else is read for it.
+    struct Extra {
+        std::string name;
+        const json& workspace;
+        std::int64_t base;
+    };
+    const std::vector<Extra> extras = {
+        {"the same project, at the latest base", annsProject, 1},
+        {"the same project, based past the log", annsProject, 9},
+        {"another project of hers", annsOther, 0},
+    };
+    for (const auto& extra : extras) {
+        SCOPED_TRACE(extra.name);
+        // Each from a connection of its own: a refused one's connection is read again only
+        // after the pause it was told.
+        const Answer refused = onItsOwnConnection([&] { return s.append(ann, extra.workspace, extra.base, creation("Extra")); });
+        EXPECT_EQ(refused.status, 429) << refused.text;
+        EXPECT_EQ(refused.body["detail"]["code"], "too_many_appends") << refused.text;
+        EXPECT_EQ(refused.header("Retry-After"), "1");
+    }
+    // Bob's append is served meanwhile, and so is Ann's own account route.
+    const Answer bobs = s.append(bob, bobsProject, 0, creation("Bob's"));
+    EXPECT_EQ(bobs.status, 200) << bobs.text;
+    EXPECT_EQ(s.call(ann, "GET", "/api/v1/auth/me").status, 200);
+    EXPECT_EQ(inFlight.handled(bob.id), 0u);
+
+    // Once hers is answered the one waiting is handled.
+    s.gate.release();
+    writing.join();
+    waiting.join();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->status, 200) << first->text;
+    EXPECT_EQ(second->status, 200) << second->text;
+    EXPECT_EQ(second->body["latest_sequence"], 2) << second->text;
+    EXPECT_EQ(inFlight.handled(ann.id), 0u);
+    EXPECT_EQ(inFlight.waiting(ann.id), 0u);
+    const Answer next = s.append(ann, annsOther, 0, creation("Next"));
+    EXPECT_EQ(next.status, 200) << next.text;
 }
 
 }  // namespace

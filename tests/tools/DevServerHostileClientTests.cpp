@@ -520,6 +520,44 @@ TEST(DevServerHostileClients, SlowHeaderSectionsAreCutOffAndHoldNoWorker) {
     expectAnswersAnotherClient(f.port());
 }
 
+TEST(DevServerHostileClients, AConnectionToldToComeBackLaterIsReadAgainOnlyThen) {
+    // Every append of the account is past its bound here: refused at once, come back in a
+    // second.
+    FrontEndTestClock clock;
+    HostileFixture f([&clock](DevServerOptions& options) {
+        options.appendsPerAccount = 0;
+        options.appendsWaitingPerAccount = 0;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
+    const std::string body = json{{"base_sequence", 0},
+                                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
+                                                  WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "",
+                                                  WorkStatus::backlog, ""})},
+                                  {"producer_contract", "dovede.lifecycle.v2"}}
+                                 .dump();
+    const std::string append = "POST " + f.projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                               f.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    RawConnection flooding(f.port());
+    ASSERT_TRUE(flooding.send(append));
+    const std::string refused = flooding.receive(2s);
+    EXPECT_EQ(statusOf(refused), 429) << refused;
+    EXPECT_EQ(headerOf(refused, "Retry-After"), "1") << refused;
+
+    // Sent again at once on the same connection, it waits in the socket while the server
+    // answers others; once the second has passed it is read and answered.
+    ASSERT_TRUE(flooding.send(append));
+    expectAnswersAnotherClient(f.port());
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(flooding.readable());
+    clock.pass(999ms);
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(flooding.readable());
+    clock.pass(1ms);
+    const std::string again = flooding.receive(3s);
+    EXPECT_EQ(statusOf(again), 429) << again;
+}
+
 TEST(DevServerHostileClients, IdleConnectionsQueueNobody) {
     // Idle connections are kept long enough to be in the way of the request.
     HostileFixture f([](DevServerOptions& options) { options.connections.idleTimeout = 30s; });

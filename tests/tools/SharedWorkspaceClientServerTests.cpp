@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/models/sync/SharedWriteError.hpp"
+#include "core/models/sync/SharedWriteFailureKind.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
@@ -38,10 +41,13 @@ struct Account {
 // The server started for tests (its fault script on, its delays recorded, not slept) and
 // one client per test.
 struct Wire {
-    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) {
-        options.testFaults = true;
-        options.sleeper = [](std::chrono::milliseconds) {};
-    }};
+    explicit Wire(std::function<void(devserver::DevServerOptions&)> more = {})
+        : server([more](devserver::DevServerOptions& options) {
+              options.testFaults = true;
+              options.sleeper = [](std::chrono::milliseconds) {};
+              if (more) more(options);
+          }) {}
+    testing::InProcessDevServer server;
     ManualMainQueue queue;
     InlineBackgroundExecutor executor;
     SharedWorkspaceAPIClient client{server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue};
@@ -737,6 +743,25 @@ std::optional<Json> asFault(const testing::SharedWorkspaceWireCases::ServerError
         else return std::nullopt;
     }
     return fault;
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, AnAppendPastItsAccountsBoundIsAFailureThatMayPassNotARefusal) {
+    // Every append of the account is past its bound here.
+    Wire wire([](devserver::DevServerOptions& options) {
+        options.appendsPerAccount = 0;
+        options.appendsWaitingPerAccount = 0;
+    });
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const auto refused =
+        wire.run(wire.client.appendCommand(workspace.id, workspace.projects[0].id, 0, createTask("Plan"), ann.token));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), Error::server(429, "Your earlier changes to shared projects are still being saved. Try "
+                                                  "again shortly."));
+    // The application keeps the change and says why it was not sent, as for a failed
+    // transfer; it does not drop it as a rule's refusal.
+    EXPECT_EQ(SharedWriteFailureClassification::classify(SharedWriteError{refused.error()}, SharedWriteStage::send),
+              SharedWriteFailureKind::transport);
 }
 
 TEST(SharedWorkspaceClientAgainstDevServer, ScriptedFailuresArriveAsTheirErrors) {

@@ -1482,16 +1482,35 @@ TEST(WorkspaceServer, WorldModelEnvelopesAreAcceptedOnceAndCheckedOneByOne) {
     expectError(server.call(ann, "POST", "/world-model/ingest/dovede", envelope), 422, std::nullopt);
 }
 
-// Clients that append until they have `perClient` acknowledged events each, re-reading
-// the latest sequence after every refusal, as the app's stale-sequence recovery does.
-// Returns the acknowledged event ids by sequence.
-std::map<std::int64_t, std::string> appendConcurrently(const std::string& baseURL, const std::string& token,
-                                                       const std::string& eventsPath, int clients, int perClient,
+// The tokens of `count` new members of the owner's workspace: concurrent writers are
+// different members (an account has one append under way at a time, and one waiting).
+std::vector<std::string> memberTokens(testing::DevServerCaller& caller, const std::string& ownerToken,
+                                      const std::string& workspaceID, int count) {
+    std::vector<std::string> tokens;
+    for (int index = 0; index < count; ++index) {
+        const std::string email = "writer." + std::to_string(index) + "@example.com";
+        const std::string token = caller.signup(email).body["access_token"];
+        const Answer invited =
+            caller.call("POST", "/api/v1/workspaces/" + workspaceID + "/invites", json{{"email", email}}, ownerToken);
+        const Answer accepted =
+            caller.call("POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept", {}, token);
+        if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.text);
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// Clients, one per token, that append until they have `perClient` acknowledged events each,
+// re-reading the latest sequence after every refusal, as the app's stale-sequence recovery
+// does. Returns the acknowledged event ids by sequence.
+std::map<std::int64_t, std::string> appendConcurrently(const std::string& baseURL, const std::vector<std::string>& tokens,
+                                                       const std::string& eventsPath, int perClient,
                                                        std::atomic<bool>& stop, std::atomic<int>& appended) {
     std::mutex mutex;
     std::map<std::int64_t, std::string> acknowledged;
     std::vector<std::thread> threads;
-    for (int client = 0; client < clients; ++client) {
+    for (std::size_t client = 0; client < tokens.size(); ++client) {
+        const std::string& token = tokens[client];
         threads.emplace_back([&, client] {
             testing::DevServerCaller caller{baseURL};
             std::int64_t base = 0;
@@ -1540,8 +1559,9 @@ TEST(WorkspaceServer, EightConcurrentClientsGetGapFreeSequences) {
     const json workspace = server.workspace(ann);
     std::atomic<bool> stop{false};
     std::atomic<int> appended{0};
+    const auto writers = memberTokens(server.caller, ann.token, workspace["id"], 8);
     const auto acknowledged =
-        appendConcurrently(server.caller.baseURL, ann.token, server.eventsPath(workspace), 8, 12, stop, appended);
+        appendConcurrently(server.caller.baseURL, writers, server.eventsPath(workspace), 12, stop, appended);
     EXPECT_EQ(acknowledged.size(), 8u * 12u);
     const Answer listed = server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0");
     EXPECT_EQ(listed.body.size(), acknowledged.size());
@@ -1563,11 +1583,12 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
         ASSERT_EQ(created.status, 200) << created.text;
         eventsPath = "/api/v1/workspaces/" + created.body["id"].get<std::string>() + "/projects/" +
                      created.body["projects"][0]["id"].get<std::string>() + "/events";
+        const auto members = memberTokens(caller, token, created.body["id"], 8);
         std::atomic<bool> stop{false};
         std::atomic<int> appended{0};
         std::atomic<bool> finished{false};
         std::thread writers([&] {
-            acknowledged = appendConcurrently(process.baseURL, token, eventsPath, 8, 1000, stop, appended);
+            acknowledged = appendConcurrently(process.baseURL, members, eventsPath, 1000, stop, appended);
             finished = true;
         });
         // Kill it mid-stream, once enough writes are acknowledged: count them, not the clock.

@@ -15,6 +15,13 @@ AppendTurns::Place& AppendTurns::placeOf(const std::string& member, std::int64_t
     return found->second;
 }
 
+void AppendTurns::tell(Place& place, std::int64_t latest, TimePoint now) {
+    place.told = latest;
+    place.toldAt = now;
+    place.gaveUpHold = false;
+    place.judged = false;
+}
+
 void AppendTurns::waiting(const std::string& member, std::int64_t latest, TimePoint now) {
     ++placeOf(member, latest, now).present;
 }
@@ -43,11 +50,7 @@ void AppendTurns::refused(const std::string& member, std::int64_t base, std::int
     Place& place = placeOf(member, latest, now);
     if (counted) --place.present;
     // A resend behind what it was told renews nothing: its hold runs out as it would have.
-    if (counted || !known || base >= place.told) {
-        place.told = latest;
-        place.toldAt = now;
-        place.gaveUpHold = false;
-    }
+    if (counted || !known || base >= place.told) tell(place, latest, now);
     if (places_.size() > keptPlaces) forgetPlacesNotDue(latest, now);
 }
 
@@ -69,20 +72,30 @@ void AppendTurns::answered(const std::string& member, bool counted) {
     if (found == places_.end()) return;
     Place& place = found->second;
     if (counted) --place.present;
-    if (place.present <= 0) {
-        places_.erase(found);
+    // Its other appends in the server wait behind every member now in the line (and so
+    // does its next one, while it is remembered as passed over).
+    if (counted) place.ticket = nextTicket_++;
+    if (place.present > 0) return;
+    if (place.passedOverUntil > place.toldAt) {
+        // Kept while it is passed over, holding nobody: its next loss holds nobody either.
+        place.told = std::numeric_limits<std::int64_t>::min();
+        place.judged = true;
         return;
     }
-    // Its other appends in the server wait behind every member now in the line.
-    if (counted) place.ticket = nextTicket_++;
+    places_.erase(found);
 }
 
 void AppendTurns::stored(std::int64_t latest, TimePoint now) {
     for (auto& [member, place] : places_) {
-        if (place.present == 0) continue;
-        place.told = latest;
-        place.toldAt = now;
-        place.gaveUpHold = false;
+        if (place.present > 0) {
+            tell(place, latest, now);
+            continue;
+        }
+        if (place.judged || place.told >= latest) continue;
+        // Told before this write and not back since: had its hold ended before it, the
+        // member did not come back in time (whether or not anyone waited for it).
+        place.judged = true;
+        if (!place.gaveUpHold && now >= place.toldAt + hold_) place.passedOverUntil = now + hold_ * passedOverFor;
     }
 }
 

@@ -31,6 +31,11 @@ namespace dovede::devserver {
 // takes no more turns than each of the others who wait, nor holds them back by more than
 // one hold for appends it never sends again.
 //
+// A member that was due back and did not come back within its hold (a loser gone silent)
+// is not waited for again for `passedOverFor` holds, whatever it sends meanwhile: a member
+// that loses and goes silent, round after round, holds the others back once in that time,
+// not once a round. Coming back later, it still takes its turn when it is in the server.
+//
 // Only a member catching up keeps its hold: one whose append is based on the sequence it
 // was last told. A refusal of one based on an older sequence leaves its place as it was,
 // so the hold it holds ends one round after it was told, whatever it sends meanwhile; and
@@ -48,6 +53,8 @@ public:
     // Places kept for members with no append in the server: beyond this many, those no
     // longer due are forgotten (they lose their place, not their chance).
     static constexpr std::size_t keptPlaces = 256;
+    // How many holds a member that did not come back within its hold goes without one.
+    static constexpr int passedOverFor = 50;
 
     explicit AppendTurns(std::chrono::microseconds hold) : hold_(hold) {}
 
@@ -76,10 +83,12 @@ public:
     bool refusedOnArrival(const std::string& member);
     // An append of the member is answered otherwise (taken, replayed, refused for another
     // reason): that was the member's turn, and its place goes to the end of the line (it
-    // leaves the line once no append of it is in the server). `counted` as above.
+    // leaves the line once no append of it is in the server, unless it is passed over: then
+    // it stays, holding nobody). `counted` as above.
     void answered(const std::string& member, bool counted);
     // A write of the project was stored at `latest`: the appends in the server are all stale
-    // by it and will be told so, due back with that sequence.
+    // by it and will be told so, due back with that sequence. A member that was due back
+    // before it and is not in the server, its hold over, did not come back in time.
     void stored(std::int64_t latest, TimePoint now);
 
     std::size_t places() const { return places_.size(); }
@@ -94,10 +103,17 @@ private:
         TimePoint toldAt{};
         // Refused on arrival since it was last told: it holds nobody.
         bool gaveUpHold = false;
+        // Whether it came back within its hold was judged since it was last told.
+        bool judged = false;
+        // It did not come back within a hold: until then it holds nobody.
+        TimePoint passedOverUntil{};
     };
     bool due(const Place& place, std::int64_t latest, TimePoint now) const {
-        return place.present > 0 || (!place.gaveUpHold && place.told == latest && now < place.toldAt + hold_);
+        return place.present > 0 || (!place.gaveUpHold && place.told == latest && now < place.toldAt + hold_ &&
+                                     now >= place.passedOverUntil);
     }
+    // Told `latest` at `now`: due back with it (unless passed over).
+    static void tell(Place& place, std::int64_t latest, TimePoint now);
     Place& placeOf(const std::string& member, std::int64_t latest, TimePoint now);
     void forgetPlacesNotDue(std::int64_t latest, TimePoint now);
 

@@ -2,6 +2,7 @@
 
 #include "core/support/files/LargeBlocks.hpp"
 
+#include "devserver/front/ConnectionRest.hpp"
 #include "devserver/front/LaterAnswer.hpp"
 #include "devserver/front/RequestTarget.hpp"
 
@@ -66,6 +67,20 @@ thread_local std::unique_ptr<LaterAnswerBody>* laterAnswerSlot = nullptr;
 bool answerLater(std::unique_ptr<LaterAnswerBody>& body) {
     if (laterAnswerSlot == nullptr || *laterAnswerSlot || !body) return false;
     *laterAnswerSlot = std::move(body);
+    return true;
+}
+
+namespace {
+
+// Where a route running on a worker leaves its connection's rest (`restConnectionAfterAnswer`),
+// set by the worker around each request as `laterAnswerSlot`.
+thread_local std::optional<std::chrono::milliseconds>* restSlot = nullptr;
+
+}  // namespace
+
+bool restConnectionAfterAnswer(std::chrono::milliseconds rest) {
+    if (restSlot == nullptr) return false;
+    *restSlot = rest;
     return true;
 }
 
@@ -293,6 +308,8 @@ struct Connection {
     std::size_t outgoingSent = 0;
     bool laterFinished = false;
     bool closeAfterAnswer = false;
+    // Its next request is read only from then on (`restConnectionAfterAnswer`).
+    std::optional<Clock::time_point> restUntil;
 
     Connection(int socket, PeerLoad& peers) : fd(socket), load(peers) {
         sockaddr_storage address{};
@@ -583,9 +600,11 @@ private:
                 }
                 if (auto found = connections_.find(fd); found != connections_.end()) attend(*found->second);
             }
+            wakeRested();
             expire();
         }
         connections_.clear();
+        resting_.clear();
     }
 
     int waitMilliseconds() const {
@@ -593,6 +612,7 @@ private:
         const auto current = now();
         auto nearest = current + std::chrono::seconds(1);
         for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
+        for (const auto& connection : resting_) nearest = std::min(nearest, *connection->restUntil);
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
@@ -604,37 +624,60 @@ private:
             arrived.swap(arrivals_);
         }
         for (auto& connection : arrived) {
-            Connection& kept = *connection;
-            const int fd = kept.fd;
-            if (kept.phase == Phase::draining) {
-                ::shutdown(fd, SHUT_WR);
-                kept.buffer.clear();
-                kept.deadline = now() + lingerTime;
-            } else if (kept.phase == Phase::waiting) {
-                // The wait starts once the loop watches the connection, not when it was
-                // accepted or answered: the loop may have been busy in between.
-                kept.deadline = now() + limits_.idleTimeout;
-            } else if (kept.phase == Phase::body) {
-                // Back from its admission: the body's wait starts now.
-                kept.deadline = now() + limits_.bodyStallTimeout;
-            } else if (kept.phase == Phase::writing) {
-                // A piece of its answer to send: the client has the write wait to take some.
-                kept.deadline = now() + limits_.writeTimeout;
+            if (connection->phase == Phase::waiting && connection->restUntil) {
+                // Not watched while it rests: what its client sends waits in its socket.
+                resting_.push_back(std::move(connection));
+                continue;
             }
-            epoll_event event{};
-            // A connection being written is watched for room to write only: what the client
-            // sends meanwhile waits in the socket until the answer is out.
-            event.events = kept.phase == Phase::writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
-            event.data.fd = fd;
-            ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
-            connections_[fd] = std::move(connection);
-            // A kept-alive connection may already hold its next request; an answer being
-            // written goes on at once.
-            if (kept.phase == Phase::writing) {
-                pump(kept);
-            } else {
-                advance(kept);
-            }
+            watch(std::move(connection));
+        }
+    }
+
+    // Connections whose rest is over are watched again, their next request read.
+    void wakeRested() {
+        const auto reached = now();
+        std::vector<std::unique_ptr<Connection>> rested;
+        std::erase_if(resting_, [&](std::unique_ptr<Connection>& connection) {
+            if (*connection->restUntil > reached) return false;
+            connection->restUntil.reset();
+            rested.push_back(std::move(connection));
+            return true;
+        });
+        for (auto& connection : rested) watch(std::move(connection));
+    }
+
+    // The loop watches the connection from now on, in the phase it is in.
+    void watch(std::unique_ptr<Connection> connection) {
+        Connection& kept = *connection;
+        const int fd = kept.fd;
+        if (kept.phase == Phase::draining) {
+            ::shutdown(fd, SHUT_WR);
+            kept.buffer.clear();
+            kept.deadline = now() + lingerTime;
+        } else if (kept.phase == Phase::waiting) {
+            // The wait starts once the loop watches the connection, not when it was
+            // accepted or answered: the loop may have been busy in between.
+            kept.deadline = now() + limits_.idleTimeout;
+        } else if (kept.phase == Phase::body) {
+            // Back from its admission: the body's wait starts now.
+            kept.deadline = now() + limits_.bodyStallTimeout;
+        } else if (kept.phase == Phase::writing) {
+            // A piece of its answer to send: the client has the write wait to take some.
+            kept.deadline = now() + limits_.writeTimeout;
+        }
+        epoll_event event{};
+        // A connection being written is watched for room to write only: what the client
+        // sends meanwhile waits in the socket until the answer is out.
+        event.events = kept.phase == Phase::writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        connections_[fd] = std::move(connection);
+        // A kept-alive connection may already hold its next request; an answer being
+        // written goes on at once.
+        if (kept.phase == Phase::writing) {
+            pump(kept);
+        } else {
+            advance(kept);
         }
     }
 
@@ -1138,15 +1181,19 @@ private:
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             std::unique_ptr<LaterAnswerBody> later;
+            std::optional<std::chrono::milliseconds> rest;
             laterAnswerSlot = &later;
+            restSlot = &rest;
             bool answered = false;
             try {
                 answered = process_request(stream, last, closed, nullptr);
             } catch (...) {
                 laterAnswerSlot = nullptr;
+                restSlot = nullptr;
                 throw;
             }
             laterAnswerSlot = nullptr;
+            restSlot = nullptr;
             // An answer to HEAD has no body.
             if (later && connection.head.method == "HEAD") later.reset();
             if (later && answered) {
@@ -1166,6 +1213,7 @@ private:
             later.reset();
             const bool flushed = stream.flush();
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
+            if (keep && rest) connection.restUntil = now() + *rest;
         }
         connection.nextRequest();
         job.spool.close();
@@ -1232,6 +1280,7 @@ private:
     // in that time is left to the loop, with its own deadlines.
     bool nextRequestHere(Job& job) {
         Connection& connection = *job.connection;
+        if (connection.restUntil) return false;
         if (limits_.keptAliveWait.count() <= 0 || queued_.load(std::memory_order_relaxed) > 0) return false;
         if (connection.buffer.empty()) {
             pollfd waiting{connection.fd, POLLIN, 0};
@@ -1304,6 +1353,8 @@ private:
     int epoll_ = -1;
     int wake_ = -1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    // Connections resting after their answer (`restConnectionAfterAnswer`), not watched.
+    std::vector<std::unique_ptr<Connection>> resting_;
     std::thread loop_;
     std::vector<std::thread> workers_;
 };

@@ -23,6 +23,7 @@
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
 #include "devserver/answers/LargeAnswerTurns.hpp"
+#include "devserver/logs/AppendsInFlight.hpp"
 #include "devserver/bodies/JsonBodyCost.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
@@ -124,6 +125,7 @@ struct DevServer::Impl {
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
     std::unique_ptr<FaultScript> faults;
     std::shared_ptr<LargeAnswerTurns> largeAnswers;
+    std::shared_ptr<AppendsInFlight> appendsInFlight;
     AccessTokenSigner signer;
     VerifiedTokens verifiedTokens;
     std::unique_ptr<httplib::Server> server;
@@ -138,6 +140,9 @@ struct DevServer::Impl {
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
         largeAnswers = std::make_shared<LargeAnswerTurns>(options.largeAnswersPerAccount);
+        appendsInFlight = std::make_shared<AppendsInFlight>(
+            AppendsInFlight::Bounds{options.appendsPerAccount, options.appendsWaitingPerAccount,
+                                    options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait)});
         FrontEndHooks hooks;
         hooks.bodyLimit = [this](const RequestHead& head) { return bodyLimit(head.path); };
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
@@ -586,6 +591,7 @@ struct DevServer::Impl {
         routesContext.whileIngesting = options.whileIngesting;
         routesContext.answerPageBytes = options.answerPageBytes;
         routesContext.largeAnswers = largeAnswers;
+        routesContext.appendsInFlight = appendsInFlight;
         routesContext.beforeAnswerPiece = options.beforeAnswerPiece;
         routesContext.beforeSharePiece = options.beforeSharePiece;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
@@ -658,5 +664,6 @@ FaultScript* DevServer::faults() { return impl_->faults.get(); }
 ProjectLogs& DevServer::projectLogs() { return *impl_->logs; }
 
 const LargeAnswerTurns& DevServer::largeAnswers() const { return *impl_->largeAnswers; }
+const AppendsInFlight& DevServer::appendsInFlight() const { return *impl_->appendsInFlight; }
 
 }  // namespace dovede::devserver

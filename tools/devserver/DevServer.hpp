@@ -14,6 +14,7 @@
 namespace dovede::devserver {
 
 class FaultScript;
+class AppendsInFlight;
 class LargeAnswerTurns;
 class ProjectLogs;
 
@@ -76,6 +77,10 @@ struct DevServerOptions {
     // For tests only: runs while a request holds a project's turn with its lock let go (see
     // `ProjectLogs::TurnHooks`); a test holds a project's turn there.
     std::function<void(const std::string& projectID)> whileProjectTurnHeld;
+    // An account's appends handled at once, and waiting for one of those to end (each at
+    // most `projectTurnWait`); one more is answered 429 with Retry-After (`AppendsInFlight`).
+    std::size_t appendsPerAccount = 1;
+    std::size_t appendsWaitingPerAccount = 1;
 };
 
 // The development server, on 127.0.0.1 only: the account API and the workspace API
@@ -105,6 +110,8 @@ public:
     ProjectLogs& projectLogs();
     // The large answers each account has under way (tests read how many).
     const LargeAnswerTurns& largeAnswers() const;
+    // The appends each account has under way (tests read how many).
+    const AppendsInFlight& appendsInFlight() const;
 
 private:
     struct Impl;

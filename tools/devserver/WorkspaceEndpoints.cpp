@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/answers/EventListingAnswer.hpp"
 #include "devserver/answers/LargeAnswerTurns.hpp"
+#include "devserver/front/ConnectionRest.hpp"
+#include "devserver/logs/AppendsInFlight.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
@@ -38,6 +41,14 @@ using httplib::Response;
 using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
+
+// An append of an account that has as many under way as it may: sent again after the
+// pause, it is taken as usual (the application keeps the change until then).
+AppendRefusal appendsInFlightRefusal() {
+    return AppendRefusal{429, "too_many_appends",
+                         "Your earlier changes to shared projects are still being saved. Try again shortly.",
+                         std::nullopt, ProjectLogs::busyRetryAfterSeconds};
+}
 
 // How long a deleted workspace can be restored, in whole seconds.
 constexpr std::int64_t restoreWindow = static_cast<std::int64_t>(WorkspaceLifecycle::retention);
@@ -240,6 +251,19 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
+        // Held until the answer is made: one account's appends from many connections take
+        // no more of the workers than its turns, however many it sends.
+        AppendsInFlight& inFlight = *shared.context.appendsInFlight;
+        AppendsInFlight::Refusal why{};
+        const auto turn = inFlight.take(user.id, &why);
+        if (!turn) {
+            // Told to come back after the pause, the connection is read again only then.
+            const auto refusal =
+                why == AppendsInFlight::Refusal::tooMany ? appendsInFlightRefusal() : ProjectLogs::busyRefusal();
+            restConnectionAfterAnswer(std::chrono::seconds(*refusal.retryAfterSeconds));
+            fail(response, refusal);
+            return;
+        }
         auto reached = shared.rememberedProjectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
         const auto& granted = reached->granted;
@@ -254,9 +278,11 @@ public:
         // A base that cannot succeed is refused before the command is read or the roster
         // queried, so a member sending such appends costs the others next to nothing.
         if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
+            if (inFlight.refusedOnArrival(user.id) > 1) restConnectionAfterAnswer(AppendsInFlight::restAfterRefusalsInARow);
             fail(response, *stale);
             return;
         }
+        inFlight.wentOn(user.id);
         std::optional<WorkspaceCommand> command;
         try {
             command.emplace(json::Codec<WorkspaceCommand>::decode((*body)["command"]));
