@@ -69,6 +69,7 @@ private Q_SLOTS:
         }
         // What another account left there for the window to read.
         const fs::path file = config / "Dovede" / "Dovede.conf";
+        fs::create_directories(file.parent_path());
         {
             QSettings planted(QString::fromStdString(file.string()), QSettings::IniFormat);
             planted.setValue(key, QByteArray("planted"));

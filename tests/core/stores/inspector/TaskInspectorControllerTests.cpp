@@ -667,7 +667,7 @@ TEST(KeptInspectorDraftsWaiting, ARowWaitingOnTheServerIsWrittenButNotHandedBack
     kept.writeNow();
     auto onDisk = KeptInspectorDraftsStore(file).inspect();
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(onDisk->assumptionRows[{project, task}], (std::vector<DraftAssumption>{waiting, saved}));
+    EXPECT_EQ((onDisk->assumptionRows[{project, task}]), (std::vector<DraftAssumption>{waiting, saved}));
 
     kept.settleWaitingRow(project, task, saved.id);
     waiting.refusal = "Refused.";
@@ -677,7 +677,7 @@ TEST(KeptInspectorDraftsWaiting, ARowWaitingOnTheServerIsWrittenButNotHandedBack
     kept.writeNow();
     onDisk = KeptInspectorDraftsStore(file).inspect();
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(onDisk->assumptionRows[{project, task}], std::vector<DraftAssumption>{waiting});
+    EXPECT_EQ((onDisk->assumptionRows[{project, task}]), std::vector<DraftAssumption>{waiting});
     EXPECT_EQ(kept.takeAssumptionRows(project, task), std::vector<DraftAssumption>{waiting});
 
     // The account is left while a row waits: it was written to that account's file, and
