@@ -165,7 +165,8 @@ bool saveRefusedLeader(const QDir& folder) {
     section.setDrafts({refused});
     section.setFixedWidth(340);
     section.show();
-    section.adjustSize();
+    // The height the wrapped reason needs at this width, as the inspector's column gives it.
+    section.setFixedHeight(section.heightForWidth(340));
     QApplication::processEvents();
     return takePicture(folder, "inspector-refused-leader", section);
 }
