@@ -37,6 +37,9 @@ public:
     MainQueue* mainQueue = nullptr;
     // Runs when a write lands, before its answer is given (to apply the server's events).
     std::function<void(const WorkspaceCommand&)> onLanded;
+    // The sentence a write that does not land leaves in the store's last error, as the real
+    // client tells the server's refusal; none leaves the last error alone.
+    std::optional<std::string> refusalSentence;
 
     // Runs in each reload (to stand for what a reload leaves in the store).
     std::function<void()> onReload;
@@ -65,6 +68,7 @@ public:
         if (writeDelay > 0 && scheduler && mainQueue) co_await sleep(*scheduler, *mainQueue, writeDelay);
         const bool landed = index < script.size() ? script[index] : lands;
         if (landed && onLanded) onLanded(command);
+        if (!landed && refusalSentence && store) store->setLastError(*refusalSentence);
         if (--outstanding_ == 0) drained_->give(true);
         co_return landed;
     }

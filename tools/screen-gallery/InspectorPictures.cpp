@@ -10,6 +10,7 @@
 #include "GalleryScene.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
@@ -18,6 +19,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/projections/sync/SyncCopy.hpp"
@@ -165,6 +167,27 @@ bool saveBlockerEditorNotAMember(const QDir& folder) {
     return takePicture(folder, "inspector-blocker-editor-not-a-member", editor);
 }
 
+// The assumptions of a shared project's task, one row's new leader refused by the server:
+// the row stays as typed and says why under its fields.
+bool saveRefusedLeader(const QDir& folder) {
+    app::AssumptionsEditorSection section;
+    section.setAutoFillBackground(true);
+    QPalette colours = section.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    section.setPalette(colours);
+    section.setMemberNames({"Ann Rivera", "bob"});
+    DraftAssumption refused = DraftAssumption::make("The venue confirms by Friday", "Ann Rivera.");
+    refused.refusal = "\u201CAnn Rivera.\u201D looks the same as the name of a member of this project: only that "
+                      "member's own person can carry it.";
+    section.setDrafts({refused});
+    section.setFixedWidth(340);
+    section.show();
+    // The height the wrapped reason needs at this width, as the inspector's column gives it.
+    section.setFixedHeight(section.heightForWidth(340));
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-refused-leader", section);
+}
+
 // A shared task's edit the server did not take, above the inspector beside the
 // board: on a personal board where the viewer holds no task, the edit is read-only.
 bool saveHandBackWindow(const QDir& folder) {
@@ -207,6 +230,7 @@ bool saveInspector(const QDir& folder) {
     written = saveHandBackBanner(folder) && written;
     written = saveBlockerEditor(folder) && written;
     written = saveBlockerEditorNotAMember(folder) && written;
+    written = saveRefusedLeader(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;
     return written;

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 
 namespace dovede::app {
 
@@ -28,11 +30,24 @@ extern "C" void onTermination(int) {
     errno = saved;
 }
 
+// The requests to end: the system's or the session's (SIGTERM), the terminal that started
+// the application closing (SIGHUP) and Ctrl+C in it (SIGINT).
+constexpr std::array<int, 3> watchedSignals{SIGTERM, SIGHUP, SIGINT};
+
 }  // namespace
 
 struct TerminationSignal::Saved {
-    struct sigaction previous {};
+    std::array<struct sigaction, watchedSignals.size()> previous{};
+    // Whether the signal's handler is ours, to be put back when the watcher goes.
+    std::array<bool, watchedSignals.size()> installed{};
     int descriptors[2] = {-1, -1};
+
+    void restoreHandlers() {
+        for (std::size_t index = 0; index < watchedSignals.size(); ++index) {
+            if (installed[index]) ::sigaction(watchedSignals[index], &previous[index], nullptr);
+            installed[index] = false;
+        }
+    }
 };
 
 TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent), saved_(std::make_unique<Saved>()) {
@@ -44,7 +59,25 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent), saved_(
     sigemptyset(&action.sa_mask);
     // A read or a wait the signal interrupts goes on.
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, &saved_->previous) != 0) {
+    bool failed = false;
+    for (std::size_t index = 0; index < watchedSignals.size() && !failed; ++index) {
+        const int signal = watchedSignals[index];
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0) {
+            failed = true;
+            break;
+        }
+        // A hang-up or an interrupt the application was started to ignore (nohup, a
+        // background job of a shell) stays ignored: whoever started it asked for that.
+        if (signal != SIGTERM && current.sa_handler == SIG_IGN) continue;
+        if (::sigaction(signal, &action, &saved_->previous[index]) != 0) {
+            failed = true;
+            break;
+        }
+        saved_->installed[index] = true;
+    }
+    if (failed) {
+        saved_->restoreHandlers();
         writeEnd.store(-1);
         ::close(saved_->descriptors[0]);
         ::close(saved_->descriptors[1]);
@@ -61,7 +94,7 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent), saved_(
 
 TerminationSignal::~TerminationSignal() {
     if (!watching_) return;
-    ::sigaction(SIGTERM, &saved_->previous, nullptr);
+    saved_->restoreHandlers();
     writeEnd.store(-1);
     notifier_.reset();
     ::close(saved_->descriptors[0]);

@@ -8,12 +8,15 @@ class QSocketNotifier;
 
 namespace dovede::app {
 
-// The request to end that the system or the session sends (SIGTERM), turned into a signal
-// on the main thread, so that it takes the same road as quitting: what the person typed
-// is written and the unsent edits are waited for before the process ends. The signal
-// handler only writes a byte to a pipe; everything else runs in the event loop.
+// A request to end, turned into a signal on the main thread, so that it takes the same road
+// as quitting: what the person typed is written and the unsent edits are waited for before
+// the process ends. The requests are the system's or the session's (SIGTERM), the closing
+// of the terminal that started the application (SIGHUP) and Ctrl+C in it (SIGINT); a
+// hang-up or an interrupt ignored when the watcher starts (nohup, a background job) stays
+// ignored. The signal handler only writes a byte to a socket; everything else runs in the
+// event loop.
 //
-// One watcher at a time: the handler it installs is put back as it was when it goes.
+// One watcher at a time: the handlers it installs are put back as they were when it goes.
 class TerminationSignal : public QObject {
     Q_OBJECT
 
@@ -23,8 +26,8 @@ public:
     TerminationSignal(const TerminationSignal&) = delete;
     TerminationSignal& operator=(const TerminationSignal&) = delete;
 
-    // Whether the handler is in place (false when the pipe or the handler could not be
-    // made: the request then ends the process as it always did).
+    // Whether the handlers are in place (false when the socket or a handler could not be
+    // made: every request then ends the process as it always did).
     bool isWatching() const { return watching_; }
 
 Q_SIGNALS:

@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
 #include <QWindow>
 
 #include <utility>
@@ -25,6 +24,7 @@
 #include "app/kit/sheets/KitAlert.hpp"
 #include "app/kit/text/ButtonText.hpp"
 #include "app/platform/DesktopOpener.hpp"
+#include "app/platform/QtSettingsFile.hpp"
 #include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/shell/MainWindowContent.hpp"
@@ -166,7 +166,7 @@ void MainWindow::placeOnScreen() {
     const auto px = [](double value) { return static_cast<int>(value); };
     setMinimumSize(px(ShellLayout::minimumWindowSize.width), px(ShellLayout::minimumWindowSize.height));
     if (services_.remembersGeometry &&
-        restoreGeometry(QSettings().value(QString::fromLatin1(geometrySettingsKey)).toByteArray())) {
+        restoreGeometry(QtSettingsFile::value(QString::fromLatin1(geometrySettingsKey)).toByteArray())) {
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -229,7 +229,7 @@ void MainWindow::showUpdateCheckAnswer(const std::string& answer) {
 
 void MainWindow::saveGeometryToSettings() const {
     if (!services_.remembersGeometry) return;
-    QSettings().setValue(QString::fromLatin1(geometrySettingsKey), saveGeometry());
+    QtSettingsFile::setValue(QString::fromLatin1(geometrySettingsKey), saveGeometry());
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -65,8 +65,9 @@ public:
         std::optional<SignIn> signIn;
         // The desktop asks for less motion: clears of the Done lane play no sequence.
         bool reduceMotion = false;
-        // The window's size and place are saved in the settings (QSettings) when it
-        // closes and restored when it opens; off in tests.
+        // The window's size and place are saved in Qt's settings file (`QtSettingsFile`,
+        // not where another account could lay the way to it) when it closes and restored
+        // when it opens; off in tests.
         bool remembersGeometry = false;
         // How files and links are handed to the desktop, answering whether they opened; the
         // desktop's own opener (`xdg-open`) when empty.

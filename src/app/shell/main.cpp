@@ -1,14 +1,12 @@
 #include <QApplication>
 #include <QLocale>
-#include <QStandardPaths>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <cstdio>
 
 #include "app/platform/QtLogSink.hpp"
+#include "app/platform/QtSettingsFile.hpp"
 #include "app/platform/ReduceMotionSetting.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/platform/TerminationSignal.hpp"
@@ -18,8 +16,6 @@
 #include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/support/files/DataFolderPermissions.hpp"
 #include "core/support/files/LargeBlocks.hpp"
-#include "core/support/files/OwnFileLink.hpp"
-#include "core/support/files/UnreadableFileAside.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace {
@@ -41,22 +37,6 @@ QString dataFolderPath() {
     auto paths = dovede::WorkspaceAccountPaths::live();
     if (!paths) return QString();
     return QString::fromStdString(paths->applicationSupportDirectory.string());
-}
-
-// The window's place is kept in Qt's own settings file beside the settings, which Qt
-// writes through a link: a link there is followed only as the settings file's is, else the
-// link itself is moved aside before anything reads or writes through it. It holds nothing
-// but the window's place, so nothing is said.
-void setAsideAWindowSettingsLinkNotFollowed() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (folder.isEmpty()) return;
-    const std::filesystem::path file =
-        std::filesystem::path(folder.toStdString()) / QApplication::organizationName().toStdString() /
-        (QApplication::applicationName().toStdString() + ".conf");
-    std::error_code ignored;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ignored)) && !dovede::OwnFileLink::target(file)) {
-        (void)dovede::UnreadableFileAside::moveAside(file);
-    }
 }
 
 }  // namespace
@@ -85,15 +65,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     instance.listen();
-    setAsideAWindowSettingsLinkNotFollowed();
+    // The window's place is kept in Qt's own settings file, beside the settings.
+    dovede::app::QtSettingsFile::setAsideALinkNotFollowed();
 
     dovede::app::Symbols::installTheme();
     dovede::app::ApplicationLaunch launch(
         {{}, dovede::app::qtLogSink(), dovede::app::ReduceMotionSetting::read(), {}, true});
     QObject::connect(&instance, &dovede::app::SingleInstance::urlReceived, &launch.window(),
                      &dovede::app::MainWindow::receiveURL);
-    // Asked to end by the system or the session, the application quits as the person's quit
-    // does: what was typed is written before the process ends.
+    // Asked to end by the system or the session, by the terminal that started it closing or
+    // by Ctrl+C in it, the application quits as the person's quit does: what was typed is
+    // written before the process ends.
     dovede::app::TerminationSignal termination;
     QObject::connect(&termination, &dovede::app::TerminationSignal::received, &launch.window(),
                      &dovede::app::MainWindow::requestQuit);

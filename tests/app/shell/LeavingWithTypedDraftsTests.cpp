@@ -4,7 +4,11 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <QSignalSpy>
+#include <array>
 #include <csignal>
+#include <cstddef>
+#include <signal.h>
 #include <memory>
 
 #include "app/kit/DovedeField.hpp"
@@ -254,9 +258,17 @@ private Q_SLOTS:
         QCOMPARE(onDisk->composers.at(harness.party).title, std::string("Book the band"));
     }
 
-    // Asked to end by the system a moment after the last key, before that typing's own
-    // write, the application writes it as quitting does, and quits.
+    // Asked to end a moment after the last key, before that typing's own write (by the
+    // system, by the terminal that started it closing, by Ctrl+C in that terminal), the
+    // application writes it as quitting does, and quits.
+    void typingJustBeforeTheSystemAsksToEndIsWritten_data() {
+        QTest::addColumn<int>("request");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
     void typingJustBeforeTheSystemAsksToEndIsWritten() {
+        QFETCH(int, request);
         Harness harness;
         app::TerminationSignal termination;
         QVERIFY(termination.isWatching());
@@ -266,7 +278,7 @@ private Q_SLOTS:
         const auto url = servicesOf(*harness.store).folder.runtimePaths()->keptInspectorDraftsURL();
         QVERIFY(!KeptInspectorDraftsStore(url).inspect().has_value());
 
-        QCOMPARE(std::raise(SIGTERM), 0);
+        QCOMPARE(std::raise(request), 0);
         harness.settle();
         QVERIFY(harness.assumptionsAtQuit.has_value());
         const auto onDisk = KeptInspectorDraftsStore(url).inspect();
@@ -274,6 +286,43 @@ private Q_SLOTS:
         QVERIFY(onDisk->composers.contains(harness.party));
         QCOMPARE(onDisk->composers.at(harness.party).title, std::string("Book the band"));
         QCOMPARE(onDisk->composers.at(harness.party).summary, std::string("Two sets"));
+    }
+
+    // The watcher puts back the handlers it found when it goes, and leaves a hang-up or an
+    // interrupt ignored as it found it (started under nohup or as a background job): whoever
+    // started the application asked for that.
+    void theWatcherLeavesHandlersAsItFoundThem() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        std::array<struct sigaction, 3> before{};
+        const std::array<int, 3> requests{SIGTERM, SIGHUP, SIGINT};
+        for (std::size_t index = 0; index < requests.size(); ++index) {
+            QCOMPARE(::sigaction(requests[index], &ignore, &before[index]), 0);
+        }
+        {
+            app::TerminationSignal termination;
+            QVERIFY(termination.isWatching());
+            QSignalSpy received(&termination, &app::TerminationSignal::received);
+            struct sigaction now {};
+            QCOMPARE(::sigaction(SIGHUP, nullptr, &now), 0);
+            QVERIFY(now.sa_handler == SIG_IGN);
+            QCOMPARE(::sigaction(SIGINT, nullptr, &now), 0);
+            QVERIFY(now.sa_handler == SIG_IGN);
+            QCOMPARE(::sigaction(SIGTERM, nullptr, &now), 0);
+            QVERIFY(now.sa_handler != SIG_IGN);
+            QCOMPARE(std::raise(SIGHUP), 0);
+            QCOMPARE(std::raise(SIGINT), 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(received.count(), 0);
+            QCOMPARE(std::raise(SIGTERM), 0);
+            QTRY_COMPARE(received.count(), 1);
+        }
+        for (std::size_t index = 0; index < requests.size(); ++index) {
+            struct sigaction now {};
+            QCOMPARE(::sigaction(requests[index], &before[index], &now), 0);
+            QVERIFY2(now.sa_handler == SIG_IGN, "a handler was not put back");
+        }
     }
 
     void anUnfinishedNewTaskShowsAgainWhenItsProjectIsOpenedAgain() {

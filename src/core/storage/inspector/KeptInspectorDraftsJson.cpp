@@ -14,13 +14,14 @@ Json encodeRow(const DraftAssumption& row) {
     write(out, "id", row.id);
     write(out, "title", row.title);
     write(out, "bossName", row.bossName);
+    writeIfPresent(out, "refusal", row.refusal);
     return out;
 }
 
 DraftAssumption decodeRow(const Json& json) {
     expectObject(json);
     return DraftAssumption{readRequired<UUID>(json, "id"), readRequired<std::string>(json, "title"),
-                           readRequired<std::string>(json, "bossName")};
+                           readRequired<std::string>(json, "bossName"), readOptional<std::string>(json, "refusal")};
 }
 
 Json encodeRows(const std::vector<DraftAssumption>& rows) {

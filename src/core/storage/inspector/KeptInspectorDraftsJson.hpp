@@ -5,7 +5,7 @@
 
 // The form of "kept-inspector-drafts.json":
 //   {"schemaVersion": 1,
-//    "assumptionRows": [{"projectID", "itemID", "rows": [{"id", "title", "bossName"}]}],
+//    "assumptionRows": [{"projectID", "itemID", "rows": [{"id", "title", "bossName", "refusal"?}]}],
 //    "composers": [{"projectID", "title", "summary", "createLane", "blockerKind"?, "blockerWho",
 //                   "blockerWhat", "draftAssumptions": [row]}]}
 // A composer's picked files are never written: a path read back from a file would make the

@@ -5,6 +5,7 @@
 #include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/workspace/TextFieldLimits.hpp"
 #include "core/models/workspace/WorkItemTextLimits.hpp"
 #include "core/projections/inspector/TaskTextBounds.hpp"
@@ -39,6 +40,8 @@ constexpr Bound summaryBound{Measure::bytes, static_cast<std::size_t>(WorkItemTe
 // The short texts (a blocker's who and what, an assumption's sentence and leader) are held
 // to the short texts' bound of the field table.
 constexpr Bound shortTextBound{Measure::scalars, static_cast<std::size_t>(TextFieldLimits::shortTextScalars)};
+// A row's refusal is a sentence the store said, held to the bound it is kept with.
+constexpr Bound refusalBound{Measure::scalars, DraftAssumption::maximumRefusalScalars};
 
 // The text under `key` cut to `bound` where it lies, its room given back, so that the value
 // decoded from it is never longer than an editor holds.
@@ -66,6 +69,7 @@ void cutRows(json::Json& holder, const char* key) {
     forEachElement(holder, key, [](json::Json& row) {
         cut(row, "title", shortTextBound);
         cut(row, "bossName", shortTextBound);
+        cut(row, "refusal", refusalBound);
     });
 }
 

@@ -1,11 +1,16 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/projections/inspector/TaskTextBounds.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -13,6 +18,8 @@ namespace dovede {
 namespace assumptions_store_texts {
 
 constexpr std::string_view defaultRejectionReason = "Rejected by leader — needs to be worked out.";
+// Said with a row whose new leader the server did not take, when it gave no reason.
+constexpr std::string_view leaderNotWritten = "Not saved yet: the server did not take this leader. Try again.";
 
 }  // namespace assumptions_store_texts
 
@@ -40,6 +47,58 @@ void AssumptionsStore::createAssumption(std::string title, std::string descripti
         selection_.setSelectedAssumptionID(
             ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
     });
+}
+
+bool AssumptionsStore::raiseOnTask(std::string title, const WorkItemID& itemID, std::vector<PersonID> affectedPersonIDs) {
+    // Rows typed for a task of another project are kept for it, never written into this one.
+    if (!port_.snapshot().workItems.contains(itemID)) return false;
+    // A refusal of a shared write shows only in the store's last error.
+    bool refused = false;
+    const auto watch = subscribeToFields(port_, {WorkspaceStoreField::lastError},
+                                         [&refused](const WorkspaceStoreFieldSet&) { refused = true; });
+    const auto countBefore = port_.snapshot().assumptions.size();
+    const bool shared = port_.isActiveProjectShared();
+    const std::optional<std::string> errorBefore = port_.lastError();
+    createAssumption(std::move(title), "", {itemID}, std::nullopt, std::move(affectedPersonIDs), std::nullopt);
+    if (!shared) return port_.snapshot().assumptions.size() > countBefore;
+    return !refused && port_.lastError() == errorBefore;
+}
+
+void AssumptionsStore::raiseLedByNewPerson(WorkItemID itemID, DraftAssumption row) {
+    port_.tasks().start(raiseOnceLeaderIsWritten(std::move(itemID), std::move(row)));
+}
+
+Task<void> AssumptionsStore::raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row) {
+    const ProjectID projectID = port_.activeProjectID();
+    KeptInspectorDraftsKeeper& kept = selection_.keptInspectorDrafts();
+    row.refusal.reset();
+    kept.holdWaitingRow(projectID, itemID, row);
+    // What the store says from here on is why the row was refused: her person, or then
+    // the assumption.
+    std::optional<std::string> said;
+    const auto watch = subscribeToFields(port_, {WorkspaceStoreField::lastError}, [this, &said](const WorkspaceStoreFieldSet&) {
+        if (port_.lastError()) said = port_.lastError();
+    });
+    const std::optional<PersonID> leader =
+        co_await people_.updateProfilePerson(std::nullopt, row.bossName, "Teammate", std::nullopt);
+    std::optional<std::string> refusal;
+    if (!leader) {
+        refusal = said ? said : std::string(assumptions_store_texts::leaderNotWritten);
+    } else if (port_.activeProjectID() == projectID) {
+        said.reset();
+        if (raiseOnTask(row.title, itemID, {*leader})) {
+            kept.settleWaitingRow(projectID, itemID, row.id);
+            co_return;
+        }
+        refusal = said;
+    }
+    // With another project open by now the row waits for its own without a word: her
+    // person is there from now on, so it is saved as typed when that project is open again.
+    if (refusal) {
+        refusal->resize(TaskTextBounds::keptUTF8Scalars(*refusal, DraftAssumption::maximumRefusalScalars));
+        row.refusal = std::move(refusal);
+    }
+    kept.returnWaitingRow(projectID, itemID, std::move(row));
 }
 
 void AssumptionsStore::challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason) {

@@ -7,17 +7,20 @@
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/assumptions/AssumptionResolutionOutcome.hpp"
 #include "core/models/assumptions/ChallengeType.hpp"
+#include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/blockers/MeetingID.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/Task.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
 class AccessStore;
+class PeopleStore;
 class SelectionStore;
 class AccountDataFolder;
 class WorkspaceKernelPort;
@@ -29,7 +32,9 @@ class WorkspaceKernelPort;
 // `subscribe` hears only notifications that carry one of the fields it writes.
 class AssumptionsStore final : public FeatureStore {
 public:
-    explicit AssumptionsStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection, const AccountDataFolder& folder) : port_(port), access_(access), selection_(selection), folder_(folder) {}
+    explicit AssumptionsStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection,
+                              PeopleStore& people, const AccountDataFolder& folder)
+        : port_(port), access_(access), selection_(selection), people_(people), folder_(folder) {}
     AssumptionsStore(const AssumptionsStore&) = delete;
     AssumptionsStore& operator=(const AssumptionsStore&) = delete;
 
@@ -44,6 +49,19 @@ public:
     void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
                           std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
                           std::optional<Instant> expiresAt);
+    // Raises the assumption linked to one task of the open project, as a typed row is
+    // saved; false when it was not raised: a task the project does not hold, or a refusal
+    // (told in the store's last error).
+    bool raiseOnTask(std::string title, const WorkItemID& itemID, std::vector<PersonID> affectedPersonIDs);
+    // Raises a typed row's assumption on a task of the open shared project once the server
+    // holds its leader, a person the project does not have yet: she is written first and
+    // waited for, so that a refused name never leaves an assumption without its leader. The
+    // store waits, not the inspector that asked, so nothing typed is lost when it goes
+    // meanwhile: the row waits among the kept inspector drafts (written with them, should
+    // the run end), and when her person or the assumption is refused it is kept for the
+    // task with the reason, for the inspector that shows the task now or next. An account
+    // left meanwhile takes its rows with it (they were written to its file).
+    void raiseLedByNewPerson(WorkItemID itemID, DraftAssumption row);
     void challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason);
     void commentOnAssumption(const AssumptionID& assumptionID, std::string comment);
     void escalateAssumption(const AssumptionID& assumptionID, std::string note);
@@ -54,10 +72,12 @@ public:
 
 private:
     std::optional<PersonID> actingPersonID() const;
+    Task<void> raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row);
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;
     SelectionStore& selection_;
+    PeopleStore& people_;
     const AccountDataFolder& folder_;
 };
 

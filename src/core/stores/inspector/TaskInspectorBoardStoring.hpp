@@ -7,7 +7,6 @@
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
-#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 
@@ -45,10 +44,6 @@ public:
     // Whether the typed name needs a new person on the server: a shared project, a name
     // that is not blank, no member's and no person's of the project.
     virtual bool needsSharedPerson(const std::string& name) const = 0;
-    // The person a typed name stands for, once the server holds her: as
-    // `resolveAssignedPersonID`, a new person written and waited for; none for a blank
-    // name or a person the server refused (its reason in the last error).
-    virtual Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) = 0;
 };
 
 }  // namespace dovede

@@ -63,9 +63,11 @@ TaskInspectorController::TaskInspectorController(const TaskInspectorPorts& store
     noteUnsavedTyping();
     store_.board.setChangeHandler([this] { storeChanged(); });
     store_.drafts.setProjectLeavingHandler([this] { leave(); });
+    store_.drafts.setRowsReturnedHandler([this](const WorkItemID& itemID) { takeReturnedRows(itemID); });
 }
 
 TaskInspectorController::~TaskInspectorController() {
+    store_.drafts.setRowsReturnedHandler({});
     store_.drafts.setProjectLeavingHandler({});
     store_.board.setChangeHandler({});
 }
@@ -594,9 +596,14 @@ void TaskInspectorController::keepDraftAssumptionsOfLeftTask() {
 void TaskInspectorController::changeDraftAssumption(const DraftAssumption& row) {
     auto found = std::find_if(state_.draftAssumptions.begin(), state_.draftAssumptions.end(),
                               [&](const DraftAssumption& each) { return each.id == row.id; });
-    if (found == state_.draftAssumptions.end() || *found == row) return;
-    *found = row;
-    if (auto itemID = editedItemID()) handleDraftAssumptionChange(row, *itemID);
+    if (found == state_.draftAssumptions.end()) return;
+    DraftAssumption changed = row;
+    // Why a row was refused is said until the person changes it; the view never sets it.
+    const bool retyped = changed.title != found->title || changed.bossName != found->bossName;
+    changed.refusal = retyped ? std::nullopt : found->refusal;
+    if (*found == changed) return;
+    *found = changed;
+    if (auto itemID = editedItemID()) handleDraftAssumptionChange(changed, *itemID);
     publish();
 }
 
@@ -655,10 +662,11 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
 }
 
 bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
-    // A shared project's new person exists once the server took her: the assumption waits
-    // for her, so that a refused name never leaves an assumption without its leader.
+    // A shared project's new person exists once the server took her: the store waits for
+    // her before the assumption, so that a refused name never leaves an assumption without
+    // its leader; a refused row comes back to the task's rows (`takeReturnedRows`).
     if (store_.board.needsSharedPerson(row.bossName)) {
-        tasks_.start(createAssumptionWithNewLeader(row, itemID));
+        store_.creating.createAssumptionWithNewLeader(row, itemID);
         return true;
     }
     // The leader becomes the affected person: a member, else a local person of that name.
@@ -668,28 +676,18 @@ bool TaskInspectorController::createAssumption(const DraftAssumption& row, const
     return store_.creating.createAssumption(row.title, itemID, std::move(affected));
 }
 
-Task<void> TaskInspectorController::createAssumptionWithNewLeader(DraftAssumption row, WorkItemID itemID) {
-    const std::optional<PersonID> leader = co_await store_.board.resolveAssignedPersonIDAndWait(row.bossName);
-    if (leader && store_.creating.createAssumption(row.title, itemID, {*leader})) co_return;
-    // The server's reason stays in the store's last error, as for any refused row.
-    restoreRefusedRow(row, itemID);
-    publish();
-}
-
-void TaskInspectorController::restoreRefusedRow(const DraftAssumption& row, const WorkItemID& itemID) {
-    if (state_.draftAssumptionItemID != itemID) {
-        std::vector<DraftAssumption> kept = store_.drafts.takeKeptAssumptionRows(itemID);
-        kept.push_back(row);
-        store_.drafts.keepAssumptionRows(itemID, std::move(kept));
-        return;
-    }
+void TaskInspectorController::takeReturnedRows(const WorkItemID& itemID) {
+    // Rows of a task not shown stay kept for it, and its next showing takes them.
+    if (state_.draftAssumptionItemID != itemID) return;
+    std::vector<DraftAssumption> returned = store_.drafts.takeKeptAssumptionRows(itemID);
+    if (returned.empty()) return;
     auto& rows = state_.draftAssumptions;
-    if (rows == std::vector<DraftAssumption>{} ||
-        (rows.size() == 1 && text::isBlank(rows.front().title) && text::isBlank(rows.front().bossName))) {
-        rows = {row};
-    } else {
-        rows.push_back(row);
+    if (rows.size() == 1 && text::isBlank(rows.front().title) && text::isBlank(rows.front().bossName)) rows.clear();
+    for (DraftAssumption& row : returned) {
+        std::erase_if(rows, [&](const DraftAssumption& each) { return each.id == row.id; });
+        rows.push_back(std::move(row));
     }
+    publish();
 }
 
 void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID) {

@@ -107,7 +107,7 @@ public:
 
     // A row as the user changed it, matched by its id. Rows the composer holds are kept
     // as typed; on an existing task a row naming a workspace member opens its notify
-    // window.
+    // window. A changed text drops the reason the row was refused with.
     void changeDraftAssumption(const DraftAssumption& row);
     // The rows after a row's remove button: the list as the section shows it, never empty
     // (an empty list is ignored). A removed row's notify window creates nothing.
@@ -215,13 +215,13 @@ private:
     void saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts);
     void commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID);
     // Creates the row's assumption on the task; false when the store refused it. A leader
-    // that needs a new person on the server is written first and waited for (the row
-    // counts as taken meanwhile): refused, the row comes back as typed.
+    // that needs a new person on the server is written first and waited for by the store
+    // (the row counts as taken meanwhile): refused, the row comes back as typed, with the
+    // reason.
     bool createAssumption(const DraftAssumption& row, const WorkItemID& itemID);
-    Task<void> createAssumptionWithNewLeader(DraftAssumption row, WorkItemID itemID);
-    // Puts a row the store refused back among the task's rows, or keeps it for the task's
-    // next inspector when another task is shown.
-    void restoreRefusedRow(const DraftAssumption& row, const WorkItemID& itemID);
+    // Rows the store took to save came back unsaved for the task: shown after the task's
+    // rows when it is the one shown, else left kept for its next showing.
+    void takeReturnedRows(const WorkItemID& itemID);
     std::optional<WorkItemID> editedItemID() const;
 
     void handleCreateTitleReturn();

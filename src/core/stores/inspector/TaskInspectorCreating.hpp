@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
@@ -25,6 +26,11 @@ public:
     // store refused it.
     virtual bool createAssumption(const std::string& title, const WorkItemID& linkedItemID,
                                   std::vector<PersonID> affectedPersonIDs) = 0;
+    // Creates the row's assumption once the server holds its leader, a new person of the
+    // shared project (`needsSharedPerson`). The store waits, not the inspector: refused, the
+    // row comes back with its reason among the task's kept rows (`TaskInspectorDraftKeeping`),
+    // whether or not an inspector is still there.
+    virtual void createAssumptionWithNewLeader(DraftAssumption row, WorkItemID linkedItemID) = 0;
     // Imports a picked file into a task; failures go to the store's last error.
     virtual Task<void> importAttachment(std::string path, WorkItemID itemID) = 0;
 };

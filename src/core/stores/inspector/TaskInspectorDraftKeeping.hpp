@@ -31,6 +31,9 @@ public:
     // with what is kept, never handed back by the takes above. Nothing: nothing unsaved.
     virtual void noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
                                    std::optional<KeptInspectorDrafts::Composer> composer) = 0;
+    // `returned` runs after rows the store took to save came back unsaved for a task of the
+    // open project (its kept rows, to take); an empty callback stops it.
+    virtual void setRowsReturnedHandler(std::function<void(const WorkItemID&)> returned) = 0;
     // `leaving` runs before the open project is left (another project opened or created),
     // while the store still writes into it; an empty callback stops it.
     virtual void setProjectLeavingHandler(std::function<void()> leaving) = 0;

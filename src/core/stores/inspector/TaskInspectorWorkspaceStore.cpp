@@ -15,7 +15,10 @@ namespace dovede {
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer)
     : stores_(std::move(stores)), scheduler_(scheduler), importer_(std::move(importer)), roster_(stores_.access) {}
 
-TaskInspectorWorkspaceStore::~TaskInspectorWorkspaceStore() { setProjectLeavingHandler({}); }
+TaskInspectorWorkspaceStore::~TaskInspectorWorkspaceStore() {
+    setRowsReturnedHandler({});
+    setProjectLeavingHandler({});
+}
 
 void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed) {
     changed_ = std::move(changed);
@@ -112,12 +115,6 @@ bool TaskInspectorWorkspaceStore::needsSharedPerson(const std::string& name) con
     return true;
 }
 
-Task<std::optional<PersonID>> TaskInspectorWorkspaceStore::resolveAssignedPersonIDAndWait(std::string name) {
-    if (text::isBlank(name)) co_return std::nullopt;
-    if (auto member = memberPersonID(name)) co_return member;
-    co_return co_await stores_.people.updateProfilePerson(std::nullopt, std::move(name), "Teammate", std::nullopt);
-}
-
 // --- Shared-edit staging (the store's shared-edit session does the work)
 
 std::optional<SentText> TaskInspectorWorkspaceStore::openSharedEditorText(const WorkItemID& itemID) const {
@@ -159,18 +156,11 @@ Task<std::optional<WorkItemID>> TaskInspectorWorkspaceStore::createWorkItemAndWa
 
 bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, const WorkItemID& linkedItemID,
                                                    std::vector<PersonID> affectedPersonIDs) {
-    // Rows typed for a task of another project are kept for it, never written into this one.
-    if (!stores_.access.context().snapshot.workItems.contains(linkedItemID)) return false;
-    // A refusal of a shared write shows only in the store's last error.
-    bool refused = false;
-    const auto watch = stores_.notifications.subscribe({WorkspaceStoreField::lastError},
-                                                       [&refused](const WorkspaceStoreFieldSet&) { refused = true; });
-    const auto countBefore = stores_.access.context().snapshot.assumptions.size();
-    const bool shared = isActiveProjectShared();
-    const std::optional<std::string> errorBefore = stores_.lastError();
-    stores_.assumptions.createAssumption(title, "", {linkedItemID}, std::nullopt, std::move(affectedPersonIDs), std::nullopt);
-    if (!shared) return stores_.access.context().snapshot.assumptions.size() > countBefore;
-    return !refused && stores_.lastError() == errorBefore;
+    return stores_.assumptions.raiseOnTask(title, linkedItemID, std::move(affectedPersonIDs));
+}
+
+void TaskInspectorWorkspaceStore::createAssumptionWithNewLeader(DraftAssumption row, WorkItemID linkedItemID) {
+    stores_.assumptions.raiseLedByNewPerson(std::move(linkedItemID), std::move(row));
 }
 
 Task<void> TaskInspectorWorkspaceStore::importAttachment(std::string path, WorkItemID itemID) {
@@ -206,6 +196,18 @@ void TaskInspectorWorkspaceStore::noteUnsavedTyping(std::optional<WorkItemID> it
     }
     keeper.noteTyping(KeptInspectorDraftsKeeper::Typing{stores_.access.context().activeProjectID, std::move(itemID),
                                                         std::move(rows), std::move(composer)});
+}
+
+void TaskInspectorWorkspaceStore::setRowsReturnedHandler(std::function<void(const WorkItemID&)> returned) {
+    auto& keeper = stores_.selection.keptInspectorDrafts();
+    if (rowsReturnedListener_) keeper.removeRowsReturnedListener(*rowsReturnedListener_);
+    rowsReturnedListener_.reset();
+    if (!returned) return;
+    // Rows of another project wait for it; the inspector shows the open one's.
+    rowsReturnedListener_ = keeper.addRowsReturnedListener(
+        [this, returned = std::move(returned)](const ProjectID& projectID, const WorkItemID& itemID) {
+            if (projectID == stores_.access.context().activeProjectID) returned(itemID);
+        });
 }
 
 void TaskInspectorWorkspaceStore::setProjectLeavingHandler(std::function<void()> leaving) {

@@ -91,7 +91,6 @@ public:
     std::string ownerDisplayName(const PersonID& personID) const override;
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override;
     bool needsSharedPerson(const std::string& name) const override;
-    Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) override;
 
     std::optional<SentText> openSharedEditorText(const WorkItemID& itemID) const override;
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const override;
@@ -116,6 +115,7 @@ public:
                                                           WorkStatus status) override;
     bool createAssumption(const std::string& title, const WorkItemID& linkedItemID,
                           std::vector<PersonID> affectedPersonIDs) override;
+    void createAssumptionWithNewLeader(DraftAssumption row, WorkItemID linkedItemID) override;
     Task<void> importAttachment(std::string path, WorkItemID itemID) override;
 
     // Kept in the selection store, under the open project.
@@ -125,6 +125,7 @@ public:
     void keepComposer(KeptInspectorDrafts::Composer composer) override;
     void noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
                            std::optional<KeptInspectorDrafts::Composer> composer) override;
+    void setRowsReturnedHandler(std::function<void(const WorkItemID&)> returned) override;
     void setProjectLeavingHandler(std::function<void()> leaving) override;
 
 private:
@@ -135,6 +136,7 @@ private:
     std::function<void()> changed_;
     WorkspaceStoreSubscription subscription_;
     std::optional<std::uint64_t> projectLeavingListener_;
+    std::optional<std::uint64_t> rowsReturnedListener_;
 };
 
 }  // namespace dovede

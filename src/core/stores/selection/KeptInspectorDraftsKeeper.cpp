@@ -1,5 +1,6 @@
 #include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
@@ -14,6 +15,7 @@ std::optional<std::string> KeptInspectorDraftsKeeper::open(std::filesystem::path
     writeNow();
     pendingWrite_.cancel();
     typing_.reset();
+    waiting_.clear();
     KeptInspectorDraftsStore::Loaded loaded = KeptInspectorDraftsStore(url).load();
     kept_ = std::move(loaded.drafts);
     // A file that could not be moved aside is not written over: the drafts stay in memory.
@@ -28,6 +30,7 @@ void KeptInspectorDraftsKeeper::close() {
     pendingWrite_.cancel();
     kept_ = {};
     typing_.reset();
+    waiting_.clear();
     url_.reset();
     mode_ = Mode::closed;
 }
@@ -78,15 +81,62 @@ void KeptInspectorDraftsKeeper::noteTyping(std::optional<Typing> typing) {
     changed();
 }
 
+void KeptInspectorDraftsKeeper::holdWaitingRow(const ProjectID& projectID, const WorkItemID& itemID,
+                                               DraftAssumption row) {
+    if (mode_ == Mode::closed) return;
+    waiting_[{projectID, itemID}].push_back(std::move(row));
+    changed();
+}
+
+void KeptInspectorDraftsKeeper::settleWaitingRow(const ProjectID& projectID, const WorkItemID& itemID,
+                                                 const UUID& rowID) {
+    const auto found = waiting_.find({projectID, itemID});
+    if (found == waiting_.end()) return;
+    if (std::erase_if(found->second, [&](const DraftAssumption& row) { return row.id == rowID; }) == 0) return;
+    if (found->second.empty()) waiting_.erase(found);
+    changed();
+}
+
+void KeptInspectorDraftsKeeper::returnWaitingRow(const ProjectID& projectID, const WorkItemID& itemID,
+                                                 DraftAssumption row) {
+    // A row held no more went with its account (written to its file) or its project.
+    const auto found = waiting_.find({projectID, itemID});
+    if (found == waiting_.end() ||
+        std::none_of(found->second.begin(), found->second.end(),
+                     [&](const DraftAssumption& each) { return each.id == row.id; })) {
+        return;
+    }
+    settleWaitingRow(projectID, itemID, row.id);
+    auto& rows = kept_.assumptionRows[{projectID, itemID}];
+    std::erase_if(rows, [&](const DraftAssumption& each) { return each.id == row.id; });
+    rows.push_back(std::move(row));
+    changed();
+    // Listeners may come and go while they are told.
+    std::vector<RowsReturned> listeners;
+    for (const auto& [id, listener] : rowsReturnedListeners_) listeners.push_back(listener);
+    for (const auto& listener : listeners) listener(projectID, itemID);
+}
+
+std::uint64_t KeptInspectorDraftsKeeper::addRowsReturnedListener(RowsReturned returned) {
+    const std::uint64_t id = nextRowsReturnedListener_++;
+    rowsReturnedListeners_.emplace(id, std::move(returned));
+    return id;
+}
+
+void KeptInspectorDraftsKeeper::removeRowsReturnedListener(std::uint64_t listenerID) {
+    rowsReturnedListeners_.erase(listenerID);
+}
+
 void KeptInspectorDraftsKeeper::keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere) {
     const auto rows = std::erase_if(kept_.assumptionRows, [&](const auto& entry) { return !stillThere(entry.first.first); });
     const auto composers = std::erase_if(kept_.composers, [&](const auto& entry) { return !stillThere(entry.first); });
+    const auto waiting = std::erase_if(waiting_, [&](const auto& entry) { return !stillThere(entry.first.first); });
     bool typingGone = false;
     if (typing_ && !stillThere(typing_->projectID)) {
         typing_.reset();
         typingGone = true;
     }
-    if (rows > 0 || composers > 0 || typingGone) changed();
+    if (rows > 0 || composers > 0 || waiting > 0 || typingGone) changed();
 }
 
 void KeptInspectorDraftsKeeper::writeNow() {
@@ -110,6 +160,15 @@ KeptInspectorDrafts KeptInspectorDraftsKeeper::toWrite() const {
             drafts.assumptionRows.insert_or_assign({typing_->projectID, *typing_->itemID}, typing_->rows);
         }
         if (typing_->composer) drafts.composers.insert_or_assign(typing_->projectID, *typing_->composer);
+    }
+    // A row waiting on the server comes back as kept should the run end before its answer.
+    for (const auto& [key, rows] : waiting_) {
+        auto& written = drafts.assumptionRows[key];
+        for (const DraftAssumption& row : rows) {
+            const bool there = std::any_of(written.begin(), written.end(),
+                                           [&](const DraftAssumption& each) { return each.id == row.id; });
+            if (!there) written.push_back(row);
+        }
     }
     return drafts;
 }

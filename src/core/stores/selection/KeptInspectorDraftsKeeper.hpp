@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
@@ -66,13 +70,31 @@ public:
     };
     void noteTyping(std::optional<Typing> typing);
 
+    // --- Rows the store waits on the server for (their leader being written)
+
+    // Holds a row the store took to save and waits on the server for: written with the
+    // kept drafts, so that a quit or a crash meanwhile keeps it, and never handed back by
+    // the takes above, since it is not the inspector's any more.
+    void holdWaitingRow(const ProjectID& projectID, const WorkItemID& itemID, DraftAssumption row);
+    // The row was saved: held no more.
+    void settleWaitingRow(const ProjectID& projectID, const WorkItemID& itemID, const UUID& rowID);
+    // The row was not saved: held no more, it is kept after the task's kept rows, and the
+    // listeners hear that rows came back for the task. A row no longer held (its account
+    // was closed meanwhile, which wrote it to that account's file, or its project went)
+    // comes back nowhere.
+    void returnWaitingRow(const ProjectID& projectID, const WorkItemID& itemID, DraftAssumption row);
+    // `returned` runs after rows come back for a task; the answer names the listener.
+    using RowsReturned = std::function<void(const ProjectID&, const WorkItemID&)>;
+    std::uint64_t addRowsReturnedListener(RowsReturned returned);
+    void removeRowsReturnedListener(std::uint64_t listenerID);
+
     // Drops every draft of a project for which `stillThere` answers false.
     void keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere);
 
     // Writes what is owed now.
     void writeNow();
 
-    // What is kept (not what is noted as typed).
+    // What is kept (not what is noted as typed, nor the rows waiting on the server).
     const KeptInspectorDrafts& kept() const { return kept_; }
 
 private:
@@ -93,6 +115,10 @@ private:
     std::optional<std::filesystem::path> url_;
     KeptInspectorDrafts kept_;
     std::optional<Typing> typing_;
+    // The rows held while the store waits on the server, by project and task.
+    std::map<std::pair<ProjectID, WorkItemID>, std::vector<DraftAssumption>> waiting_;
+    std::map<std::uint64_t, RowsReturned> rowsReturnedListeners_;
+    std::uint64_t nextRowsReturnedListener_ = 0;
     bool owed_ = false;
     TimerHandle pendingWrite_;
 };

@@ -17,7 +17,9 @@ const UUID rowID = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000001");
 
 KeptInspectorDrafts sample() {
     KeptInspectorDrafts drafts;
-    drafts.assumptionRows[{ProjectID("project.p"), WorkItemID("work.a")}] = {DraftAssumption{rowID, "", "Dana"}};
+    // A row refused with the server's reason keeps it.
+    drafts.assumptionRows[{ProjectID("project.p"), WorkItemID("work.a")}] = {
+        DraftAssumption{rowID, "", "Dana", "\u201CDana\u201D looks the same as a member's name."}};
     KeptInspectorDrafts::Composer composer;
     composer.title = "Book the band";
     composer.summary = "Two sets";
@@ -97,6 +99,21 @@ TEST_F(KeptInspectorDraftsStoreTests, AFileThatDoesNotReadWholeIsSetAsideAndSaid
         // Said once: the file is out of the way, and the next read finds none.
         EXPECT_EQ(store.load().setAsideNotice, std::nullopt);
     }
+}
+
+// A refusal kept with a row is a sentence the store said: a file holding a longer one gives
+// it back cut to the bound it is kept with, whole characters kept.
+TEST_F(KeptInspectorDraftsStoreTests, ARowsRefusalComesBackCutToItsBound) {
+    std::string refusal;
+    for (std::size_t n = 0; n < 3 * DraftAssumption::maximumRefusalScalars; ++n) refusal += "\xE2\x82\xAC";
+    writeFile(url, R"({"schemaVersion":1,"composers":[],"assumptionRows":[{"projectID":"project.p","itemID":"work.a","rows":[{"id":"AAAAAAAA-0000-4000-8000-000000000001","title":"","bossName":"Dana","refusal":")" +
+                       refusal + R"("}]}]})");
+    const auto loaded = store.load();
+    EXPECT_EQ(loaded.setAsideNotice, std::nullopt);
+    const auto& rows = loaded.drafts.assumptionRows.at({ProjectID("project.p"), WorkItemID("work.a")});
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0].refusal);
+    EXPECT_EQ(*rows[0].refusal, refusal.substr(0, 3 * DraftAssumption::maximumRefusalScalars));
 }
 
 // A file written by something else may hold a text of any length up to the file's bound;

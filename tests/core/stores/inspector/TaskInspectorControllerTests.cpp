@@ -6,11 +6,13 @@
 #include <set>
 #include <utility>
 
+#include "core/storage/inspector/KeptInspectorDraftsStore.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/text/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -566,6 +568,130 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     EXPECT_EQ(shared.sync->writes.size(), 2u) << "the edit was not sent after the shared window";
 }
 
+// A leader the shared project holds no person for is written to the server first, and the
+// store waits for the answer, not the inspector: whatever happens to the inspector meanwhile
+// (it stays on the task, another task is shown, it goes), a refused leader's row comes back
+// as typed with the server's reason, and while the answer is awaited the row is written
+// with the kept drafts, so that a quit then loses nothing either.
+TEST(SharedProjectInspector, ALeaderTheServerRefusesComesBackWithItsReasonWhereverTheInspectorWent) {
+    const std::string reason = "\u201CAnn Rivera.\u201D looks the same as the name of a member of this project.";
+    enum class Meanwhile { staysOnTheTask, showsAnotherTask, goes };
+    for (const Meanwhile meanwhile : {Meanwhile::staysOnTheTask, Meanwhile::showsAnotherTask, Meanwhile::goes}) {
+        SCOPED_TRACE(meanwhile == Meanwhile::staysOnTheTask     ? "stays on the task"
+                     : meanwhile == Meanwhile::showsAnotherTask ? "shows another task"
+                                                                : "goes");
+        testing::StoreHarness harness;
+        WorkspaceSnapshot snapshot;
+        snapshot.workItems[WorkItemID("work.a")] = testing::item("work.a");
+        snapshot.workItems[WorkItemID("work.b")] = testing::item("work.b");
+        testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
+        auto& store = *shared.store;
+        shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
+        shared.sync->writeDelay = 1;
+        shared.sync->lands = false;
+        shared.sync->refusalSentence = reason;
+        const ProjectID project = store.activeProjectID();
+        const WorkItemID taskA("work.a");
+        const WorkItemID taskB("work.b");
+        auto port = std::make_unique<TaskInspectorWorkspaceStore>(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
+        auto inspector = std::make_unique<TaskInspectorController>(port->ports(), harness.queue, harness.scheduler);
+        const auto select = [&](const WorkItemID& itemID) {
+            store.selection().selectItem(itemID);
+            harness.queue.runUntilIdle();
+        };
+        select(taskA);
+        DraftAssumption row = inspector->state().draftAssumptions.front();
+        row.title = "Launch on Friday";
+        row.bossName = "Ann Rivera.";
+        inspector->changeDraftAssumption(row);
+        inspector->commitDraftAssumptions();
+        harness.queue.runUntilIdle();
+        ASSERT_EQ(shared.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::upsertPerson});
+
+        auto& kept = store.selection().keptInspectorDrafts();
+        EXPECT_TRUE(kept.kept().assumptionRows.empty()) << "a row waiting on the server was handed back";
+        if (meanwhile == Meanwhile::showsAnotherTask) select(taskB);
+        if (meanwhile == Meanwhile::goes) {
+            inspector->leave();
+            inspector.reset();
+            port.reset();
+        }
+
+        harness.scheduler.advance(1, harness.queue);
+        EXPECT_TRUE(store.snapshot().assumptions.empty()) << "an assumption was made without its leader";
+        EXPECT_EQ(store.lastError(), reason);
+        if (meanwhile != Meanwhile::staysOnTheTask) {
+            const auto waiting = kept.kept().assumptionRows.find({project, taskA});
+            ASSERT_NE(waiting, kept.kept().assumptionRows.end()) << "the refused row was lost";
+            ASSERT_EQ(waiting->second.size(), 1u);
+            EXPECT_EQ(waiting->second[0].refusal, reason);
+        }
+        if (!inspector) {
+            port = std::make_unique<TaskInspectorWorkspaceStore>(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
+            inspector = std::make_unique<TaskInspectorController>(port->ports(), harness.queue, harness.scheduler);
+            harness.queue.runUntilIdle();
+        }
+        select(taskA);
+        const auto& rows = inspector->state().draftAssumptions;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].id, row.id);
+        EXPECT_EQ(rows[0].title, "Launch on Friday");
+        EXPECT_EQ(rows[0].bossName, "Ann Rivera.");
+        EXPECT_EQ(rows[0].refusal, reason);
+        EXPECT_TRUE(kept.kept().assumptionRows.empty()) << "the row shown is kept twice";
+        inspector->leave();
+    }
+}
+
+// A row the store waits on the server for is written with the kept drafts (a quit or a
+// crash before the answer keeps it), is never handed back while it waits, and comes back
+// once, with its reason, to the listeners; one of an account left meanwhile comes back
+// nowhere else.
+TEST(KeptInspectorDraftsWaiting, ARowWaitingOnTheServerIsWrittenButNotHandedBackUntilItReturns) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    const ProjectID project = store->activeProjectID();
+    const WorkItemID task("work.a");
+    auto& kept = store->selection().keptInspectorDrafts();
+    std::vector<WorkItemID> told;
+    const auto listener = kept.addRowsReturnedListener([&](const ProjectID&, const WorkItemID& itemID) { told.push_back(itemID); });
+    const auto file = WorkspaceRuntimePaths(harness.accountFolder(SignedInAccount::accountKey("ann@example.com")))
+                          .keptInspectorDraftsURL();
+
+    DraftAssumption waiting = DraftAssumption::make("Launch on Friday", "Ann Rivera.");
+    DraftAssumption saved = DraftAssumption::make("Paper arrives", "Printer");
+    kept.holdWaitingRow(project, task, waiting);
+    kept.holdWaitingRow(project, task, saved);
+    EXPECT_TRUE(kept.takeAssumptionRows(project, task).empty());
+    kept.writeNow();
+    auto onDisk = KeptInspectorDraftsStore(file).inspect();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ((onDisk->assumptionRows[{project, task}]), (std::vector<DraftAssumption>{waiting, saved}));
+
+    kept.settleWaitingRow(project, task, saved.id);
+    waiting.refusal = "Refused.";
+    kept.returnWaitingRow(project, task, waiting);
+    kept.returnWaitingRow(project, task, waiting);
+    EXPECT_EQ(told, std::vector<WorkItemID>{task}) << "a row came back twice";
+    kept.writeNow();
+    onDisk = KeptInspectorDraftsStore(file).inspect();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ((onDisk->assumptionRows[{project, task}]), std::vector<DraftAssumption>{waiting});
+    EXPECT_EQ(kept.takeAssumptionRows(project, task), std::vector<DraftAssumption>{waiting});
+
+    // The account is left while a row waits: it was written to that account's file, and
+    // its answer comes back to nobody's rows.
+    const DraftAssumption left = DraftAssumption::make("Hall is free", "Sam");
+    kept.holdWaitingRow(project, task, left);
+    kept.close();
+    kept.open(file);
+    kept.returnWaitingRow(project, task, left);
+    EXPECT_EQ(kept.takeAssumptionRows(project, task), std::vector<DraftAssumption>{left}) << "from the file";
+    EXPECT_EQ(told.size(), 1u);
+    kept.removeRowsReturnedListener(listener);
+}
+
 // --- Over a fake store: shared projects, the notify window, a creation in flight
 
 class FakeInspectorStore final : public TaskInspectorSelecting,
@@ -648,14 +774,9 @@ public:
     bool needsSharedPerson(const std::string& name) const override {
         return shared && unwrittenPeople.contains(name);
     }
-    Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) override {
-        co_await sleep(scheduler_, queue_, 1.0);
-        if (personRefusal) {
-            error = personRefusal;
-            co_return std::nullopt;
-        }
-        unwrittenPeople.erase(name);
-        co_return PersonID("person.written");
+    // The store waits for her, in work of its own that outlives the inspector.
+    void createAssumptionWithNewLeader(DraftAssumption row, WorkItemID itemID) override {
+        leaderWrites_.start(writeLeaderThenCreate(std::move(row), std::move(itemID)));
     }
     std::optional<SentText> openSharedEditorText(const WorkItemID&) const override { return std::nullopt; }
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID&) const override { return std::nullopt; }
@@ -726,13 +847,31 @@ public:
     std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override { return std::exchange(keptComposer, {}); }
     void keepComposer(KeptInspectorDrafts::Composer composer) override { keptComposer = std::move(composer); }
     void setProjectLeavingHandler(std::function<void()> leaving) override { leavingProject = std::move(leaving); }
+    void setRowsReturnedHandler(std::function<void(const WorkItemID&)> returned) override {
+        rowsReturned_ = std::move(returned);
+    }
     void noteUnsavedTyping(std::optional<WorkItemID>, std::vector<DraftAssumption>,
                            std::optional<KeptInspectorDrafts::Composer>) override {}
 
 private:
+    Task<void> writeLeaderThenCreate(DraftAssumption row, WorkItemID itemID) {
+        co_await sleep(scheduler_, queue_, 1.0);
+        if (!personRefusal) {
+            unwrittenPeople.erase(row.bossName);
+            assumptions.push_back({row.title, itemID, {PersonID("person.written")}});
+            co_return;
+        }
+        error = personRefusal;
+        row.refusal = personRefusal;
+        keptRows[itemID].push_back(std::move(row));
+        if (rowsReturned_) rowsReturned_(itemID);
+    }
+
     Scheduler& scheduler_;
     MainQueue& queue_;
     std::function<void()> changed_;
+    std::function<void(const WorkItemID&)> rowsReturned_;
+    TaskScope leaderWrites_;
 };
 
 class SharedInspector : public ::testing::Test {
@@ -895,16 +1034,37 @@ TEST_F(SharedInspector, ALeaderTheServerRefusesStaysInHerRowWithItsReason) {
     ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
     EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
     EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Ann Rivera.");
-    EXPECT_EQ(fake.lastError(), reason);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].refusal, reason);
+    EXPECT_TRUE(fake.keptRows.empty()) << "the row shown was also kept";
+    // Typed again, the row is the person's new try: the reason goes.
+    typeRow("Launch on Friday", "Ann Rivera");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].refusal, std::nullopt);
 
-    // Refused while another task is shown: kept for the task's next inspector.
-    typeRow("Launch on Friday", "Ann Rivera.");
-    inspector->commitDraftAssumptions();
-    select(taskB);
-    advance(1);
-    EXPECT_TRUE(fake.assumptions.empty());
-    ASSERT_EQ(fake.keptRows[taskA].size(), 1u);
-    EXPECT_EQ(fake.keptRows[taskA][0].bossName, "Ann Rivera.");
+    // Refused while another task is shown, or once the inspector is gone: kept for the
+    // task's next inspector, which shows it with its reason.
+    for (const bool inspectorGone : {false, true}) {
+        SCOPED_TRACE(inspectorGone ? "the inspector went" : "another task shown");
+        select(taskA);
+        typeRow("Launch on Friday", "Ann Rivera.");
+        inspector->commitDraftAssumptions();
+        if (inspectorGone) {
+            inspector->leave();
+            inspector.reset();
+        } else {
+            select(taskB);
+        }
+        advance(1);
+        EXPECT_TRUE(fake.assumptions.empty());
+        ASSERT_EQ(fake.keptRows[taskA].size(), 1u);
+        EXPECT_EQ(fake.keptRows[taskA][0].bossName, "Ann Rivera.");
+        if (inspectorGone) inspector = std::make_unique<TaskInspectorController>(fake.ports(), queue, scheduler);
+        select(taskA);
+        ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+        EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
+        EXPECT_EQ(inspector->state().draftAssumptions[0].refusal, reason);
+        inspector->replaceDraftAssumptions({DraftAssumption::make("", "")});
+        select(taskB);
+    }
 
     fake.personRefusal.reset();
     fake.unwrittenPeople = {"Printer"};

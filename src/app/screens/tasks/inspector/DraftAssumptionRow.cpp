@@ -1,6 +1,7 @@
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +12,8 @@
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/text/AdditionCutNotice.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 
@@ -38,6 +41,17 @@ DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* pa
     leader_->setObjectName("draftAssumptionLeader");
     leader_->setAccessibleFieldName(Editing::leaderLabel);
     column->addWidget(new LabeledDovedeField(Editing::leaderLabel, leader_));
+    // Why the row was not saved, the server's sentence as it came: plain text, its start.
+    refusal_ = new WrappingLabel(this);
+    refusal_->setObjectName("draftAssumptionRefusal");
+    refusal_->setFont(Theme::font(12.5));
+    QPalette colours = refusal_->palette();
+    colours.setColor(QPalette::WindowText, Theme::color(DovedeColor::critical));
+    refusal_->setPalette(colours);
+    refusal_->setWordWrap(true);
+    refusal_->setMaximumLines(4);
+    refusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(refusal_);
     row->addLayout(column, 1);
 
     remove_ = InspectorButtons::symbolButton("minus.circle", 16, Theme::inkFaint(), "draftAssumptionRemove", this);
@@ -51,6 +65,7 @@ DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* pa
 
     title_->setText(QString::fromStdString(draft_.title));
     leader_->setText(QString::fromStdString(draft_.bossName));
+    showRefusal();
 
     connect(title_, &ScrollableDovedeTextEditor::textEdited, this, [this](const QString& text) {
         draft_.title = text.toStdString();
@@ -74,6 +89,15 @@ void DraftAssumptionRow::setDraft(const DraftAssumption& draft) {
         draft_.bossName = draft.bossName;
         leader_->setText(QString::fromStdString(draft.bossName));
     }
+    if (draft_.refusal != draft.refusal) {
+        draft_.refusal = draft.refusal;
+        showRefusal();
+    }
+}
+
+void DraftAssumptionRow::showRefusal() {
+    refusal_->setText(draft_.refusal ? shownLabelText(*draft_.refusal) : QString());
+    refusal_->setVisible(draft_.refusal.has_value());
 }
 
 void DraftAssumptionRow::setMemberNames(std::vector<std::string> names) { leader_->setNames(std::move(names)); }

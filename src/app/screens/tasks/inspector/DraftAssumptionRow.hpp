@@ -15,9 +15,12 @@ class AdditionCutNotice;
 class NetworkReachability;
 class PersonAutocompleteField;
 class ScrollableDovedeTextEditor;
+class WrappingLabel;
 
-// One assumption typed for the task before it is saved: what is assumed, and its leader.
-// Each change of either reports the whole draft; the minus button asks to remove it.
+// One assumption typed for the task before it is saved: what is assumed, and its leader,
+// with why it was refused when it was (the draft's `refusal`, shown until the controller
+// drops it). Each change of either field reports the whole draft; the minus button asks to
+// remove it.
 class DraftAssumptionRow : public QWidget {
     Q_OBJECT
 public:
@@ -41,10 +44,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showRefusal();
+
     DraftAssumption draft_;
     ScrollableDovedeTextEditor* title_;
     AdditionCutNotice* titleCut_;
     PersonAutocompleteField* leader_;
+    WrappingLabel* refusal_;
     QToolButton* remove_;
 };
 

@@ -36,9 +36,6 @@ public:
         return board_.resolveAssignedPersonID(name);
     }
     bool needsSharedPerson(const std::string& name) const override { return board_.needsSharedPerson(name); }
-    Task<std::optional<PersonID>> resolveAssignedPersonIDAndWait(std::string name) override {
-        return board_.resolveAssignedPersonIDAndWait(std::move(name));
-    }
 
 private:
     TaskInspectorBoardStoring& board_;

@@ -406,6 +406,19 @@ private Q_SLOTS:
         QSignalSpy commits(section, &AssumptionsEditorSection::commitDraftsRequested);
         QTest::mouseClick(section->addButton(), Qt::LeftButton);
         QCOMPARE(commits.size(), 1);
+
+        // A refused row says why under its fields, as plain text, until the draft drops it.
+        DraftAssumption refused = c;
+        refused.refusal = "<b>Ann</b> looks the same as a member's name.";
+        section->setDrafts({a, refused});
+        auto* reason = section->draftRows()[1]->findChild<QLabel*>("draftAssumptionRefusal");
+        QVERIFY(reason);
+        QVERIFY(!reason->isHidden());
+        QCOMPARE(reason->text(), QString::fromStdString(*refused.refusal));
+        QCOMPARE(reason->textFormat(), Qt::PlainText);
+        QVERIFY(section->draftRows()[0]->findChild<QLabel*>("draftAssumptionRefusal")->isHidden());
+        section->setDrafts({a, c});
+        QVERIFY(reason->isHidden());
     }
 
     void responsibilityControlShowsTheHoldingAndItsAction() {
