@@ -30,8 +30,10 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "devserver/DevServer.hpp"
 #include "devserver/SqliteStatement.hpp"
+#include "support/AccountGate.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/LocalShareBodies.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -49,69 +51,10 @@ constexpr int longShare = 1000;
 
 // A share of a local project holding `count` task creations, as the app uploads one.
 json shareOf(const std::string& clientProjectID, int count) {
-    UUIDWorkspaceIDGenerator ids;
-    const WorkspaceSnapshot empty;
-    const Instant at = Instant::fromUnixSeconds(std::int64_t{1'750'000'000});
-    json events = json::array();
-    for (int index = 0; index < count; ++index) {
-        const WorkspaceCommand command = WorkspaceCommand::CreateWorkItem{
-            WorkspaceCommandID("command." + std::to_string(index)), "Task " + std::to_string(index),
-            "Notes that make the envelope longer, as a task's notes often are", WorkStatus::backlog, ""};
-        const auto made =
-            WorkspaceReducer::validateBase(command, empty, WorkspaceReducer::mintedContext(command, empty, at, ids));
-        if (!made || made->size() != 1) throw std::runtime_error("the creation did not validate");
-        const auto& event = made->front();
-        events.push_back({{"event_id", event.id().rawValue},
-                          {"command_id", event.commandID().rawValue},
-                          {"payload", ::dovede::json::encode(event)}});
-    }
-    return {{"workspace_name", "Shared"},
-            {"board_mode", "personal"},
-            {"project", {{"client_project_id", clientProjectID}, {"name", "Shared"}}},
-            {"events", std::move(events)}};
+    return testing::localShareOf(clientProjectID, count, "Notes that make the envelope longer, as a task's notes often are");
 }
 
-// Holds the pieces of one account's shares while closed, past the first `letThrough` of
-// them: each waits, at most ten seconds, until the test opens it again.
-class ShareGate {
-public:
-    void close(const std::string& accountID, int letThrough = 0) {
-        std::lock_guard lock(mutex_);
-        held_ = accountID;
-        letThrough_ = letThrough;
-        closed_ = true;
-    }
-    void open() {
-        std::lock_guard lock(mutex_);
-        closed_ = false;
-        changed_.notify_all();
-    }
-    void pass(const std::string& accountID) {
-        std::unique_lock lock(mutex_);
-        if (!closed_ || accountID != held_) return;
-        if (letThrough_ > 0) {
-            --letThrough_;
-            return;
-        }
-        ++waiting_;
-        changed_.notify_all();
-        changed_.wait_for(lock, 10s, [this] { return !closed_; });
-        --waiting_;
-    }
-    // Whether `count` pieces wait at the gate within `within`.
-    bool waitForWaiting(int count, std::chrono::milliseconds within) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, within, [&] { return waiting_ >= count; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string held_;
-    int letThrough_ = 0;
-    bool closed_ = false;
-    int waiting_ = 0;
-};
+using ShareGate = testing::AccountGate;
 
 struct Account {
     std::string id;
