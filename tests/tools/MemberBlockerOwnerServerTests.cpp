@@ -8,6 +8,7 @@
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
@@ -131,6 +132,28 @@ TEST(MemberBlockerOwnerServer, ATeammatesClaimIsNamedOnTheCardByTheNameTheSignUp
     ASSERT_TRUE(card);
     EXPECT_EQ(card->label, "\u2068cara\u2069");
     EXPECT_EQ(card->ownerUserID, wire.cara.user.id);
+}
+
+TEST(MemberBlockerOwnerServer, AnAssumptionLedByATeammateIsTakenAndBringsHerPerson) {
+    TeamLaunch wire;
+    const auto caraMember = wire.memberOf(*wire.bobLaptop.store, wire.cara.user.id);
+    ASSERT_TRUE(caraMember);
+    ASSERT_FALSE(wire.bobLaptop->snapshot().people.contains(caraMember->personID));
+
+    // Bob raises an assumption on his task with Cara as its leader, as the inspector does.
+    EXPECT_TRUE(wire.bobLaptop->assumptions().raiseOnTask("The printer keeps Friday", wire.poster,
+                                                          {caraMember->personID}));
+    wire.settle();
+    ASSERT_FALSE(wire.bobLaptop->lastError()) << *wire.bobLaptop->lastError();
+
+    const WorkspaceStore& bob = *wire.bobLaptop.store;
+    const auto raised = std::ranges::find_if(bob.snapshot().assumptions, [](const auto& entry) {
+        return entry.second.title == "The printer keeps Friday";
+    });
+    ASSERT_NE(raised, bob.snapshot().assumptions.end());
+    EXPECT_EQ(raised->second.affectedPersonIDs, std::vector<PersonID>{caraMember->personID});
+    ASSERT_TRUE(bob.snapshot().people.contains(caraMember->personID));
+    EXPECT_EQ(bob.snapshot().people.at(caraMember->personID).name, "cara");
 }
 
 }  // namespace member_blocker_owner_server_tests

@@ -270,8 +270,9 @@ std::string producerContractOfMode(ProjectBoardMode mode) {
     return mode == ProjectBoardMode::collective ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2";
 }
 
-// A blocker handed to a member whose person the project lacks: her person, as the server
-// names her, which goes first in the command's batch. None for any other command.
+// A blocker handed to, or an assumption raised for, a member whose person the project
+// lacks: her person, as the server names her, which goes first in the command's batch.
+// None for any other command.
 std::optional<Person> memberPersonToAdd(const AppendRequest& request, const WorkspaceSnapshot& snapshot) {
     if (!request.namedMember) return std::nullopt;
     return MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember}, snapshot.people);

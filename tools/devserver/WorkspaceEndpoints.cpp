@@ -305,7 +305,7 @@ public:
             }
         }
         if (auto refused = WrittenTextRules::refusal(*command)) return fail(response, *refused);
-        const auto owner = MemberOwnerPeople::namedOwner(*command);
+        const auto owner = MemberOwnerPeople::namedPerson(*command);
         auto named = namedMember(granted.workspace, owner);
         AppendRequest append{granted.workspace.id,
                              found.id,

@@ -25,10 +25,18 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command) {
     return std::nullopt;
 }
 
+std::optional<PersonID> namedPerson(const WorkspaceCommand& command) {
+    if (const auto* raised = command.getIf<WorkspaceCommand::CreateAssumption>()) {
+        if (raised->affectedPersonIDs.size() == 1) return raised->affectedPersonIDs.front();
+        return std::nullopt;
+    }
+    return namedOwner(command);
+}
+
 std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
                                           const std::vector<SharedWorkspaceMember>& members,
                                           const std::unordered_map<PersonID, Person>& people) {
-    const std::optional<PersonID> owner = namedOwner(command);
+    const std::optional<PersonID> owner = namedPerson(command);
     if (!owner || people.contains(*owner)) return std::nullopt;
     for (const auto& member : members) {
         if (member.personID != *owner) continue;

@@ -13,7 +13,8 @@
 // Every member of a shared workspace has a person id in its projects, but joining a
 // project adds no person for it, and a blocker whose owner the project does not hold is
 // refused ("Person not found"). A member's person is the server's to write (or her own):
-// when a command hands a blocker to a member whose person the project lacks, the server
+// when a command hands a blocker to a member whose person the project lacks, or raises an
+// assumption for her, the server
 // records the member's person first, in the command's batch: the member's display name as
 // the caller gives it (the server's name for her account; never one taken from the
 // project's people, which anyone may write), the role "Teammate" and the member's address,
@@ -25,6 +26,11 @@ namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.
 std::optional<PersonID> namedOwner(const WorkspaceCommand& command);
+
+// The person the command names who may be a member whose person the project lacks: the
+// blocker owner, or the one person an assumption is raised for (its leader, as the app
+// raises it from a task).
+std::optional<PersonID> namedPerson(const WorkspaceCommand& command);
 
 // The person to add before the command: none when the command names no owner, when the
 // project already holds that person, or when no member stands for it (a local person the
