@@ -10,18 +10,11 @@ HeightCachedLabel::HeightCachedLabel(const QString& text, QWidget* parent) : QLa
 
 int HeightCachedLabel::heightForWidth(int width) const {
     // Keyed by the text too: setText is not virtual, so a new text is seen here.
-    const QString shown = text();
-    for (const Cached& entry : cached_) {
-        if (entry.width == width && entry.text == shown) return entry.height;
-    }
-    Cached& slot = cached_[next_];
-    next_ = (next_ + 1) % cached_.size();
-    slot = {width, shown, QLabel::heightForWidth(width)};
-    return slot.height;
+    return heights_.height(width, text(), contentsMargins(), [&] { return QLabel::heightForWidth(width); });
 }
 
 void HeightCachedLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) cached_ = {};
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) heights_.forget();
     QLabel::changeEvent(event);
 }
 

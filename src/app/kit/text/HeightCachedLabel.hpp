@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QString>
 
-#include <array>
-#include <cstddef>
+
+#include "app/kit/text/LabelHeightMemo.hpp"
 
 class QEvent;
 
@@ -25,13 +25,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Cached {
-        int width = -1;
-        QString text;
-        int height = 0;
-    };
-    mutable std::array<Cached, 4> cached_;
-    mutable std::size_t next_ = 0;
+    mutable LabelHeightMemo heights_;
 };
 
 }  // namespace dovede::app

@@ -50,7 +50,7 @@ void WrappingLabel::changeEvent(QEvent* event) {
 
 void WrappingLabel::forget() const {
     for (auto& entry : cached_) entry.width = -1;
-    for (auto& entry : selectableHeights_) entry.width = -1;
+    selectableHeights_.forget();
 }
 
 const WrappingLabel::Lines& WrappingLabel::linesFor(int width) const {
@@ -100,15 +100,8 @@ bool WrappingLabel::drawnByQLabel() const {
 
 int WrappingLabel::heightForWidth(int width) const {
     if (drawnByQLabel()) {
-        const QString& shown = text();
-        const QMargins margins = contentsMargins();
-        for (const auto& entry : selectableHeights_) {
-            if (entry.width == width && entry.margins == margins && entry.text == shown) return entry.height;
-        }
-        auto& slot = selectableHeights_[nextSelectableHeight_];
-        nextSelectableHeight_ = (nextSelectableHeight_ + 1) % selectableHeights_.size();
-        slot = {width, shown, margins, QLabel::heightForWidth(width)};
-        return slot.height;
+        return selectableHeights_.height(width, text(), contentsMargins(),
+                                         [&] { return QLabel::heightForWidth(width); });
     }
     const QMargins margins = contentsMargins();
     const int inner = std::max(0, width - margins.left() - margins.right());

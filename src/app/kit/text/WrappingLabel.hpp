@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "app/kit/text/LabelHeightMemo.hpp"
+
 namespace dovede::app {
 
 // A plain-text label that never makes its container wider than the container offers. With
@@ -61,14 +63,7 @@ private:
     mutable std::array<Cached, 4> cached_;
     // QLabel's own height of selectable text at a width: QLabel lays it out anew at every
     // ask, and a layout pass asks dozens of times.
-    struct SelectableHeight {
-        int width = -1;
-        QString text;
-        QMargins margins;
-        int height = 0;
-    };
-    mutable std::array<SelectableHeight, 4> selectableHeights_;
-    mutable std::size_t nextSelectableHeight_ = 0;
+    mutable LabelHeightMemo selectableHeights_;
     mutable std::size_t next_ = 0;
 };
 
