@@ -13,6 +13,7 @@
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -226,6 +227,10 @@ TEST(SharedTypedWritesServer, AnOwedCommentOutlivesQuittingAndLandsOnceFromTheNe
 TEST(SharedTypedWritesServer, ARejectReasonAfterAnotherAnswerComesBackAsAConflict) {
     Launch wire;
     Device bobDesk = wire.open(wire.bob, wire.folder / "bob-desk");
+    EXPECT_TRUE(runToEnd(servicesOf(*bobDesk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+    wire.settle();
+    bobDesk->projects().switchProject(wire.shared.localProjectID);
+    wire.settle();
     wire.catchUp(bobDesk);
     ASSERT_TRUE(bobDesk->snapshot().assumptions.contains(wire.printer));
     bobDesk->assumptions().confirmAssumption(wire.printer, "Confirmed with the printer");
