@@ -251,6 +251,10 @@ TEST(SharedTypedWritesServer, ARejectReasonAfterAnotherAnswerComesBackAsAConflic
     EXPECT_TRUE(edits.owedTypedWrites().empty());
     // Over the latest state: the desk's decision is on the laptop's board.
     EXPECT_EQ(wire.bobLaptop->snapshot().assumptions.at(wire.printer).state, decided);
+    // Varid Ez takes it back into the assumption's editor, once.
+    EXPECT_EQ(wire.bobLaptop->assumptions().takeReturnedText(wire.printer), "The printer closes on Fridays");
+    EXPECT_TRUE(edits.sharedEditHandBacks().empty());
+    EXPECT_EQ(wire.bobLaptop->assumptions().takeReturnedText(wire.printer), std::nullopt);
 }
 
 // A holder with no account who shares a member's name: once that member joined, the

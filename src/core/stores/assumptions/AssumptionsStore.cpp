@@ -1,5 +1,6 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -9,6 +10,8 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/inspector/TaskTextBounds.hpp"
 #include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/text/Text.hpp"
@@ -131,6 +134,19 @@ void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::s
     if (trimmed.empty()) trimmed = std::string(assumptions_store_texts::defaultRejectionReason);
     port_.dispatch(WorkspaceCommand::ChallengeAssumption{folder_.nextCommandID(), assumptionID, ChallengeType::hard,
                                                            actingPersonID(), std::move(trimmed)});
+}
+
+std::optional<std::string> AssumptionsStore::takeReturnedText(const AssumptionID& assumptionID) {
+    for (const auto& handBack : sharedBoard_.sharedEditHandBacks()) {
+        if (!handBack.command || handBack.projectID != port_.activeProjectID()) continue;
+        if (SharedTypedWrite::assumptionID(*handBack.command) != assumptionID) continue;
+        auto typed = SharedTypedWrite::typed(*handBack.command);
+        if (!typed) continue;
+        const std::int64_t handBackID = handBack.id;
+        sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBackID);
+        return std::move(typed->text);
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede

@@ -22,6 +22,7 @@ namespace dovede {
 class AccessStore;
 class PeopleStore;
 class SelectionStore;
+class SharedBoardStore;
 class AccountDataFolder;
 class WorkspaceKernelPort;
 
@@ -33,8 +34,9 @@ class WorkspaceKernelPort;
 class AssumptionsStore final : public FeatureStore {
 public:
     explicit AssumptionsStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection,
-                              PeopleStore& people, const AccountDataFolder& folder)
-        : port_(port), access_(access), selection_(selection), people_(people), folder_(folder) {}
+                              PeopleStore& people, SharedBoardStore& sharedBoard, const AccountDataFolder& folder)
+        : port_(port), access_(access), selection_(selection), people_(people), sharedBoard_(sharedBoard),
+          folder_(folder) {}
     AssumptionsStore(const AssumptionsStore&) = delete;
     AssumptionsStore& operator=(const AssumptionsStore&) = delete;
 
@@ -69,6 +71,11 @@ public:
     void confirmAssumption(const AssumptionID& assumptionID, std::string note);
     // A blank reason becomes the leader's default one.
     void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
+    // What was typed for the assumption in the open project (a comment, a reason, a note)
+    // and came back from the server in conflict or refused, taken back for its editor: it
+    // leaves the hand-backs once taken (the store's last error says why it came back). None
+    // when nothing came back.
+    std::optional<std::string> takeReturnedText(const AssumptionID& assumptionID);
 
 private:
     std::optional<PersonID> actingPersonID() const;
@@ -78,6 +85,7 @@ private:
     const AccessStore& access_;
     SelectionStore& selection_;
     PeopleStore& people_;
+    SharedBoardStore& sharedBoard_;
     const AccountDataFolder& folder_;
 };
 
