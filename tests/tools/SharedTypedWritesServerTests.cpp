@@ -14,6 +14,8 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -182,6 +184,17 @@ TEST(SharedTypedWritesServer, EveryKindOfTypedWriteKeepsItsTextWhateverTheServer
             // Handed back with its sentence; never owed, never shown as offline.
             EXPECT_TRUE(edits.owedTypedWrites().empty());
             EXPECT_FALSE(syncError.has_value()) << syncError->message;
+            if (std::string(kind.name) == "assumption row") {
+                // Back among the task's rows, with the reason, for the inspector to show.
+                EXPECT_TRUE(edits.sharedEditHandBacks().empty());
+                const auto rows = wire.bobLaptop->selection().keptInspectorDrafts().takeAssumptionRows(
+                    wire.bobLaptop->activeProjectID(), wire.poster);
+                ASSERT_EQ(rows.size(), 1u);
+                EXPECT_EQ(rows.front().title, typed);
+                ASSERT_TRUE(rows.front().refusal);
+                EXPECT_EQ(*rows.front().refusal, wire.bobLaptop->lastError());
+                continue;
+            }
             ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
             const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
             ASSERT_TRUE(back.command);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "core/models/assumptions/ChallengeType.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/blockers/MeetingID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sync/SharedWriteResult.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/stores/FeatureStore.hpp"
@@ -80,6 +84,10 @@ public:
 private:
     std::optional<PersonID> actingPersonID() const;
     Task<void> raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row);
+    // Holds a shared row on its way and puts it back among the task's rows when the server
+    // refuses it or someone else's change came first.
+    Task<void> returnRowUnlessTaken(WorkItemID itemID, DraftAssumption row, WorkspaceCommandID commandID,
+                                    std::shared_ptr<OneShotValue<SharedWriteResult>> write);
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;
