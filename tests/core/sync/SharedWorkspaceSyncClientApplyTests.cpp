@@ -60,7 +60,7 @@ TEST(SharedWriteFailureKindTest, ClassifiesByStageAndError) {
         EXPECT_EQ(classify(row.error, SharedWriteStage::afterAppend), row.afterAppend);
     }
     // Only a refusal that someone else's change came first is a conflict.
-    EXPECT_TRUE(SharedWriteFailureClassification::isConflict(rule) == false);
+    EXPECT_FALSE(SharedWriteFailureClassification::isConflict(rule));
     EXPECT_TRUE(SharedWriteFailureClassification::isConflict(
         SharedWriteError{SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskAlreadyClaimed, "Taken.")}));
     EXPECT_TRUE(SharedWriteFailureClassification::isConflict(SharedWriteError{SharedWorkspaceAPIError::server(409, "x")}));
