@@ -220,6 +220,9 @@ struct ProjectWriters {
     int port = 0;
     std::string events;
     std::atomic<std::int64_t> created{0};
+    // Honest appends told to come back later (429 or 503), and refused as stale.
+    std::atomic<std::int64_t> deferred{0};
+    std::atomic<std::int64_t> stale{0};
     std::atomic<std::int64_t> floodSent{0};
     std::atomic<std::int64_t> floodRefused{0};
 
@@ -232,15 +235,19 @@ struct ProjectWriters {
             if (answer.status == 200) {
                 ++created;
                 command = newCommandID();
+            } else if (answer.status == 409) {
+                ++stale;
             } else if (answer.status == 429 || answer.status == 503) {
+                ++deferred;
                 std::this_thread::sleep_for(std::chrono::seconds(std::max(1, answer.retryAfter)));
             }
         }
     }
     void flood(const std::string& token, Clock::time_point until) {
         std::int64_t known = 0;
-        while (Clock::now() < until) {
-            const OneShotAnswer answer = exchangeOnce(port, "POST", events, appendBody(known, newCommandID(), "Flood", collective), token);
+        for (std::int64_t round = 0; Clock::now() < until; ++round) {
+            const std::int64_t base = round % 2 == 0 || known == 0 ? known + 1 : known - 1;
+            const OneShotAnswer answer = exchangeOnce(port, "POST", events, appendBody(base, newCommandID(), "Flood", collective), token);
             known = latestOf(answer, known);
             ++floodSent;
             if (answer.status != 200) ++floodRefused;
@@ -291,6 +298,8 @@ void BM_FrontEndOneShotFlood(benchmark::State& state) {
         state.counters["honest_per_s_alone"] = rateAlone;
         state.counters["honest_per_s_flooded"] = rateFlooded;
         state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
+        state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
+        state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
         state.counters["flood_sent"] = static_cast<double>(writers.floodSent.load());
         state.counters["flood_refused"] = static_cast<double>(writers.floodRefused.load());
     }

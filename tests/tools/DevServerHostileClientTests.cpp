@@ -1181,10 +1181,11 @@ TEST(DevServerHostileClients, IdleConnectionsFromTheSameAddressRefuseNobody) {
     }
 }
 
-// A connection told to come back later rests; its client hanging up meanwhile ends it at
-// once, so a flood of one-shot clients that each meet the refusal counts nothing after.
-TEST(DevServerHostileClients, ARestingConnectionWhoseClientHungUpCountsNoMore) {
-    // A clock nobody moves: without their clients hanging up, the rests would never end.
+// An account told to come back later with an append has its next appends wait for that
+// rest, whatever connection they come by (a new one for each, as one-shot clients send),
+// holding no worker; a client hanging up meanwhile ends its connection at once, so a flood
+// of them counts nothing after.
+TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConnection) {
     FrontEndTestClock clock;
     HostileFixture f([&clock](DevServerOptions& options) {
         options.appendsPerAccount = 0;
@@ -1192,6 +1193,8 @@ TEST(DevServerHostileClients, ARestingConnectionWhoseClientHungUpCountsNoMore) {
         options.connections.maximumConnectionsPerAccount = 8;
         options.connectionClock = [&clock] { return clock.now(); };
     });
+    const Answer other = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(other.status, 200);
     const std::string body = json{{"base_sequence", 0},
                                   {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
                                                   WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "",
@@ -1201,17 +1204,32 @@ TEST(DevServerHostileClients, ARestingConnectionWhoseClientHungUpCountsNoMore) {
     const std::string append = "POST " + f.projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
                                f.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
                                std::to_string(body.size()) + "\r\n\r\n" + body;
-    // More than one address could have open before, more than the account may.
-    int refused = 0;
+    RawConnection first(f.port());
+    ASSERT_TRUE(first.send(append));
+    EXPECT_EQ(statusOf(first.receive(2s)), 429);
+
+    // The same append on a new connection waits for the rest, unanswered.
+    RawConnection waiting(f.port());
+    ASSERT_TRUE(waiting.send(append));
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(waiting.readable());
+    // More than one address could have open before, more than the account may: each sent
+    // and hung up on during the rest.
     for (int i = 0; i < 300; ++i) {
         RawConnection oneShot(f.port());
         ASSERT_TRUE(oneShot.send(append));
-        const std::string answer = oneShot.receive(2s);
-        refused += statusOf(answer) == 429 ? 1 : 0;
     }
-    // Every one was refused as an append, none for the account's connections.
-    EXPECT_EQ(refused, 300);
-    EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, f.token).status, 200);
+    // Other accounts' requests are answered meanwhile, and the account's own once the loop
+    // has seen its clients hang up.
+    EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, other.body["access_token"]).status, 200);
+    long own = 0;
+    for (int attempt = 0; attempt < 200 && own != 200; ++attempt) {
+        own = f.caller.call("GET", "/api/v1/auth/me", std::nullopt, f.token).status;
+    }
+    EXPECT_EQ(own, 200);
+    EXPECT_FALSE(waiting.readable());
+    clock.pass(1s);
+    EXPECT_EQ(statusOf(waiting.receive(3s)), 429);
 }
 
 // A body must keep arriving at a useful rate: one sent a byte every few seconds is cut

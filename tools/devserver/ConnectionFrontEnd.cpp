@@ -573,6 +573,9 @@ private:
                     // Its client hung up while it rested: it counts no more, at once.
                     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                     resting_.erase(rested);
+                } else if (auto held = heldBack_.find(fd); held != heldBack_.end()) {
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    heldBack_.erase(held);
                 }
             }
             wakeRested();
@@ -580,6 +583,7 @@ private:
         }
         connections_.clear();
         resting_.clear();
+        heldBack_.clear();
     }
 
     int waitMilliseconds() const {
@@ -588,6 +592,7 @@ private:
         auto nearest = current + std::chrono::seconds(1);
         for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
         for (const auto& [fd, connection] : resting_) nearest = std::min(nearest, *connection->restUntil);
+        for (const auto& [fd, held] : heldBack_) nearest = std::min(nearest, held.until);
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
@@ -660,6 +665,17 @@ private:
             entry = resting_.erase(entry);
         }
         for (auto& connection : rested) watch(std::move(connection));
+        std::vector<Job> due;
+        for (auto entry = heldBack_.begin(); entry != heldBack_.end();) {
+            if (entry->second.until > reached) {
+                ++entry;
+                continue;
+            }
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, entry->first, nullptr);
+            due.push_back(std::move(entry->second.job));
+            entry = heldBack_.erase(entry);
+        }
+        for (auto& job : due) push(std::move(job));
     }
 
     // The loop watches the connection from now on, in the phase it is in.
@@ -1122,7 +1138,7 @@ private:
     }
 
     void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
-        enqueue(connection, cut(connection, length, headerOnly));
+        holdOrEnqueue(connection, cut(connection, length, headerOnly));
     }
 
     // Hands the connection to a worker that asks for its request's admission; the loop
@@ -1130,7 +1146,52 @@ private:
     void dispatchAdmission(Connection& connection) {
         Job job;
         job.admission = true;
-        enqueue(connection, std::move(job));
+        holdOrEnqueue(connection, std::move(job));
+    }
+
+    // A request like one its account was told to come back later with (the same method and
+    // path) waits, before any worker sees it, until that rest is over, whatever connection
+    // it came by: a client that opens a new connection for each request is held to the rest
+    // as one that keeps its connection is (`restConnectionAfterAnswer`). It holds no worker
+    // meanwhile, and its client hanging up ends it at once.
+    void holdOrEnqueue(Connection& connection, Job job) {
+        const auto until = restingUntil(connection.holder, connection.head);
+        if (!until) {
+            enqueue(connection, std::move(job));
+            return;
+        }
+        const int fd = connection.fd;
+        auto found = connections_.find(fd);
+        job.connection = std::move(found->second);
+        connections_.erase(found);
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event);
+        heldBack_.emplace(fd, HeldJob{std::move(job), *until});
+    }
+
+    // The end of the rest its account's requests like this one are under, if any.
+    std::optional<Clock::time_point> restingUntil(const std::string& holder, const RequestHead& head) {
+        if (holder.empty()) return std::nullopt;
+        std::lock_guard lock(restsMutex_);
+        const auto found = rests_.find(restKey(holder, head));
+        if (found == rests_.end() || found->second <= now()) return std::nullopt;
+        return found->second;
+    }
+
+    // A request of the holder was told to come back after `rest`: its likes wait until then.
+    void rest(const std::string& holder, const RequestHead& head, std::chrono::milliseconds rest) {
+        if (holder.empty()) return;
+        const auto until = now() + rest;
+        std::lock_guard lock(restsMutex_);
+        if (rests_.size() >= 4096) std::erase_if(rests_, [&](const auto& entry) { return entry.second <= now(); });
+        auto& kept = rests_[restKey(holder, head)];
+        kept = std::max(kept, until);
+    }
+
+    static std::string restKey(const std::string& holder, const RequestHead& head) {
+        return holder + ' ' + head.method + ' ' + head.routedPath;
     }
 
     // Takes the connection off the loop and gives it to the workers with the job.
@@ -1139,6 +1200,11 @@ private:
         auto found = connections_.find(connection.fd);
         job.connection = std::move(found->second);
         connections_.erase(found);
+        push(std::move(job));
+    }
+
+    // Puts the job, holding its connection, in the line for a worker.
+    void push(Job job) {
         {
             std::lock_guard lock(mutex_);
             const std::string holder = job.connection->holder;
@@ -1313,6 +1379,7 @@ private:
             const bool flushed = stream.flush();
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
             if (keep && rest) connection.restUntil = now() + *rest;
+            if (rest) this->rest(connection.holder, connection.head, *rest);
         }
         connection.nextRequest();
         job.spool.close();
@@ -1434,6 +1501,17 @@ private:
     // Connections resting after their answer (`restConnectionAfterAnswer`), by socket:
     // watched only for their client hanging up.
     std::unordered_map<int, std::unique_ptr<Connection>> resting_;
+    // Requests held back until their account's rest is over (see `holdOrEnqueue`), by
+    // socket: watched only for their client hanging up.
+    struct HeldJob {
+        Job job;
+        Clock::time_point until;
+    };
+    std::unordered_map<int, HeldJob> heldBack_;
+    // When each account's requests of a kind may be read again (see `rest`), by account,
+    // method and path; written by the workers, read by the loop.
+    std::mutex restsMutex_;
+    std::unordered_map<std::string, Clock::time_point> rests_;
     // Connections of no account, oldest first (see `makeRoomForNewcomers`), by arrival and
     // socket; entries of those gone or claimed since stay until they come to the front.
     std::deque<std::pair<std::uint64_t, int>> unclaimedOrder_;
