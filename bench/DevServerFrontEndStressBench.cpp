@@ -35,11 +35,11 @@
 //   and never waiting as Retry-After says, while two other members write to it (also a new
 //   connection per append, each resending a change refused as stale);
 // - two uploads declare 64 MiB bodies and send a byte every 5 s;
-// - two accounts share large projects back to back (2 connections each, coming back as
+// - two accounts share large projects back to back (4 connections each, coming back as
 //   Retry-After says) while a third shares a project of some 3 MB over and over.
 // Reported: zed's waits per kind (median and longest; goal under 1 s either way), the honest
 // writers' rate under the flood as a share of their rate alone (goal at least half), and
-// the third account's wait for each share, from its first try to its answer. Each phase
+// the third account's wait for each share, from its first try to the try let in. Each phase
 // runs 10 s (the smoke step: 1 s on small shares).
 namespace front_stress {
 
@@ -352,10 +352,12 @@ void BM_FrontEndTricklingUploads(benchmark::State& state) {
 BENCHMARK(BM_FrontEndTricklingUploads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Shares a project until answered, coming back as Retry-After says; false when it was
-// refused otherwise or `until` passed first.
-bool shareUntilTaken(int port, const std::string& token, const std::string& body, Clock::time_point until, int& tries) {
+// refused otherwise or `until` passed first. `lastTry` is when the try answered 200 began.
+bool shareUntilTaken(int port, const std::string& token, const std::string& body, Clock::time_point until, int& tries,
+                     Clock::time_point* lastTry = nullptr) {
     while (Clock::now() < until) {
         ++tries;
+        if (lastTry) *lastTry = Clock::now();
         const OneShotAnswer answer = exchangeOnce(port, "POST", "/api/v1/workspaces/share-local-project", body, token);
         if (answer.status == 200) return true;
         if (answer.status != 503) return false;
@@ -365,7 +367,7 @@ bool shareUntilTaken(int port, const std::string& token, const std::string& body
 }
 
 void BM_FrontEndSharesInTurn(benchmark::State& state) {
-    const int largeTasks = static_cast<int>(dovede::bench::sized(12'000, 600));
+    const int largeTasks = static_cast<int>(dovede::bench::sized(4'000, 600));
     const int thirdTasks = static_cast<int>(dovede::bench::sized(3'000, 150));
     const std::string notes = "Notes that make the envelope longer, as a task's notes often are";
     for (auto _ : state) {
@@ -374,7 +376,10 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
         std::vector<std::string> sharers = {signup(port, "bob@example.com"), signup(port, "amy@example.com")};
         const std::string cat = signup(port, "cat@example.com");
         Zed zed(port);
+        // How long each of the third account's shares was kept out (from its first try to
+        // the start of the try let in), and how long that try took.
         std::vector<double> catWaits;
+        std::vector<double> catAnswers;
         int catTries = 0;
         int catFailed = 0;
         std::atomic<int> large{0};
@@ -382,7 +387,7 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
             std::atomic<int> next{0};
             std::vector<std::thread> threads;
             for (const auto& token : sharers) {
-                for (int connection = 0; connection < 2; ++connection) {
+                for (int connection = 0; connection < 4; ++connection) {
                     threads.emplace_back([&, token] {
                         while (Clock::now() < until) {
                             const std::string body = dovede::testing::localShareOf("large." + std::to_string(next++), largeTasks, notes).dump();
@@ -397,8 +402,10 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
             for (int round = 0; Clock::now() < until; ++round) {
                 const std::string body = dovede::testing::localShareOf("cat." + std::to_string(round), thirdTasks, notes).dump();
                 const auto started = Clock::now();
-                if (shareUntilTaken(port, cat, body, until, catTries)) {
-                    catWaits.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+                Clock::time_point letIn;
+                if (shareUntilTaken(port, cat, body, until, catTries, &letIn)) {
+                    catWaits.push_back(std::chrono::duration<double>(letIn - started).count());
+                    catAnswers.push_back(std::chrono::duration<double>(Clock::now() - letIn).count());
                 } else {
                     ++catFailed;
                 }
@@ -413,6 +420,8 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
         if (!catWaits.empty()) {
             state.counters["third_wait_median_s"] = catWaits[catWaits.size() / 2];
             state.counters["third_wait_max_s"] = catWaits.back();
+            std::ranges::sort(catAnswers);
+            state.counters["third_answer_median_s"] = catAnswers[catAnswers.size() / 2];
         }
     }
 }

@@ -1183,9 +1183,10 @@ private:
     // A request of the holder was told to come back after `rest`: its likes wait until then.
     void rest(const std::string& holder, const RequestHead& head, std::chrono::milliseconds rest) {
         if (holder.empty()) return;
-        const auto until = now() + rest;
+        const auto reached = now();
+        const auto until = reached + rest;
         std::lock_guard lock(restsMutex_);
-        if (rests_.size() >= 4096) std::erase_if(rests_, [&](const auto& entry) { return entry.second <= now(); });
+        if (rests_.size() >= 4096) std::erase_if(rests_, [&](const auto& entry) { return entry.second <= reached; });
         auto& kept = rests_[restKey(holder, head)];
         kept = std::max(kept, until);
     }
