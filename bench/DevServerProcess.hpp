@@ -65,6 +65,16 @@ public:
     DevServerProcess& operator=(const DevServerProcess&) = delete;
 
     int port() const { return port_; }
+    // A field of /proc/PID/status in MiB ("VmRSS", "VmHWM").
+    double mebibytes(const std::string& field) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        }
+        return 0;
+    }
+    // Starts the peak (VmHWM) again from the present resident size.
+    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
 
 private:
     std::filesystem::path folder_;

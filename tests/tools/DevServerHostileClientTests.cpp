@@ -188,6 +188,17 @@ struct HostileFixture : testing::InProcessDevServer {
         return caller.raw(method, caller.baseURL + path, std::move(body),
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
     }
+    // An append creating a task in the project, as one whole request with the account's token.
+    std::string appendRequest() const {
+        const std::string body =
+            json{{"base_sequence", 0},
+                 {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
+                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "", WorkStatus::backlog, ""})},
+                 {"producer_contract", "dovede.lifecycle.v2"}}
+                .dump();
+        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
     // Announces an upload of `size` bytes of the type, as "attachment.1".
     Answer startUpload(std::size_t size, const std::string& contentType) {
         return caller.call("POST", projectPath() + "/attachments/uploads",
@@ -531,15 +542,7 @@ TEST(DevServerHostileClients, AConnectionToldToComeBackLaterIsReadAgainOnlyThen)
         options.appendsWaitingPerAccount = 0;
         options.connectionClock = [&clock] { return clock.now(); };
     });
-    const std::string body = json{{"base_sequence", 0},
-                                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
-                                                  WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "",
-                                                  WorkStatus::backlog, ""})},
-                                  {"producer_contract", "dovede.lifecycle.v2"}}
-                                 .dump();
-    const std::string append = "POST " + f.projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                               f.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string append = f.appendRequest();
     RawConnection flooding(f.port());
     ASSERT_TRUE(flooding.send(append));
     const std::string refused = flooding.receive(2s);
@@ -1195,15 +1198,7 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
     });
     const Answer other = f.caller.signup("oscar@example.com");
     ASSERT_EQ(other.status, 200);
-    const std::string body = json{{"base_sequence", 0},
-                                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
-                                                  WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "",
-                                                  WorkStatus::backlog, ""})},
-                                  {"producer_contract", "dovede.lifecycle.v2"}}
-                                 .dump();
-    const std::string append = "POST " + f.projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                               f.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string append = f.appendRequest();
     RawConnection first(f.port());
     ASSERT_TRUE(first.send(append));
     EXPECT_EQ(statusOf(first.receive(2s)), 429);
