@@ -661,10 +661,11 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
         if (auto claimed = claimEvents(request, access, state.snapshot, state.responsibility, ids)) return std::move(*claimed);
     }
     const bool repeated = WorkspaceReducer::historyContainsCommand(state.snapshot, request.command.id());
-    // A member writes as herself: what she wrote is hers, whoever the command named.
-    const WorkspaceCommand command = request.author
-                                         ? CommandAuthorship::writtenBy(request.command, request.author->personID)
-                                         : request.command;
+    // A member writes as herself: what she wrote is hers, whoever the command named. Only
+    // such a command is copied; any other is judged as sent.
+    std::optional<WorkspaceCommand> authored;
+    if (request.author) authored = CommandAuthorship::writtenBy(request.command, request.author->personID);
+    const WorkspaceCommand& command = authored ? *authored : request.command;
     const auto memberPeople = repeated ? std::vector<Person>{} : memberPeopleToAdd(request, command, state.snapshot);
     // The command is judged on the board holding their persons, which leave it afterwards.
     const PeopleOnBoard judgedWith(state.snapshot, memberPeople);
