@@ -514,11 +514,13 @@ TEST(WorkspaceServer, ACollectiveBoardRefusesWhatTheRulesDoNotAllowTheActingMemb
     const Answer open = send(ann, C::CreateWorkItem{WorkspaceCommandID("c.3"), "Ann's open task", "", WorkStatus::backlog, ""});
     ASSERT_EQ(open.status, 200) << open.text;
     const WorkItemID openID(createdID(open));
-    // The assumption names no author or person, so only the owner of its task decides it.
+    // The assumption names no writer or person: the server records Ann, who sends it, as its
+    // author, so only she or the owner of its task decides it.
     const Answer assumed = send(ann, C::CreateAssumption{WorkspaceCommandID("c.4"), "Vendor ships in May", "", std::nullopt,
                                                           {openID}, std::nullopt, {}, std::nullopt});
     ASSERT_EQ(assumed.status, 200) << assumed.text;
-    const AssumptionID assumptionID(assumed.body["events"][0]["payload"]["assumptionCreated"]["assumption"]["id"].get<std::string>());
+    // Her person goes first in the batch, the assumption last.
+    const AssumptionID assumptionID(assumed.body["events"].back()["payload"]["assumptionCreated"]["assumption"]["id"].get<std::string>());
     const auto resolve = [&](const std::string& commandID) {
         return C::ResolveAssumption{WorkspaceCommandID(commandID), assumptionID, std::nullopt,
                                     AssumptionResolutionOutcome::kept, ""};

@@ -168,7 +168,8 @@ struct BoundsServer {
     json appended(const WorkspaceCommand& command) {
         const Answer made = append(command);
         if (made.status != 200) throw std::runtime_error("append failed: " + made.text);
-        return made.body["events"][0]["payload"];
+        // The last of the batch: a writer's person may come first.
+        return made.body["events"].back()["payload"];
     }
     // A task and an assumption of the project, made with short texts.
     Scene scene(bool challenged) {

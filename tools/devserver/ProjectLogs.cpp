@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <map>
 #include <set>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
@@ -19,6 +21,7 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/commands/CommandAuthorship.hpp"
 #include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -270,31 +273,43 @@ std::string producerContractOfMode(ProjectBoardMode mode) {
     return mode == ProjectBoardMode::collective ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2";
 }
 
-// A blocker handed to, or an assumption raised for, a member whose person the project
-// lacks: her person, as the server names her, which goes first in the command's batch.
-// None for any other command.
-std::optional<Person> memberPersonToAdd(const AppendRequest& request, const WorkspaceSnapshot& snapshot) {
-    if (!request.namedMember) return std::nullopt;
-    return MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember}, snapshot.people);
+// The members' persons the project lacks that go first in the command's batch, as the
+// server names them: the writer's own, for a command that keeps who wrote it, and the
+// member a blocker is handed to or an assumption raised for. Each one once.
+std::vector<Person> memberPeopleToAdd(const AppendRequest& request, const WorkspaceCommand& command,
+                                      const WorkspaceSnapshot& snapshot) {
+    std::vector<Person> people;
+    if (request.author && !snapshot.people.contains(request.author->personID)) {
+        people.push_back(MemberOwnerPeople::memberPerson(*request.author));
+    }
+    if (request.namedMember) {
+        if (auto named = MemberOwnerPeople::missingMemberPerson(command, {*request.namedMember}, snapshot.people);
+            named && (people.empty() || people.front().id != named->id)) {
+            people.push_back(std::move(*named));
+        }
+    }
+    return people;
 }
 
-// Holds a person on the board for as long as it lives, so that a command naming her is
+// Holds persons on the board for as long as it lives, so that a command naming them is
 // judged as it will be recorded, without a copy of the board; the board is as before
 // afterwards, whatever the judgement.
-class PersonOnBoard {
+class PeopleOnBoard {
 public:
-    PersonOnBoard(WorkspaceSnapshot& snapshot, const std::optional<Person>& person) : snapshot_(snapshot) {
-        if (person && snapshot_.people.emplace(person->id, *person).second) added_ = person->id;
+    PeopleOnBoard(WorkspaceSnapshot& snapshot, const std::vector<Person>& people) : snapshot_(snapshot) {
+        for (const auto& person : people) {
+            if (snapshot_.people.emplace(person.id, person).second) added_.push_back(person.id);
+        }
     }
-    PersonOnBoard(const PersonOnBoard&) = delete;
-    PersonOnBoard& operator=(const PersonOnBoard&) = delete;
-    ~PersonOnBoard() {
-        if (added_) snapshot_.people.erase(*added_);
+    PeopleOnBoard(const PeopleOnBoard&) = delete;
+    PeopleOnBoard& operator=(const PeopleOnBoard&) = delete;
+    ~PeopleOnBoard() {
+        for (const auto& id : added_) snapshot_.people.erase(id);
     }
 
 private:
     WorkspaceSnapshot& snapshot_;
-    std::optional<PersonID> added_;
+    std::vector<PersonID> added_;
 };
 
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
@@ -646,30 +661,38 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
         if (auto claimed = claimEvents(request, access, state.snapshot, state.responsibility, ids)) return std::move(*claimed);
     }
     const bool repeated = WorkspaceReducer::historyContainsCommand(state.snapshot, request.command.id());
-    const auto memberPerson = repeated ? std::nullopt : memberPersonToAdd(request, state.snapshot);
-    // The command is judged on the board holding her person, which leaves it afterwards.
-    const PersonOnBoard judgedWith(state.snapshot, memberPerson);
-    if (!repeated && MemberOwnerPeople::handsBlockerToLookAlike(request.command, request.members, state.snapshot.people)) {
+    // A member writes as herself: what she wrote is hers, whoever the command named. Only
+    // such a command is copied; any other is judged as sent.
+    std::optional<WorkspaceCommand> authored;
+    if (request.author) authored = CommandAuthorship::writtenBy(request.command, request.author->personID);
+    const WorkspaceCommand& command = authored ? *authored : request.command;
+    const auto memberPeople = repeated ? std::vector<Person>{} : memberPeopleToAdd(request, command, state.snapshot);
+    // The command is judged on the board holding their persons, which leave it afterwards.
+    const PeopleOnBoard judgedWith(state.snapshot, memberPeople);
+    if (!repeated && MemberOwnerPeople::handsBlockerToLookAlike(command, request.members, state.snapshot.people)) {
         return std::unexpected(lookAlikeOwnerRefusal());
     }
     // A repeated command is answered by the reducer as already applied, whatever the board
     // looks like now.
     if (collective && !repeated) {
-        if (auto refused = CollectiveBoardRules::refusal(request.command, state.snapshot, state.responsibility,
+        if (auto refused = CollectiveBoardRules::refusal(command, state.snapshot, state.responsibility,
                                                          access.roster, *UUID::parse(request.projectID),
                                                          *UUID::parse(request.actorUserID))) {
             return std::unexpected(std::move(*refused));
         }
     }
     if (auto remote = remoteAttachmentEvents(request, state.snapshot, database_, ids)) return std::move(*remote);
-    const auto context = WorkspaceReducer::mintedContext(request.command, state.snapshot, request.now, ids);
-    auto validated = WorkspaceReducer::validateBase(request.command, state.snapshot, context);
+    const auto context = WorkspaceReducer::mintedContext(command, state.snapshot, request.now, ids);
+    auto validated = WorkspaceReducer::validateBase(command, state.snapshot, context);
     if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
-    if (memberPerson && !validated->empty()) {
-        validated->insert(validated->begin(),
-                          WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now, *memberPerson});
+    if (memberPeople.empty() || validated->empty()) return std::move(*validated);
+    std::vector<WorkspaceEvent> batch;
+    batch.reserve(memberPeople.size() + validated->size());
+    for (const auto& person : memberPeople) {
+        batch.emplace_back(WorkspaceEvent::PersonUpserted{ids.eventID(), command.id(), request.now, person});
     }
-    return std::move(*validated);
+    std::ranges::move(*validated, std::back_inserter(batch));
+    return batch;
 }
 
 std::expected<ProjectLogs::DecidedWrite, AppendRefusal> ProjectLogs::decidedWrite(

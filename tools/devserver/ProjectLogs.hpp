@@ -64,6 +64,11 @@ struct AppendRequest {
     // actor leaves is decided as hers before the leave or refused as a stranger's after it,
     // never recorded for someone gone. Without it the fields above count as read then.
     std::function<std::expected<AppendAccess, AppendRefusal>()> currentAccess;
+    // The acting member under the name the server keeps for her, when the command keeps who
+    // wrote it: it is recorded as written by her person, whichever it named (the endpoint
+    // refuses one naming another), and her person goes first in the command's batch when
+    // the project holds none yet.
+    std::optional<SharedWorkspaceMember> author;
 };
 
 struct AppendOutcome {

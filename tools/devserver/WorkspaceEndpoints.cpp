@@ -11,6 +11,7 @@
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
+#include "core/models/commands/CommandAuthorship.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/projections/teams/MemberOwnerPeople.hpp"
@@ -48,6 +49,14 @@ AppendRefusal appendsInFlightRefusal() {
     return AppendRefusal{429, "too_many_appends",
                          "Your earlier changes to shared projects are still being saved. Try again shortly.",
                          std::nullopt, ProjectLogs::busyRetryAfterSeconds};
+}
+
+// A change that names someone other than its sender as its writer.
+AppendRefusal anotherWritersRefusal() {
+    return AppendRefusal{403, "AUTHOR_OF_ANOTHER_PERSON",
+                         "This change names someone else as its writer: a change to a shared project is recorded as "
+                         "written by the member who sends it.",
+                         std::nullopt};
 }
 
 // How long a deleted workspace can be restored, in whole seconds.
@@ -305,6 +314,13 @@ public:
             }
         }
         if (auto refused = WrittenTextRules::refusal(*command)) return fail(response, *refused);
+        // A member writes as herself alone: a writer the command names is hers, or refused.
+        std::optional<SharedWorkspaceMember> author;
+        if (CommandAuthorship::recordsAuthor(*command)) {
+            const auto named = CommandAuthorship::namedAuthor(*command);
+            if (named && named->rawValue != granted.member.personID) return fail(response, anotherWritersRefusal());
+            author = memberAsKept(granted.member);
+        }
         const auto owner = MemberOwnerPeople::namedPerson(*command);
         auto named = namedMember(granted.workspace, owner);
         AppendRequest append{granted.workspace.id,
@@ -319,7 +335,8 @@ public:
                              Instant::fromUnixSeconds(shared.now()),
                              std::move(named),
                              ownerLookAlikes(granted.workspace, owner),
-                             currentAccess(user, request.matches[1], request.matches[2], found.boardMode)};
+                             currentAccess(user, request.matches[1], request.matches[2], found.boardMode),
+                             std::move(author)};
         auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
             fail(response, outcome.error());
@@ -370,17 +387,22 @@ public:
                                                      const std::optional<PersonID>& owner) {
         if (!owner || !PersonRecordRules::accountOf(*owner)) return std::nullopt;
         for (const auto& member : shared.members(workspace)) {
-            if (member.personID != owner->rawValue) continue;
-            const auto account = shared.context.accounts.userByID(member.userID);
-            if (!account) return std::nullopt;
-            SharedWorkspaceMember named;
-            named.userID = *UUID::parse(member.userID);
-            named.email = account->email;
-            named.displayName = PersonRecordRules::accountPersonName(*account);
-            named.personID = *owner;
-            return named;
+            if (member.personID == owner->rawValue) return memberAsKept(member);
         }
         return std::nullopt;
+    }
+
+    // The member under the name the server keeps for her account; none without an account.
+    std::optional<SharedWorkspaceMember> memberAsKept(const StoredMember& member) {
+        const auto account = shared.context.accounts.userByID(member.userID);
+        const auto userID = UUID::parse(member.userID);
+        if (!account || !userID) return std::nullopt;
+        SharedWorkspaceMember named;
+        named.userID = *userID;
+        named.email = account->email;
+        named.displayName = PersonRecordRules::accountPersonName(*account);
+        named.personID = PersonID(member.personID);
+        return named;
     }
 
     // The workspace's members under the names the server keeps for them, when `owner` is a
@@ -390,15 +412,7 @@ public:
         std::vector<SharedWorkspaceMember> named;
         if (!owner || PersonRecordRules::accountPersonOf(*owner)) return named;
         for (const auto& member : shared.members(workspace)) {
-            const auto account = shared.context.accounts.userByID(member.userID);
-            const auto userID = UUID::parse(member.userID);
-            if (!account || !userID) continue;
-            SharedWorkspaceMember kept;
-            kept.userID = *userID;
-            kept.email = account->email;
-            kept.displayName = PersonRecordRules::accountPersonName(*account);
-            kept.personID = PersonID(member.personID);
-            named.push_back(std::move(kept));
+            if (auto kept = memberAsKept(member)) named.push_back(std::move(*kept));
         }
         return named;
     }

@@ -33,18 +33,21 @@ std::optional<PersonID> namedPerson(const WorkspaceCommand& command) {
     return namedOwner(command);
 }
 
+Person memberPerson(const SharedWorkspaceMember& member) {
+    // Named from the member alone: a project's people are anyone's to write, and the best
+    // of them by name may be a teammate's planted text carrying her address.
+    std::string name = text::trimmed(member.displayName.value_or(std::string()));
+    if (name.empty()) name = TeamMemberDisplayNames::fallbackName(member.email);
+    return Person{member.personID, std::move(name), "Teammate", member.email};
+}
+
 std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
                                           const std::vector<SharedWorkspaceMember>& members,
                                           const std::unordered_map<PersonID, Person>& people) {
     const std::optional<PersonID> owner = namedPerson(command);
     if (!owner || people.contains(*owner)) return std::nullopt;
     for (const auto& member : members) {
-        if (member.personID != *owner) continue;
-        // Named from the member alone: a project's people are anyone's to write, and the
-        // best of them by name may be a teammate's planted text carrying her address.
-        std::string name = text::trimmed(member.displayName.value_or(std::string()));
-        if (name.empty()) name = TeamMemberDisplayNames::fallbackName(member.email);
-        return Person{member.personID, std::move(name), "Teammate", member.email};
+        if (member.personID == *owner) return memberPerson(member);
     }
     return std::nullopt;
 }

@@ -32,6 +32,10 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command);
 // raises it from a task).
 std::optional<PersonID> namedPerson(const WorkspaceCommand& command);
 
+// A member's person as the server writes it: her display name as the caller gives it (else
+// the name her address gives), the role "Teammate" and her address, under her person id.
+Person memberPerson(const SharedWorkspaceMember& member);
+
 // The person to add before the command: none when the command names no owner, when the
 // project already holds that person, or when no member stands for it (a local person the
 // project lacks stays the command's own fault, for the server to refuse).

@@ -2,6 +2,7 @@
 
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
@@ -36,8 +37,17 @@ WorkspaceStoreSubscription AssumptionsStore::subscribe(WorkspaceStoreSubscriptio
     return subscribeToFields(port_, fields(), std::move(observer));
 }
 
-// The command names the viewer as the one who acts: the thread shows who wrote what.
-std::optional<PersonID> AssumptionsStore::actingPersonID() const { return access_.attributableViewerID(); }
+// The command names the viewer as the one who acts: the thread shows who wrote what. In a
+// shared project only her own member person can be named (the server refuses any other),
+// and with none on the board yet nobody is: the server records the member who sends it.
+std::optional<PersonID> AssumptionsStore::actingPersonID() const {
+    if (!port_.isActiveProjectShared()) return access_.attributableViewerID();
+    const auto viewer = access_.viewer();
+    if (!viewer || viewer->resolution != WorkspaceViewerResolution::accountMember || !viewer->person) {
+        return std::nullopt;
+    }
+    return viewer->person->id;
+}
 
 void AssumptionsStore::createAssumption(std::string title, std::string description,
                                         std::vector<WorkItemID> linkedWorkItemIDs,

@@ -46,6 +46,12 @@ std::vector<BlockerInboxItem> HeadsUpStore::blockersAwaitingMe() const {
 std::optional<std::int64_t> HeadsUpStore::sidebarNotificationCount(NavigationSection section) const {
     // Vizaduze counts the blockers that wait on the viewer.
     if (section == NavigationSection::momentum) return momentum_.sidebarBadgeCount();
+    // Varid Ez counts what waits on the viewer there: a challenge of her own assumption
+    // tells her so before she opens it.
+    if (section == NavigationSection::headsUp) {
+        const auto count = static_cast<std::int64_t>(headsUpItems().size());
+        return count == 0 ? std::nullopt : std::optional(count);
+    }
     // Only the work section's badge reads the viewer's own list.
     if (section != NavigationSection::work) {
         return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), std::nullopt, {});

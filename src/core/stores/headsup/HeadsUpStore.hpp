@@ -51,6 +51,8 @@ public:
     // resolves to no person.
     HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
     std::vector<BlockerInboxItem> blockersAwaitingMe() const;
+    // A sidebar section's badge, none instead of zero: the open tasks naming the viewer for
+    // Tasks, the inbox rows for Varid Ez, the blockers waiting on her for Vizaduze.
     std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
 
     // --- Assumptions and meetings
