@@ -58,14 +58,17 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     EXPECT_EQ(roster.personNamed("amélie durand (mate@example.com)"), PersonID("person.mate"));
     EXPECT_EQ(roster.namesByPerson().at(PersonID("person.viewer")), "Amélie Durand (vee@example.com)");
 
+    // The name the two share, however typed, picks neither of them: one is chosen as
+    // offered, with her address.
     struct Case {
         std::string typed;
         std::optional<PersonID> found;
+        bool several = false;
     };
     const std::vector<Case> cases{
-        {"AMÉLIE DURAND  ", PersonID("person.mate")},
-        {"amélie durand", PersonID("person.mate")},
-        {"Amélie  Durand", PersonID("person.mate")},
+        {"AMÉLIE DURAND  ", std::nullopt, true},
+        {"amélie durand", std::nullopt, true},
+        {"Amélie  Durand", std::nullopt, true},
         {"Amélie", std::nullopt},
         {"amelie durand", std::nullopt},
         {"Nameless", PersonID("person.nameless")},
@@ -76,6 +79,7 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(roster.personNamed(c.typed), c.found);
+        EXPECT_EQ(roster.namesSeveral(c.typed), c.several);
     }
     EXPECT_EQ(roster.nameOf(PersonID("person.viewer")), "Amélie Durand");
     EXPECT_EQ(roster.nameOf(PersonID("person.blank")), "blank");
