@@ -28,6 +28,8 @@ void CollectiveCapsule::setTone(const QColor& text, const QColor& fill) {
 void CollectiveCapsule::setElides(bool elides) {
     if (elides == elides_) return;
     elides_ = elides;
+    // An eliding capsule may be given less than its text's width, down to its minimum.
+    setSizePolicy(elides ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
     update();
 }
