@@ -8,23 +8,11 @@
 
 namespace dovede::SameName {
 
-namespace {
-
-const icu::Normalizer2* foldingNormalizer() {
-    static const icu::Normalizer2* normalizer = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* instance = icu::Normalizer2::getNFKCCasefoldInstance(status);
-        return U_FAILURE(status) ? nullptr : instance;
-    }();
-    return normalizer;
-}
-
-}  // namespace
-
 std::string form(std::string_view name) {
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())));
-    if (const icu::Normalizer2* normalizer = foldingNormalizer()) {
-        UErrorCode status = U_ZERO_ERROR;
+    // ICU keeps the one instance; asking for it again costs a look-up.
+    UErrorCode status = U_ZERO_ERROR;
+    if (const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status); U_SUCCESS(status)) {
         icu::UnicodeString folded = normalizer->normalize(text, status);
         if (U_SUCCESS(status)) text = std::move(folded);
     }
