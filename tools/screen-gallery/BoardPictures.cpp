@@ -84,6 +84,23 @@ bool saveCollectiveBoard(const QDir& folder) {
     return takePicture(folder, "board-collective-refusal", team.window()) && written;
 }
 
+// Two members of one name: the teammate's chips name her with her address, cut within
+// their cards; the read-only inspector of one of her tasks names her so too.
+bool saveToldApartBoard(const QDir& folder) {
+    Screen team = collectiveBoardOfNamesakes();
+    team.settle();
+    bool written = takePicture(folder, "board-collective-told-apart", team.window());
+    auto& store = team.store();
+    std::optional<WorkItemID> theirs;
+    for (const auto& [id, item] : store.snapshot().workItems) {
+        if (store.access().sharedTaskOwner(id) != std::optional<UUID>(teammateUser)) continue;
+        if (!theirs || id.rawValue < theirs->rawValue) theirs = id;
+    }
+    if (theirs) store.selection().selectItem(*theirs);
+    team.settle();
+    return takePicture(folder, "board-collective-told-apart-inspector", team.window()) && written;
+}
+
 // Work marked done that another task waited on: the question whether that task is
 // unblocked now.
 bool saveUnblockingQuestion(const QDir& folder) {
@@ -142,6 +159,7 @@ bool saveBoard(const QDir& folder) {
     bool written = saveSmallScreens(folder);
     written = saveLongTitles(folder) && written;
     written = saveCollectiveBoard(folder) && written;
+    written = saveToldApartBoard(folder) && written;
     written = saveUnblockingQuestion(folder) && written;
     written = saveClearCelebration(folder) && written;
     return written;

@@ -63,21 +63,19 @@ WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& projec
     return configuration;
 }
 
-Screen collectiveBoard() {
+namespace {
+
+// The sample's tasks on a collective board of the viewer and one teammate, as given.
+Screen collectiveBoardOf(SharedWorkspaceMember viewer, SharedWorkspaceMember teammate) {
     auto configuration =
         sharedProjectConfiguration(ProjectID("project.team"), "Team launch", ProjectBoardMode::collective);
-    const auto member = [](const UUID& user, std::string email, std::string name, std::string personID) {
-        return SharedWorkspaceMember{user, user, std::move(email), std::move(name), SharedWorkspaceRole::member,
-                                     PersonID(std::move(personID)), pictureTime};
-    };
     configuration.sharedWorkspaces = {SharedWorkspace{teamWorkspace,
                                                       "Launch team",
                                                       ownerUser,
                                                       SharedWorkspaceRole::member,
                                                       pictureTime,
                                                       pictureTime,
-                                                      {member(viewerUser, "ann@example.com", "Ann", "person.ann"),
-                                                       member(teammateUser, "mira@example.com", "Mira", "person.mira")},
+                                                      {std::move(viewer), std::move(teammate)},
                                                       {},
                                                       {},
                                                       std::nullopt,
@@ -97,6 +95,23 @@ Screen collectiveBoard() {
         state.didLoadWorkspace = true;
         store.sharedBoard().setSharedTaskResponsibilityState(std::move(state));
     });
+}
+
+SharedWorkspaceMember member(const UUID& user, std::string email, std::string name, std::string personID) {
+    return SharedWorkspaceMember{user, user, std::move(email), std::move(name), SharedWorkspaceRole::member,
+                                 PersonID(std::move(personID)), pictureTime};
+}
+
+}  // namespace
+
+Screen collectiveBoard() {
+    return collectiveBoardOf(member(viewerUser, "ann@example.com", "Ann", "person.ann"),
+                             member(teammateUser, "mira@example.com", "Mira", "person.mira"));
+}
+
+Screen collectiveBoardOfNamesakes() {
+    return collectiveBoardOf(member(viewerUser, "ann@example.com", "Ann Rivera", "person.ann"),
+                             member(teammateUser, "bob.stone@example.com", "Ann Rivera", "person.bob"));
 }
 
 }  // namespace dovede::gallery

@@ -93,6 +93,9 @@ WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& projec
 // The sample's tasks on a collective board shared by a team of three: the viewer holds
 // some tasks, a teammate others, and the rest are there to take.
 Screen collectiveBoard();
+// The same board where the teammate has the viewer's name, "Ann Rivera": each is told
+// apart by her address wherever she is named.
+Screen collectiveBoardOfNamesakes();
 
 // Ann's account on a server that signs her in again from her saved session at once and
 // takes every profile name she saves (the sign-in scenes' server).

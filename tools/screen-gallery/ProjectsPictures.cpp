@@ -211,9 +211,20 @@ bool savePaneSelections(const QDir& folder, Screen& screen, app::ProjectsSetting
     pane->select(ProjectsPaneSelection::project(listed.field.id));
     screen.rest();
     written = takePicture(folder, "settings-projects-member", screen.window()) && written;
+    // The keyboard's focus on "Leave Project…": ringed, as every kit button is.
+    if (auto* leave = screen.window().findChild<QPushButton*>("primaryLifecycleAction")) {
+        leave->setFocus(Qt::TabFocusReason);
+        screen.rest();
+        written = takePicture(folder, "settings-projects-leave-focused", screen.window()) && written;
+    }
     pane->select(ProjectsPaneSelection::invitations());
     screen.rest();
     written = takePicture(folder, "settings-projects-invitations", screen.window()) && written;
+    if (auto* accept = screen.window().findChild<QPushButton*>("acceptInvitation")) {
+        accept->setFocus(Qt::TabFocusReason);
+        screen.rest();
+        written = takePicture(folder, "settings-projects-invitations-accept-focused", screen.window()) && written;
+    }
     listMisleadingInvitation(screen.store());
     screen.rest();
     written = takePicture(folder, "settings-projects-invitations-misleading-name", screen.window()) && written;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/kit/ShellChrome.hpp"
@@ -24,10 +25,32 @@ void CollectiveCapsule::setTone(const QColor& text, const QColor& fill) {
     update();
 }
 
+void CollectiveCapsule::setElides(bool elides) {
+    if (elides == elides_) return;
+    elides_ = elides;
+    // An eliding capsule may be given less than its text's width, down to its minimum.
+    setSizePolicy(elides ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+bool CollectiveCapsule::isElided() const {
+    return elides_ && QFontMetricsF(font()).horizontalAdvance(text()) + 2 * horizontalPadding_ > width() + 0.5;
+}
+
 QSize CollectiveCapsule::sizeHint() const {
     const QFontMetricsF metrics(font());
     return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * horizontalPadding_)),
                  static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding_)));
+}
+
+// An eliding capsule keeps room for a first letter and the ellipsis.
+QSize CollectiveCapsule::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    if (!elides_) return whole;
+    const QFontMetricsF metrics(font());
+    const int least = static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("M\u2026")) + 2 * horizontalPadding_));
+    return QSize(std::min(whole.width(), least), whole.height());
 }
 
 void CollectiveCapsule::paintEvent(QPaintEvent*) {
@@ -40,7 +63,9 @@ void CollectiveCapsule::paintEvent(QPaintEvent*) {
     painter.fillPath(shape, fill_);
     painter.setPen(text_);
     painter.setFont(font());
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
+    const QRectF inner = area.adjusted(horizontalPadding_, 0, -horizontalPadding_, 0);
+    const QString shown = elides_ ? QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, inner.width()) : text();
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
     if (hasFocus()) ShellChrome::paintFocusRing(painter, area, radius);
 }
 

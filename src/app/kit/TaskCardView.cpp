@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QFocusEvent>
@@ -167,6 +168,9 @@ void TaskCardView::setCollective(const std::optional<CollectiveTaskCardPresentat
         chip_->setObjectName("collectiveChip");
         chip_->setFocusPolicy(Qt::NoFocus);
         chip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A holder's name told apart by her address is long: cut within the chip, so that
+        // neither the card nor the action beside it is pushed out of the lane.
+        chip_->setElides(true);
         actionButton_ = new CollectiveCapsule(9, 5);
         actionButton_->setObjectName("collectiveActionButton");
         actionButton_->setCursor(Qt::PointingHandCursor);
@@ -250,8 +254,19 @@ void TaskCardView::showTitleTip() {
 }
 
 bool TaskCardView::event(QEvent* event) {
-    // The title's lines are settled by the time the pointer rests on the card.
-    if (event->type() == QEvent::ToolTip) showTitleTip();
+    // The title's lines are settled by the time the pointer rests on the card. The chip
+    // takes no pointer events of its own (the card is dragged through it), so the card
+    // shows the chip's whole text while the pointer rests on a cut chip.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (chip_ != nullptr && chip_->isVisible() && chip_->isElided() &&
+            QRect(chip_->mapTo(this, QPoint(0, 0)), chip_->size()).contains(help->pos())) {
+            const QString tip = PlainToolTip::text(chip_->text());
+            if (tip != toolTip()) setToolTip(tip);
+        } else {
+            showTitleTip();
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -33,11 +33,16 @@ QSize StackingPairRow::sizeHint() const {
     return QSize(lead.width() + gap + trail.width(), std::max(lead.height(), trail.height()));
 }
 
-// The narrowest the row goes is the wider of the two, stacked.
+// The narrowest the row goes is the wider of the two, stacked, the first at its minimum.
 QSize StackingPairRow::minimumSizeHint() const {
     const QSize lead = shownHint(leading_);
     const QSize trail = shownHint(trailing_);
-    return QSize(std::max(lead.width(), trail.width()), std::max(lead.height(), trail.height()));
+    int leadWidth = lead.width();
+    if (!leading_->isHidden()) {
+        const QSize least = leading_->minimumSizeHint();
+        if (least.isValid()) leadWidth = std::min(leadWidth, least.width());
+    }
+    return QSize(std::max(leadWidth, trail.width()), std::max(lead.height(), trail.height()));
 }
 
 int StackingPairRow::heightForWidth(int width) const {

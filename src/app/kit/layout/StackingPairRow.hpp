@@ -6,8 +6,11 @@ namespace dovede::app {
 
 // Two widgets on one row, the first at the leading edge and the second at the trailing
 // edge, centred on each other; when the row is narrower than both side by side, the
-// second moves to a row of its own under the first, still at the trailing edge, so
-// neither is ever cut. Its height follows its width. A hidden widget takes no room.
+// second moves to a row of its own under the first, still at the trailing edge, so it is
+// never cut. The first may be narrower than it asks for, down to its minimum (a chip
+// that elides its text within itself): the row is never wider than the wider of the
+// first's minimum and the second. Its height follows its width. A hidden widget takes no
+// room.
 class StackingPairRow : public QWidget {
     Q_OBJECT
 

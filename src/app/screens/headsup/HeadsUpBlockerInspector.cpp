@@ -57,7 +57,9 @@ void HeadsUpBlockerInspector::build() {
 
     // The heading shows the start of a long reason; the whole of it follows in a view of
     // its own, laid out in pieces.
-    const std::string headingText = HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName);
+    const auto toldApart = stores_.access.toldApartPersonNames();
+    const std::string headingText =
+        HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName, toldApart);
     auto* request = InspectorPrimitives::heading(
         shownLabelText(headingText, InspectorPrimitives::headingCharacters),
         shownLabelText(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
@@ -129,7 +131,7 @@ void HeadsUpBlockerInspector::build() {
     if (const auto found = snapshot.workItems.find(itemID_); found != snapshot.workItems.end()) {
         // The preview names the blocker's holder as the board does, apart from another of her name.
         CollectiveBoardContext naming;
-        naming.toldApartNames = stores_.access.toldApartPersonNames();
+        naming.toldApartNames = toldApart;
         auto* preview = new TaskCardView(
             ProjectionFactory::cardProjection(found->second, snapshot, stores_.now(),
                                               naming.toldApartNames.empty() ? nullptr : &naming),

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/kit/SettingsForm.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -229,10 +230,13 @@ void ProjectDetailPane::rebuild() {
     primary_->setObjectName("primaryLifecycleAction");
     primary_->setFlat(true);
     primary_->setCursor(Qt::PointingHandCursor);
-    primary_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }"
+    // Focused, it is ringed as every kit button is: a pale fill would read as pressed.
+    primary_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 2px solid transparent; border-radius: 6px;"
+                                           " padding: 0; } QPushButton:focus { border-color: %3; }"
                                            "QPushButton:disabled { color: %2; }")
                                 .arg(Theme::color(DovedeColor::critical).name(QColor::HexArgb),
-                                     Theme::inkFaint().name(QColor::HexArgb)));
+                                     Theme::inkFaint().name(QColor::HexArgb),
+                                     InspectorButtons::focusRingColor().name(QColor::HexArgb)));
     primary_->setEnabled(primary.isEnabled);
     // As wide as its title: the action and its reason start at the leading edge.
     primary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -144,7 +144,7 @@ protected:
     }
 };
 
-// The panel's own chrome: the canvas in a rounded rectangle with a light outline.
+// The panel's own chrome: the canvas, opaque, in a rounded rectangle with a light outline.
 class Panel : public QWidget {
 public:
     using QWidget::QWidget;
@@ -155,7 +155,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), panelRadius, panelRadius);
-        painter.fillPath(path, Theme::color(DovedeColor::canvas, 0.98));
+        // Opaque: the tasks behind the switcher never show through its cards and labels.
+        painter.fillPath(path, Theme::color(DovedeColor::canvas));
         painter.setPen(QPen(Theme::whiteStroke(0.52), 1));
         painter.drawPath(path);
     }

@@ -39,6 +39,7 @@ AgentTaskProjectionFactory::BoardInput boardInput(const AgentBoardInputs& inputs
         .reportsKnownAt = inputs.freshness.lastSync(),
         .supportedActions = actions,
         .headsUpItems = std::move(items),
+        .toldApartNames = &inputs.toldApartNames,
     };
 }
 

@@ -10,6 +10,7 @@
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/agents/tasks/AgentViewer.hpp"
 #include "core/models/headsup/HeadsUpRows.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
@@ -41,6 +42,9 @@ struct AgentBoardInputs {
     std::optional<WorkItemID> selectedTaskID;
     // Rows the caller already computed; absent means they are computed for the board.
     std::optional<HeadsUpRows> headsUp;
+    // Each person whose name another of the project shares, as screens name her apart
+    // (`PersonNamePresentation::Names::toldApartTexts`): who a blocker waits on is named so.
+    std::unordered_map<PersonID, std::string> toldApartNames;
 
     // Takes the request's done window, filter, selection, locale and zone.
     void apply(const AgentBoardRequest& request) {

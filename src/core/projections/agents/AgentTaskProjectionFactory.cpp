@@ -322,6 +322,10 @@ std::optional<AgentWaitingTarget> waitingTarget(const AgentEligibleTasks& eligib
 
 std::optional<std::string> blockerWaitingOn(const BoardInput& input, const Blocker& blocker) {
     if (!blocker.ownerID || (input.viewerID && *input.viewerID == *blocker.ownerID)) return std::nullopt;
+    // Named apart where another of the project shares her name, as every screen names her.
+    if (input.toldApartNames) {
+        if (const auto* apart = findIn(*input.toldApartNames, *blocker.ownerID)) return *apart;
+    }
     const Person* person = findIn(input.snapshot.people, *blocker.ownerID);
     if (person == nullptr) return std::string("someone");
     std::string name = text::trimmed(person->name);

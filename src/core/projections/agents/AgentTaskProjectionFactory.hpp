@@ -49,6 +49,9 @@ struct BoardInput {
     const std::unordered_map<std::string, AgentAttentionAction>& supportedActions;
     // The viewer's heads-up rows; absent means they are computed here.
     std::optional<std::vector<HeadsUpItem>> headsUpItems;
+    // Each person named apart from another of her name, by person; none for everyone
+    // named by her record.
+    const std::unordered_map<PersonID, std::string>* toldApartNames = nullptr;
 };
 
 // The board. Looks up what each task needs in indexes built once per call, so one build

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
@@ -98,12 +99,13 @@ bool isBeingWorkedOnScanningLinks(const WorkItemID& blockedItemID, const Workspa
 
 HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
                         Instant now, const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
-                        bool beingWorkedOn) {
+                        const std::unordered_map<PersonID, std::string>& toldApartNames, bool beingWorkedOn) {
     std::optional<std::string> ownerName;
     if (const auto found = blockerOwnerNames.find(itemID); found != blockerOwnerNames.end()) {
         ownerName = found->second;
     }
-    std::optional<std::string> detail = text::trimmed(blocker.reason);
+    // The reason names its holder apart where another of the project shares her name.
+    std::optional<std::string> detail = PersonNamePresentation::blockerReason(blocker, snapshot.people, toldApartNames);
     if (detail->empty()) detail.reset();
 
     std::vector<std::string> fragments;
@@ -170,7 +172,8 @@ std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const P
     }
     for (const auto& [itemID, blocker] : snapshot.blockers) {
         if (blocker.ownerID == currentUserID) {
-            all.push_back(blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, beingWorkedOn(itemID)));
+            all.push_back(
+                blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, toldApartNames, beingWorkedOn(itemID)));
         }
     }
     return sorted(std::move(all));

@@ -179,9 +179,12 @@ std::string assumptionRaisedContext(const Assumption& assumption, const Workspac
                                     const std::optional<PersonID>& currentUserID,
                                     const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
-// The blocker's trimmed reason, or the blocker sentence when the reason is blank.
+// The blocker's trimmed reason, or the blocker sentence when the reason is blank. A reason
+// naming its holder by a name another of the project shares names her apart, as her
+// person of `toldApartNames` is (`PersonNamePresentation::blockerReason`).
 std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                           const std::optional<std::string>& ownerName);
+                           const std::optional<std::string>& ownerName,
+                           const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // The blocker sentence followed by " · waiting on you".
 std::string blockerRequestContext(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,

@@ -2,6 +2,7 @@
 // from an event list.
 #include <algorithm>
 
+#include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
@@ -52,8 +53,9 @@ std::string assumptionRaisedContext(const Assumption& assumption, const Workspac
 }
 
 std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                           const std::optional<std::string>& ownerName) {
-    std::string reason = text::trimmed(blocker.reason);
+                           const std::optional<std::string>& ownerName,
+                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    std::string reason = PersonNamePresentation::blockerReason(blocker, snapshot.people, toldApartNames);
     if (!reason.empty()) return reason;
     return blockerSentence(itemID, blocker, snapshot, ownerName).plainText();
 }

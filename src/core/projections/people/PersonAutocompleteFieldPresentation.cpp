@@ -1,16 +1,14 @@
 #include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
 
 #include "core/support/text/IsolatedText.hpp"
-#include "core/support/text/Text.hpp"
+#include "core/support/text/SameName.hpp"
 
 namespace dovede::PersonAutocompleteFieldPresentation {
 
 std::optional<std::string> matchedMemberName(std::string_view text, const std::vector<std::string>& names) {
-    const std::string typed = text::trimmed(text);
-    if (typed.empty()) return std::nullopt;
-    const std::string folded = text::caseFolded(text::nfc(typed));
+    // The chip stands for the member the store picks: by the same name, never a look-alike.
     for (const auto& name : names) {
-        if (text::caseFolded(text::nfc(name)) == folded) return name;
+        if (SameName::same(text, name)) return name;
     }
     return std::nullopt;
 }

@@ -13,8 +13,9 @@ namespace dovede::PersonAutocompleteFieldPresentation {
 inline constexpr const char* prompt = "Name";
 inline constexpr const char* suggestMenuTooltip = "Assign a team member";
 
-// The member the text names: the first name equal to the trimmed text ignoring case
-// only (accents count), as the list spells it; none for blank text or no such member.
+// The member the text names: the first name that is the same name (`SameName`: case,
+// width and the gaps between words aside; accents count), as the list spells it; none
+// for blank text or no such member.
 std::optional<std::string> matchedMemberName(std::string_view text, const std::vector<std::string>& names);
 
 // A name as the menu offers it and the chip shows it: isolated and bounded, since a

@@ -7,7 +7,8 @@
 namespace dovede::BossAvatarPresentation {
 
 // The first character of each of the name's first two space-separated words, upper-cased;
-// "?" when the name has no word.
+// "?" when the name has no word. What tells a person apart is no part of her name
+// (`NameInitials::of`).
 std::string initials(std::string_view name);
 
 }  // namespace dovede::BossAvatarPresentation

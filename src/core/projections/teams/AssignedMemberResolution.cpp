@@ -1,33 +1,55 @@
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 
-#include "core/support/text/ShownName.hpp"
+#include "core/support/text/SameName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::AssignedMemberResolution {
 
-// The form the server compares a person's name with a member's in, so that a name it
-// would refuse as a look-alike of hers is hers.
-std::string matchForm(std::string_view text) { return ShownName::comparisonForm(text); }
+std::string matchForm(std::string_view text) { return SameName::form(text); }
 
-std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<std::string>& shownMatchForms) {
-    const std::string trimmed = text::trimmed(typed);
-    if (trimmed.empty()) return std::nullopt;
-    const std::string wanted = matchForm(trimmed);
-    if (wanted.empty()) return std::nullopt;
-    for (std::size_t index = 0; index < shownMatchForms.size(); ++index) {
-        if (shownMatchForms[index] == wanted) return index;
+std::vector<std::size_t> namedMembers(std::string_view typed, const std::vector<std::string>& labelForms,
+                                      const std::vector<std::string>& nameForms) {
+    const std::string wanted = matchForm(typed);
+    if (wanted.empty()) return {};
+    // A name offered with her address picks her, whoever else shares the name.
+    for (std::size_t index = 0; index < labelForms.size(); ++index) {
+        if (!labelForms[index].empty() && labelForms[index] == wanted) return {index};
     }
-    return std::nullopt;
+    std::vector<std::size_t> named;
+    for (std::size_t index = 0; index < nameForms.size(); ++index) {
+        if (nameForms[index] == wanted) named.push_back(index);
+    }
+    return named;
 }
+
+namespace {
+
+std::vector<std::size_t> namedAmong(std::string_view typed, const std::vector<SharedWorkspaceMember>& members) {
+    if (text::isBlank(typed)) return {};
+    const auto shown = TeamMemberDisplayNames::displayNames(members);
+    std::vector<std::string> labels;
+    std::vector<std::string> names;
+    labels.reserve(members.size());
+    names.reserve(members.size());
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        const auto apart = TeamMemberDisplayNames::toldApartName(members[index], members);
+        labels.push_back(apart && *apart != shown[index] ? matchForm(*apart) : std::string());
+        names.push_back(matchForm(shown[index]));
+    }
+    return namedMembers(typed, labels, names);
+}
+
+}  // namespace
 
 std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
                                                     const std::vector<SharedWorkspaceMember>& members) {
-    if (text::isBlank(typed)) return std::nullopt;
-    std::vector<std::string> forms;
-    forms.reserve(members.size());
-    for (const auto& name : TeamMemberDisplayNames::displayNames(members)) forms.push_back(matchForm(name));
-    if (const auto index = firstMatch(typed, forms)) return members[*index];
-    return std::nullopt;
+    const auto named = namedAmong(typed, members);
+    if (named.size() != 1) return std::nullopt;
+    return members[named.front()];
+}
+
+bool namesSeveralMembers(std::string_view typed, const std::vector<SharedWorkspaceMember>& members) {
+    return namedAmong(typed, members).size() > 1;
 }
 
 std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view typed,

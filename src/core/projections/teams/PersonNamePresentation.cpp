@@ -86,4 +86,18 @@ std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view 
     return std::string(*prefix) + IsolatedText::bounded(apart);
 }
 
+std::string blockerReason(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
+                          const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    if (blocker.ownerID && !toldApartNames.empty()) {
+        const auto apart = toldApartNames.find(*blocker.ownerID);
+        const auto owner = people.find(*blocker.ownerID);
+        if (apart != toldApartNames.end() && owner != people.end()) {
+            if (auto named = reasonNamingApart(blocker.kind, blocker.reason.view(), owner->second.name, apart->second)) {
+                return std::move(*named);
+            }
+        }
+    }
+    return text::trimmed(blocker.reason);
+}
+
 }  // namespace dovede::PersonNamePresentation

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/blockers/Blocker.hpp"
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
@@ -68,5 +69,11 @@ private:
 // name is drawn. None for any other reason: words a person wrote are shown as written.
 std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view reason, std::string_view recordName,
                                              std::string_view apart);
+
+// A blocker's reason as a screen shows it, trimmed: naming its holder apart
+// (`reasonNamingApart`) when `toldApartNames` (`Names::toldApartTexts`) holds her and the
+// reason names her by her record's name (of `people`); as recorded otherwise.
+std::string blockerReason(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
+                          const std::unordered_map<PersonID, std::string>& toldApartNames);
 
 }  // namespace dovede::PersonNamePresentation

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/support/text/NameInitials.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
@@ -67,22 +68,7 @@ DayAxis dayAxis(const std::vector<TaskFlowDayCell>& cells, MomentumTimeRange ran
     return axis;
 }
 
-std::string initials(std::string_view shown) {
-    // A direction or control character is no letter to show.
-    const std::string name = IsolatedText::withoutControls(shown);
-    std::string result;
-    int taken = 0;
-    std::size_t index = 0;
-    while (taken < 2) {
-        index = name.find_first_not_of(' ', index);
-        if (index == std::string_view::npos) break;
-        const std::size_t end = std::min(name.find(' ', index), name.size());
-        result += text::firstGrapheme(std::string_view(name).substr(index, end - index));
-        ++taken;
-        index = end;
-    }
-    return result.empty() ? "?" : text::uppercased(result);
-}
+std::string initials(std::string_view shown) { return NameInitials::of(shown); }
 
 bool showsWaitWarning(const WaitingOnRow& row, bool awayToday) { return row.isLongWait() && !awayToday; }
 

@@ -1,6 +1,7 @@
 // The Agents board's inputs, freshness and memoised display and expansion.
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -41,6 +42,7 @@ AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, Who
     inputs.asOf = asOf.date;
     inputs.apply(request);
     inputs.headsUp = rows;
+    inputs.toldApartNames = access_.toldApartPersonNames();
     return inputs;
 }
 
@@ -82,7 +84,8 @@ bool AgentsStore::sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnaps
            lhs.viewer == rhs.viewer && lhs.availability == rhs.availability && lhs.freshness == rhs.freshness &&
            lhs.asOf == rhs.asOf && lhs.locale == rhs.locale && lhs.timeZone == rhs.timeZone &&
            lhs.doneWindow == rhs.doneWindow && lhs.provider == rhs.provider &&
-           lhs.selectedTaskID == rhs.selectedTaskID && lhs.headsUp == rhs.headsUp;
+           lhs.selectedTaskID == rhs.selectedTaskID && lhs.headsUp == rhs.headsUp &&
+           lhs.toldApartNames == rhs.toldApartNames;
 }
 
 const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
@@ -146,6 +149,8 @@ AgentBoardChange AgentsStore::boardChange(const AgentBoardInputs& inputs, const 
         reported.insert(report->itemID);
     }
     if (!(inputs.eligibleIDs == boardMemo_->inputs.eligibleIDs)) return AgentBoardChange::unknown();
+    // Who a blocker waits on is named from these: another naming is a change to every task.
+    if (inputs.toldApartNames != boardMemo_->inputs.toldApartNames) return AgentBoardChange::unknown();
     return AgentBoardChange::ofWorkStates(std::move(reported));
 }
 

@@ -30,10 +30,14 @@ public:
     virtual std::optional<WorkItemID> firstPersonalWorkItemID() const = 0;
     virtual std::optional<std::string> lastError() const = 0;
 
-    // The person of the active shared workspace's member whose display name has the
-    // comparison form of `name` (as the server compares a person's name with a member's);
-    // none for a blank name, any other name, or a local project.
+    // The person of the active shared workspace's one member whom `name` names: her name
+    // offered with her address, else her display name as the same name (`SameName`, never
+    // a look-alike); none for a blank name, any other name, a name several members have,
+    // or a local project.
     virtual std::optional<PersonID> memberPersonID(const std::string& name) const = 0;
+    // Whether several members of the active shared workspace have `name`: it picks none of
+    // them, and no person is made or found under it until one is chosen.
+    virtual bool namesSeveralMembers(const std::string& name) const = 0;
     // The name to show for a blocker's owner: the member's display name, else the
     // project's person's name (with "not a member" beside it where a member's name is
     // hers too: `PersonNamePresentation`), else empty.

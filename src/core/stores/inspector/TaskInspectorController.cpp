@@ -662,6 +662,9 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
 }
 
 bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
+    // A leader two members share a name with is neither of them: the row stays as typed
+    // until one of them is chosen from those offered with their addresses.
+    if (store_.board.namesSeveralMembers(row.bossName)) return false;
     // A shared project's new person exists once the server took her: the store waits for
     // her before the assumption, so that a refused name never leaves an assumption without
     // its leader; a refused row comes back to the task's rows (`takeReturnedRows`).

@@ -83,6 +83,10 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::memberPersonID(const std::s
     return roster_.personNamed(name);
 }
 
+bool TaskInspectorWorkspaceStore::namesSeveralMembers(const std::string& name) const {
+    return roster_.namesSeveral(name);
+}
+
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {
     // A member whose name another member shares is shown with her address, as her name is
     // offered: the field's text still picks her.
@@ -100,13 +104,17 @@ std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& person
 }
 
 std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(const std::string& name) {
-    if (text::isBlank(name)) return std::nullopt;
+    // A name two members have is neither of them until one is chosen, nor a person's of
+    // that name (each member has one): nothing is picked or made for it.
+    if (text::isBlank(name) || namesSeveralMembers(name)) return std::nullopt;
     if (auto member = memberPersonID(name)) return member;
     return stores_.people.upsertPersonNamed(name, "Teammate");
 }
 
 bool TaskInspectorWorkspaceStore::needsSharedPerson(const std::string& name) const {
-    if (text::isBlank(name) || !isActiveProjectShared() || memberPersonID(name)) return false;
+    if (text::isBlank(name) || !isActiveProjectShared() || memberPersonID(name) || namesSeveralMembers(name)) {
+        return false;
+    }
     // A person the project holds by that name is found as the people store finds her.
     const std::string folded = text::caseFolded(text::trimmed(name));
     for (const auto& [id, person] : stores_.access.context().snapshot.people) {

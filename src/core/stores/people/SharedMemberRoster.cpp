@@ -65,10 +65,14 @@ const std::unordered_map<PersonID, std::string>& SharedMemberRoster::namesByPers
 
 std::optional<PersonID> SharedMemberRoster::personNamed(const std::string& name) const {
     refresh();
-    // A name offered with her address picks her, whoever else shares the name.
-    if (const auto index = AssignedMemberResolution::firstMatch(name, labelForms_)) return members_[*index].personID;
-    if (const auto index = AssignedMemberResolution::firstMatch(name, matchForms_)) return members_[*index].personID;
-    return std::nullopt;
+    const auto named = AssignedMemberResolution::namedMembers(name, labelForms_, matchForms_);
+    if (named.size() != 1) return std::nullopt;
+    return members_[named.front()].personID;
+}
+
+bool SharedMemberRoster::namesSeveral(const std::string& name) const {
+    refresh();
+    return AssignedMemberResolution::namedMembers(name, labelForms_, matchForms_).size() > 1;
 }
 
 std::optional<std::string> SharedMemberRoster::nameOf(const PersonID& personID) const {

@@ -38,9 +38,11 @@ public:
     const std::vector<std::string>& names() const;
     const std::unordered_map<PersonID, std::string>& namesByPerson() const;
     // The member whose name offered with her address (`names`) is the given one; else the
-    // first member whose shown name has the given one's comparison form (as the server
-    // compares them: letter case, spaces and punctuation aside; accents still count).
+    // one member whose shown name is the same name (`SameName`: letter case, width and the
+    // gaps between words aside; never a look-alike). None when several members have it.
     std::optional<PersonID> personNamed(const std::string& name) const;
+    // Whether several members have the given name, so that it picks none of them.
+    bool namesSeveral(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
     // Goes up by one each time the list is made again, so a caller can keep what it made
     // from the list.

@@ -41,6 +41,11 @@ TEST(BossAvatarPresentation, InitialsOfTheFirstTwoWords) {
              {"\xC3\xA9lodie \xC3\xB8stergaard", "\xC3\x89\xC3\x98"},
              // Only the space character separates words.
              {"ana\tlima", "A"},
+             // A name told apart gives her name's letters, never her address's.
+             {"bob (bob@a.example)", "B"},
+             {"Ann Rivera (ann.rivera@example.com)", "AR"},
+             {"Ann Rivera (not a member)", "AR"},
+             {"(Ann)", "("},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BossAvatarPresentation::initials(c.name), c.initials);

@@ -62,7 +62,7 @@ TEST(TeamMemberDisplayNames, TheListKeepsResolvedNamesOnceWithoutTheFallback) {
 }
 
 TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
-    // In member order (by e-mail): two members show the same name; the first wins.
+    // In member order (by e-mail): two members show the same name, so it picks neither.
     const std::vector<SharedWorkspaceMember> members = {
         member("ana@example.com", "Zoë Park", "p.ana"),
         member("bo@example.com", std::nullopt, "p.bo"),
@@ -73,8 +73,8 @@ TEST(AssignedMemberResolution, TypedNamesFindMembersByCaseButNotByAccent) {
         std::optional<PersonID> found;
     };
     const std::vector<Case> cases = {
-        {"zoë park", PersonID("p.ana")},
-        {"  ZOË PARK ", PersonID("p.ana")},
+        {"zoë park", std::nullopt},
+        {"Zoë Park (zed@example.com)", PersonID("p.zed")},
         {"Zoe Park", std::nullopt},
         {"bo", PersonID("p.bo")},
         {"BO", PersonID("p.bo")},
@@ -109,19 +109,47 @@ TEST(TeamMemberDisplayNames, TwoMembersOfOneNameAreToldApartByTheirAddresses) {
     EXPECT_EQ(TeamMemberDisplayNames::toldApartName(members[0], {members[0]}), "Ann Rivera");
 }
 
-// A typed name finds the member the server would refuse it as a look-alike of: letter
-// case, runs of spaces, punctuation at the end and characters that draw nothing aside.
-TEST(AssignedMemberResolution, TypedNamesFindMembersByTheServersComparisonForm) {
+// A typed name picks a member only by the same name: letter case, compatibility forms,
+// what draws nothing and the gaps between words aside. A look-alike the server would
+// refuse as hers is not her name, and a name two members have picks neither until one of
+// them is chosen as offered, with her address.
+TEST(AssignedMemberResolution, TypedNamesPickAMemberOnlyByTheSameName) {
     const std::vector<SharedWorkspaceMember> members = {
         member("ann@example.com", "Ann Rivera", "p.ann"),
+        member("bob.stone@example.com", "Ann Rivera", "p.bob"),
         member("dee.rivera@example.com", std::nullopt, "p.dee"),
+        member("joann@example.com", "Joann", "p.joann"),
+        member("kirn@example.com", "Kirn", "p.kirn"),
+        member("zoe@example.com", "Zoë Park", "p.zoe"),
     };
-    for (const std::string typed : {"Ann  Rivera", "ann rivera.", "An\u200Dn Rivera", "ANN\u00A0RIVERA", "dee rivera"}) {
-        SCOPED_TRACE(typed);
-        EXPECT_NE(AssignedMemberResolution::resolveAssignedMemberPersonID(typed, members), std::nullopt);
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::optional<PersonID> picked;
+        bool several;
+    };
+    const std::vector<Case> cases = {
+        {"exact", "Joann", PersonID("p.joann"), false},
+        {"letter case", "JOANN", PersonID("p.joann"), false},
+        {"fullwidth letters", "\uFF2A\uFF4F\uFF41\uFF4E\uFF4E", PersonID("p.joann"), false},
+        {"gaps between words", "  Zo\u00EB \u00A0 park\t", PersonID("p.zoe"), false},
+        {"a decomposed accent", "Zoe\u0308 Park", PersonID("p.zoe"), false},
+        {"what draws nothing", "Jo\u200Dann", PersonID("p.joann"), false},
+        {"a name without its accent is another", "Zoe Park", std::nullopt, false},
+        {"a look-alike is another name", "Kim", std::nullopt, false},
+        {"a gap makes another name", "Jo Ann", std::nullopt, false},
+        {"punctuation makes another name", "Joann.", std::nullopt, false},
+        {"her address's local part", "dee.rivera", PersonID("p.dee"), false},
+        {"two members of one name", "ann rivera", std::nullopt, true},
+        {"one of them as offered", "Ann Rivera (bob.stone@example.com)", PersonID("p.bob"), false},
+        {"the other as offered, in any case", "ann rivera (ANN@example.com)", PersonID("p.ann"), false},
+        {"blank", " \t", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID(c.typed, members), c.picked);
+        EXPECT_EQ(AssignedMemberResolution::namesSeveralMembers(c.typed, members), c.several);
     }
-    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Ann  Rivera", members), PersonID("p.ann"));
-    EXPECT_EQ(AssignedMemberResolution::resolveAssignedMemberPersonID("Ann Rivers", members), std::nullopt);
 }
 
 }  // namespace team_member_display_names_tests

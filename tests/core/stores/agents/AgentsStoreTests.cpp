@@ -648,3 +648,42 @@ TEST(AgentsStoreAttachments, GatedByTheBoard) {
 }
 
 }  // namespace agents_store_tests
+
+namespace agents_store_tests {
+
+// Who the blocked section waits on, as the selected task's detail shows it.
+std::optional<std::string> waitingOnPerson(AgentsStore& agents) {
+    const auto* ready = agents.agentBoardDisplay().ready();
+    if (ready == nullptr || !ready->selected) return std::nullopt;
+    for (const auto& section : ready->selected->detail.sections) {
+        if (const auto* blocked = std::get_if<AgentDetailSection::Blocked>(&section.value)) {
+            return blocked->blocked.waitingOnPerson;
+        }
+    }
+    return std::nullopt;
+}
+
+// The board names whom a blocker waits on as every screen does: apart from a member of
+// her name. A member joining under that name changes no task, and the board kept from
+// before names her apart all the same.
+TEST(AgentsStoreMemo, WhoABlockerWaitsOnIsNamedApartOnceAMemberSharesHerName) {
+    WorkspaceSnapshot board = agentSnapshot({"work.agent"}, {"work.human"});
+    board.people.insert_or_assign(PersonID("person.mate"), Person{PersonID("person.mate"), "Ann Rivera", "Teammate",
+                                                                  std::string("mate@example.com")});
+    Blocker held = blocker(PersonID("person.mate"));
+    held.kind = BlockerKind::review;
+    board.blockers.insert_or_assign(WorkItemID("work.agent"), held);
+    AgentsFixture f(std::move(board));
+    auto& agents = f.store.agents();
+    auto workspace = listedWorkspace();
+    workspace.members.at(1).displayName = "Ann Rivera";
+    f.store.setSharedWorkspaces({workspace});
+    agents.selectAgentTask(WorkItemID("work.agent"));
+    EXPECT_EQ(waitingOnPerson(agents), "Waiting on Ann Rivera");
+
+    workspace.members.at(0).displayName = "ann rivera";
+    f.store.setSharedWorkspaces({workspace});
+    EXPECT_EQ(waitingOnPerson(agents), "Waiting on Ann Rivera (mate@example.com)");
+}
+
+}  // namespace agents_store_tests

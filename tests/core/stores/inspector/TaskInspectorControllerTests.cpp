@@ -765,11 +765,14 @@ public:
         if (found == members.end()) return std::nullopt;
         return found->second;
     }
+    bool namesSeveralMembers(const std::string& name) const override { return sharedNames.contains(name); }
     std::string ownerDisplayName(const PersonID&) const override { return {}; }
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override { return memberPersonID(name); }
     // Leaders a shared project holds no person for yet: written to the server, which takes
     // a second to answer and refuses them with `personRefusal` when it is set.
     std::set<std::string> unwrittenPeople;
+    // Names two members have: they pick neither.
+    std::set<std::string> sharedNames;
     std::optional<std::string> personRefusal;
     bool needsSharedPerson(const std::string& name) const override {
         return shared && unwrittenPeople.contains(name);
@@ -1016,6 +1019,28 @@ TEST_F(SharedInspector, LeavingTheWindowSavesARowWhoseWindowIsOpen) {
     EXPECT_FALSE(inspector->state().notifyingDraftID);
     advance(5);
     EXPECT_EQ(fake.assumptions.size(), 1u) << "saved twice";
+}
+
+// A leader's name two members have is neither of them: the row stays as typed, with no
+// assumption and no person made for the name, until one of them is chosen as offered
+// (her name with her address).
+TEST_F(SharedInspector, ALeaderNamingTwoMembersWaitsInHerRowUntilOneIsChosen) {
+    fake.sharedNames = {"Ann Rivera"};
+    fake.members["ann rivera (bob@example.com)"] = PersonID("person.bob");
+    select(taskA);
+    typeRow("Launch on Friday", "Ann Rivera");
+    inspector->commitDraftAssumptions();
+    advance(5);
+    EXPECT_TRUE(fake.assumptions.empty()) << "a name two members have picked one, or none";
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Ann Rivera");
+
+    typeRow("Launch on Friday", "Ann Rivera (bob@example.com)");
+    inspector->commitDraftAssumptions();
+    advance(5);
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{PersonID("person.bob")});
 }
 
 // A leader with no person in the shared project yet is written to the server first; the

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/models/blockers/BlockerAutosaveDraft.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
@@ -58,14 +62,17 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     EXPECT_EQ(roster.personNamed("amélie durand (mate@example.com)"), PersonID("person.mate"));
     EXPECT_EQ(roster.namesByPerson().at(PersonID("person.viewer")), "Amélie Durand (vee@example.com)");
 
+    // The name the two share, however typed, picks neither of them: one is chosen as
+    // offered, with her address.
     struct Case {
         std::string typed;
         std::optional<PersonID> found;
+        bool several = false;
     };
     const std::vector<Case> cases{
-        {"AMÉLIE DURAND  ", PersonID("person.mate")},
-        {"amélie durand", PersonID("person.mate")},
-        {"Amélie  Durand", PersonID("person.mate")},
+        {"AMÉLIE DURAND  ", std::nullopt, true},
+        {"amélie durand", std::nullopt, true},
+        {"Amélie  Durand", std::nullopt, true},
         {"Amélie", std::nullopt},
         {"amelie durand", std::nullopt},
         {"Nameless", PersonID("person.nameless")},
@@ -76,6 +83,7 @@ TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(roster.personNamed(c.typed), c.found);
+        EXPECT_EQ(roster.namesSeveral(c.typed), c.several);
     }
     EXPECT_EQ(roster.nameOf(PersonID("person.viewer")), "Amélie Durand");
     EXPECT_EQ(roster.nameOf(PersonID("person.blank")), "blank");
@@ -137,6 +145,19 @@ TEST_F(Roster, TheBoardAndTheInspectorNameABlockersHolderApart) {
         ASSERT_TRUE(row);
         EXPECT_EQ(std::string(row->reason), shown);
     }
+    // Varid Ez names the viewer's own request apart too: its detail and its heading.
+    const std::string viewerShown = "Review needed from " + IsolatedText::bounded("Ann Rivera (ann@example.com)");
+    const auto inbox = store.headsUp().headsUpItems();
+    const auto request = std::find_if(inbox.begin(), inbox.end(), [](const HeadsUpItem& each) {
+        return each.ref() == HeadsUpItem::Ref::blocker(WorkItemID("work.viewer"));
+    });
+    ASSERT_NE(request, inbox.end());
+    EXPECT_EQ(request->detail(), viewerShown);
+    EXPECT_EQ(HeadsUpProjectionFactory::blockerHeading(WorkItemID("work.viewer"),
+                                                       store.snapshot().blockers.at(WorkItemID("work.viewer")),
+                                                       store.snapshot(), std::nullopt,
+                                                       store.access().toldApartPersonNames()),
+              viewerShown);
     // The editable owner field names a member apart in the words that pick her again.
     EXPECT_EQ(inspector.ownerDisplayName(PersonID("person.mate")), "Ann Rivera (ann.r@example.com)");
     EXPECT_EQ(inspector.memberPersonID(inspector.ownerDisplayName(PersonID("person.mate"))), PersonID("person.mate"));

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/PlainToolTip.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/WholeTextView.hpp"
 #include "app/kit/ShellCard.hpp"
@@ -63,6 +65,7 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
     outer_->addWidget(inset_);
 
     body_ = new QWidget(this);
+    body_->installEventFilter(this);
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -75,8 +78,11 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
                                          devicePixelRatioF())));
     chip_->setIconSize(QSize(12, 12));
     chip_->setFocusPolicy(Qt::NoFocus);
-    // A label that looks like a capsule; it is never pressed.
-    chip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It asks for its whole text, yet never makes the column wider: narrower, the text is
+    // cut to fit (`fitChip`), down to the symbol and a letter or two.
+    chip_->setMinimumWidth(48);
+    // A label that looks like a capsule; it is never pressed, yet takes the pointer, so
+    // that a cut owner's name shows whole in its tooltip.
     chip_->setStyleSheet(QString("QToolButton { color: %1; background: %2; border: none; border-radius: 11px;"
                                  " padding: 5px 9px; }")
                              .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb)));
@@ -125,8 +131,9 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
         inset_->setVisible(content.isContextOnly);
         body_->setVisible(true);
     }
-    chip_->setText(QString::fromStdString(content.chip));
-    chip_->setAccessibleName(chip_->text());
+    chipText_ = QString::fromStdString(content.chip);
+    chip_->setAccessibleName(chipText_);
+    fitChip();
     // Selectable text is drawn by QLabel, which wraps only between words.
     showStart(title_, wholeTitle_, content.title, ShownText::rowLength);
     showStart(summary_, wholeSummary_, content.summary, summaryCharacters);
@@ -139,6 +146,27 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
     summary_->setTextInteractionFlags(selectable);
     note_->setText(QString::fromStdString(content.note));
     remove_->setVisible(content.isContextOnly);
+}
+
+// The body moves between the inset and the view with the face: its own width is the room.
+bool ReadOnlyTaskInspectorView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) fitChip();
+    return QWidget::eventFilter(watched, event);
+}
+
+// A teammate's name told apart by her address is long: the chip is cut with an ellipsis
+// within the inspector's width, never past it, and its tooltip holds the whole.
+void ReadOnlyTaskInspectorView::fitChip() {
+    const QFontMetrics metrics(chip_->font());
+    // What the capsule takes beside its text (padding, symbol, the gap beside it), as its
+    // hint for the whole text says.
+    if (chip_->text() != chipText_) chip_->setText(chipText_);
+    const int frame = chip_->sizeHint().width() - metrics.horizontalAdvance(chipText_);
+    const int room = body_->width() - frame;
+    const bool cut = room > 0 && metrics.horizontalAdvance(chipText_) > room;
+    const QString shown = cut ? metrics.elidedText(chipText_, Qt::ElideRight, room) : chipText_;
+    if (chip_->text() != shown) chip_->setText(shown);
+    PlainToolTip::set(chip_, cut ? chipText_ : QString());
 }
 
 }  // namespace dovede::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -43,8 +44,15 @@ public:
 Q_SIGNALS:
     void removeFromBoardRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitChip();
+
     std::optional<ReadOnlyTaskInspectorContent> content_;
+    // The chip's whole text; the chip shows as much as its width holds.
+    QString chipText_;
     QVBoxLayout* outer_;
     ShellInset* inset_;
     QWidget* body_;

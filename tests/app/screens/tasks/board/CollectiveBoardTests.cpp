@@ -1,3 +1,4 @@
+#include <QHelpEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -145,6 +146,67 @@ private Q_SLOTS:
             const QRect inCard(chip->parentWidget()->mapTo(card, QPoint(0, 0)), chip->parentWidget()->size());
             QVERIFY(card->contentsRect().contains(inCard));
         }
+    }
+
+    // Two members named alike are told apart by their addresses, and an address can be
+    // long: the teammate's chip is cut within itself (its whole text in its tooltip), and
+    // no card grows past its lane, so "Take task", "Release" and the lane's "+ Task" stay
+    // whole and in view.
+    void aLongToldApartNameIsCutWithinItsChipAndNothingLeavesTheLane_data() {
+        QTest::addColumn<int>("boardWidth");
+        QTest::newRow("narrow lanes") << 660;
+        QTest::newRow("full lanes") << 1000;
+    }
+    void aLongToldApartNameIsCutWithinItsChipAndNothingLeavesTheLane() {
+        QFETCH(int, boardWidth);
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto workspaces = harness.store().sharedWorkspaces();
+        for (auto& member : workspaces.front().members) {
+            member.displayName = "Ann Rivera";
+            if (member.userID == teammateUser) member.email = "bob.stone.quality.assurance.lead@example.com";
+        }
+        harness.store().setSharedWorkspaces(workspaces);
+        auto& board = *harness.board;
+        board.resize(boardWidth, 760);
+        board.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+
+        auto* lane = board.findChild<QWidget*>("boardLane.backlog");
+        QVERIFY(lane != nullptr);
+        const auto inLane = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(lane, QPoint(0, 0)), widget->size());
+        };
+        const auto wholeInView = [](const QWidget* widget) {
+            return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+        };
+        auto* told = harness.card(theirs)->collectiveChip();
+        QVERIFY2(told->accessibleName().contains("bob.stone.quality.assurance.lead@example.com"),
+                 qPrintable(told->accessibleName()));
+        for (const WorkItemID& id : {open, mine, theirs}) {
+            auto* card = harness.card(id);
+            QVERIFY(card != nullptr);
+            QVERIFY2(lane->rect().contains(inLane(card)), id.rawValue.c_str());
+            const QRect chipInCard(card->collectiveChip()->mapTo(card, QPoint(0, 0)), card->collectiveChip()->size());
+            QVERIFY2(card->contentsRect().contains(chipInCard), id.rawValue.c_str());
+            QVERIFY2(wholeInView(card->collectiveChip()), id.rawValue.c_str());
+        }
+        if (told->isElided()) {
+            QVERIFY(told->width() < told->sizeHint().width());
+            QHelpEvent help(QEvent::ToolTip, told->mapTo(harness.card(theirs), told->rect().center()), QPoint());
+            QCoreApplication::sendEvent(harness.card(theirs), &help);
+            QVERIFY(harness.card(theirs)->toolTip().contains("bob.stone.quality.assurance.lead@example.com"));
+        }
+        for (const WorkItemID& id : {open, mine}) {
+            auto* action = harness.card(id)->collectiveActionButton();
+            QCOMPARE(action->size(), action->sizeHint());
+            QVERIFY2(wholeInView(action), qPrintable(action->text()));
+            QVERIFY2(lane->rect().contains(inLane(action)), qPrintable(action->text()));
+        }
+        auto* create = board.findChild<QWidget*>("createTaskButton.backlog");
+        QVERIFY(create != nullptr);
+        QVERIFY(create->width() >= create->sizeHint().width());
+        QVERIFY(wholeInView(create));
     }
 
     void takeAndReleaseGoToTheSharedWriteQueue() {

@@ -544,6 +544,8 @@ private Q_SLOTS:
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
+        // As wide as the inspector: a chip wider than its column is cut to fit.
+        window.resize(360, 600);
         window.show();
         // Each face after the other, so that switching faces is covered too.
         ReadOnlyTaskInspectorContent other{"Read only", "Other", "", std::nullopt, "Note", !contextOnly};
@@ -568,6 +570,31 @@ private Q_SLOTS:
         }
     }
 
+
+    // An owner told apart by a long address: the chip is cut within the inspector's width,
+    // in either face, and its tooltip holds the whole.
+    void aLongOwnerChipIsCutWithinTheInspector() {
+        const std::string whole =
+            "\u2068Ann Rivera (bob.stone.quality.assurance.lead@example.com)\u2069's task \u00B7 Read only";
+        for (const bool contextOnly : {false, true}) {
+            auto* view = new ReadOnlyTaskInspectorView;
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(view);
+            window.resize(360, 600);
+            window.show();
+            view->setContent(ReadOnlyTaskInspectorContent{whole, "Plan", "", std::nullopt, "Note", contextOnly});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            auto* chip = view->chip();
+            QVERIFY(chip->text().contains(QChar(0x2026)));
+            QVERIFY(chip->width() >= chip->sizeHint().width());
+            QVERIFY(chip->visibleRegion().boundingRect() == chip->rect());
+            QVERIFY(view->rect().contains(QRect(chip->mapTo(view, QPoint(0, 0)), chip->size())));
+            QVERIFY(chip->toolTip().contains("bob.stone.quality.assurance.lead@example.com"));
+            QCOMPARE(chip->accessibleName(), QString::fromStdString(whole));
+        }
+    }
     void theColumnsTakeAndReleaseGoOutAsClaimAndRelease() {
         CollectiveInspector inspector;
         inspector.press("work.open", "Take task");
