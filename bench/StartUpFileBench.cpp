@@ -57,9 +57,11 @@ const std::vector<Reader>& readers() {
          [](const fs::path& path) {
              benchmark::DoNotOptimize(KeptSharedEditsStore(path, [] { return Instant::fromUnixSeconds(std::int64_t{0}); }).load());
          }},
-        {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes, 0, R"({"key":"value")",
+        {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes, UserDefaultsFileStore::maximumElements,
+         R"({"key":"value")",
          [](const fs::path& path) { benchmark::DoNotOptimize(UserDefaultsFileStore(path).load()); }},
-        {"pending-workspace-import.json", PendingWorkspaceImportStore::maximumFileBytes, 0,
+        {"pending-workspace-import.json", PendingWorkspaceImportStore::maximumFileBytes,
+         PendingWorkspaceImportStore::maximumElements,
          R"({"contract_version":"dovede.pending-workspace-import.v1")",
          [](const fs::path& path) { benchmark::DoNotOptimize(PendingWorkspaceImportStore(path).load()); }},
     };
