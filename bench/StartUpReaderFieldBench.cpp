@@ -357,6 +357,9 @@ std::string withManyMembers(std::string head, std::string_view value, std::uint6
 struct SmallValuesShape {
     const char* reader;
     const char* label;
+    // The document without its values, read first: what any first read costs the process
+    // once (the date library's data, the parser's tables) is not the file's.
+    const char* head;
     std::string (*make)();
 };
 
@@ -368,13 +371,13 @@ constexpr const char* receiptHead =
 // a parsed tree the most for their bytes.
 const std::vector<SmallValuesShape>& smallValuesShapes() {
     static const std::vector<SmallValuesShape> all = {
-        {"user-defaults", "settings, empty objects in a value",
+        {"user-defaults", "settings, empty objects in a value", settingsHead,
          [] { return withManySmallValues(settingsHead, "{}", UserDefaultsFileStore::maximumFileBytes); }},
-        {"user-defaults", "settings, many keys",
+        {"user-defaults", "settings, many keys", settingsHead,
          [] { return withManyMembers(settingsHead, "0", UserDefaultsFileStore::maximumFileBytes); }},
-        {"pending-import", "pending import, empty objects in a member it does not read",
+        {"pending-import", "pending import, empty objects in a member it does not read", receiptHead,
          [] { return withManySmallValues(receiptHead, "{}", PendingWorkspaceImportStore::maximumFileBytes); }},
-        {"pending-import", "pending import, many members it does not read",
+        {"pending-import", "pending import, many members it does not read", receiptHead,
          [] { return withManyMembers(receiptHead, "0", PendingWorkspaceImportStore::maximumFileBytes); }},
     };
     return all;
@@ -385,6 +388,10 @@ const std::vector<SmallValuesShape>& smallValuesShapes() {
 void BM_StartUpReaderManySmallValues(benchmark::State& state) {
     const SmallValuesShape& shape = smallValuesShapes()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(shape.label);
+    const fs::path warm = scratchFolder("reader-warm");
+    fs::create_directories(warm);
+    (void)fuzz::reader(shape.reader)->read(std::string(shape.head) + "}", warm);
+    fs::remove_all(warm);
     const bool read = measure(state, shape.reader, shape.make());
     state.counters["read_as_value"] = read ? 1 : 0;
 }

@@ -326,30 +326,25 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         cases.push_back({"session cache, a leading zero" + layout,
                          edited(cache, key("latestSequence"), key("latestSequence") + "0")});
     }
-    // A listing of one element longer than a run, between short ones.
-    {
-        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + 3);
-        std::string longTitle(json::tape::runBytes + 1000, 'x');
+    // The first `count` envelopes of the session, the one at `at` a task created with `title`.
+    const auto withTitle = [&](std::size_t count, std::size_t at, std::string title) {
+        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + count);
         WorkItem item;
-        item.id = WorkItemID("work.long");
-        item.title = longTitle;
-        envelopes[1].payload = WorkspaceEvent::WorkItemCreated{envelopes[1].eventID, envelopes[1].commandID,
-                                                               envelopes[1].occurredAt, item};
-        envelopes[1].eventType = "WorkItemCreated";
-        cases.push_back({"listing with an element longer than a run", listingText(envelopes, false)});
-    }
+        item.id = WorkItemID("work.titled");
+        item.title = std::move(title);
+        envelopes[at].payload = WorkspaceEvent::WorkItemCreated{envelopes[at].eventID, envelopes[at].commandID,
+                                                                envelopes[at].occurredAt, item};
+        envelopes[at].eventType = "WorkItemCreated";
+        return envelopes;
+    };
+    // A listing of one element longer than a run, between short ones.
+    cases.push_back({"listing with an element longer than a run",
+                     listingText(withTitle(3, 1, std::string(json::tape::runBytes + 1000, 'x')), false)});
     // Envelopes whose texts hold what separates and closes envelopes, or are longer than
     // many of the reader's reads, between short ones.
     for (const std::string& title : {std::string(R"(a"},{"b":[1,"]"]},\\"],[)"), std::string(std::size_t{3} << 20, 'x')}) {
-        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + 40);
-        WorkItem item;
-        item.id = WorkItemID("work.odd");
-        item.title = title;
-        envelopes[20].payload = WorkspaceEvent::WorkItemCreated{envelopes[20].eventID, envelopes[20].commandID,
-                                                                envelopes[20].occurredAt, item};
-        envelopes[20].eventType = "WorkItemCreated";
         cases.push_back({"cache with an envelope of " + std::to_string(title.size()) + " characters of title",
-                         cacheText(envelopes, false), false, true});
+                         cacheText(withTitle(40, 20, title), false), false, true});
     }
     const std::string cache = cacheText(session, false);
     cases.push_back({"empty cache", R"({"events":[],"latestSequence":0,"schemaVersion":1})", false, true});
