@@ -17,6 +17,7 @@
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "SharedCacheHistory.hpp"
 
 // Named after the file: the benchmarks' smoke program compiles it in a batch with others.
 namespace shared_cache_bench {
@@ -24,54 +25,9 @@ namespace {
 
 using namespace dovede;
 using E = WorkspaceEvent;
-
-const Instant newest = Instant::fromReferenceSeconds(801144000);
-const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
-const UUID projectID = *UUID::parse("00000000-0000-4000-8000-00000000000b");
-const UUID userID = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
-
-SharedWorkspaceEventEnvelope envelope(std::int64_t sequence, E payload) {
-    const auto at = payload.occurredAt();
-    const auto id = payload.id();
-    const auto command = payload.commandID();
-    return SharedWorkspaceEventEnvelope(1, sequence, id, command, workspaceID, projectID, userID, "event", at,
-                                        std::move(payload));
-}
-
-// A year of history, one envelope every ~50 minutes: tasks are created, moved a few times,
-// and every other task is deleted a week after its creation.
-std::vector<SharedWorkspaceEventEnvelope> history(int count) {
-    std::vector<SharedWorkspaceEventEnvelope> out;
-    out.reserve(count);
-    const double step = 365.0 * 86400 / count;
-    for (int n = 1; n <= count; ++n) {
-        const Instant at = newest.addingSeconds(-(count - n) * step);
-        const WorkspaceEventID eventID("event." + std::to_string(n));
-        const WorkspaceCommandID commandID("command." + std::to_string(n));
-        const int task = n / 5;
-        const WorkItemID itemID("work." + std::to_string(task));
-        switch (n % 5) {
-            case 0: {
-                WorkItem item;
-                item.id = itemID;
-                item.title = "Task " + std::to_string(task);
-                item.updatedAt = at;
-                out.push_back(envelope(n, E::WorkItemCreated{eventID, commandID, at, item}));
-                break;
-            }
-            case 4:
-                if (task % 2 == 0 && n > 200) {
-                    WorkItem gone;
-                    gone.id = WorkItemID("work." + std::to_string(task - 40));
-                    out.push_back(envelope(n, E::WorkItemsDeleted{eventID, commandID, at, {gone}}));
-                    break;
-                }
-                [[fallthrough]];
-            default: out.push_back(envelope(n, E::ItemMoved{eventID, commandID, at, itemID, WorkStatus::inMotion}));
-        }
-    }
-    return out;
-}
+using bench::shared_cache_history::envelope;
+using bench::shared_cache_history::history;
+using bench::shared_cache_history::newest;
 
 void BM_SharedCacheAppend(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));

@@ -57,10 +57,12 @@ const std::vector<Reader>& readers() {
          [](const fs::path& path) {
              benchmark::DoNotOptimize(KeptSharedEditsStore(path, [] { return Instant::fromUnixSeconds(std::int64_t{0}); }).load());
          }},
-        {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes, 0, R"({"key":"value")",
+        {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes, UserDefaultsFileStore::maximumElements,
+         R"({"key":"value")",
          [](const fs::path& path) { benchmark::DoNotOptimize(UserDefaultsFileStore(path).load()); }},
-        {"pending-workspace-import.json", PendingWorkspaceImportStore::maximumFileBytes, 0,
-         R"({"contract_version":"dovede.pending-workspace-import.v1")",
+        {"pending-workspace-import.json", PendingWorkspaceImportStore::maximumFileBytes,
+         PendingWorkspaceImportStore::maximumElements,
+         R"({"attempt_id":"AAAAAAAA-0000-4000-8000-000000000001","client_import_id":"BBBBBBBB-0000-4000-8000-000000000002","contract_version":"dovede.pending-workspace-import.v1","destination_index":0,"destination_name":"Launch","normalized_content_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","recorded_at":"2026-05-22T12:00:00Z","request_status":"submitting","source_fingerprint":"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb")",
          [](const fs::path& path) { benchmark::DoNotOptimize(PendingWorkspaceImportStore(path).load()); }},
     };
     return all;
@@ -91,9 +93,16 @@ void measure(benchmark::State& state, const std::function<std::string(const Read
     const fs::path folder = fs::temp_directory_path() / ("dovede-start-up-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path path = folder / reader.name;
+    // The document without its padding read first: what any first read costs the process
+    // once (the date library's data, the parser's tables) is not the file's.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << reader.head << "}";
+    reader.read(path);
+    // Measured before the read: a reader moves a file it refuses aside.
+    double fileMiB = 0;
     {
         const std::string text = shape(reader);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     }
     double peak = 0;
     for (auto _ : state) {
@@ -104,7 +113,6 @@ void measure(benchmark::State& state, const std::function<std::string(const Read
         reader.read(path);
         peak = bench::statusMiB("VmHWM") - before;
     }
-    const double fileMiB = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
     state.SetLabel(reader.name);
     state.counters["file_MiB"] = fileMiB;
     state.counters["peak_above_MiB"] = peak;

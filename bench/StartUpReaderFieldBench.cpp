@@ -3,24 +3,29 @@
 // the file's size. The file is read through the readers' own entry points (the ones the
 // fuzzers drive: the start's own load, for the event log its replay too). The field is 64
 // MiB, or fills the file to its reader's byte bound where the bound is smaller. Also the
-// conversion of a large version 1 event log; and each reader with one number as long as
-// its file holds. Goal: at most three times the file.
+// conversion of a large version 1 event log; each reader with one number as long as its
+// file holds; and, at a few sizes up to the readers' bounds, a shared event cache of many
+// ordinary events, an event log of one long event, and the settings and the pending import
+// made of many small values. Goal: at most three times the file, in time linear in it.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProcessMemory.hpp"
 #include "ReaderEntryPoints.hpp"
+#include "SharedCacheHistory.hpp"
 #include "SmokeRun.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
@@ -309,6 +314,88 @@ void BM_EventLogSameHistoryCurrentForm(benchmark::State& state) {
     measureRead(state, "event-log", converted);
 }
 
+// A shared event cache of a long history, as its store writes it, of the size in MiB (the
+// largest its bound).
+void BM_StartUpReaderManyCachedEvents(benchmark::State& state) {
+    const auto bytes = std::min(static_cast<std::size_t>(state.range(0)) << 20,
+                                static_cast<std::size_t>(SharedProjectEventCacheStore::maximumFileBytes));
+    // More envelopes than fit: the history is cut where the file is full.
+    const std::string text = bench::shared_cache_history::cacheTextOf(static_cast<int>(bytes / 300), bytes);
+    measureRead(state, "shared-project-event-cache", text);
+}
+
+// An event log of one task whose summary fills the file, of the size in MiB.
+void BM_StartUpReaderOneLongEvent(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::size_t frame = JSONWorkspaceEventLog::fileText({createdWithSummary("")}).size();
+    measureRead(state, "event-log",
+                JSONWorkspaceEventLog::fileText({createdWithSummary(std::string(bytes - frame, 'x'))}));
+}
+
+// `head` (an object's members, without its closing brace), then a member "zz" holding
+// `element`s in an array, as many as fill the file to `bound` bytes.
+std::string withManySmallValues(std::string head, std::string_view element, std::uint64_t bound) {
+    head += ",\"zz\":[";
+    head += element;
+    while (head.size() + 1 + element.size() + 2 <= bound) {
+        head += ',';
+        head += element;
+    }
+    return head + "]}";
+}
+
+// `head`, then as many members "k<n>" holding `value` as fill the file to `bound` bytes.
+std::string withManyMembers(std::string head, std::string_view value, std::uint64_t bound) {
+    for (std::size_t n = 0;; ++n) {
+        std::string member = ",\"k" + std::to_string(n) + "\":" + std::string(value);
+        if (head.size() + member.size() + 1 > bound) break;
+        head += member;
+    }
+    return head + "}";
+}
+
+struct SmallValuesShape {
+    const char* reader;
+    const char* label;
+    // The document without its values, read first: what any first read costs the process
+    // once (the date library's data, the parser's tables) is not the file's.
+    const char* head;
+    std::string (*make)();
+};
+
+constexpr const char* settingsHead = R"({"dovede.agentDoneWindow":"48h")";
+constexpr const char* receiptHead =
+    R"({"attempt_id":"AAAAAAAA-0000-4000-8000-000000000001","client_import_id":"BBBBBBBB-0000-4000-8000-000000000002","contract_version":"dovede.pending-workspace-import.v1","destination_index":0,"destination_name":"Launch","normalized_content_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","recorded_at":"2026-05-22T12:00:00Z","request_status":"submitting","source_fingerprint":"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb")";
+
+// The settings and the pending import at their byte bounds, made of the values that cost
+// a parsed tree the most for their bytes.
+const std::vector<SmallValuesShape>& smallValuesShapes() {
+    static const std::vector<SmallValuesShape> all = {
+        {"user-defaults", "settings, empty objects in a value", settingsHead,
+         [] { return withManySmallValues(settingsHead, "{}", UserDefaultsFileStore::maximumFileBytes); }},
+        {"user-defaults", "settings, many keys", settingsHead,
+         [] { return withManyMembers(settingsHead, "0", UserDefaultsFileStore::maximumFileBytes); }},
+        {"pending-import", "pending import, empty objects in a member it does not read", receiptHead,
+         [] { return withManySmallValues(receiptHead, "{}", PendingWorkspaceImportStore::maximumFileBytes); }},
+        {"pending-import", "pending import, many members it does not read", receiptHead,
+         [] { return withManyMembers(receiptHead, "0", PendingWorkspaceImportStore::maximumFileBytes); }},
+    };
+    return all;
+}
+
+// Whatever the reader answers (it may refuse a file past its element bound), what reading
+// it cost.
+void BM_StartUpReaderManySmallValues(benchmark::State& state) {
+    const SmallValuesShape& shape = smallValuesShapes()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(shape.label);
+    const fs::path warm = scratchFolder("reader-warm");
+    fs::create_directories(warm);
+    (void)fuzz::reader(shape.reader)->read(std::string(shape.head) + "}", warm);
+    fs::remove_all(warm);
+    const bool read = measure(state, shape.reader, shape.make());
+    state.counters["read_as_value"] = read ? 1 : 0;
+}
+
 BENCHMARK(BM_StartUpReaderOneHugeField)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpReaderOneHugeNumber)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLogVersion1Conversion)
@@ -316,6 +403,19 @@ BENCHMARK(BM_EventLogVersion1Conversion)
     ->Arg(bench::sized(150, 1))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderManyCachedEvents)
+    ->Arg(bench::sized(16, 1))
+    ->Arg(bench::sized(64, 1))
+    ->Arg(bench::sized(256, 1))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderOneLongEvent)
+    ->Arg(bench::sized(16, 1))
+    ->Arg(bench::sized(64, 1))
+    ->Arg(bench::sized(256, 1))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderManySmallValues)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLogSameHistoryCurrentForm)
     ->Arg(bench::sized(50, 1))
     ->Arg(bench::sized(150, 1))

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
+#include "ProcessScratchFolder.hpp"
 #include "ReaderEntryPoints.hpp"
 
 #ifndef DOVEDE_FUZZ_READER
@@ -16,33 +20,14 @@
 
 namespace {
 
-// A private folder for one input, where it is written before it is read, removed once it
-// has been read: a run that ends between inputs, whether through exit() (a -runs count, a
-// time limit) or _Exit() after a report, leaves no folder behind, and nothing one input
-// left (a file moved aside) changes how the next is read. Only an input that crashes the
-// reader leaves its folder, beside the crash's own report.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dovede-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Every input is written in a folder of its own, inside one private folder for the run, and
+// that folder is emptied once the input has been read: nothing one input left (a file moved
+// aside) changes how the next is read. The run's folder is removed when the run ends,
+// whichever way: a -runs count or a time limit (exit), a report of a timeout, an
+// out-of-memory stop or an interrupt (_Exit), a crash or a kill. An input that crashes the
+// reader is kept by libFuzzer itself, as its crash artifact where the run was told to put
+// them; nothing of any input stays in the temporary folder.
+const dovede::fuzz::ProcessScratchFolder* runFolder = nullptr;
 
 }  // namespace
 
@@ -53,10 +38,26 @@ extern "C" void __sanitizer_cov_trace_cmpf(float, float) {}
 extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}
 #endif
 
+// Made before libFuzzer starts its threads: the run's folder forks its watcher.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    auto folder = dovede::fuzz::ProcessScratchFolder::make("dovede-fuzz-");
+    if (!folder) {
+        std::fprintf(stderr, "No scratch folder for the run: %s\n", folder.error().c_str());
+        std::abort();
+    }
+    // Kept to the end of the run; its end removes the folder, by whichever road.
+    runFolder = new dovede::fuzz::ProcessScratchFolder(std::move(*folder));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const dovede::fuzz::Reader* const reader = dovede::fuzz::reader(DOVEDE_FUZZ_READER);
-    if (reader == nullptr) std::abort();
-    const ScratchFolder scratch;
-    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), scratch.path());
+    if (reader == nullptr || runFolder == nullptr) std::abort();
+    const std::filesystem::path input = runFolder->path() / "input";
+    std::error_code error;
+    std::filesystem::create_directory(input, error);
+    if (error) std::abort();
+    (void)reader->read(std::string_view(reinterpret_cast<const char*>(data), size), input);
+    std::filesystem::remove_all(input, error);
     return 0;
 }

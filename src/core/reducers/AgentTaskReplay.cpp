@@ -83,10 +83,13 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
     return {};
 }
 
-// The checks over `events` folded from `start`, answering the state they end in (without
-// a history).
-std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const std::vector<WorkspaceEvent>& events,
-                                                                 WorkspaceSnapshot start) {
+const WorkspaceEvent& eventOf(const WorkspaceEvent& event) { return event; }
+const WorkspaceEvent& eventOf(const SharedWorkspaceEventEnvelope& envelope) { return envelope.payload; }
+
+// The checks over `events` (or the payloads of envelopes, read where they are) folded from
+// `start`, answering the state they end in (without a history).
+template <typename Events>
+std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const Events& events, WorkspaceSnapshot start) {
     WorkspaceReducer::Replayer replayer(std::move(start), false);
     const WorkspaceSnapshot& working = replayer.snapshot();
     // The agent state is checked at the end of every command's run of events, but only for
@@ -97,9 +100,9 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const std::vect
     std::unordered_set<WorkItemID> touched;
     bool everything = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const auto& event = events[i];
+        const WorkspaceEvent& event = eventOf(events[i]);
         noteTasks(event, touched, everything);
-        const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
+        const bool endsGroup = i + 1 == events.size() || eventOf(events[i + 1]).commandID() != event.commandID();
         // An agent change is judged by the same fold in place that applies it: its records
         // are the fold's own (or the caller's, folded the same way), so valid.
         if (auto folded = replayer.apply(event); !folded) return std::unexpected(AgentReplayFailure{folded.error()});
@@ -168,6 +171,11 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<
     return checkedFold(events, std::move(start));
 }
 
+
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedPayloads(
+    const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    return checkedFold(envelopes, WorkspaceSnapshot{});
+}
 
 std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector<WorkspaceEvent>&& events) {
     // The fold reads the events where they are and the list itself becomes the history, so

@@ -24,6 +24,11 @@ std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEven
 std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
                                                               const WorkspaceSnapshot& from);
 
+// The same checks over the envelopes' payloads from the empty snapshot, read where they
+// are (a shared project's whole cached history is not copied for them).
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedPayloads(
+    const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
+
 // The same checks over a whole history from the empty snapshot, answering its replay with
 // the history recorded, the events moved into it: `WorkspaceReducer::replay` of a checked
 // history, in one pass.

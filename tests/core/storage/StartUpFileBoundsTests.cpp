@@ -150,6 +150,25 @@ TEST(StartUpFileBounds, AFileOfShortElementsWithinItsBoundIsRefusedOncePastItsEl
          R"({"isEnabled":true,"pendingRetrySourceEventIDs":[])",
          [](const fs::path& path) { return WorldModelExportStateStore{path}.load().lastError; },
          "more than a retry list of " + std::to_string(WorldModelExportStateStore::maximumPendingRetries)},
+        // Kept aside and said, as a damaged file is.
+        {"user-defaults.json", UserDefaultsFileStore::maximumFileBytes, R"({"dovede.agentDoneWindow":"48h")",
+         [](const fs::path& path) -> std::optional<std::string> {
+             const auto loaded = UserDefaultsFileStore(path).load();
+             if (!loaded.notice) return std::nullopt;
+             EXPECT_TRUE(loaded.setAside && fs::exists(*loaded.setAside));
+             return loaded.notice;
+         },
+         "Your settings could not be read, so Dovede started with the default ones."},
+        // Refused as damaged, and left where it is for the import session to say so.
+        {"pending-workspace-import.json", PendingWorkspaceImportStore::maximumFileBytes,
+         R"({"contract_version":"dovede.pending-workspace-import.v1")",
+         [](const fs::path& path) -> std::optional<std::string> {
+             const auto loaded = PendingWorkspaceImportStore(path).load();
+             if (loaded) return std::nullopt;
+             EXPECT_TRUE(fs::exists(path));
+             return loaded.error().errorDescription();
+         },
+         "Pending import recovery data could not be read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

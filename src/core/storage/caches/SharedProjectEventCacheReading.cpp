@@ -1,15 +1,23 @@
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 
 #include <charconv>
-#include <istream>
+#include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/json/StreamedObjectReader.hpp"
+#include "core/json/TapeParser.hpp"
+#include "core/json/TextReuse.hpp"
 #include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/support/files/ChunkedFileText.hpp"
 #include "core/support/files/JsonFileStreamBuffer.hpp"
+#include "core/support/types/JsonNesting.hpp"
 #include "core/support/types/JsonNumberLength.hpp"
 
 namespace dovede::SharedProjectEventCacheReading {
@@ -41,8 +49,14 @@ std::optional<std::string_view> before(std::string_view text, std::string_view s
     return text.substr(0, text.size() - suffix.size());
 }
 
-std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view text, bool textIsPadded) {
-    if (!text.starts_with(layoutOpening)) return std::nullopt;
+// What closes the store's layout after its events array: the two numbers, and where the
+// closing starts in `text`, which it ends; nothing when `text` does not end so.
+struct LayoutClosing {
+    std::int64_t latestSequence = 0;
+    std::int64_t schemaVersion = 0;
+    std::size_t start = 0;
+};
+std::optional<LayoutClosing> closingOf(std::string_view text) {
     auto rest = before(text, layoutClosing);
     if (!rest) return std::nullopt;
     const auto version = trailingNumber(*rest);
@@ -53,11 +67,174 @@ std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view te
     if (!sequence) return std::nullopt;
     rest = before(rest->substr(0, sequence->second), sequenceKey);
     if (!rest) return std::nullopt;
+    return LayoutClosing{sequence->first, version->first, rest->size()};
+}
+
+// The longest closing: two numbers of at most 20 characters and their keys.
+constexpr std::size_t longestClosing = sequenceKey.size() + versionKey.size() + layoutClosing.size() + 40;
+
+std::optional<SharedProjectEventCacheEnvelope> laidOutOnTape(std::string_view text) {
+    if (!text.starts_with(layoutOpening)) return std::nullopt;
+    const auto closing = closingOf(text);
+    if (!closing || closing->start < layoutOpening.size()) return std::nullopt;
     // The events sit two levels deep: in the document's object and its array.
     auto events = json::decodeArrayTextOnTape<SharedWorkspaceEventEnvelope>(
-        rest->substr(layoutOpening.size()), json::DateDecoding::internetDateTime, 2, textIsPadded);
+        text.substr(layoutOpening.size(), closing->start - layoutOpening.size()), json::DateDecoding::internetDateTime, 2);
     if (!events) return std::nullopt;
-    return SharedProjectEventCacheEnvelope{version->first, sequence->first, std::move(*events)};
+    return SharedProjectEventCacheEnvelope{closing->schemaVersion, closing->latestSequence, std::move(*events)};
+}
+
+// The events array of the store's layout as its text arrives, looked through once for the
+// commas between envelopes and for the array's closing bracket: a comma or a bracket in a
+// string or inside an envelope is neither. What it finds is a guess the tape holds it to:
+// a run cut at its commas must parse as exactly the envelopes it counted.
+class EnvelopeSeparators {
+public:
+    // Looks through `text` from `from` on, up to the array's end.
+    void look(std::string_view text, std::size_t from) {
+        for (std::size_t i = from; i < text.size() && !end_; ++i) {
+            const char c = text[i];
+            if (inString_) {
+                if (escaped_) {
+                    escaped_ = false;
+                } else if (c == '\\') {
+                    escaped_ = true;
+                } else if (c == '"') {
+                    inString_ = false;
+                }
+                continue;
+            }
+            switch (c) {
+                case '"': inString_ = true; break;
+                case '[':
+                case '{': ++depth_; break;
+                case ']':
+                case '}':
+                    if (depth_ == 0) {
+                        end_ = i;
+                    } else {
+                        --depth_;
+                    }
+                    break;
+                case ',':
+                    if (depth_ == 0) {
+                        last_ = i;
+                        ++count_;
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    // The last comma found since the last `dropThrough`, and how many were found.
+    std::optional<std::size_t> last() const { return last_; }
+    std::size_t count() const { return count_; }
+    // Where the array's closing bracket (or whatever closed it) stands.
+    std::optional<std::size_t> end() const { return end_; }
+
+    // Forgets the commas found: the text through the last one was taken, and `by` bytes
+    // were dropped from the front.
+    void dropThrough(std::size_t by) {
+        last_.reset();
+        count_ = 0;
+        if (end_) *end_ -= by;
+    }
+
+private:
+    std::size_t depth_ = 0;
+    bool inString_ = false;
+    bool escaped_ = false;
+    std::optional<std::size_t> last_;
+    std::size_t count_ = 0;
+    std::optional<std::size_t> end_;
+};
+
+// The smallest envelope the store writes takes more than this many bytes of its text (its
+// two UUIDs, date and required keys alone take more).
+constexpr std::size_t smallestEnvelopeBytes = 256;
+
+// An envelope read where the list keeps it: converting to an envelope, the list's new
+// element is built from the decoding, not moved from one made aside.
+struct EnvelopeReading {
+    const json::TapeValue& element;
+    operator SharedWorkspaceEventEnvelope() const {  // NOLINT(google-explicit-constructor)
+        return json::Codec<SharedWorkspaceEventEnvelope>::decode(element);
+    }
+};
+
+// `count` envelopes of `elements` (with one writable byte before and the parser's padding
+// after them) parsed on the tape as one array; nothing when they do not parse, or are not
+// that many. The tape holds what it read: the text is no longer needed.
+std::optional<json::TapeValue> parseRun(json::TapeParser& parser, char* elements, std::size_t length,
+                                        std::size_t count) {
+    elements[-1] = '[';
+    elements[length] = ']';
+    auto run = parser.parseInPlace(std::string_view(elements - 1, length + 2));
+    if (!run || !run->isArray() || run->size() != count) return std::nullopt;
+    return run;
+}
+
+bool appendRun(const json::TapeValue& run, std::vector<SharedWorkspaceEventEnvelope>& events) {
+    try {
+        for (const json::TapeValue element : run.elements()) events.emplace_back(EnvelopeReading{element});
+    } catch (const json::DecodingError&) {
+        return false;
+    }
+    return true;
+}
+
+// The store's layout read on the tape as the file is read, a run of envelopes at a time,
+// each run's text dropped once it is parsed: the text is never held beside the envelopes.
+std::optional<SharedProjectEventCacheEnvelope> laidOutFileOnTape(ChunkedFileText& text) {
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // A history repeats its texts: envelopes share the blocks of those read shortly before.
+    json::ScopedTextReuse texts;
+    std::vector<SharedWorkspaceEventEnvelope> events;
+    // Room for the envelopes is made from the size the file had when opened, so the list
+    // is never moved as it grows (room that is never used costs no memory).
+    events.reserve(static_cast<std::size_t>(text.stream().claimedBytes() / smallestEnvelopeBytes));
+    // The envelopes sit two levels deep, in the document's object and its array; a run's
+    // own array stands for the latter.
+    json::TapeParser parser(JsonNesting::maximumDepth - 2);
+    EnvelopeSeparators separators;
+    std::size_t at = layoutOpening.size() + 1;
+    std::size_t looked = at;
+    while (true) {
+        separators.look(text.text(), looked);
+        looked = text.size();
+        if (separators.end()) break;
+        if (const auto last = separators.last()) {
+            const auto run = parseRun(parser, text.data() + at, *last - at, separators.count());
+            if (!run) return std::nullopt;
+            const std::size_t dropped = *last;
+            text.dropBefore(*last + 1);
+            separators.dropThrough(dropped);
+            looked -= dropped;
+            at = 1;
+            if (!appendRun(*run, events)) return std::nullopt;
+        }
+        if (text.finished()) return std::nullopt;
+        text.readMore();
+    }
+    const std::size_t end = *separators.end();
+    // Whatever follows the array is read to the end of the file, if it is short enough to
+    // be the closing.
+    while (!text.finished() && text.size() - end <= longestClosing) text.readMore();
+    if (text.failure() || !text.finished() || text.text()[end] != ']') return std::nullopt;
+    const auto closing = closingOf(text.text().substr(end + 1));
+    if (!closing || closing->start != 0) return std::nullopt;
+    std::optional<json::TapeValue> run;
+    if (end > at) {
+        run = parseRun(parser, text.data() + at, end - at, separators.count() + 1);
+        if (!run) return std::nullopt;
+    } else if (!events.empty() || separators.count() > 0) {
+        // A comma before the closing bracket.
+        return std::nullopt;
+    }
+    text.release();
+    if (run && !appendRun(*run, events)) return std::nullopt;
+    return SharedProjectEventCacheEnvelope{closing->schemaVersion, closing->latestSequence, std::move(events)};
 }
 
 // A document in another layout is parsed whole on the tape up to this size; the tape of a
@@ -146,10 +323,21 @@ std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decodeStream
 
 }  // namespace
 
-std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text, bool textIsPadded) {
-    if (auto laidOut = laidOutOnTape(text, textIsPadded)) return laidOut;
+std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text) {
+    if (auto laidOut = laidOutOnTape(text)) return laidOut;
     if (text.size() > largestWholeTape) return std::nullopt;
     return json::decodeTextOnTape<SharedProjectEventCacheEnvelope>(text, json::DateDecoding::internetDateTime);
+}
+
+std::optional<SharedProjectEventCacheEnvelope> decodeFileOnTape(PlatformFileStream& file) {
+    ChunkedFileText text(file, json::tape::runBytes, json::TapeParser::padding);
+    text.readMore();
+    if (text.failure()) return std::nullopt;
+    if (text.text().starts_with(layoutOpening) && text.text().substr(layoutOpening.size()).starts_with("[")) {
+        return laidOutFileOnTape(text);
+    }
+    if (file.claimedBytes() > largestWholeTape || !text.readToEnd()) return std::nullopt;
+    return json::decodeTextOnTape<SharedProjectEventCacheEnvelope>(text.text(), json::DateDecoding::internetDateTime);
 }
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text) {

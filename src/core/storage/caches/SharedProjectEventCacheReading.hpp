@@ -20,10 +20,14 @@ namespace dovede::SharedProjectEventCacheReading {
 
 std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text);
 
-// The tape alone: nothing when it leaves the text to nlohmann. `textIsPadded`:
-// `TapeParser::padding` bytes after the text are readable, so a large envelope is read
-// where it lies rather than copied.
-std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text, bool textIsPadded = false);
+// The tape alone: nothing when it leaves the text to nlohmann.
+std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text);
+
+// The tape alone on the file's bytes as they are read: the store's layout a run of
+// envelopes at a time, each run's text dropped once it is parsed, so the text is never held
+// beside the envelopes; another layout whole up to a few MiB. Nothing when it leaves the
+// file to nlohmann (or the file could not be read whole).
+std::optional<SharedProjectEventCacheEnvelope> decodeFileOnTape(PlatformFileStream& file);
 
 // nlohmann's road alone, on the file's bytes as they are read, so the text is never held:
 // for a file the tape left. A failure to read is a failure as a decoding one is.

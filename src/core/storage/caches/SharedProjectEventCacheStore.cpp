@@ -6,13 +6,11 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/json/TapeParser.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
-#include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
@@ -31,13 +29,6 @@ std::mutex& cacheFileAccess() {
     return access;
 }
 
-std::vector<WorkspaceEvent> payloadsOf(const std::vector<SharedWorkspaceEventEnvelope>& events) {
-    std::vector<WorkspaceEvent> payloads;
-    payloads.reserve(events.size());
-    for (const auto& envelope : events) payloads.push_back(envelope.payload);
-    return payloads;
-}
-
 }  // namespace
 
 SharedProjectEventCacheStore::SharedProjectEventCacheStore(std::filesystem::path url,
@@ -46,7 +37,7 @@ SharedProjectEventCacheStore::SharedProjectEventCacheStore(std::filesystem::path
 
 bool SharedProjectEventCacheStore::passesChecks(const std::vector<SharedWorkspaceEventEnvelope>& events) {
     if (!AgentTaskReplay::validateGroups(events)) return false;
-    return AgentTaskReplay::validate(payloadsOf(events), WorkspaceSnapshot::empty()).has_value();
+    return AgentTaskReplay::replayedPayloads(events).has_value();
 }
 
 std::filesystem::path SharedProjectEventCacheStore::journalFile() const {
@@ -58,35 +49,32 @@ bool SharedProjectEventCacheStore::rollBackInterruptedAppend() const {
 }
 
 std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStore::loadChecked() const {
-    std::expected<std::string, PlatformFileError> bytes;
+    std::optional<SharedProjectEventCacheEnvelope> document;
     {
+        // Held while the file is read, which is while it is decoded: it is read as it is
+        // decoded, so that its text is never held beside the envelopes.
         const std::scoped_lock lock(cacheFileAccess());
         // A half-done append is undone before the file is read; a journal that cannot be
         // rolled back leaves a file that may be torn, which is no cache.
         if (!rollBackInterruptedAppend()) return std::nullopt;
         if (!PlatformFiles::exists(url_)) return std::nullopt;
-        // Read with the tape parser's padding, so that a large envelope is parsed where
-        // it lies rather than copied.
-        bytes = PlatformFileRead::readAll(url_, maximumFileBytes, json::TapeParser::padding);
-    }
-    if (!bytes) return std::nullopt;
-    auto document = SharedProjectEventCacheReading::decodeOnTape(*bytes, true);
-    if (!document) {
-        // What the tape leaves is read again through nlohmann's road, streamed from the
-        // file, so its text is not held beside the parser's buffers.
-        std::string().swap(*bytes);
-        const std::scoped_lock lock(cacheFileAccess());
         auto stream = PlatformFileStream::open(url_, maximumFileBytes);
         if (!stream) return std::nullopt;
-        auto streamed = SharedProjectEventCacheReading::decodeStreamed(*stream);
-        if (!streamed) return std::nullopt;
-        document = std::move(*streamed);
+        document = SharedProjectEventCacheReading::decodeFileOnTape(*stream);
+        if (!document) {
+            // What the tape leaves is read again through nlohmann's road, which decides.
+            stream = PlatformFileStream::open(url_, maximumFileBytes);
+            if (!stream) return std::nullopt;
+            auto streamed = SharedProjectEventCacheReading::decodeStreamed(*stream);
+            if (!streamed) return std::nullopt;
+            document = std::move(*streamed);
+        }
     }
     if (document->schemaVersion < 1 || document->schemaVersion > SharedProjectEventCacheEnvelope::currentSchemaVersion) {
         return std::nullopt;
     }
     if (!AgentTaskReplay::validateGroups(document->events)) return std::nullopt;
-    auto replayed = AgentTaskReplay::replayed(payloadsOf(document->events), WorkspaceSnapshot::empty());
+    auto replayed = AgentTaskReplay::replayedPayloads(document->events);
     if (!replayed) return std::nullopt;
     return Checked{std::move(*document), std::move(*replayed)};
 }

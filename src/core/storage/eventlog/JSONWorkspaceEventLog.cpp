@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -175,18 +176,26 @@ void JSONWorkspaceEventLog::rememberLoaded(const std::vector<WorkspaceEvent>& ev
     if (!laidOut) return;
     *written_ = Written{
         .eventCount = events.size(),
-        .first = events.empty() ? std::nullopt : std::optional(events.front()),
-        .last = events.empty() ? std::nullopt : std::optional(events.back()),
+        .first = events.empty() ? std::nullopt : std::optional(EventMark::of(events.front())),
+        .last = events.empty() ? std::nullopt : std::optional(EventMark::of(events.back())),
         .fileLength = ends->length,
         .fileVersion = fileVersion,
         .historyVersion = WorkspaceEventLogEnvelope::schemaVersionFor(events),
     };
 }
 
+JSONWorkspaceEventLog::EventMark JSONWorkspaceEventLog::EventMark::of(const WorkspaceEvent& event) {
+    return {event.id(), std::hash<WorkspaceEvent>{}(event)};
+}
+
+bool JSONWorkspaceEventLog::EventMark::marks(const WorkspaceEvent& event) const {
+    return event.id() == id && std::hash<WorkspaceEvent>{}(event) == hash;
+}
+
 bool JSONWorkspaceEventLog::continuesFrom(const std::vector<WorkspaceEvent>& history) const {
     const auto& written = *written_;
     if (!written || written->eventCount != history.size()) return false;
-    return history.empty() || (history.front() == *written->first && history.back() == *written->last);
+    return history.empty() || (written->first->marks(history.front()) && written->last->marks(history.back()));
 }
 
 std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const std::vector<WorkspaceEvent>& events,
@@ -247,7 +256,7 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const s
         if (!replaced) return std::unexpected(writeFailure(replaced.error()));
         if (*replaced == WorkspaceEventLogFile::TailReplacement::replaced) {
             written->eventCount += events.size();
-            written->last = events.back();
+            written->last = EventMark::of(events.back());
             written->fileLength += newTail.size() - oldClosing.size();
             written->historyVersion = version;
             return {};
@@ -261,8 +270,8 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const s
     }
     written = Written{
         .eventCount = to.size() + events.size(),
-        .first = to.empty() ? events.front() : to.front(),
-        .last = events.back(),
+        .first = EventMark::of(to.empty() ? events.front() : to.front()),
+        .last = EventMark::of(events.back()),
         .fileLength = text.size(),
         .fileVersion = version,
         .historyVersion = version,

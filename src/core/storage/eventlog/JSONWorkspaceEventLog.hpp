@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -72,8 +73,8 @@ public:
     // Whether an append after `history` writes only its new events (when its version
     // stays): true when `history` is what this instance last loaded from a file of this
     // writer's layout or last wrote. Histories only grow by appends and every event has
-    // its own identifier, so a history of the same length with the same first and last
-    // events is taken to be that one.
+    // its own identifier, so a history of the same length whose first and last events
+    // have the same identifiers and hashes is taken to be that one.
     bool continuesFrom(const std::vector<WorkspaceEvent>& history) const;
 
     // The file's text for a history: what `append` writes.
@@ -85,10 +86,18 @@ public:
 private:
     // What this instance knows of the file it last read or wrote: enough to tell whether a
     // history continues it and where its closing starts, without keeping the history.
+    // An event known by its identifier and its hash rather than a copy: a task created
+    // with a long summary is not held again beside the history.
+    struct EventMark {
+        WorkspaceEventID id;
+        std::size_t hash = 0;
+        static EventMark of(const WorkspaceEvent& event);
+        bool marks(const WorkspaceEvent& event) const;
+    };
     struct Written {
         std::size_t eventCount = 0;
-        std::optional<WorkspaceEvent> first;
-        std::optional<WorkspaceEvent> last;
+        std::optional<EventMark> first;
+        std::optional<EventMark> last;
         std::uint64_t fileLength = 0;
         // The version the file states, and the lowest one its history needs (lower when an
         // older writer wrote it).

@@ -1,8 +1,8 @@
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <cstring>
 #include <istream>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@
 #include "core/storage/eventlog/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/types/JsonNumberLength.hpp"
+#include "core/support/files/ChunkedFileText.hpp"
 #include "core/support/files/LargePages.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
@@ -238,70 +239,6 @@ constexpr std::string_view layoutClosingEnd = "\n}";
 // costs, small enough to stay in the cache.
 constexpr std::size_t chunkBytes = std::size_t{1} << 18;
 
-// The file's text as it arrives, kept from the first byte not yet parsed on, with room for
-// the parser's padding after it.
-class ChunkedText {
-public:
-    explicit ChunkedText(PlatformFileStream& stream) : stream_(stream) { buffer_.resize(chunkBytes + json::TapeParser::padding); }
-
-    // Reads at least `bytes` more (or to the end); false at the end or on a failure.
-    bool readMore(std::size_t bytes) {
-        const std::size_t wanted = filled_ + bytes;
-        while (!finished_ && filled_ < wanted) {
-            // Read where the text is kept, not into the stream's piece and copied here.
-            makeRoom(wanted - filled_);
-            auto read = stream_.readInto(buffer_.data() + filled_, wanted - filled_);
-            if (!read) {
-                failure_ = std::move(read.error());
-                finished_ = true;
-                break;
-            }
-            if (*read == 0) {
-                finished_ = true;
-                break;
-            }
-            filled_ += *read;
-        }
-        return filled_ >= wanted;
-    }
-
-    // Drops the text before `at`, keeping the one byte before it (where a chunk's opening
-    // bracket is put).
-    void dropBefore(std::size_t at) {
-        const std::size_t keep = at - 1;
-        std::memmove(buffer_.data(), buffer_.data() + keep, filled_ - keep);
-        filled_ -= keep;
-    }
-
-    char* data() { return buffer_.data(); }
-    std::size_t size() const { return filled_; }
-    std::string_view text() const { return {buffer_.data(), filled_}; }
-    bool finished() const { return finished_; }
-    const std::optional<PlatformFileError>& failure() const { return failure_; }
-
-private:
-    // Room grows by doubling, but never past what the rest of the file (as its size was
-    // claimed) can fill: one event as long as the file is held once, not in a buffer twice
-    // its size.
-    void makeRoom(std::size_t more) {
-        const std::size_t needed = filled_ + more + json::TapeParser::padding;
-        if (needed <= buffer_.size()) return;
-        const std::uint64_t unread =
-            stream_.claimedBytes() > stream_.bytesRead() ? stream_.claimedBytes() - stream_.bytesRead() : 0;
-        const std::size_t rest = filled_ + static_cast<std::size_t>(unread) + json::TapeParser::padding;
-        const std::size_t size = std::max(needed, std::min(buffer_.size() * 2, rest));
-        // Reserved exactly first: growing by `resize` alone may take twice the old size.
-        buffer_.reserve(size);
-        buffer_.resize(size);
-    }
-
-    PlatformFileStream& stream_;
-    std::vector<char> buffer_;
-    std::size_t filled_ = 0;
-    bool finished_ = false;
-    std::optional<PlatformFileError> failure_;
-};
-
 // Why the simdjson road left a file to the other: the description is never shown, since
 // the nlohmann road then reads the file again.
 std::string notReadPlainly() { return "The event log was not read by the simdjson road."; }
@@ -315,16 +252,22 @@ struct EventReading {
 };
 
 // The events of `elements` (complete events separated by commas, with one writable byte
-// before and `padding` readable bytes after it) appended to `events`.
-bool appendEvents(json::TapeParser& parser, char* elements, std::size_t length, std::vector<WorkspaceEvent>& events) {
+// before and `padding` readable bytes after it) on the parser's tape, as one array; nothing
+// when they do not parse. The tape holds what it read: the text is no longer needed.
+std::optional<json::TapeValue> parseEvents(json::TapeParser& parser, char* elements, std::size_t length) {
     // Made an array in place: the byte before becomes its opening, the one after (a
     // separator's comma, or the closing's line break) its closing.
     elements[-1] = '[';
     elements[length] = ']';
-    const auto array = parser.parseInPlace(std::string_view(elements - 1, length + 2));
-    if (!array || !array->isArray()) return false;
+    auto array = parser.parseInPlace(std::string_view(elements - 1, length + 2));
+    if (!array || !array->isArray()) return std::nullopt;
+    return array;
+}
+
+// The events of a parsed array appended to `events`.
+bool appendEvents(const json::TapeValue& array, std::vector<WorkspaceEvent>& events) {
     try {
-        for (const json::TapeValue element : array->elements()) {
+        for (const json::TapeValue element : array.elements()) {
             events.emplace_back(EventReading{element});
         }
     } catch (const json::DecodingError&) {
@@ -356,16 +299,14 @@ std::expected<WorkspaceEventLogEnvelope, std::string> simdjsonFile(const std::fi
                                                                     std::uint64_t largestOtherLayout) {
     auto stream = PlatformFileStream::open(path);
     if (!stream) return std::unexpected(stream.error().description);
-    ChunkedText text(*stream);
-    text.readMore(chunkBytes);
+    ChunkedFileText text(*stream, chunkBytes, json::TapeParser::padding);
+    text.readMore();
     if (text.failure()) return std::unexpected(text.failure()->description);
 
     if (!text.text().starts_with(layoutOpening)) {
         // Another layout (or no events): read whole, if it is small enough to hold thrice.
         if (stream->claimedBytes() > largestOtherLayout) return std::unexpected(notReadPlainly());
-        while (text.readMore(chunkBytes)) {
-        }
-        if (text.failure()) return std::unexpected(text.failure()->description);
+        if (!text.readToEnd()) return std::unexpected(text.failure()->description);
         auto envelope = simdjsonText(text.text());
         if (!envelope) return std::unexpected(envelope.error().message());
         return std::move(*envelope);
@@ -383,29 +324,39 @@ std::expected<WorkspaceEventLogEnvelope, std::string> simdjsonFile(const std::fi
     json::TapeParser parser(JsonNesting::maximumDepth - 2);
 
     std::size_t at = layoutOpening.size();
-    while (true) {
-        const std::string_view rest = text.text().substr(at);
-        const std::size_t boundary = text.finished() ? std::string_view::npos : rest.rfind(eventBoundary);
-        if (boundary != std::string_view::npos) {
-            // Every event before the last boundary is whole.
-            if (!appendEvents(parser, text.data() + at, boundary + 1, events)) {
-                return std::unexpected(notReadPlainly());
-            }
-            at += boundary + eventBoundary.size() - 1;
-            text.dropBefore(at);
-            at = 1;
-            text.readMore(chunkBytes);
-        } else if (!text.finished()) {
+    // The text before this was looked through for a boundary (none but the one that ended
+    // the last run): one event longer than many reads is looked through once, not again
+    // after every read.
+    std::size_t searched = at;
+    while (!text.finished()) {
+        // A boundary may straddle what was looked through and what was read since.
+        const std::size_t from = std::max(at, searched - std::min(searched, eventBoundary.size() - 1));
+        const std::size_t found = text.text().substr(from).rfind(eventBoundary);
+        searched = text.size();
+        if (found == std::string_view::npos) {
             // One event longer than what was read: read on.
-            text.readMore(chunkBytes);
-        } else {
-            break;
+            text.readMore();
+            continue;
         }
+        // Every event before the last boundary is whole.
+        const std::size_t boundary = from + found;
+        const auto run = parseEvents(parser, text.data() + at, boundary - at + 1);
+        if (!run) return std::unexpected(notReadPlainly());
+        at = boundary + eventBoundary.size() - 1;
+        // What follows the last boundary holds none.
+        searched -= at - 1;
+        text.dropBefore(at);
+        at = 1;
+        if (!appendEvents(*run, events)) return std::unexpected(notReadPlainly());
+        text.readMore();
     }
     if (text.failure()) return std::unexpected(text.failure()->description);
     const auto closing = layoutClosing(text.text().substr(at));
     if (!closing || closing->second == 0) return std::unexpected(notReadPlainly());
-    if (!appendEvents(parser, text.data() + at, closing->second, events)) return std::unexpected(notReadPlainly());
+    const auto run = parseEvents(parser, text.data() + at, closing->second);
+    if (!run) return std::unexpected(notReadPlainly());
+    text.release();
+    if (!appendEvents(*run, events)) return std::unexpected(notReadPlainly());
     return WorkspaceEventLogEnvelope{closing->first, std::move(events)};
 }
 

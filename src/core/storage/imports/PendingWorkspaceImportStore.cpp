@@ -1,7 +1,5 @@
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 
-#include <limits>
-
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 #include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
@@ -15,7 +13,7 @@ std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportSto
 PendingWorkspaceImportStore::load() const {
     if (!PlatformFiles::exists(url_)) return std::optional<PendingWorkspaceImportV1>{};
     // Parsed as it is read: the text is never held beside the parsed value.
-    auto parsed = json::FileParsing::parse(url_, maximumFileBytes, std::numeric_limits<std::size_t>::max());
+    auto parsed = json::FileParsing::parse(url_, maximumFileBytes, maximumElements);
     if (!parsed || !parsed->is_object()) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
     auto version = parsed->find("contract_version");
     if (version == parsed->end() || !version->is_string()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -15,9 +16,13 @@ class PendingWorkspaceImportStore final : public PendingWorkspaceImportStoring {
 public:
     // The largest receipt read. A receipt holds two ids, two digests, a status, a date and
     // a project name of at most a few hundred characters: under 2 KB, whatever the size of
-    // the import. A larger file is damage, refused before any of it is read; at 64 KiB even
-    // a file of the shortest elements parses to a few MB at most.
+    // the import. A larger file is damage, refused before any of it is read.
     static constexpr std::uint64_t maximumFileBytes = std::uint64_t{64} << 10;
+    // The most JSON elements read (each array or object, and each member or element after
+    // the first in one): a receipt has nine members, and a file with more elements is damage, as
+    // one past its bytes is. Within both bounds the parse builds under three times the
+    // file, where 64 KiB of the shortest elements built forty times its size.
+    static constexpr std::size_t maximumElements = 256;
 
     explicit PendingWorkspaceImportStore(std::filesystem::path url) : url_(std::move(url)) {}
 

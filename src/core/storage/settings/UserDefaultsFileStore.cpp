@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
-
 #include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
@@ -77,7 +75,7 @@ std::filesystem::path UserDefaultsFileStore::file() const { return OwnFileLink::
 
 std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
     // Parsed as it is read: the text is never held beside the parsed value.
-    auto parsed = json::FileParsing::parse(file(), maximumFileBytes, std::numeric_limits<std::size_t>::max());
+    auto parsed = json::FileParsing::parse(file(), maximumFileBytes, maximumElements);
     if (!parsed) return std::unexpected(std::move(parsed.error().message));
     return documentOf(*parsed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -34,9 +35,13 @@ class UserDefaultsFileStore {
 public:
     static constexpr std::string_view fileName = "user-defaults.json";
     // A handful of keys with short values take a few hundred bytes; anything past 256 KiB
-    // is not a settings file this program wrote. Small enough that a file of that size
-    // made of the shortest elements parses to a few MB, not tens.
+    // is not a settings file this program wrote.
     static constexpr std::uint64_t maximumFileBytes = std::uint64_t{256} << 10;
+    // The most JSON elements read (each array or object, and each member or element after
+    // the first in one): this program keeps a dozen keys, and a file with more elements is
+    // unreadable, as one past its bytes is. Within both bounds the parse builds under three
+    // times the file, where 256 KiB of the shortest elements built forty times its size.
+    static constexpr std::size_t maximumElements = 512;
 
     struct Loaded {
         UserDefaultsDocument document;

@@ -21,6 +21,7 @@
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
+#include "core/support/files/PlatformFileStream.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -60,6 +61,25 @@ std::string laidOutSession(std::string_view find = {}, std::string_view replace 
     return text;
 }
 
+// The scripted session laid out as the writer lays it out, with a task created at `at` (or
+// last) whose summary is several MiB long.
+std::string sessionWithLongEvent(std::size_t at) {
+    auto session = WorkspaceEventLogReading::decodeCurrentWith(
+        Parser::nlohmann, testing::readFile(testing::fixturePath("event-log/scripted-session.json")));
+    EXPECT_TRUE(session);
+    if (!session) return {};
+    WorkItem item;
+    item.id = WorkItemID("work.long");
+    item.title = "Print the flyers";
+    item.summary = std::string(std::size_t{3} << 20, 'x') + "\",\n    {";
+    item.updatedAt = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
+    auto& events = session->events;
+    const auto where = events.begin() + static_cast<std::ptrdiff_t>(std::min(at, events.size()));
+    events.insert(where, WorkspaceEvent::WorkItemCreated{WorkspaceEventID("event.long"), WorkspaceCommandID("command.long"),
+                                                         item.updatedAt, item});
+    return JSONWorkspaceEventLog::fileText(events);
+}
+
 // Every fixture, and the session laid out as the writer lays it out, read from its text
 // and from a file by each parser and by the reader: simdjson reads what nlohmann reads,
 // into the same events and the same replayed snapshot, and fails where nlohmann fails;
@@ -85,6 +105,11 @@ TEST(WorkspaceEventLogParsers, EveryFixtureReadsAlikeThroughBothParsers) {
     cases.push_back({"laid out, a repeated key", laidOutSession("\"status\" : \"", "\"status\" : \"ready\", \"status\" : \"")});
     cases.push_back({"laid out, text after the end", laidOutSession() + " x"});
     cases.push_back({"laid out, cut short", laidOutSession().substr(0, 30'000)});
+    // One event longer than many of the reader's reads, first, among the others and last:
+    // the reader looks for the end of each event once, and hands back the room it took.
+    for (const std::size_t at : {std::size_t{0}, std::size_t{500}, std::size_t{999'999}}) {
+        cases.push_back({"laid out, one event longer than many reads at " + std::to_string(at), sessionWithLongEvent(at)});
+    }
 
     testing::TemporaryFolder folder;
     int read = 0;
@@ -252,6 +277,8 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         std::string text;
         // Read by nlohmann only: simdjson refuses something nlohmann takes.
         bool nlohmannOnly = false;
+        // A cache as its store writes it: the tape reads its file as the file arrives.
+        bool storesLayout = false;
     };
     // Each text is read both as a cache and as a listing: the fixtures of one kind are
     // the refusals of the other.
@@ -271,7 +298,7 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         const auto key = [&](std::string_view name) { return "\"" + std::string(name) + (pretty ? "\" : " : "\":"); };
         const std::string cache = cacheText(session, pretty);
         const std::string listing = listingText(session, pretty);
-        cases.push_back({"session cache" + layout, cache});
+        cases.push_back({"session cache" + layout, cache, false, !pretty});
         cases.push_back({"session listing" + layout, listing});
         // An envelope that does not decode, past the first run of the listing.
         cases.push_back({"session cache, an envelope broken" + layout,
@@ -299,26 +326,43 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         cases.push_back({"session cache, a leading zero" + layout,
                          edited(cache, key("latestSequence"), key("latestSequence") + "0")});
     }
-    // A listing of one element longer than a run, between short ones.
-    {
-        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + 3);
-        std::string longTitle(json::tape::runBytes + 1000, 'x');
+    // The first `count` envelopes of the session, the one at `at` a task created with `title`.
+    const auto withTitle = [&](std::size_t count, std::size_t at, std::string title) {
+        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + count);
         WorkItem item;
-        item.id = WorkItemID("work.long");
-        item.title = longTitle;
-        envelopes[1].payload = WorkspaceEvent::WorkItemCreated{envelopes[1].eventID, envelopes[1].commandID,
-                                                               envelopes[1].occurredAt, item};
-        envelopes[1].eventType = "WorkItemCreated";
-        cases.push_back({"listing with an element longer than a run", listingText(envelopes, false)});
+        item.id = WorkItemID("work.titled");
+        item.title = std::move(title);
+        envelopes[at].payload = WorkspaceEvent::WorkItemCreated{envelopes[at].eventID, envelopes[at].commandID,
+                                                                envelopes[at].occurredAt, item};
+        envelopes[at].eventType = "WorkItemCreated";
+        return envelopes;
+    };
+    // A listing of one element longer than a run, between short ones.
+    cases.push_back({"listing with an element longer than a run",
+                     listingText(withTitle(3, 1, std::string(json::tape::runBytes + 1000, 'x')), false)});
+    // Envelopes whose texts hold what separates and closes envelopes, or are longer than
+    // many of the reader's reads, between short ones.
+    for (const std::string& title : {std::string(R"(a"},{"b":[1,"]"]},\\"],[)"), std::string(std::size_t{3} << 20, 'x')}) {
+        cases.push_back({"cache with an envelope of " + std::to_string(title.size()) + " characters of title",
+                         cacheText(withTitle(40, 20, title), false), false, true});
     }
+    const std::string cache = cacheText(session, false);
+    cases.push_back({"empty cache", R"({"events":[],"latestSequence":0,"schemaVersion":1})", false, true});
+    cases.push_back({"session cache, a comma before the closing bracket",
+                     edited(cache, R"(],"latestSequence")", R"(,],"latestSequence")")});
+    cases.push_back({"session cache, a comma after the opening bracket",
+                     R"({"events":[,)" + cache.substr(std::string_view(R"({"events":[)").size())});
+    cases.push_back({"session cache, two commas between envelopes", edited(cache, R"(},{"actor_user_id")", R"(},,{"actor_user_id")")});
+    cases.push_back({"session cache, text after the end", cache + "  "});
     cases.push_back({"empty listing", " [ ] "});
     cases.push_back({"listing of a bare value", "[1]"});
-    cases.push_back({"scaled cache", cacheText(scaled, false)});
+    cases.push_back({"scaled cache", cacheText(scaled, false), false, true});
     cases.push_back({"scaled listing", listingText(scaled, false)});
 
     int readAsCache = 0;
     int readAsListing = 0;
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         {
             SCOPED_TRACE("as a cache");
@@ -328,6 +372,22 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
                 [](const std::string& text) { return SharedProjectEventCacheReading::decodeOnTape(text); },
                 [](const std::string& text) { return SharedProjectEventCacheReading::decode(text); },
                 [](const T& document) { return replayedEnvelopes(document.events); });
+            // Its file read on the tape as it arrives: what nlohmann reads, or nothing; the
+            // store's own layout always.
+            const fs::path path = folder / ("cache-" + std::to_string(i) + ".json");
+            testing::writeFile(path, c.text);
+            auto stream = PlatformFileStream::open(path);
+            ASSERT_TRUE(stream);
+            const auto byFile = SharedProjectEventCacheReading::decodeFileOnTape(*stream);
+            const auto byNlohmann = json::decodeText<T>(c.text);
+            if (!byNlohmann) {
+                EXPECT_FALSE(byFile);
+            } else if (byFile) {
+                EXPECT_EQ(*byFile, *byNlohmann);
+            }
+            if (c.storesLayout) {
+                EXPECT_TRUE(byFile);
+            }
         }
         {
             SCOPED_TRACE("as a listing");
