@@ -29,6 +29,7 @@
 #include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"

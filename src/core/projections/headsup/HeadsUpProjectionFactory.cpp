@@ -9,6 +9,7 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -30,6 +31,11 @@ namespace dovede::HeadsUpProjectionFactory {
 namespace {
 
 using Run = HeadsUpSentence::Run;
+
+// The start of a text someone wrote, trimmed, as a row shows it. An item is copied into
+// the inbox, its filters, its card and every selection, so it holds no page-long text
+// whole; the inspectors read the whole from the snapshot.
+std::string shownStart(std::string_view text) { return ShownText::elided(text::trimmedView(text)); }
 
 bool isOperating(const Assumption& assumption) {
     return std::holds_alternative<AssumptionState::Operating>(assumption.state.value);
@@ -103,7 +109,7 @@ HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const 
     if (const auto found = blockerOwnerNames.find(itemID); found != blockerOwnerNames.end()) {
         ownerName = found->second;
     }
-    std::optional<std::string> detail = text::trimmed(blocker.reason);
+    std::optional<std::string> detail = shownStart(blocker.reason);
     if (detail->empty()) detail.reset();
 
     std::vector<std::string> fragments;
@@ -274,9 +280,13 @@ std::optional<LatestChallenge> latestChallenge(const AssumptionID& assumptionID,
 }
 
 std::string assumptionClause(const Assumption& assumption) {
-    std::string clause = text::trimmed(assumption.title);
-    if (clause.empty()) clause = text::trimmed(assumption.description);
-    if (clause.empty()) return "an unstated assumption.";
+    std::string_view whole = text::trimmedView(assumption.title);
+    if (whole.empty()) whole = text::trimmedView(assumption.description);
+    if (whole.empty()) return "an unstated assumption.";
+    std::string clause = ShownText::elided(whole);
+    // A clause cut short ends in its ellipsis; a closing mark after it would read as the
+    // text's own.
+    if (clause != whole) return clause;
     const char last = clause.back();
     if (last == '.' || last == '?' || last == '!') return clause;
     return clause + ".";
@@ -327,8 +337,8 @@ BlockerSubject blockerSubject(const WorkItemID& itemID, const Blocker& blocker, 
     if (ownerName && !ownerName->empty()) return BlockerSubject::named(*ownerName);
     const auto found = snapshot.workItems.find(itemID);
     if (found == snapshot.workItems.end()) return BlockerSubject::teammate();
-    std::string title = text::trimmed(found->second.title);
-    if (title.empty()) title = text::trimmed(blocker.title);
+    std::string title = shownStart(found->second.title);
+    if (title.empty()) title = shownStart(blocker.title);
     if (title.empty()) title = "This task";
     return BlockerSubject::task(std::move(title));
 }

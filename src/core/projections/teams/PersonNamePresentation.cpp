@@ -82,7 +82,7 @@ std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view 
                                              std::string_view apart) {
     const auto prefix = whoReasonPrefix(kind);
     if (!prefix || text::isBlank(recordName) || apart.empty()) return std::nullopt;
-    if (text::trimmed(reason) != reasonForWho(kind, recordName)) return std::nullopt;
+    if (text::trimmedView(reason) != reasonForWho(kind, recordName)) return std::nullopt;
     return std::string(*prefix) + IsolatedText::bounded(apart);
 }
 
