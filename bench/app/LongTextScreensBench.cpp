@@ -3,8 +3,10 @@
 // agent task's title, a project's name), over the offscreen platform: opening the screen
 // until it is laid out and painted, selecting the row that holds the text, a resize and a
 // keystroke. A frame is 16 ms; opening or selecting should take under 100 ms. Varid Ez's
-// resize is also measured with no long text, to tell what the long one adds. Figures in
-// bench/README.md.
+// resize is also measured with no long text, to tell what the long one adds. Then stored
+// histories written before the bounds (`History`): 10 MB texts, or every text of every kind
+// long, under 250 ms and 100 ms a step, the process's peak under three times the texts it
+// holds. Figures in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
