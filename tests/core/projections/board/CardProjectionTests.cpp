@@ -62,8 +62,7 @@ TEST(CardProjection, QuietTaskHasNoSignals) {
 // a page-long text (a reason, a meeting's title, the title of the task it unblocks), as its
 // help text shows it, while the card's explanation still shares the whole reason.
 TEST(CardProjection, SignalsHoldTheStartOfALongText) {
-    std::string page;
-    while (page.size() < 200'000) page += "Waiting on the caf\u00E9\u2019s signed lease ";
+    const std::string page = testing::snapshots::pageLongText();
     const std::string start = ShownText::elided(text::trimmedView(page));
     ASSERT_LT(start.size(), 2'000u);
     struct Case {

@@ -224,8 +224,7 @@ TEST(HeadsUpProjection, AssumptionItemFields) {
 // An item is copied into the inbox, its filters, its card and each selection: of a text
 // someone wrote it holds the start a row shows, never the whole, whatever the text's length.
 TEST(HeadsUpProjection, AnItemHoldsTheStartOfALongTextNotTheWhole) {
-    std::string page;
-    while (page.size() < 200'000) page += "Waiting on the caf\u00E9\u2019s signed lease ";
+    const std::string page = testing::snapshots::pageLongText();
     const std::string start = ShownText::elided(text::trimmedView(page));
     ASSERT_LT(start.size(), 2'000u);
     struct Case {
