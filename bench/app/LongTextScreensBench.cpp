@@ -3,10 +3,13 @@
 // agent task's title, a project's name), over the offscreen platform: opening the screen
 // until it is laid out and painted, selecting the row that holds the text, a resize and a
 // keystroke. A frame is 16 ms; opening or selecting should take under 100 ms. Varid Ez's
-// resize is also measured with no long text, to tell what the long one adds. Figures in
-// bench/README.md.
+// resize is also measured with no long text, to tell what the long one adds. Then stored
+// histories written before the bounds (`History`): 10 MB texts, or every text of every kind
+// long, under 250 ms and 100 ms a step, the process's peak under three times the texts it
+// holds. Figures in bench/README.md.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,8 +28,10 @@
 #include <variant>
 
 #include "AgentBoardBenchProject.hpp"
+#include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
@@ -68,17 +73,30 @@ using bench::counted;
 
 constexpr std::size_t longBytes = 250'000;
 
-// One line of words, with a few letters of two and three bytes, `longBytes` long.
-std::string longLine() {
+// One line of words, with a few letters of two and three bytes, `bytes` long.
+std::string longLine(std::size_t bytes = longBytes) {
     const std::string words = "Waiting on the vendor\xE2\x80\x99s signed contract and the caf\xC3\xA9 lease review ";
     std::string line;
-    while (line.size() + words.size() <= longBytes) line += words;
-    line.append(longBytes - line.size(), 'x');
+    line.reserve(bytes);
+    while (line.size() + words.size() <= bytes) line += words;
+    line.append(bytes - line.size(), 'x');
     return line;
 }
 
 // `none` is the sample as it is: every text short. `taskTitle` is the agents board's.
 enum class Long { none, blockerReason, meetingTitle, assumptionTitle, taskTitle };
+
+// A stored history written before the bounds. `huge`: every blocker's reason, every
+// meeting's title, one assumption's title and one comment of 10,000,000 bytes each.
+// `everyKind`: every text of every kind people write, 250,000 bytes each at once (every
+// task's title and summary, blocker's reason, meeting's title and notes, assumption's
+// title and description, comment and challenge). The smoke step holds 300,000 bytes
+// where `huge` holds 10 MB.
+enum class History { huge, everyKind };
+
+std::size_t historyBytes(History which) {
+    return which == History::huge ? static_cast<std::size_t>(bench::sized(10'000'000, 300'000)) : longBytes;
+}
 
 class NoFiles final : public app::FileChooser {
 public:
@@ -101,25 +119,16 @@ struct Sample {
     std::optional<MeetingID> longMeeting;
     std::optional<AssumptionID> longAssumption;
 
+    // The long texts the history holds, in bytes; a short task whose title `edit` changes.
+    std::size_t textBytes = 0;
+    WorkItemID shortItem;
+    int edits = 0;
+
     explicit Sample(Long which) {
         WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         const std::string line = longLine();
-        // The viewer the store resolves, and a teammate.
         const std::optional<PersonID> viewer = make(snapshot)->access().viewerPersonID();
-        std::optional<PersonID> teammate;
-        for (const auto& [id, person] : snapshot.people) {
-            if (id != viewer) teammate = id;
-        }
-        // A teammate's assumption that tags the viewer, linked to one task: the viewer's
-        // heads-up lists it beside the blocker.
-        Assumption assumption;
-        assumption.id = AssumptionID("assumption.bench");
-        assumption.title = "The retailer keeps the 12th";
-        assumption.createdBy = teammate;
-        assumption.createdAt = SampleWorkspaceFactory::referenceNow.addingSeconds(-86'400.0);
-        if (viewer) assumption.affectedPersonIDs = {*viewer};
-        // The last task in the map's order, so that the blocker chosen below is another.
-        for (const auto& [id, item] : snapshot.workItems) assumption.linkedWorkItemIDs = {id};
+        Assumption assumption = benchAssumption(snapshot, viewer);
         switch (which) {
             case Long::none:
             case Long::taskTitle:
@@ -143,6 +152,81 @@ struct Sample {
         }
         snapshot.assumptions.emplace(assumption.id, std::move(assumption));
         store = make(std::move(snapshot));
+    }
+
+    // The first blocker waits on the viewer, so Varid Ez lists it and the board shows it.
+    explicit Sample(History which) {
+        WorkspaceSnapshot snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        const std::string line = longLine(historyBytes(which));
+        const std::optional<PersonID> viewer = make(snapshot)->access().viewerPersonID();
+        Assumption assumption = benchAssumption(snapshot, viewer);
+        const auto held = [&](auto& text) {
+            text = line;
+            textBytes += line.size();
+        };
+        longItem = snapshot.blockers.begin()->first;
+        snapshot.blockers.at(longItem).ownerID = viewer;
+        for (auto& [id, blocker] : snapshot.blockers) held(blocker.reason);
+        for (auto& [id, meeting] : snapshot.meetings) held(meeting.title);
+        held(assumption.title);
+        longAssumption = assumption.id;
+        if (which == History::everyKind) {
+            held(assumption.description);
+            for (auto& [id, item] : snapshot.workItems) {
+                held(item.title);
+                held(item.summary);
+            }
+            for (auto& [id, meeting] : snapshot.meetings) held(meeting.summary);
+            for (auto& [id, other] : snapshot.assumptions) {
+                held(other.title);
+                held(other.description);
+            }
+            for (auto& event : snapshot.eventHistory) {
+                if (auto* commented = std::get_if<WorkspaceEvent::AssumptionCommented>(&event.value)) {
+                    held(commented->comment);
+                } else if (auto* challenged = std::get_if<WorkspaceEvent::AssumptionChallenged>(&event.value)) {
+                    held(challenged->reason);
+                }
+            }
+        }
+        std::string comment;
+        held(comment);
+        snapshot.eventHistory.push_back(WorkspaceEvent::AssumptionCommented{
+            WorkspaceEventID("event.bench.comment"), WorkspaceCommandID("command.bench.comment"),
+            assumption.createdAt.addingSeconds(60.0), assumption.id, ThreadEntryID("thread.bench"), viewer,
+            std::move(comment)});
+        for (const auto& [id, item] : snapshot.workItems) {
+            if (!snapshot.blockers.contains(id)) shortItem = id;
+        }
+        snapshot.assumptions.emplace(assumption.id, std::move(assumption));
+        store = make(std::move(snapshot));
+    }
+
+    // A teammate's assumption that tags the viewer, linked to one task: the viewer's
+    // heads-up lists it beside the blocker.
+    static Assumption benchAssumption(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& viewer) {
+        std::optional<PersonID> teammate;
+        for (const auto& [id, person] : snapshot.people) {
+            if (id != viewer) teammate = id;
+        }
+        Assumption assumption;
+        assumption.id = AssumptionID("assumption.bench");
+        assumption.title = "The retailer keeps the 12th";
+        assumption.createdBy = teammate;
+        assumption.createdAt = SampleWorkspaceFactory::referenceNow.addingSeconds(-86'400.0);
+        if (viewer) assumption.affectedPersonIDs = {*viewer};
+        // The last task in the map's order, so that the first blocker is another's.
+        for (const auto& [id, item] : snapshot.workItems) assumption.linkedWorkItemIDs = {id};
+        return assumption;
+    }
+
+    // One edit through the store: a short task renamed, as a refresh from elsewhere.
+    bool edit() {
+        const auto before = store->snapshot().eventHistory.size();
+        store->dispatch(WorkspaceCommand::UpdateWorkItemText{
+            WorkspaceCommandID("command.bench.edit." + std::to_string(++edits)), shortItem,
+            "Renamed " + std::to_string(edits), ""});
+        return store->snapshot().eventHistory.size() == before + 1;
     }
 
     std::unique_ptr<WorkspaceStore> make(WorkspaceSnapshot snapshot) {
@@ -174,10 +258,29 @@ void frame(QWidget& window) {
     window.repaint();
 }
 
+// The process's peak memory from its making on (the sample's making included), beside the
+// long texts a stored history holds; nothing for the samples of one long text.
+class PeakFrom {
+public:
+    PeakFrom() : residentBefore_(bench::statusMiB("VmRSS")) { bench::resetPeak(); }
+
+    void report(benchmark::State& state, std::size_t textBytes) const {
+        if (textBytes == 0) return;
+        constexpr double mebibyte = 1024.0 * 1024.0;
+        state.counters["texts_MiB"] = static_cast<double>(textBytes) / mebibyte;
+        state.counters["rss_before_MiB"] = residentBefore_;
+        state.counters["peak_MiB"] = bench::statusMiB("VmHWM");
+    }
+
+private:
+    double residentBefore_;
+};
+
 // The screen made, shown at 1100 × 800, laid out and painted; the screen's own views are
 // dropped outside the measure.
-template <typename Screen, typename MakeStores>
-void measureOpen(benchmark::State& state, Long which, MakeStores stores) {
+template <typename Screen, typename Which, typename MakeStores>
+void measureOpen(benchmark::State& state, Which which, MakeStores stores) {
+    const PeakFrom peak;
     Sample sample(which);
     for (auto _ : state) {
         auto screen = std::make_unique<Screen>(stores(*sample.store));
@@ -190,11 +293,13 @@ void measureOpen(benchmark::State& state, Long which, MakeStores stores) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    peak.report(state, sample.textBytes);
 }
 
 // The shown screen resized between two widths, laid out and painted.
-template <typename Screen, typename MakeStores>
-void measureResize(benchmark::State& state, Long which, MakeStores stores) {
+template <typename Screen, typename Which, typename MakeStores>
+void measureResize(benchmark::State& state, Which which, MakeStores stores) {
+    const PeakFrom peak;
     Sample sample(which);
     Screen screen(stores(*sample.store));
     screen.resize(1100, 800);
@@ -207,6 +312,28 @@ void measureResize(benchmark::State& state, Long which, MakeStores stores) {
         QCoreApplication::processEvents();
         frame(screen);
     }
+    peak.report(state, sample.textBytes);
+}
+
+// The shown screen after one edit through the store elsewhere (a short task renamed): the
+// store's notification, the screen's projections made again, laid out and painted.
+template <typename Screen, typename MakeStores>
+void measureRefresh(benchmark::State& state, History which, MakeStores stores) {
+    const PeakFrom peak;
+    Sample sample(which);
+    Screen screen(stores(*sample.store));
+    screen.resize(1100, 800);
+    screen.show();
+    sample.settle();
+    for (auto _ : state) {
+        if (!sample.edit()) {
+            state.SkipWithError("the edit was refused");
+            return;
+        }
+        sample.settle();
+        frame(screen);
+    }
+    peak.report(state, sample.textBytes);
 }
 
 void BM_LongReasonHeadsUpOpen(benchmark::State& state) {
@@ -230,8 +357,10 @@ BENCHMARK(BM_ShortTextsHeadsUpResize)->Iterations(counted(10))->Unit(benchmark::
 
 // The heads-up shown with the long reason's card; its card selected (the inspector built
 // beside the list), then another card outside the measure.
-void BM_LongReasonHeadsUpSelect(benchmark::State& state) {
-    Sample sample(Long::blockerReason);
+template <typename Which>
+void measureHeadsUpSelect(benchmark::State& state, Which which) {
+    const PeakFrom peak;
+    Sample sample(which);
     app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
     view.resize(1100, 800);
     view.show();
@@ -255,12 +384,17 @@ void BM_LongReasonHeadsUpSelect(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    peak.report(state, sample.textBytes);
 }
+
+void BM_LongReasonHeadsUpSelect(benchmark::State& state) { measureHeadsUpSelect(state, Long::blockerReason); }
 BENCHMARK(BM_LongReasonHeadsUpSelect)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A key typed in the decision's reason beside the list that holds the long reason.
-void BM_LongReasonHeadsUpKeystroke(benchmark::State& state) {
-    Sample sample(Long::blockerReason);
+template <typename Which>
+void measureHeadsUpKeystroke(benchmark::State& state, Which which) {
+    const PeakFrom peak;
+    Sample sample(which);
     app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
     view.resize(1100, 800);
     view.show();
@@ -294,7 +428,10 @@ void BM_LongReasonHeadsUpKeystroke(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    peak.report(state, sample.textBytes);
 }
+
+void BM_LongReasonHeadsUpKeystroke(benchmark::State& state) { measureHeadsUpKeystroke(state, Long::blockerReason); }
 BENCHMARK(BM_LongReasonHeadsUpKeystroke)->Iterations(counted(40))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LongReasonBoardOpen(benchmark::State& state) {
@@ -473,10 +610,45 @@ struct AgentBoard {
     WorkItemID longTask{"work.2"};
     WorkItemID other{"work.4"};
 
+    // The long texts the project holds, in bytes.
+    std::size_t textBytes = 0;
+
     explicit AgentBoard(Long which) {
         AgentBoardInputs inputs = agent_board_bench::project(20, 100);
         if (which != Long::none) inputs.snapshot.workItems.at(longTask).title = longLine();
-        auto configuration = harness.configuration(std::move(inputs.snapshot));
+        open(std::move(inputs.snapshot));
+    }
+
+    // The long title's task is blocked. `huge`: every blocker's reason, one assumption's
+    // title and one comment of 10 MB; `everyKind`: every blocker's reason, every task's
+    // title and every comment of 250,000 bytes (the project's 1,000 assumption titles stay
+    // short: 250 MB of them would be the benchmark's own weight).
+    explicit AgentBoard(History which) {
+        AgentBoardInputs inputs = agent_board_bench::project(20, 100);
+        WorkspaceSnapshot& snapshot = inputs.snapshot;
+        const std::string line = longLine(historyBytes(which));
+        const auto held = [&](auto& text) {
+            text = line;
+            textBytes += line.size();
+        };
+        for (auto& [id, blocker] : snapshot.blockers) held(blocker.reason);
+        bool commented = false;
+        for (auto& event : snapshot.eventHistory) {
+            auto* comment = std::get_if<WorkspaceEvent::AssumptionCommented>(&event.value);
+            if (comment == nullptr || (commented && which == History::huge)) continue;
+            held(comment->comment);
+            commented = true;
+        }
+        if (which == History::huge) {
+            held(snapshot.assumptions.begin()->second.title);
+        } else {
+            for (auto& [id, item] : snapshot.workItems) held(item.title);
+        }
+        open(std::move(snapshot));
+    }
+
+    void open(WorkspaceSnapshot snapshot) {
+        auto configuration = harness.configuration(std::move(snapshot));
         auto binding = testing::sharedBinding(ProjectBoardMode::personal);
         binding.eventContractVersion = 5;
         configuration.sharedProjectBindings = {binding};
@@ -523,8 +695,10 @@ struct AgentBoard {
 
 // The board made, shown at 1100 × 800, laid out and painted, the long title's card in its
 // lane.
-void BM_LongTitleAgentBoardOpen(benchmark::State& state) {
-    AgentBoard board(Long::taskTitle);
+template <typename Which>
+void measureAgentBoardOpen(benchmark::State& state, Which which) {
+    const PeakFrom peak;
+    AgentBoard board(which);
     for (auto _ : state) {
         auto view = board.make();
         view->resize(1100, 800);
@@ -540,12 +714,17 @@ void BM_LongTitleAgentBoardOpen(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    peak.report(state, board.textBytes);
 }
+
+void BM_LongTitleAgentBoardOpen(benchmark::State& state) { measureAgentBoardOpen(state, Long::taskTitle); }
 BENCHMARK(BM_LongTitleAgentBoardOpen)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The long title's task selected: its detail column built beside the lanes, laid out and
 // painted; another task selected outside the measure.
-void measureAgentBoardSelect(benchmark::State& state, Long which) {
+template <typename Which>
+void measureAgentBoardSelect(benchmark::State& state, Which which) {
+    const PeakFrom peak;
     AgentBoard board(which);
     auto view = board.make();
     view->resize(1100, 800);
@@ -561,6 +740,7 @@ void measureAgentBoardSelect(benchmark::State& state, Long which) {
         state.ResumeTiming();
     }
     if (board.store->agents().selectedAgentTaskID() != board.other) state.SkipWithError("the tasks were not selected");
+    peak.report(state, board.textBytes);
 }
 
 void BM_LongTitleAgentBoardSelect(benchmark::State& state) { measureAgentBoardSelect(state, Long::taskTitle); }
@@ -571,7 +751,9 @@ void BM_ShortTextsAgentBoardSelect(benchmark::State& state) { measureAgentBoardS
 BENCHMARK(BM_ShortTextsAgentBoardSelect)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The board with the long title's task selected (its card and its detail shown), resized.
-void measureAgentBoardResize(benchmark::State& state, Long which) {
+template <typename Which>
+void measureAgentBoardResize(benchmark::State& state, Which which) {
+    const PeakFrom peak;
     AgentBoard board(which);
     auto view = board.make();
     view->resize(1100, 800);
@@ -585,6 +767,7 @@ void measureAgentBoardResize(benchmark::State& state, Long which) {
         QCoreApplication::processEvents();
         frame(*view);
     }
+    peak.report(state, board.textBytes);
 }
 
 void BM_LongTitleAgentBoardResize(benchmark::State& state) { measureAgentBoardResize(state, Long::taskTitle); }
@@ -660,6 +843,192 @@ void BM_LongNameSwitcherResize(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongNameSwitcherResize)->Iterations(counted(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------
+// Stored histories with huge texts (`History`): each screen's open, selection, resize, a
+// keystroke where the screen takes one, and a refresh (an edit elsewhere through the
+// store), with the process's peak memory beside the texts held (`peak_MiB`, `texts_MiB`).
+
+#define DOVEDE_HISTORY_BENCHMARK(function)                                                            \
+    BENCHMARK_CAPTURE(function, huge, History::huge)                                                  \
+        ->Iterations(counted(5))                                                                      \
+        ->Unit(benchmark::kMillisecond)                                                               \
+        ->UseRealTime();                                                                              \
+    BENCHMARK_CAPTURE(function, everyKind, History::everyKind)                                        \
+        ->Iterations(counted(5))                                                                      \
+        ->Unit(benchmark::kMillisecond)                                                               \
+        ->UseRealTime()
+
+const auto headsUpStores = [](WorkspaceStore& store) { return app::ScreenStores::headsUp(store); };
+const auto boardStores = [](WorkspaceStore& store) { return app::ScreenStores::taskBoard(store); };
+const auto vizaduzeStores = [](WorkspaceStore& store) { return app::ScreenStores::vizaduze(store); };
+const auto meetingsStores = [](WorkspaceStore& store) { return app::ScreenStores::meetings(store); };
+
+void BM_HistoryHeadsUpOpen(benchmark::State& state, History which) {
+    measureOpen<app::HeadsUpView>(state, which, headsUpStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryHeadsUpOpen);
+void BM_HistoryHeadsUpSelect(benchmark::State& state, History which) { measureHeadsUpSelect(state, which); }
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryHeadsUpSelect);
+void BM_HistoryHeadsUpResize(benchmark::State& state, History which) {
+    measureResize<app::HeadsUpView>(state, which, headsUpStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryHeadsUpResize);
+void BM_HistoryHeadsUpKeystroke(benchmark::State& state, History which) { measureHeadsUpKeystroke(state, which); }
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryHeadsUpKeystroke);
+void BM_HistoryHeadsUpRefresh(benchmark::State& state, History which) {
+    measureRefresh<app::HeadsUpView>(state, which, headsUpStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryHeadsUpRefresh);
+
+void BM_HistoryBoardOpen(benchmark::State& state, History which) {
+    measureOpen<app::TaskBoardView>(state, which, boardStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryBoardOpen);
+
+// The shown board with the blocked task selected by the store (its card's selection
+// painted), then a short task outside the measure.
+void BM_HistoryBoardSelect(benchmark::State& state, History which) {
+    const PeakFrom peak;
+    Sample sample(which);
+    app::TaskBoardView view(boardStores(*sample.store));
+    view.resize(1100, 800);
+    view.show();
+    sample.settle();
+    for (auto _ : state) {
+        sample.store->selection().selectItem(sample.longItem);
+        sample.settle();
+        frame(view);
+        state.PauseTiming();
+        sample.store->selection().selectItem(sample.shortItem);
+        sample.settle();
+        state.ResumeTiming();
+    }
+    peak.report(state, sample.textBytes);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryBoardSelect);
+
+void BM_HistoryBoardResize(benchmark::State& state, History which) {
+    measureResize<app::TaskBoardView>(state, which, boardStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryBoardResize);
+
+// An arrow key on the selected card, the selection moving down its lane and back up.
+void BM_HistoryBoardKeystroke(benchmark::State& state, History which) {
+    const PeakFrom peak;
+    Sample sample(which);
+    app::TaskBoardView view(boardStores(*sample.store));
+    view.resize(1100, 800);
+    view.show();
+    sample.store->selection().selectItem(sample.longItem);
+    sample.settle();
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        const auto& selected = sample.store->selection().selectedItemID();
+        app::TaskCardView* card = selected ? view.card(*selected) : nullptr;
+        if (card == nullptr) {
+            state.SkipWithError("no card is selected");
+            return;
+        }
+        key(card, down ? Qt::Key_Down : Qt::Key_Up, QString());
+        sample.settle();
+        frame(view);
+    }
+    peak.report(state, sample.textBytes);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryBoardKeystroke);
+
+void BM_HistoryBoardRefresh(benchmark::State& state, History which) {
+    measureRefresh<app::TaskBoardView>(state, which, boardStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryBoardRefresh);
+
+void BM_HistoryVizaduzeOpen(benchmark::State& state, History which) {
+    measureOpen<app::VizaduzeScreen>(state, which, vizaduzeStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryVizaduzeOpen);
+
+// Another tab chosen and painted, the two tabs in turn.
+void BM_HistoryVizaduzeSelect(benchmark::State& state, History which) {
+    const PeakFrom peak;
+    Sample sample(which);
+    app::VizaduzeScreen screen(vizaduzeStores(*sample.store));
+    screen.resize(1100, 800);
+    screen.show();
+    sample.settle();
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        screen.chooseTab(other ? MomentumTab::tasksYoureBlocking : MomentumTab::tasksBlockingYou);
+        sample.settle();
+        frame(screen);
+    }
+    peak.report(state, sample.textBytes);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryVizaduzeSelect);
+
+void BM_HistoryVizaduzeResize(benchmark::State& state, History which) {
+    measureResize<app::VizaduzeScreen>(state, which, vizaduzeStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryVizaduzeResize);
+void BM_HistoryVizaduzeRefresh(benchmark::State& state, History which) {
+    measureRefresh<app::VizaduzeScreen>(state, which, vizaduzeStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryVizaduzeRefresh);
+
+void BM_HistoryMeetingsOpen(benchmark::State& state, History which) {
+    measureOpen<app::MeetingsView>(state, which, meetingsStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryMeetingsOpen);
+
+// "Show whole title" pressed on the first meeting's card of a screen just opened: the
+// whole title laid out in its pieced view and painted.
+void BM_HistoryMeetingsShowWholeTitle(benchmark::State& state, History which) {
+    const PeakFrom peak;
+    Sample sample(which);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<app::MeetingsView>(meetingsStores(*sample.store));
+        view->resize(1100, 800);
+        view->show();
+        sample.settle();
+        auto* show = view->cards().empty() ? nullptr
+                                           : view->cards().front()->findChild<QAbstractButton*>("meetingWholeTitleButton");
+        if (show == nullptr) {
+            state.SkipWithError("no meeting offers its whole title");
+            return;
+        }
+        state.ResumeTiming();
+        show->click();
+        QCoreApplication::processEvents();
+        frame(*view);
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    peak.report(state, sample.textBytes);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryMeetingsShowWholeTitle);
+
+void BM_HistoryMeetingsResize(benchmark::State& state, History which) {
+    measureResize<app::MeetingsView>(state, which, meetingsStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryMeetingsResize);
+void BM_HistoryMeetingsRefresh(benchmark::State& state, History which) {
+    measureRefresh<app::MeetingsView>(state, which, meetingsStores);
+}
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryMeetingsRefresh);
+
+void BM_HistoryAgentBoardOpen(benchmark::State& state, History which) { measureAgentBoardOpen(state, which); }
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryAgentBoardOpen);
+void BM_HistoryAgentBoardSelect(benchmark::State& state, History which) { measureAgentBoardSelect(state, which); }
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryAgentBoardSelect);
+void BM_HistoryAgentBoardResize(benchmark::State& state, History which) { measureAgentBoardResize(state, which); }
+DOVEDE_HISTORY_BENCHMARK(BM_HistoryAgentBoardResize);
+
+#undef DOVEDE_HISTORY_BENCHMARK
 
 }  // namespace
 }  // namespace long_text_screens_bench

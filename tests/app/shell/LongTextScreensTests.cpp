@@ -100,11 +100,22 @@ private Q_SLOTS:
         auto* heading = pane.findChild<QLabel*>("inspectorHeadingTitle");
         QVERIFY(heading != nullptr);
         verifyStartShown(heading->text(), reason, "the inspector's heading");
+        // The whole is laid out only when asked for.
+        QVERIFY(pane.findChild<app::WholeTextView*>() == nullptr);
+        auto* show = pane.findChild<QPushButton*>("headsUpBlockerWholeTextButton");
+        QVERIFY(show != nullptr);
+        QCOMPARE(show->text(), QStringLiteral("Show whole request"));
+        show->click();
         auto* whole = pane.findChild<app::WholeTextView*>("headsUpBlockerWholeText");
         QVERIFY(whole != nullptr);
+        QVERIFY(!whole->isHidden());
+        QCOMPARE(show->text(), QStringLiteral("Hide whole request"));
         QVERIFY(whole->isReadOnly());
         QCOMPARE(whole->text(), QString::fromStdString(reason));
         QVERIFY(whole->pieceCount() > 0);
+        show->click();
+        QVERIFY(whole->isHidden());
+        QCOMPARE(pane.findChildren<app::WholeTextView*>().size(), 1);
 
         // A short reason is the heading itself, with nothing beside it.
         Blocker shortBlocker = snapshot.blockers.at(blockedID);
@@ -140,6 +151,11 @@ private Q_SLOTS:
 
         // The row opens the assumption, whose inspector holds the whole title.
         app::HeadsUpAssumptionInspector pane(app::ScreenStores::headsUp(*store), assumption);
+        QVERIFY(pane.findChild<app::WholeTextView*>() == nullptr);
+        auto* show = pane.findChild<QPushButton*>("headsUpAssumptionWholeTextButton");
+        QVERIFY(show != nullptr);
+        QCOMPARE(show->text(), QStringLiteral("Show whole assumption"));
+        show->click();
         auto* whole = pane.findChild<app::WholeTextView*>("headsUpAssumptionWholeText");
         QVERIFY(whole != nullptr);
         QCOMPARE(whole->text(), QString::fromStdString(title));

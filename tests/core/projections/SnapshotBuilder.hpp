@@ -51,6 +51,14 @@ inline Assumption assumption(std::string id, AssumptionState state, std::vector<
     return a;
 }
 
+// A text someone wrote a page long: 200,000 bytes on one line, with letters of two and
+// three bytes.
+inline std::string pageLongText() {
+    std::string page;
+    while (page.size() < 200'000) page += "Waiting on the caf\u00E9\u2019s signed lease ";
+    return page;
+}
+
 inline Meeting meeting(std::string id, std::string title, Instant startsAt = referenceNow) {
     Meeting m;
     m.id = MeetingID(std::move(id));

@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "app/kit/text/WholeTextView.hpp"
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "core/support/text/ShownText.hpp"
 
 namespace dovede::app::InspectorPrimitives {
@@ -53,17 +56,15 @@ QLabel* paragraph(const QString& text, double points, const QColor& color, QWidg
     return label;
 }
 
-void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
+void addWholeTextWhenElided(QVBoxLayout* layout, SharedText text, const QString& title, const QString& name,
                             QWidget* parent, std::size_t shownCharacters) {
-    if (!ShownText::isElided(text, shownCharacters)) return;
-    auto* block = new QVBoxLayout();
-    block->setSpacing(6);
-    block->addWidget(sectionLabel(title, parent));
-    auto* whole = new WholeTextView(text, parent);
-    whole->setObjectName(name);
-    whole->setAccessibleName(title);
-    block->addWidget(whole);
-    layout->addLayout(block);
+    if (!ShownText::isElided(text.view(), shownCharacters)) return;
+    const QString words = title.toLower();
+    auto* reveal = new WholeTextReveal(
+        std::move(text), {QStringLiteral("Show ") + words, QStringLiteral("Hide ") + words, name, title}, parent);
+    reveal->setObjectName(name + QStringLiteral("Reveal"));
+    reveal->button()->setObjectName(name + QStringLiteral("Button"));
+    layout->addWidget(reveal);
 }
 
 }  // namespace dovede::app::InspectorPrimitives

@@ -4,8 +4,7 @@
 #include <QString>
 
 #include <cstddef>
-#include <string_view>
-
+#include "core/support/text/SharedText.hpp"
 #include "core/support/text/ShownText.hpp"
 
 class QLabel;
@@ -32,10 +31,10 @@ QLabel* paragraph(const QString& text, double points, const QColor& color, QWidg
 // A heading shows at most this many characters of a text someone wrote: two or three lines.
 inline constexpr std::size_t headingCharacters = 120;
 
-// When `text` is longer than the `shownCharacters` a card or heading shows of it, its whole
-// under `title` in a read-only view named `name` (WholeTextView), added to `layout`;
-// nothing otherwise.
-void addWholeTextWhenElided(QVBoxLayout* layout, std::string_view text, const QString& title, const QString& name,
+// When `text` is longer than the `shownCharacters` a card or heading shows of it, a button
+// ("Show whole …", from `title`) added to `layout` that lays its whole out in a read-only
+// view named `name` (WholeTextView) when pressed; nothing otherwise.
+void addWholeTextWhenElided(QVBoxLayout* layout, SharedText text, const QString& title, const QString& name,
                             QWidget* parent, std::size_t shownCharacters = ShownText::rowLength);
 
 }  // namespace dovede::app::InspectorPrimitives

@@ -7,6 +7,7 @@
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/agents/AgentMentionTarget.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -15,14 +16,14 @@ struct AgentBlockerProjection {
     BlockerKind kind = BlockerKind::dependency;
     // Whom the blocker waits on, as a name.
     std::optional<std::string> waitingOn;
-    // Never the empty string.
-    std::optional<std::string> reason;
+    // Never the empty string. Shared with the blocker, never copied whole.
+    std::optional<SharedText> reason;
     std::optional<Instant> since;
     std::vector<AgentMentionTarget> mentions;
 
     // An empty reason is kept as none; `waitingOn` is kept as given.
     static AgentBlockerProjection make(BlockerKind kind, std::optional<std::string> waitingOn,
-                                       std::optional<std::string> reason, std::optional<Instant> since,
+                                       std::optional<SharedText> reason, std::optional<Instant> since,
                                        std::vector<AgentMentionTarget> mentions) {
         if (reason && reason->empty()) reason.reset();
         return AgentBlockerProjection{kind, std::move(waitingOn), std::move(reason), since, std::move(mentions)};

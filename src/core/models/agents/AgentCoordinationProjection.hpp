@@ -5,14 +5,16 @@
 #include "core/models/agents/reports/AgentCoordinationRequest.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/types/SharedValue.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
 // An agent-to-agent request shown on the task that sent it and on the one it addresses.
 struct AgentCoordinationProjection {
     WorkItemID sourceTaskID;
-    std::string sourceTitle;
-    std::string targetTitle;
+    // Shared with the tasks: a title is never copied whole into a board.
+    SharedText sourceTitle;
+    SharedText targetTitle;
     // Shared with the source's work state, which holds the request.
     SharedValue<AgentCoordinationRequest> request;
     // The request names a blocker episode that is no longer the source's blocker.

@@ -7,25 +7,26 @@
 
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
 // Another agent task (the source) whose blocker or open assumption names this task.
 struct AgentTagProjection {
     struct Blocker {
-        // The source's blocker reason, as written.
-        std::optional<std::string> reason;
+        // The source's blocker reason, as written, shared with the blocker.
+        std::optional<SharedText> reason;
         friend bool operator==(const Blocker&, const Blocker&) = default;
     };
     struct Assumption {
         AssumptionID id;
-        std::string title;
+        SharedText title;
         friend bool operator==(const Assumption&, const Assumption&) = default;
     };
     using Kind = std::variant<Blocker, Assumption>;
 
     WorkItemID sourceTaskID;
-    std::string sourceTitle;
+    SharedText sourceTitle;
     std::string agentID;
     std::string agentLabel;
     Kind kind;

@@ -18,6 +18,7 @@
 #include "core/models/agents/AgentTaskLink.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/types/SharedValue.hpp"
 
 namespace dovede {
@@ -27,8 +28,10 @@ namespace dovede {
 // filled in afterwards by the board builder.
 struct AgentTaskProjection {
     WorkItemID id;
-    std::string title;
-    std::string summary;
+    // The task's texts and its blocker's reason, shared with the project's records: a board
+    // is made again on every selection and copies none of them whole.
+    SharedText title;
+    SharedText summary;
     WorkLane lane = WorkLane::backlog;
     // The work state as the project holds it, shared rather than copied; a copy of its
     // own only when requests to tasks off the board were left out.
@@ -37,7 +40,7 @@ struct AgentTaskProjection {
     Instant semanticUpdatedAt;
     bool isBlocked = false;
     // Never the empty string.
-    std::optional<std::string> blockerSummary;
+    std::optional<SharedText> blockerSummary;
     std::optional<AgentBlockerProjection> blocker;
     std::vector<AgentTaskLink> after;
     std::vector<AgentTaskLink> neededBy;
@@ -51,13 +54,13 @@ struct AgentTaskProjection {
 
     struct Parts {
         WorkItemID id;
-        std::string title;
-        std::string summary;
+        SharedText title;
+        SharedText summary;
         WorkLane lane = WorkLane::backlog;
         SharedValue<AgentWorkState> work;
         Instant semanticUpdatedAt;
         bool isBlocked = false;
-        std::optional<std::string> blockerSummary;
+        std::optional<SharedText> blockerSummary;
         std::vector<AgentAssumptionProjection> assumptions;
         std::vector<AgentAttentionProjection> attention;
         std::vector<AgentCoordinationProjection> coordination;

@@ -13,7 +13,8 @@ struct AssumptionThreadEntryProjection {
     // The event's identifier text; for a note, the thread entry's identifier text.
     std::string id;
     std::string title;
-    // The text that came with the event, or a fixed sentence.
+    // The start of the text that came with the event (as a row shows it), or a fixed
+    // sentence.
     std::string detail;
     // Who acted, or the product name when nobody known did.
     std::string actor;

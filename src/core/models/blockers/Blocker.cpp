@@ -4,8 +4,8 @@
 
 namespace dovede {
 
-std::optional<std::string> Blocker::reasonBeyond(std::string_view other) const {
-    const std::string trimmedReason = text::trimmed(reason);
+std::optional<SharedText> Blocker::reasonBeyond(std::string_view other) const {
+    const std::string_view trimmedReason = text::trimmedView(reason);
     if (trimmedReason.empty()) return std::nullopt;
     // Texts that differ only in their Unicode composition are the same text.
     if (trimmedReason == other || text::canonicallyEqual(trimmedReason, other)) return std::nullopt;

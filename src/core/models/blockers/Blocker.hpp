@@ -42,7 +42,9 @@ struct Blocker {
 
     // The stored reason, untrimmed, unless it is blank or only repeats `text` (the agents
     // board passes the item's title, so a reason that merely restates it is not shown).
-    std::optional<std::string> reasonBeyond(std::string_view text) const;
+    // The reason is shared, never copied, and compared whole only when its length could
+    // match.
+    std::optional<SharedText> reasonBeyond(std::string_view text) const;
 
     friend bool operator==(const Blocker&, const Blocker&) = default;
     std::size_t hashValue() const { return Hasher::ofMembers(*this); }

@@ -396,7 +396,7 @@ bool sameAssumptions(const Lookup& lookup, const Linked& linked, const AgentWork
 // What a task's blocker puts on its record: the reason beyond the title, and the entry
 // naming who it waits on and what it mentions.
 struct BlockerParts {
-    std::optional<std::string> summary;
+    std::optional<SharedText> summary;
     std::optional<AgentBlockerProjection> entry;
 };
 

@@ -209,9 +209,9 @@ void taggedOver(Sink& sink, const AgentEligibleTasks& eligible,
     for (const auto& source : eligible.byText()) {
         if (source.blocker == nullptr) continue;
         const Blocker& blocker = *source.blocker;
-        std::optional<std::string> reason;
-        const std::string trimmedReason = text::trimmed(blocker.reason);
-        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
+        std::optional<SharedText> reason;
+        const std::string_view trimmedReason = text::trimmedView(blocker.reason);
+        if (!trimmedReason.empty() && trimmedReason != source.item->title.view()) reason = blocker.reason;
         addTags(sink, agents, blocker.mentions, source, AgentTagProjection::Blocker{reason});
     }
 

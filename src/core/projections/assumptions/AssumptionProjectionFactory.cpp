@@ -1,11 +1,14 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::AssumptionProjectionFactory {
@@ -217,7 +220,14 @@ std::string actorName(const std::optional<PersonID>& actorID, const WorkspaceSna
     return "Dovede";
 }
 
-std::string orFixed(const std::string& note, const char* fixed) { return note.empty() ? std::string(fixed) : note; }
+// An entry shows the start of what was written with its event, as a row does: the thread
+// is made again on every change while its assumption is open, keystrokes in its reply
+// included, so it never copies a page-long comment whole.
+std::string shownDetail(std::string_view written) { return ShownText::elided(written); }
+
+std::string orFixed(const std::string& note, const char* fixed) {
+    return note.empty() ? std::string(fixed) : shownDetail(note);
+}
 
 AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot,
                                             const std::unordered_map<PersonID, std::string>& toldApart) {
@@ -226,7 +236,8 @@ AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const W
         Overloaded{
             [&](const WorkspaceEvent::AssumptionCreated& e) {
                 const auto& a = e.assumption;
-                return Entry{e.id.rawValue, "Operating under assumption", a.description.empty() ? a.title : a.description,
+                return Entry{e.id.rawValue, "Operating under assumption",
+                             shownDetail(a.description.empty() ? a.title : a.description),
                              actorName(a.createdBy, snapshot, toldApart), e.at, SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionChallenged& e) {
@@ -240,11 +251,12 @@ AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const W
                     case ChallengeType::hard: title = "Hard challenge"; break;
                     case ChallengeType::coordination: title = "Coordination"; break;
                 }
-                return Entry{e.id.rawValue, std::move(title), e.reason, actorName(e.actorID, snapshot, toldApart), e.at, tone};
+                return Entry{e.id.rawValue, std::move(title), shownDetail(e.reason), actorName(e.actorID, snapshot, toldApart),
+                             e.at, tone};
             },
             [&](const WorkspaceEvent::AssumptionCommented& e) {
-                return Entry{e.threadEntryID.rawValue, "Thread note", e.comment, actorName(e.actorID, snapshot, toldApart), e.at,
-                             SignalTone::neutral};
+                return Entry{e.threadEntryID.rawValue, "Thread note", shownDetail(e.comment),
+                             actorName(e.actorID, snapshot, toldApart), e.at, SignalTone::neutral};
             },
             [&](const WorkspaceEvent::AssumptionEscalated& e) {
                 return Entry{e.id.rawValue, "Coordination suggested",

@@ -12,8 +12,8 @@
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/text/Text.hpp"
-#include "core/support/text/TrimmedText.hpp"
 
 namespace dovede::ProjectionFactory {
 
@@ -55,6 +55,10 @@ bool isASCII(std::string_view value) {
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalIgnoringCase(std::string_view lhs, std::string_view rhs) {
+    // Folding changes a text's UTF-8 length by at most three times either way, so texts
+    // whose lengths are further apart never fold equal: a page-long reason is not folded
+    // whole only to learn that it is not a kind's short title.
+    if (std::max(lhs.size(), rhs.size()) > 9 * std::min(lhs.size(), rhs.size())) return false;
     // Folding ASCII text only lowers its letters, so the common case needs no Unicode
     // tables; anything else may fold across scripts and takes the full folding.
     if (isASCII(lhs) && isASCII(rhs)) {
@@ -128,11 +132,17 @@ std::optional<std::string> toldApartReason(const Blocker& blocker, const Workspa
 
 // The phrase of a blocker: its own reason when that says more than the kind's title,
 // otherwise words built from the kind and whom or what it waits on.
+// A signal's label is help text over a glyph: it holds the start of a text someone wrote
+// (a reason, a meeting's or a task's title), never a page of it, as every card of the board
+// is made again on each change.
+std::string signalText(std::string_view text) { return ShownText::elided(text); }
+
 std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitle, const WorkspaceSnapshot& snapshot,
                           const std::string* apart) {
-    std::string reason = text::trimmed(blocker.reason);
+    const std::string_view reason = text::trimmedView(blocker.reason);
     if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) {
-        return toldApartReason(blocker, snapshot, apart).value_or(std::move(reason));
+        if (auto named = toldApartReason(blocker, snapshot, apart)) return std::move(*named);
+        return signalText(reason);
     }
 
     const std::string* ownerName = apart ? apart : ownerRecordName(blocker, snapshot);
@@ -140,7 +150,7 @@ std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitl
         case BlockerKind::dependency: return "Waiting on a dependency";
         case BlockerKind::decision:
             return ownerName ? "Waiting on " + IsolatedText::bounded(*ownerName) + " to decide" : "Waiting on a decision";
-        case BlockerKind::meeting: return meetingTitle ? "Waiting on " + *meetingTitle : "Waiting on a meeting";
+        case BlockerKind::meeting: return meetingTitle ? "Waiting on " + signalText(*meetingTitle) : "Waiting on a meeting";
         case BlockerKind::review:
             return ownerName ? "Waiting on " + IsolatedText::bounded(*ownerName) + "'s review" : "Waiting on review";
     }
@@ -161,7 +171,7 @@ std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blo
                               "Waiting on a decision");
             case WorkStatus::meetingRequired:
                 return signal(Kind::blocker, icons().calendar, SignalTone::info, std::nullopt,
-                              meetingTitle ? "Waiting on " + *meetingTitle : "Meeting required");
+                              meetingTitle ? "Waiting on " + signalText(*meetingTitle) : "Meeting required");
             case WorkStatus::recentlyUnblocked:
                 return signal(Kind::blocker, icons().unblocked, SignalTone::positive, std::nullopt,
                               "Recently unblocked");
@@ -185,17 +195,17 @@ std::optional<CardSignal> unblockingSignal(const WorkItem& item, const Workspace
     const auto link = snapshot.unblockingLinks.find(item.id);
     if (link == snapshot.unblockingLinks.end()) return std::nullopt;
     const WorkItemID& target = link->second;
-    std::optional<std::string> targetTitle;
+    std::string_view targetTitle;
     if (const auto task = snapshot.workItems.find(target); task != snapshot.workItems.end()) {
-        targetTitle = text::trimmedNonEmpty(task->second.title);
+        targetTitle = text::trimmedView(task->second.title);
     }
-    if (!targetTitle) {
+    if (targetTitle.empty()) {
         if (const auto held = snapshot.blockers.find(target); held != snapshot.blockers.end()) {
-            targetTitle = text::trimmedNonEmpty(held->second.title);
+            targetTitle = text::trimmedView(held->second.title);
         }
     }
     return signal(CardSignal::Kind::unblocking, icons().unblocking, SignalTone::info, std::nullopt,
-                  targetTitle ? "Unblocks " + *targetTitle : std::string("Unblocking task"));
+                  targetTitle.empty() ? std::string("Unblocking task") : "Unblocks " + signalText(targetTitle));
 }
 
 // The assumption signal from the assumptions that link the task, visited in any order.
@@ -278,7 +288,8 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
     const bool blockerNamesMeeting = currentBlocker ? currentBlocker->kind == BlockerKind::meeting
                                                     : item.status == WorkStatus::meetingRequired;
     if (meetingTitle && !blockerNamesMeeting) {
-        append(signal(CardSignal::Kind::meeting, icons().calendar, SignalTone::neutral, std::nullopt, *meetingTitle));
+        append(signal(CardSignal::Kind::meeting, icons().calendar, SignalTone::neutral, std::nullopt,
+                      signalText(*meetingTitle)));
     }
     append(assumptionSignal(linking));
     if (stalledCount > 0) {

@@ -10,6 +10,7 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -31,6 +32,11 @@ namespace dovede::HeadsUpProjectionFactory {
 namespace {
 
 using Run = HeadsUpSentence::Run;
+
+// The start of a text someone wrote, trimmed, as a row shows it. An item is copied into
+// the inbox, its filters, its card and every selection, so it holds no page-long text
+// whole; the inspectors read the whole from the snapshot.
+std::string shownStart(std::string_view text) { return ShownText::elided(text::trimmedView(text)); }
 
 bool isOperating(const Assumption& assumption) {
     return std::holds_alternative<AssumptionState::Operating>(assumption.state.value);
@@ -104,8 +110,10 @@ HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const 
     if (const auto found = blockerOwnerNames.find(itemID); found != blockerOwnerNames.end()) {
         ownerName = found->second;
     }
-    // The reason names its holder apart where another of the project shares her name.
-    std::optional<std::string> detail = PersonNamePresentation::blockerReason(blocker, snapshot.people, toldApartNames);
+    // The reason names its holder apart where another of the project shares her name; any
+    // other reason is shown from its start, never copied whole.
+    auto namedApart = PersonNamePresentation::blockerReasonNamedApart(blocker, snapshot.people, toldApartNames);
+    std::optional<std::string> detail = namedApart ? std::move(namedApart) : shownStart(blocker.reason);
     if (detail->empty()) detail.reset();
 
     std::vector<std::string> fragments;
@@ -277,9 +285,13 @@ std::optional<LatestChallenge> latestChallenge(const AssumptionID& assumptionID,
 }
 
 std::string assumptionClause(const Assumption& assumption) {
-    std::string clause = text::trimmed(assumption.title);
-    if (clause.empty()) clause = text::trimmed(assumption.description);
-    if (clause.empty()) return "an unstated assumption.";
+    std::string_view whole = text::trimmedView(assumption.title);
+    if (whole.empty()) whole = text::trimmedView(assumption.description);
+    if (whole.empty()) return "an unstated assumption.";
+    std::string clause = ShownText::elided(whole);
+    // A clause cut short ends in its ellipsis; a closing mark after it would read as the
+    // text's own.
+    if (clause != whole) return clause;
     const char last = clause.back();
     if (last == '.' || last == '?' || last == '!') return clause;
     return clause + ".";
@@ -330,8 +342,8 @@ BlockerSubject blockerSubject(const WorkItemID& itemID, const Blocker& blocker, 
     if (ownerName && !ownerName->empty()) return BlockerSubject::named(*ownerName);
     const auto found = snapshot.workItems.find(itemID);
     if (found == snapshot.workItems.end()) return BlockerSubject::teammate();
-    std::string title = text::trimmed(found->second.title);
-    if (title.empty()) title = text::trimmed(blocker.title);
+    std::string title = shownStart(found->second.title);
+    if (title.empty()) title = shownStart(blocker.title);
     if (title.empty()) title = "This task";
     return BlockerSubject::task(std::move(title));
 }

@@ -82,21 +82,22 @@ std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view 
                                              std::string_view apart) {
     const auto prefix = whoReasonPrefix(kind);
     if (!prefix || text::isBlank(recordName) || apart.empty()) return std::nullopt;
-    if (text::trimmed(reason) != reasonForWho(kind, recordName)) return std::nullopt;
+    if (text::trimmedView(reason) != reasonForWho(kind, recordName)) return std::nullopt;
     return std::string(*prefix) + IsolatedText::bounded(apart);
+}
+
+std::optional<std::string> blockerReasonNamedApart(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
+                                                   const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    if (!blocker.ownerID || toldApartNames.empty()) return std::nullopt;
+    const auto apart = toldApartNames.find(*blocker.ownerID);
+    const auto owner = people.find(*blocker.ownerID);
+    if (apart == toldApartNames.end() || owner == people.end()) return std::nullopt;
+    return reasonNamingApart(blocker.kind, blocker.reason.view(), owner->second.name, apart->second);
 }
 
 std::string blockerReason(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
-    if (blocker.ownerID && !toldApartNames.empty()) {
-        const auto apart = toldApartNames.find(*blocker.ownerID);
-        const auto owner = people.find(*blocker.ownerID);
-        if (apart != toldApartNames.end() && owner != people.end()) {
-            if (auto named = reasonNamingApart(blocker.kind, blocker.reason.view(), owner->second.name, apart->second)) {
-                return std::move(*named);
-            }
-        }
-    }
+    if (auto named = blockerReasonNamedApart(blocker, people, toldApartNames)) return std::move(*named);
     return text::trimmed(blocker.reason);
 }
 

@@ -70,6 +70,12 @@ private:
 std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view reason, std::string_view recordName,
                                              std::string_view apart);
 
+// A blocker's reason naming its holder apart (`reasonNamingApart`) when `toldApartNames`
+// holds her and the reason names her by her record's name (of `people`); none otherwise, so a
+// caller that shows only a reason's start never copies the whole of it.
+std::optional<std::string> blockerReasonNamedApart(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
+                                                   const std::unordered_map<PersonID, std::string>& toldApartNames);
+
 // A blocker's reason as a screen shows it, trimmed: naming its holder apart
 // (`reasonNamingApart`) when `toldApartNames` (`Names::toldApartTexts`) holds her and the
 // reason names her by her record's name (of `people`); as recorded otherwise.

@@ -8,6 +8,7 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede {
 namespace assumption_projection_tests {
@@ -361,6 +362,23 @@ TEST(AssumptionThread, OneEntryPerEventInHistoryOrder) {
     a.description = "Their plan says so";
     const auto described = SnapshotBuilder().record(created("e.1", a, now)).build();
     EXPECT_EQ(APF::thread(AssumptionID("a.1"), described).front().detail, "Their plan says so");
+
+    // The thread is made again on every change while it is open: of a page-long comment,
+    // challenge or note an entry holds the start a row shows.
+    const std::string page = testing::snapshots::pageLongText();
+    const auto paged = SnapshotBuilder()
+                           .record(challenged("e.2", "a.1", hoursFrom(-4), ChallengeType::soft, ben, page))
+                           .record(comment("e.7", "thread.1", ada, page))
+                           .record(WorkspaceEvent::AssumptionResolved{WorkspaceEventID("e.10"), command, now,
+                                                                      AssumptionID("a.1"), ada,
+                                                                      AssumptionResolutionOutcome::kept, page})
+                           .build();
+    const auto entries = APF::thread(AssumptionID("a.1"), paged);
+    ASSERT_EQ(entries.size(), 3u);
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.id);
+        EXPECT_EQ(entry.detail, ShownText::elided(page));
+    }
 }
 
 // A member "Ada" and a person of no account of her name each write in the thread: each

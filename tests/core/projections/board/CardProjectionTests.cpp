@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
+#include "core/support/text/ShownText.hpp"
+#include "core/support/text/Text.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {
@@ -53,6 +56,54 @@ TEST(CardProjection, QuietTaskHasNoSignals) {
     EXPECT_EQ(card.provenance.explanation, "Derived from the current work status and dependency graph.");
     EXPECT_EQ(card.title, "Task work.a");
     EXPECT_FALSE(card.collective);
+}
+
+// Every card of the board is made again on each change: a signal's label holds the start of
+// a page-long text (a reason, a meeting's title, the title of the task it unblocks), as its
+// help text shows it, while the card's explanation still shares the whole reason.
+TEST(CardProjection, SignalsHoldTheStartOfALongText) {
+    const std::string page = testing::snapshots::pageLongText();
+    const std::string start = ShownText::elided(text::trimmedView(page));
+    ASSERT_LT(start.size(), 2'000u);
+    struct Case {
+        const char* name;
+        std::function<void(SnapshotBuilder&)> build;
+        Kind kind;
+        std::string label;
+    };
+    const std::vector<Case> cases{
+        {"a reason",
+         [&](SnapshotBuilder& b) { b.block("work.a", blocker(BlockerKind::dependency, page)); },
+         Kind::blocker, start},
+        {"the meeting a meeting blocker waits on",
+         [&](SnapshotBuilder& b) {
+             b.add(meeting("meeting.m", page)).block("work.a", blocker(BlockerKind::meeting, ""));
+         },
+         Kind::blocker, "Waiting on " + start},
+        {"a meeting's title",
+         [&](SnapshotBuilder& b) { b.add(meeting("meeting.m", page)); },
+         Kind::meeting, start},
+        {"the title of the task it unblocks",
+         [&](SnapshotBuilder& b) {
+             b.add(task("work.b", WorkStatus::blocked, now, page)).link("work.a", "work.b");
+         },
+         Kind::unblocking, "Unblocks " + start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapshotBuilder builder;
+        WorkItem item = task("work.a", WorkStatus::blocked);
+        item.meetingID = MeetingID("meeting.m");
+        builder.add(item);
+        c.build(builder);
+        const auto snapshot = builder.build();
+        const auto shown = signalOf(cardFor(snapshot, "work.a"), c.kind);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->label, c.label);
+    }
+    SnapshotBuilder builder;
+    builder.add(task("work.a", WorkStatus::blocked)).block("work.a", blocker(BlockerKind::dependency, page));
+    EXPECT_EQ(cardFor(builder.build(), "work.a").provenance.explanation, page);
 }
 
 // The blocker signal: its icon, tone, detail and label for each kind of blocker, status

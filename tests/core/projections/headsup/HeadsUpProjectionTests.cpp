@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,8 @@
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
+#include "core/support/text/Text.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/TestSupport.hpp"
 
@@ -216,6 +219,49 @@ TEST(HeadsUpProjection, AssumptionItemFields) {
     EXPECT_EQ(item.waitingSince(), hoursBefore(30));
     // One visible linked task, a hidden one and one affected person.
     EXPECT_EQ(item.impact(), 35 + 12 + 12 + 6);
+}
+
+// An item is copied into the inbox, its filters, its card and each selection: of a text
+// someone wrote it holds the start a row shows, never the whole, whatever the text's length.
+TEST(HeadsUpProjection, AnItemHoldsTheStartOfALongTextNotTheWhole) {
+    const std::string page = testing::snapshots::pageLongText();
+    const std::string start = ShownText::elided(text::trimmedView(page));
+    ASSERT_LT(start.size(), 2'000u);
+    struct Case {
+        const char* name;
+        std::function<void(SnapshotBuilder&)> build;
+        std::string sentence;
+        std::optional<std::string> detail;
+    };
+    const std::vector<Case> cases{
+        {"a blocker's reason",
+         [&](SnapshotBuilder& b) {
+             b.add(task("w", WorkStatus::waiting, now, "Ship it")).block("w", blocker(BlockerKind::review, page, viewer));
+         },
+         "Review needed for \u201CShip it\u201D", start},
+        {"a blocked task's title",
+         [&](SnapshotBuilder& b) {
+             b.add(task("w", WorkStatus::waiting, now, page)).block("w", blocker(BlockerKind::review, "", viewer));
+         },
+         "Review needed for \u201C" + start + "\u201D", std::nullopt},
+        // A clause cut short ends in its ellipsis, with no full stop after it.
+        {"an assumption's title",
+         [&](SnapshotBuilder& b) {
+             auto a = affecting("a", AssumptionState::operating(), {WorkItemID("w")}, {viewer});
+             a.title = page;
+             b.add(task("w", WorkStatus::inMotion)).add(a);
+         },
+         "Proceeding as if " + start, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapshotBuilder builder;
+        c.build(builder);
+        const auto item = only(itemsOf(builder.build()));
+        EXPECT_EQ(item.sentence().plainText(), c.sentence);
+        EXPECT_EQ(item.detail(), c.detail);
+        EXPECT_LT(item.accessibilityText().size(), 3 * start.size());
+    }
 }
 
 TEST(HeadsUpProjection, DependantsFragmentCountsListedIdentifiers) {

@@ -1,0 +1,41 @@
+#include "app/kit/text/WholeTextReveal.hpp"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "app/kit/InspectorButtons.hpp"
+#include "app/kit/text/WholeTextView.hpp"
+
+namespace dovede::app {
+
+WholeTextReveal::WholeTextReveal(SharedText text, Labels labels, QWidget* parent)
+    : QWidget(parent),
+      text_(std::move(text)),
+      labels_(std::move(labels)),
+      column_(new QVBoxLayout(this)),
+      button_(new QPushButton(labels_.show, this)) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(6);
+    InspectorButtons::dressAccentLink(button_, "chevron.right");
+    column_->addWidget(button_, 0, Qt::AlignLeft);
+    connect(button_, &QPushButton::clicked, this, &WholeTextReveal::toggle);
+}
+
+void WholeTextReveal::toggle() {
+    if (view_ == nullptr) {
+        view_ = new WholeTextView(text_.view(), this);
+        view_->setObjectName(labels_.viewName);
+        view_->setAccessibleName(labels_.viewAccessibleName);
+        column_->addWidget(view_);
+        view_->hide();
+        // The view holds the text now; the reveal lets go of its share.
+        text_.clear();
+    }
+    const bool showing = view_->isHidden();
+    view_->setVisible(showing);
+    button_->setText(showing ? labels_.hide : labels_.show);
+}
+
+}  // namespace dovede::app
