@@ -598,7 +598,11 @@ private:
                     takeArrivals();
                     continue;
                 }
-                if (auto found = connections_.find(fd); found != connections_.end()) attend(*found->second);
+                if (auto found = connections_.find(fd); found != connections_.end()) {
+                    attend(*found->second);
+                } else {
+                    dropGoneResting(fd);
+                }
             }
             wakeRested();
             expire();
@@ -625,7 +629,13 @@ private:
         }
         for (auto& connection : arrived) {
             if (connection->phase == Phase::waiting && connection->restUntil) {
-                // Not watched while it rests: what its client sends waits in its socket.
+                // Not read while it rests: what its client sends waits in its socket. Only
+                // its hanging up is watched, so a client that went does not keep its place
+                // among its peer's connections until the rest ends.
+                epoll_event event{};
+                event.events = EPOLLRDHUP;
+                event.data.fd = connection->fd;
+                ::epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->fd, &event);
                 resting_.push_back(std::move(connection));
                 continue;
             }
@@ -640,10 +650,16 @@ private:
         std::erase_if(resting_, [&](std::unique_ptr<Connection>& connection) {
             if (*connection->restUntil > reached) return false;
             connection->restUntil.reset();
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection->fd, nullptr);
             rested.push_back(std::move(connection));
             return true;
         });
         for (auto& connection : rested) watch(std::move(connection));
+    }
+
+    // A resting connection whose client hung up (or whose socket failed) is closed.
+    void dropGoneResting(int fd) {
+        std::erase_if(resting_, [fd](const std::unique_ptr<Connection>& connection) { return connection->fd == fd; });
     }
 
     // The loop watches the connection from now on, in the phase it is in.
