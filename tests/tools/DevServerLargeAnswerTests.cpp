@@ -290,6 +290,8 @@ TEST(DevServerLargeAnswers, ListingsTheirClientsDoNotReadHoldNoWorker) {
         options.connections.workers = 1;
         options.connections.writeTimeout = 60s;
         options.largeAnswersPerAccount = 4;
+        // Room for one account's three under the server's fair share.
+        options.largeAnswersAtOnce = 8;
     });
     const Account bob = f.account("bob@example.com");
     const Account zed = f.account("zed@example.com");

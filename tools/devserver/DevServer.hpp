@@ -61,10 +61,12 @@ struct DevServerOptions {
     // workers a page at a time. An account has at most `largeAnswersPerAccount` of them under
     // way at once and the server `largeAnswersAtOnce` (an account's second and later ones
     // only while fewer than half of those are under way): one more is answered 503 with
-    // Retry-After, and its connection is read again only after that.
+    // Retry-After, and its connection is read again only after that. The server's bound is
+    // half the workers: however many accounts read long histories, the pieces being made
+    // leave the other half to everyone else.
     std::size_t answerPageBytes = 256 * 1024;
     std::size_t largeAnswersPerAccount = 2;
-    std::size_t largeAnswersAtOnce = 16;
+    std::size_t largeAnswersAtOnce = 4;
     // For tests only: runs on a worker before each piece of a large answer is made, with
     // the reading account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;
