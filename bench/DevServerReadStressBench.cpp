@@ -128,23 +128,32 @@ struct Answer {
     std::size_t bodyBytes = 0;
 };
 
-// One request on a connection of its own, each wait for the server given up after 30 s.
-// The body is kept only when `keepBody`; otherwise it is counted and dropped as it arrives.
-Answer exchange(int port, const std::string& method, const std::string& path, std::string_view body,
-                const std::string& token, bool keepBody = true) {
+// A connection to the server, each wait on it given up after 30 s, with the receive window
+// given (the system's when 0); -1 when it could not be made.
+int connectedSocket(int port, int receiveWindow = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const timeval patience{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    if (receiveWindow > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveWindow, sizeof receiveWindow);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Answer answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
-        return answer;
+        return -1;
     }
+    return fd;
+}
+
+// One request on a connection of its own, each wait for the server given up after 30 s.
+// The body is kept only when `keepBody`; otherwise it is counted and dropped as it arrives.
+Answer exchange(int port, const std::string& method, const std::string& path, std::string_view body,
+                const std::string& token, bool keepBody = true) {
+    const int fd = connectedSocket(port);
+    Answer answer;
+    if (fd < 0) return answer;
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!body.empty()) {
         request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
@@ -474,23 +483,11 @@ std::vector<std::string> membersOf(const ServerProcess& server, const std::strin
 // Retry-After.
 Answer partialListing(int port, const std::string& path, const std::string& token, std::size_t takeBytes,
                       std::size_t pieceBytes, std::chrono::milliseconds every, Clock::time_point until) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval patience{30, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    if (every.count() > 0) {
-        // A small window, so the server cannot hand its whole answer to the kernel at once.
-        const int window = static_cast<int>(pieceBytes);
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A slow reader's window is small, so the server cannot hand its whole answer to the
+    // kernel at once.
+    const int fd = connectedSocket(port, every.count() > 0 ? static_cast<int>(pieceBytes) : 0);
     Answer answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return answer;
-    }
+    if (fd < 0) return answer;
     const std::string request =
         "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
