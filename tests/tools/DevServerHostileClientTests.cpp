@@ -27,9 +27,11 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
+#include "support/AccountGate.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/LocalShareBodies.hpp"
 
 namespace dovede {
 namespace dev_server_hostile_client_tests {
@@ -185,6 +187,17 @@ struct HostileFixture : testing::InProcessDevServer {
                 const std::string& contentType = "application/json") {
         return caller.raw(method, caller.baseURL + path, std::move(body),
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
+    }
+    // An append creating a task in the project, as one whole request with the account's token.
+    std::string appendRequest() const {
+        const std::string body =
+            json{{"base_sequence", 0},
+                 {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
+                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "", WorkStatus::backlog, ""})},
+                 {"producer_contract", "dovede.lifecycle.v2"}}
+                .dump();
+        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
     // Announces an upload of `size` bytes of the type, as "attachment.1".
     Answer startUpload(std::size_t size, const std::string& contentType) {
@@ -529,15 +542,7 @@ TEST(DevServerHostileClients, AConnectionToldToComeBackLaterIsReadAgainOnlyThen)
         options.appendsWaitingPerAccount = 0;
         options.connectionClock = [&clock] { return clock.now(); };
     });
-    const std::string body = json{{"base_sequence", 0},
-                                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
-                                                  WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "",
-                                                  WorkStatus::backlog, ""})},
-                                  {"producer_contract", "dovede.lifecycle.v2"}}
-                                 .dump();
-    const std::string append = "POST " + f.projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                               f.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string append = f.appendRequest();
     RawConnection flooding(f.port());
     ASSERT_TRUE(flooding.send(append));
     const std::string refused = flooding.receive(2s);
@@ -998,56 +1003,78 @@ TEST(DevServerHostileClients, AnAgentsEndpointIsReachedWhateverTheFormOfItsTarge
     }
 }
 
-TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerPeer) {
-    const std::size_t body = 600 * 1024;
+// Large bodies held in memory count against their account's share as declared (its next
+// is refused before its body is read, another account's is let in), and against the whole
+// as their bytes arrive (a body whose bytes would pass it is cut).
+TEST(DevServerHostileClients, BodiesHeldInMemoryHaveACapWholeAndPerAccount) {
+    const int tasks = 1500;
+    const std::string share = testing::localShareOf("held", tasks, std::string(900, 'n')).dump();
+    ASSERT_GT(share.size(), 1024u * 1024u);
+    ASSERT_LT(share.size(), 2u * 1024u * 1024u);
     struct Case {
         std::string name;
         std::size_t whole;
-        std::size_t perPeer;
-        // Whether a second such body from another address is let in.
-        bool otherPeerLetIn;
+        std::size_t perAccount;
+        // Whether the account's second body is let in, and another account's body whole.
+        bool secondLetIn;
+        bool otherTakenWhole;
     };
     const std::vector<Case> cases = {
-        {"one address's share", 8 * 1024 * 1024, 1024 * 1024, true},
-        {"the whole", 1024 * 1024, 8 * 1024 * 1024, false},
+        {"one account's share", 16 * 1024 * 1024, 2 * 1024 * 1024, false, true},
+        {"the whole", 2 * 1024 * 1024, 16 * 1024 * 1024, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A clock nobody moves: no body is cut off for stalling while the others are sent.
-        FrontEndTestClock clock;
-        HostileFixture f([&c, &clock](DevServerOptions& options) {
-            options.connectionClock = [&clock] { return clock.now(); };
+        testing::AccountGate gate;
+        HostileFixture f([&c, &gate](DevServerOptions& options) {
+            options.connections.bodyStallTimeout = 10s;
             options.connections.maximumBufferedBytes = c.whole;
-            options.connections.maximumBufferedBytesPerPeer = c.perPeer;
+            options.connections.maximumBufferedBytesPerHolder = c.perAccount;
             options.maximumShareBytes = 4 * 1024 * 1024;
+            options.beforeSharePiece = [&gate](const std::string& accountID) { gate.pass(accountID); };
         });
-        const std::string request = announce("POST", "/api/v1/workspaces/share-local-project", body,
-                                             "Authorization: Bearer " + f.token + "\r\nExpect: 100-continue\r\n");
-        // The server asks for the body once it has made room for it.
-        RawConnection first(f.port(), "127.0.0.2");
-        ASSERT_TRUE(first.send(request));
+        const Answer mallory = f.caller.call("GET", "/api/v1/auth/me", std::nullopt, f.token);
+        const Answer other = f.caller.signup("oscar@example.com");
+        ASSERT_EQ(other.status, 200);
+        const std::string otherToken = other.body["access_token"];
+        const auto request = [&](const std::string& token) {
+            return announce("POST", "/api/v1/workspaces/share-local-project", share.size(),
+                            "Authorization: Bearer " + token + "\r\nExpect: 100-continue\r\n");
+        };
+        // The first body arrives whole and is held in its route, its room still taken.
+        gate.close(mallory.body["user"]["id"]);
+        RawConnection first(f.port());
+        ASSERT_TRUE(first.send(request(f.token)));
         ASSERT_TRUE(first.receive(2s).starts_with("HTTP/1.1 100 Continue"));
+        ASSERT_TRUE(first.send(share));
+        ASSERT_TRUE(gate.waitForWaiting(1, 10s)) << "the first share did not reach its route";
 
-        RawConnection second(f.port(), "127.0.0.2");
-        ASSERT_TRUE(second.send(request));
-        const std::string busy = second.receive(2s);
-        EXPECT_EQ(statusOf(busy), 503) << busy;
-        EXPECT_EQ(headerOf(busy, "Retry-After"), "1");
-        EXPECT_EQ(headerOf(busy, "Connection"), "close");
-        expectErrorBody(bodyOf(busy));
+        RawConnection second(f.port());
+        ASSERT_TRUE(second.send(request(f.token)));
+        const std::string secondAnswer = second.receive(2s);
+        EXPECT_EQ(secondAnswer.starts_with("HTTP/1.1 100 Continue"), c.secondLetIn) << secondAnswer.substr(0, 300);
+        if (!c.secondLetIn) {
+            EXPECT_EQ(statusOf(secondAnswer), 503) << secondAnswer;
+            EXPECT_EQ(headerOf(secondAnswer, "Retry-After"), "1");
+            EXPECT_EQ(headerOf(secondAnswer, "Connection"), "close");
+            expectErrorBody(bodyOf(secondAnswer));
+        }
 
-        RawConnection elsewhere(f.port(), "127.0.0.3");
-        ASSERT_TRUE(elsewhere.send(request));
-        const std::string answer = elsewhere.receive(2s);
-        EXPECT_EQ(answer.starts_with("HTTP/1.1 100 Continue"), c.otherPeerLetIn) << answer;
+        RawConnection elsewhere(f.port());
+        ASSERT_TRUE(elsewhere.send(request(otherToken)));
+        ASSERT_TRUE(elsewhere.receive(2s).starts_with("HTTP/1.1 100 Continue"));
+        (void)elsewhere.send(share);
+        const std::string elsewhereAnswer = elsewhere.receive(5s);
+        EXPECT_EQ(statusOf(elsewhereAnswer), c.otherTakenWhole ? 200 : 503) << elsewhereAnswer.substr(0, 300);
 
         // Once the first body is answered, its room is free again.
-        ASSERT_TRUE(first.send("{\"note\":\"" + std::string(body - 11, 'x') + "\"}"));
-        EXPECT_EQ(statusOf(first.receive(5s)), 422);
-        RawConnection third(f.port(), "127.0.0.2");
-        ASSERT_TRUE(third.send(request));
-        const std::string again = third.receive(2s);
-        EXPECT_TRUE(again.starts_with("HTTP/1.1 100 Continue")) << again;
+        gate.open();
+        EXPECT_EQ(statusOf(first.receive(5s)), 200);
+        RawConnection third(f.port());
+        ASSERT_TRUE(third.send(request(otherToken)));
+        ASSERT_TRUE(third.receive(2s).starts_with("HTTP/1.1 100 Continue"));
+        ASSERT_TRUE(third.send(share));
+        EXPECT_EQ(statusOf(third.receive(5s)), 200);
         expectAnswersAnotherClient(f.port());
     }
 }
@@ -1076,27 +1103,221 @@ TEST(DevServerHostileClients, AnObjectsBytesGoToDiskNotToTheMemoryCap) {
     expectAnswersAnotherClient(f.port());
 }
 
-TEST(DevServerHostileClients, OneAddressHoldsABoundedNumberOfConnections) {
+// ---- Bounds that hold on loopback, where every client shares one address
+
+TEST(DevServerHostileClients, AnAccountHoldsABoundedNumberOfConnectionsAndOthersAreNotCountedWithIt) {
     HostileFixture f([](DevServerOptions& options) {
-        options.connections.maximumConnectionsPerPeer = 4;
+        options.connections.maximumConnectionsPerAccount = 4;
         options.connections.idleTimeout = 30s;
     });
+    const Answer other = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(other.status, 200);
+    const auto me = [](const std::string& token) {
+        return "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+    };
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<RawConnection>(f.port(), "127.0.0.4"));
-        ASSERT_TRUE(held.back()->connected());
+        held.push_back(std::make_unique<RawConnection>(f.port()));
+        ASSERT_TRUE(held.back()->send(me(f.token)));
+        ASSERT_EQ(statusOf(held.back()->receive(2s)), 200);
     }
-    RawConnection over(f.port(), "127.0.0.4");
-    ASSERT_TRUE(over.connected());
+    RawConnection over(f.port());
+    ASSERT_TRUE(over.send(me(f.token)));
     const std::string refused = over.receive(2s);
     EXPECT_EQ(statusOf(refused), 503) << refused;
     EXPECT_EQ(headerOf(refused, "Retry-After"), "1");
-    expectErrorBody(bodyOf(refused));
-    // The address's held connections are still served, and other addresses are not counted
-    // with it.
-    ASSERT_TRUE(held.front()->send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
-    EXPECT_EQ(statusOf(held.front()->receive(2s)), 401);
+    EXPECT_EQ(bodyOf(refused)["detail"]["code"], "too_many_connections") << refused;
+    // The account's held connections are still served; another account's and callers
+    // without a token are not counted with it.
+    ASSERT_TRUE(held.front()->send(me(f.token)));
+    EXPECT_EQ(statusOf(held.front()->receive(2s)), 200);
+    RawConnection elsewhere(f.port());
+    ASSERT_TRUE(elsewhere.send(me(other.body["access_token"])));
+    EXPECT_EQ(statusOf(elsewhere.receive(2s)), 200);
     expectAnswersAnotherClient(f.port());
+    // One it closes counts no more.
+    held.pop_back();
+    bool answered = false;
+    for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+        RawConnection again(f.port());
+        ASSERT_TRUE(again.send(me(f.token)));
+        answered = statusOf(again.receive(2s)) == 200;
+    }
+    EXPECT_TRUE(answered);
+}
+
+// Connections that send nothing, however many and however often reopened, keep nobody
+// out: past the pool of connections of no account the oldest idle ones make room.
+TEST(DevServerHostileClients, IdleConnectionsFromTheSameAddressRefuseNobody) {
+    struct Case {
+        std::string name;
+        std::size_t pool;
+        std::size_t idle;
+    };
+    const std::vector<Case> cases = {
+        {"more than an address could hold before", 512, 300},
+        {"past the pool", 16, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileFixture f([&c](DevServerOptions& options) {
+            options.connections.maximumUnclaimedConnections = c.pool;
+            options.connections.idleTimeout = 30s;
+        });
+        const Answer other = f.caller.signup("oscar@example.com");
+        ASSERT_EQ(other.status, 200);
+        const std::string otherToken = other.body["access_token"];
+        std::vector<std::unique_ptr<RawConnection>> idle;
+        for (std::size_t i = 0; i < c.idle; ++i) {
+            idle.push_back(std::make_unique<RawConnection>(f.port()));
+            ASSERT_TRUE(idle.back()->connected());
+        }
+        for (int round = 0; round < 3; ++round) {
+            const Answer me = f.caller.call("GET", "/api/v1/auth/me", std::nullopt, otherToken);
+            EXPECT_EQ(me.status, 200) << me.text;
+        }
+        expectAnswersAnotherClient(f.port());
+        if (c.idle > c.pool) {
+            // The oldest went first.
+            EXPECT_TRUE(idle.front()->closedWithin(2s));
+        }
+    }
+}
+
+// An account told to come back later with an append has its next appends wait for that
+// rest, whatever connection they come by (a new one for each, as one-shot clients send),
+// holding no worker; a client hanging up meanwhile ends its connection at once, so a flood
+// of them counts nothing after.
+TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConnection) {
+    FrontEndTestClock clock;
+    HostileFixture f([&clock](DevServerOptions& options) {
+        options.appendsPerAccount = 0;
+        options.appendsWaitingPerAccount = 0;
+        options.connections.maximumConnectionsPerAccount = 8;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
+    const Answer other = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(other.status, 200);
+    const std::string append = f.appendRequest();
+    RawConnection first(f.port());
+    ASSERT_TRUE(first.send(append));
+    EXPECT_EQ(statusOf(first.receive(2s)), 429);
+
+    // The same append on a new connection waits for the rest, unanswered.
+    RawConnection waiting(f.port());
+    ASSERT_TRUE(waiting.send(append));
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(waiting.readable());
+    // More than one address could have open before, more than the account may: each sent
+    // and hung up on during the rest.
+    for (int i = 0; i < 300; ++i) {
+        RawConnection oneShot(f.port());
+        ASSERT_TRUE(oneShot.send(append));
+    }
+    // Other accounts' requests are answered meanwhile, and the account's own once the loop
+    // has seen its clients hang up.
+    EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, other.body["access_token"]).status, 200);
+    long own = 0;
+    for (int attempt = 0; attempt < 200 && own != 200; ++attempt) {
+        own = f.caller.call("GET", "/api/v1/auth/me", std::nullopt, f.token).status;
+    }
+    EXPECT_EQ(own, 200);
+    EXPECT_FALSE(waiting.readable());
+    clock.pass(1s);
+    EXPECT_EQ(statusOf(waiting.receive(3s)), 429);
+}
+
+// A body must keep arriving at a useful rate: one sent a byte every few seconds is cut
+// once its window ends, and sign-ups are answered while such bodies are open.
+TEST(DevServerHostileClients, ATricklingBodyIsCutAndOthersAreAnsweredMeanwhile) {
+    FrontEndTestClock clock;
+    HostileFixture f([&clock](DevServerOptions& options) {
+        options.connections.bodyStallTimeout = 10s;
+        options.connections.bodyRateWindow = 10s;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
+    const std::string declared = announce("POST", "/api/v1/workspaces/share-local-project", 64 * 1024 * 1024,
+                                          "Authorization: Bearer " + f.token + "\r\n");
+    std::vector<std::unique_ptr<RawConnection>> trickling;
+    for (int i = 0; i < 2; ++i) {
+        trickling.push_back(std::make_unique<RawConnection>(f.port()));
+        ASSERT_TRUE(trickling.back()->send(declared + "{"));
+    }
+    expectAnswersAnotherClient(f.port());
+    const Answer signedUp = f.caller.signup("oscar@example.com");
+    EXPECT_EQ(signedUp.status, 200) << signedUp.text;
+    const std::string otherToken = signedUp.body.value("access_token", "");
+    EXPECT_EQ(f.caller.call("PATCH", "/api/v1/account/profile", json{{"display_name", "Oscar"}}, otherToken).status, 200);
+
+    // A byte every five seconds: within the stall wait, far below the rate.
+    for (int i = 0; i < 2; ++i) {
+        clock.pass(5s);
+        for (auto& connection : trickling) (void)connection->send(" ");
+    }
+    for (auto& connection : trickling) {
+        const std::string answer = connection->receive(3s);
+        EXPECT_EQ(statusOf(answer), 408) << answer;
+        EXPECT_EQ(headerOf(answer, "Connection"), "close");
+        expectErrorBody(bodyOf(answer));
+    }
+    EXPECT_EQ(f.caller.signup("olga@example.com").status, 200);
+}
+
+// A request pipelined behind one refused early, its body read whole, is answered too.
+TEST(DevServerHostileClients, ARequestSentBehindAnAgentsRefusedRequestIsAnswered) {
+    HostileFixture f;
+    const std::string project = UUID::random().lowercaseString();
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}.dump();
+    const std::string refusedFirst = "POST /mcp/" + project + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + f.token + "\r\n\r\n";
+    RawConnection connection(f.port());
+    ASSERT_TRUE(connection.send(refusedFirst + me));
+    std::string answers = connection.receive(2s);
+    while (answers.find("HTTP/1.1", 1) == std::string::npos) {
+        const std::string more = connection.receive(2s);
+        if (more.empty()) break;
+        answers += more;
+    }
+    EXPECT_EQ(statusOf(answers), 401) << answers.substr(0, 400);
+    EXPECT_TRUE(headerOf(answers, "WWW-Authenticate").has_value()) << answers.substr(0, 400);
+    const auto second = answers.find("HTTP/1.1", 1);
+    ASSERT_NE(second, std::string::npos) << "the second request was not answered: " << answers.substr(0, 400);
+    EXPECT_EQ(statusOf(answers.substr(second)), 200);
+}
+
+// A header section past its limits on an MCP endpoint is refused with the challenge its
+// 401 carries, read from as much of the section as arrived.
+TEST(DevServerHostileClients, AnAgentsEndpointRefusesAnOversizedHeaderSectionWithItsChallenge) {
+    HostileFixture f;
+    const std::string project = UUID::random().lowercaseString();
+    const std::string canonical = "127.0.0.1:" + std::to_string(f.port());
+    std::string manyLines;
+    for (int i = 0; i < 150; ++i) manyLines += "A: b\r\n";
+    const std::string start = "POST /mcp/" + project + " HTTP/1.1\r\nHost: " + canonical + "\r\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"more lines than allowed", start + manyLines + "\r\n"},
+        {"one field too long", start + "X-Big: " + std::string(40 * 1024, 'a') + "\r\n\r\n"},
+        {"a header section that never ends", start + std::string(40 * 1024, 'a')},
+    };
+    for (const auto& [name, request] : cases) {
+        SCOPED_TRACE(name);
+        RawConnection connection(f.port());
+        (void)connection.send(request);
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 400);
+        EXPECT_EQ(headerOf(answer, "WWW-Authenticate"),
+                  "Bearer resource_metadata=\"http://" + canonical + "/.well-known/oauth-protected-resource/mcp/" +
+                      project + "\"")
+            << answer.substr(0, 400);
+        expectErrorBody(bodyOf(answer));
+    }
+    // Other routes' refusals carry no challenge.
+    RawConnection plain(f.port());
+    (void)plain.send("GET /api/v1/auth/me HTTP/1.1\r\n" + manyLines + "\r\n");
+    const std::string answer = plain.receive(2s);
+    EXPECT_EQ(statusOf(answer), 431);
+    EXPECT_FALSE(headerOf(answer, "WWW-Authenticate").has_value());
 }
 
 }  // namespace dev_server_hostile_client_tests

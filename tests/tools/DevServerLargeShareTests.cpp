@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -63,10 +64,11 @@ struct Account {
 
 // A body counts as large from 64 KiB, so a share of two hundred tasks is one.
 struct ShareFixture : testing::InProcessDevServer {
-    explicit ShareFixture(ShareGate& gate)
-        : InProcessDevServer([&gate](DevServerOptions& options) {
+    explicit ShareFixture(ShareGate& gate, std::function<void(DevServerOptions&)> more = {})
+        : InProcessDevServer([&gate, more](DevServerOptions& options) {
               options.connections.largeBodyBytes = 64 * 1024;
               options.beforeSharePiece = [&gate](const std::string& accountID) { gate.pass(accountID); };
+              if (more) more(options);
           }) {}
 
     Account account(const std::string& email) {
@@ -255,6 +257,93 @@ TEST(DevServerLargeShares, OthersAreServedWhileALongShareIsUnderWay) {
     sharer.join();
     ASSERT_EQ(bobs.status, 200) << bobs.text.substr(0, 300);
     EXPECT_EQ(f.workspacesOf(bob).size(), 1u);
+}
+
+// The share turns are handed across accounts: once every turn is taken, an account told
+// to come back is let in before one that was not waiting, the longest waiting first; one
+// that never comes back keeps a turn from the others only a short while.
+TEST(DevServerLargeShares, ShareTurnsAreHandedAcrossAccountsInTurn) {
+    ShareGate gate;
+    std::atomic<std::int64_t> elapsed{0};
+    ShareFixture f(gate, [&elapsed](DevServerOptions& options) {
+        options.connections.largeBodiesAtOnce = 2;
+        options.connections.largeBodiesPerHolder = 2;
+        options.connections.largeBodyTurnKept = 5s;
+        options.connectionClock = [&elapsed] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed.load())); };
+    });
+    const Account bob = f.account("bob@example.com");
+    const Account amy = f.account("amy@example.com");
+    const Account zed = f.account("zed@example.com");
+    const Account ned = f.account("ned@example.com");
+    const auto share = [&](const Account& who, const std::string& name) {
+        return f.caller.call("POST", sharePath, shareOf(name, 200), who.token).status;
+    };
+
+    // bob holds every turn; zed and then amy are told to come back.
+    gate.close(bob.id);
+    std::vector<Answer> held(2);
+    std::vector<std::thread> sharers;
+    for (std::size_t index = 0; index < held.size(); ++index) {
+        sharers.push_back(f.shareAside(bob, "bob." + std::to_string(index), 200, held[index]));
+    }
+    ASSERT_TRUE(gate.waitForWaiting(2, 10s)) << "bob's two shares did not start";
+    EXPECT_EQ(share(zed, "zed.0"), 503);
+    elapsed += 100;
+    EXPECT_EQ(share(amy, "amy.0"), 503);
+    gate.open();
+    for (auto& sharer : sharers) sharer.join();
+    for (const auto& answer : held) EXPECT_EQ(answer.status, 200) << answer.text.substr(0, 300);
+
+    // Both turns are free, and two accounts wait for them: bob, back at once, is not let in
+    // ahead of them.
+    EXPECT_EQ(share(bob, "bob.again"), 503);
+    EXPECT_EQ(share(amy, "amy.0"), 200);
+    EXPECT_EQ(share(zed, "zed.0"), 200);
+    // bob waits now. With one turn held by amy, ned, who never waited, comes after him.
+    gate.close(amy.id);
+    Answer amys;
+    std::thread amySharing = f.shareAside(amy, "amy.1", 200, amys);
+    ASSERT_TRUE(gate.waitForWaiting(1, 10s)) << "amy's share did not start";
+    EXPECT_EQ(share(ned, "ned.0"), 503);
+    EXPECT_EQ(share(bob, "bob.again"), 200);
+
+    // ned never comes back: once he has not for the time a waiting account is kept in mind,
+    // others are let in again.
+    EXPECT_EQ(share(zed, "zed.1"), 503);
+    elapsed += 5'000;
+    EXPECT_EQ(share(zed, "zed.1"), 200);
+    gate.open();
+    amySharing.join();
+    EXPECT_EQ(amys.status, 200) << amys.text.substr(0, 300);
+    EXPECT_EQ(f.workspacesOf(bob).size(), 3u);
+}
+
+// One account's requests take at most their share of the workers: with two workers and one
+// of its shares held in its route, its next request waits for its own to end, and another
+// account's are answered meanwhile.
+TEST(DevServerLargeShares, OneAccountsRequestsLeaveWorkersForOthers) {
+    ShareGate gate;
+    ShareFixture f(gate, [](DevServerOptions& options) { options.connections.workers = 2; });
+    const Account bob = f.account("bob@example.com");
+    const Account zed = f.account("zed@example.com");
+
+    gate.close(bob.id);
+    Answer first;
+    Answer second;
+    std::thread sharer = f.shareAside(bob, "bob.0", 200, first);
+    ASSERT_TRUE(gate.waitForWaiting(1, 10s)) << "bob's share did not start";
+    std::thread another = f.shareAside(bob, "bob.1", 200, second);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(f.caller.call("GET", "/api/v1/auth/me", std::nullopt, zed.token).status, 200);
+        EXPECT_EQ(f.caller.call("GET", "/api/v1/workspaces", std::nullopt, zed.token).status, 200);
+    }
+    // bob's second share has not reached its route: it waits for a worker of his.
+    EXPECT_FALSE(gate.waitForWaiting(2, 200ms));
+    gate.open();
+    sharer.join();
+    another.join();
+    EXPECT_EQ(first.status, 200) << first.text.substr(0, 300);
+    EXPECT_EQ(second.status, 200) << second.text.substr(0, 300);
 }
 
 }  // namespace dev_server_large_share_tests

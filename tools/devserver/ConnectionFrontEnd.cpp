@@ -3,6 +3,9 @@
 #include "core/support/files/LargeBlocks.hpp"
 
 #include "devserver/front/ConnectionRest.hpp"
+#include "devserver/front/HolderLine.hpp"
+#include "devserver/front/HolderLoad.hpp"
+#include "devserver/front/LargeBodyTurns.hpp"
 #include "devserver/front/LaterAnswer.hpp"
 #include "devserver/front/RequestTarget.hpp"
 
@@ -145,70 +148,6 @@ const char* reasonPhrase(int status) {
     }
 }
 
-// What the connections of each peer address hold: how many are open and the bytes of
-// their bodies kept in memory, and those bytes across all peers. Used from the accepting
-// thread, the loop and the workers.
-class PeerLoad {
-public:
-    explicit PeerLoad(const ConnectionLimits& limits) : limits_(limits) {}
-
-    // False when the peer already has as many connections open as it may.
-    bool addConnection(const std::string& peer) {
-        std::lock_guard lock(mutex_);
-        auto& load = peers_[peer];
-        if (load.connections >= limits_.maximumConnectionsPerPeer) {
-            forgetIfIdle(peer);
-            return false;
-        }
-        ++load.connections;
-        return true;
-    }
-    void removeConnection(const std::string& peer) {
-        std::lock_guard lock(mutex_);
-        auto found = peers_.find(peer);
-        if (found == peers_.end()) return;
-        --found->second.connections;
-        forgetIfIdle(peer);
-    }
-    // False, holding nothing, when the bytes would pass the peer's share or the whole.
-    bool reserve(const std::string& peer, std::size_t bytes) {
-        std::lock_guard lock(mutex_);
-        auto& load = peers_[peer];
-        if (bytes > limits_.maximumBufferedBytes - std::min(total_, limits_.maximumBufferedBytes) ||
-            bytes > limits_.maximumBufferedBytesPerPeer - std::min(load.bytes, limits_.maximumBufferedBytesPerPeer)) {
-            forgetIfIdle(peer);
-            return false;
-        }
-        load.bytes += bytes;
-        total_ += bytes;
-        return true;
-    }
-    void release(const std::string& peer, std::size_t bytes) {
-        if (bytes == 0) return;
-        std::lock_guard lock(mutex_);
-        auto found = peers_.find(peer);
-        if (found == peers_.end()) return;
-        found->second.bytes -= bytes;
-        total_ -= bytes;
-        forgetIfIdle(peer);
-    }
-
-private:
-    struct Load {
-        std::size_t connections = 0;
-        std::size_t bytes = 0;
-    };
-    void forgetIfIdle(const std::string& peer) {
-        auto found = peers_.find(peer);
-        if (found != peers_.end() && found->second.connections == 0 && found->second.bytes == 0) peers_.erase(found);
-    }
-
-    const ConnectionLimits& limits_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Load> peers_;
-    std::size_t total_ = 0;
-};
-
 // A body being written to disk as it arrives: a file with no name, gone once closed.
 class SpoolFile {
 public:
@@ -279,8 +218,13 @@ struct Connection {
     bool bodyBegun = false;
     // Whether `FrontEndHooks::gate` already let the request by (at its admission).
     bool gated = false;
-    // The body's bytes reserved in memory, or the file it is written to and how much of it is.
+    // A large body's declared bytes reserved against its holder's share (`reservedBy`), and
+    // its bytes counted against the server's whole as they arrived; or the file it is
+    // written to and how much of it is.
     std::size_t reserved = 0;
+    std::string reservedBy;
+    std::size_t arrivedCounted = 0;
+    bool largeInMemory = false;
     SpoolFile spool;
     std::size_t spooled = 0;
     Phase phase = Phase::waiting;
@@ -296,9 +240,18 @@ struct Connection {
     std::string localIP;
     int localPort = 0;
 
-    PeerLoad& load;
-    // Whether the connection counts among its peer's open ones.
+    HolderLoad& load;
+    // Whether the connection counts among the open ones, and whose it is (see
+    // `FrontEndHooks::holder`; "" until a request names an account).
     bool counted = false;
+    std::string holder;
+    // The order connections arrived in, to let the oldest of no account go first.
+    std::uint64_t serial = 0;
+    // The body's rate window (see `ConnectionLimits::minimumBodyBytesPerSecond`): when it
+    // ends, the bytes it needs by then, and those that arrived in it.
+    Clock::time_point rateWindowEnd;
+    std::size_t rateWindowNeeds = 0;
+    std::size_t rateWindowBytes = 0;
 
     // An answer written later (phase `writing`): its body, the bytes made and not yet all
     // sent, whether the body has made its last piece, and whether the connection closes
@@ -311,7 +264,7 @@ struct Connection {
     // Its next request is read only from then on (`restConnectionAfterAnswer`).
     std::optional<Clock::time_point> restUntil;
 
-    Connection(int socket, PeerLoad& peers) : fd(socket), load(peers) {
+    Connection(int socket, HolderLoad& holders) : fd(socket), load(holders) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIP, remotePort);
@@ -323,11 +276,19 @@ struct Connection {
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
         dropBody();
-        if (counted) load.removeConnection(remoteIP);
+        if (counted) load.close(holder);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
-    void releaseReservation() { load.release(remoteIP, std::exchange(reserved, 0)); }
+    void releaseReservation() {
+        load.release(reservedBy, std::exchange(reserved, 0));
+        load.leave(std::exchange(arrivedCounted, 0));
+        largeInMemory = false;
+    }
+    // The body's bytes arrived so far.
+    std::size_t bodyReceived() const {
+        return spool.isOpen() ? spooled : buffer.size() - std::min(buffer.size(), headerEnd);
+    }
     // Lets go of what the body holds: its reservation and its file.
     void dropBody() {
         releaseReservation();
@@ -485,7 +446,14 @@ private:
 class FrontEndServer final : public httplib::Server {
 public:
     FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks)
-        : limits_(limits), hooks_(std::move(hooks)), peerLoad_(limits_) {
+        : limits_(limits),
+          hooks_(std::move(hooks)),
+          holderLoad_(HolderLoad::Bounds{limits_.maximumConnections, limits_.maximumConnectionsPerAccount,
+                                         limits_.maximumUnclaimedConnections, limits_.maximumBufferedBytes,
+                                         limits_.maximumBufferedBytesPerHolder}),
+          largeBodyTurns_(LargeBodyTurns::Bounds{limits_.largeBodiesAtOnce, limits_.largeBodiesPerHolder,
+                                                 limits_.largeBodyTurnKept}),
+          line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2)) {
         LargeBlocks::keepMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
@@ -512,12 +480,13 @@ private:
         ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        auto connection = std::make_unique<Connection>(socket, peerLoad_);
-        connection->counted = peerLoad_.addConnection(connection->remoteIP);
+        auto connection = std::make_unique<Connection>(socket, holderLoad_);
+        connection->counted = holderLoad_.open();
+        connection->serial = ++accepted_;
         if (!connection->counted) {
             // Told so and closed; it lingers like any refusal, so the client reads the answer.
             const std::string text = answerText(
-                {503, "Too many connections from this address. Try again shortly.", "too_many_connections", 1});
+                {503, "The server has too many connections open. Try again shortly.", "too_many_connections", 1});
             sendAll(connection->fd, text.data(), text.size(), std::chrono::milliseconds(0));
             connection->phase = Phase::draining;
         }
@@ -561,7 +530,7 @@ private:
         for (auto& worker : workers_) worker.join();
         workers_.clear();
         std::lock_guard lock(mutex_);
-        jobs_.clear();
+        line_.clear();
         arrivals_.clear();
         ::close(epoll_);
         ::close(wake_);
@@ -600,8 +569,13 @@ private:
                 }
                 if (auto found = connections_.find(fd); found != connections_.end()) {
                     attend(*found->second);
-                } else {
-                    dropGoneResting(fd);
+                } else if (auto rested = resting_.find(fd); rested != resting_.end()) {
+                    // Its client hung up while it rested: it counts no more, at once.
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    resting_.erase(rested);
+                } else if (auto held = heldBack_.find(fd); held != heldBack_.end()) {
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    heldBack_.erase(held);
                 }
             }
             wakeRested();
@@ -609,6 +583,7 @@ private:
         }
         connections_.clear();
         resting_.clear();
+        heldBack_.clear();
     }
 
     int waitMilliseconds() const {
@@ -616,7 +591,8 @@ private:
         const auto current = now();
         auto nearest = current + std::chrono::seconds(1);
         for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
-        for (const auto& connection : resting_) nearest = std::min(nearest, *connection->restUntil);
+        for (const auto& [fd, connection] : resting_) nearest = std::min(nearest, *connection->restUntil);
+        for (const auto& [fd, held] : heldBack_) nearest = std::min(nearest, held.until);
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
@@ -630,16 +606,47 @@ private:
         for (auto& connection : arrived) {
             if (connection->phase == Phase::waiting && connection->restUntil) {
                 // Not read while it rests: what its client sends waits in its socket. Only
-                // its hanging up is watched, so a client that went does not keep its place
-                // among its peer's connections until the rest ends.
+                // its client hanging up is watched for, so it stops counting at once.
                 epoll_event event{};
                 event.events = EPOLLRDHUP;
                 event.data.fd = connection->fd;
                 ::epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->fd, &event);
-                resting_.push_back(std::move(connection));
+                const int fd = connection->fd;
+                resting_[fd] = std::move(connection);
                 continue;
             }
             watch(std::move(connection));
+        }
+        makeRoomForNewcomers();
+    }
+
+    // Past the pool of connections of no account, the oldest of them that is idle, reading
+    // its header section or closing is let go: a newcomer always gets in, and one that
+    // sends its request at once is never the oldest.
+    void makeRoomForNewcomers() {
+        while (holderLoad_.unclaimedOverfull() && !unclaimedOrder_.empty()) {
+            const auto [serial, fd] = unclaimedOrder_.front();
+            unclaimedOrder_.pop_front();
+            const auto found = connections_.find(fd);
+            if (found == connections_.end()) continue;
+            const Connection& connection = *found->second;
+            if (connection.serial != serial || !connection.holder.empty() ||
+                (connection.phase != Phase::waiting && connection.phase != Phase::header &&
+                 connection.phase != Phase::draining)) {
+                continue;
+            }
+            close(*found->second);
+        }
+        // Entries of connections gone or claimed are dropped as they come to the front; the
+        // list is rebuilt when they would outnumber the living.
+        if (unclaimedOrder_.size() > 4 * std::max<std::size_t>(limits_.maximumUnclaimedConnections, connections_.size())) {
+            unclaimedOrder_.clear();
+            std::vector<std::pair<std::uint64_t, int>> living;
+            for (const auto& [fd, connection] : connections_) {
+                if (connection->holder.empty()) living.emplace_back(connection->serial, fd);
+            }
+            std::ranges::sort(living);
+            unclaimedOrder_.assign(living.begin(), living.end());
         }
     }
 
@@ -647,19 +654,28 @@ private:
     void wakeRested() {
         const auto reached = now();
         std::vector<std::unique_ptr<Connection>> rested;
-        std::erase_if(resting_, [&](std::unique_ptr<Connection>& connection) {
-            if (*connection->restUntil > reached) return false;
-            connection->restUntil.reset();
-            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection->fd, nullptr);
-            rested.push_back(std::move(connection));
-            return true;
-        });
+        for (auto entry = resting_.begin(); entry != resting_.end();) {
+            if (*entry->second->restUntil > reached) {
+                ++entry;
+                continue;
+            }
+            entry->second->restUntil.reset();
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, entry->first, nullptr);
+            rested.push_back(std::move(entry->second));
+            entry = resting_.erase(entry);
+        }
         for (auto& connection : rested) watch(std::move(connection));
-    }
-
-    // A resting connection whose client hung up (or whose socket failed) is closed.
-    void dropGoneResting(int fd) {
-        std::erase_if(resting_, [fd](const std::unique_ptr<Connection>& connection) { return connection->fd == fd; });
+        std::vector<Job> due;
+        for (auto entry = heldBack_.begin(); entry != heldBack_.end();) {
+            if (entry->second.until > reached) {
+                ++entry;
+                continue;
+            }
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, entry->first, nullptr);
+            due.push_back(std::move(entry->second.job));
+            entry = heldBack_.erase(entry);
+        }
+        for (auto& job : due) push(std::move(job));
     }
 
     // The loop watches the connection from now on, in the phase it is in.
@@ -674,6 +690,7 @@ private:
             // The wait starts once the loop watches the connection, not when it was
             // accepted or answered: the loop may have been busy in between.
             kept.deadline = now() + limits_.idleTimeout;
+            if (kept.holder.empty()) unclaimedOrder_.emplace_back(kept.serial, fd);
         } else if (kept.phase == Phase::body) {
             // Back from its admission: the body's wait starts now.
             kept.deadline = now() + limits_.bodyStallTimeout;
@@ -775,7 +792,15 @@ private:
             // connection lingers, so the answer is read rather than reset); an idle or
             // closing connection just closes, and so does one whose client took nothing of
             // its answer for the write wait.
-            if (connection.phase == Phase::header || connection.phase == Phase::body) {
+            if (connection.phase == Phase::body && connection.bodyBegun && connection.rateWindowEnd <= reached) {
+                // A window of its body ended: enough arrived in it, and the next begins, or
+                // the body is too slow to keep.
+                if (connection.rateWindowBytes >= connection.rateWindowNeeds) {
+                    startRateWindow(connection);
+                    continue;
+                }
+                refuse(connection, {408, "The request's body arrived too slowly.", "request_timeout"});
+            } else if (connection.phase == Phase::header || connection.phase == Phase::body) {
                 refuse(connection, {408, "The request did not arrive in time.", "request_timeout"});
             } else {
                 close(connection);
@@ -824,8 +849,9 @@ private:
             if (wanted == 0) break;
             const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
             if (count > 0) {
+                if (connection.phase == Phase::body) connection.rateWindowBytes += static_cast<std::size_t>(count);
                 if (connection.phase != Phase::draining && !keep(connection, chunk, static_cast<std::size_t>(count))) {
-                    refuse(connection, spoolFailure());
+                    refuse(connection, connection.spool.isOpen() ? spoolFailure() : tooManyBodies());
                 }
                 taken += static_cast<std::size_t>(count);
                 progressed = true;
@@ -840,9 +866,7 @@ private:
             // The client finished sending: a whole request it sent is still answered.
             ended = true;
         }
-        if (progressed && connection.phase == Phase::body) {
-            connection.deadline = now() + limits_.bodyStallTimeout;
-        }
+        if (progressed && connection.phase == Phase::body) setBodyDeadline(connection);
         const int fd = connection.fd;
         advance(connection);
         if (ended) {
@@ -860,11 +884,17 @@ private:
         connection.deadline = now() + lingerTime;
     }
 
-    // Received bytes into the request: its file for a body written to one, else memory.
+    // Received bytes into the request: its file for a body written to one, else memory
+    // (a large body's bytes counted against the whole as they arrive). False when there is
+    // no room for them.
     static bool keep(Connection& connection, const char* data, std::size_t size) {
         if (connection.phase == Phase::body && connection.spool.isOpen()) {
             connection.spooled += size;
             return connection.spool.append(data, size);
+        }
+        if (connection.phase == Phase::body && connection.largeInMemory) {
+            if (!connection.load.arrive(size)) return false;
+            connection.arrivedCounted += size;
         }
         connection.buffer.append(data, size);
         return true;
@@ -872,6 +902,28 @@ private:
 
     static EarlyAnswer spoolFailure() {
         return {503, "The server could not keep the request's body. Try again shortly.", "server_busy", 1};
+    }
+
+    static EarlyAnswer tooManyBodies() {
+        return {503, "The server is holding too many request bodies. Try again shortly.", "server_busy", 1};
+    }
+
+    // A body being read must arrive by the sooner of its stall wait and its rate window's end.
+    void setBodyDeadline(Connection& connection) const {
+        connection.deadline = now() + limits_.bodyStallTimeout;
+        if (connection.bodyBegun) connection.deadline = std::min(connection.deadline, connection.rateWindowEnd);
+    }
+
+    // The next window of the body's rate: by its end, at least the least rate's bytes, or
+    // the rest of the body when less is left.
+    void startRateWindow(Connection& connection) const {
+        const auto seconds = std::chrono::duration<double>(limits_.bodyRateWindow).count();
+        const auto needed = static_cast<std::size_t>(seconds * static_cast<double>(limits_.minimumBodyBytesPerSecond));
+        const std::size_t left = connection.bodyLength - std::min(connection.bodyLength, connection.bodyReceived());
+        connection.rateWindowEnd = now() + limits_.bodyRateWindow;
+        connection.rateWindowNeeds = std::min(needed, left);
+        connection.rateWindowBytes = 0;
+        setBodyDeadline(connection);
     }
 
     // Moves the connection on with what it has received and hands a whole request to the
@@ -903,16 +955,26 @@ private:
             if (!findHeaderEnd(connection)) {
                 if (connection.lines > limits_.maximumHeaderLines ||
                     connection.buffer.size() > limits_.maximumHeaderBytes) {
-                    refuse(connection, tooLargeHeader());
+                    refuse(connection, tooLargeHeader(connection));
                     return {Kind::refused};
                 }
                 return {Kind::incomplete};
             }
             if (connection.lines > limits_.maximumHeaderLines || connection.headerEnd > limits_.maximumHeaderBytes) {
-                refuse(connection, tooLargeHeader());
+                refuse(connection, tooLargeHeader(connection));
                 return {Kind::refused};
             }
-            readHead(connection);
+            readHead(connection, connection.headerEnd);
+            // The connection is its holder's from this request on.
+            const std::string holder = hooks_.holder ? hooks_.holder(connection.head) : std::string();
+            if (connection.counted && holder != connection.holder) {
+                if (!connection.load.claim(connection.holder, holder)) {
+                    refuse(connection, {503, "This account has too many connections open. Try again shortly.",
+                                        "too_many_connections", 1});
+                    return {Kind::refused};
+                }
+                connection.holder = holder;
+            }
             const auto length = connection.head.header("Content-Length");
             const bool chunked = connection.head.header("Transfer-Encoding").has_value();
             std::optional<std::size_t> declared;
@@ -957,6 +1019,7 @@ private:
     bool beginBody(Connection& connection) const {
         connection.bodyBegun = true;
         if (connection.bodyLength == 0) return true;
+        startRateWindow(connection);
         if (!receivedWhole(connection) && hooks_.spoolsBody && hooks_.spoolsBody(connection.head)) {
             connection.spool = SpoolFile(hooks_.spoolFolder);
             const std::size_t arrived = connection.buffer.size() - connection.headerEnd;
@@ -968,20 +1031,46 @@ private:
             refuse(connection, spoolFailure());
             return false;
         }
-        if (!connection.load.reserve(connection.remoteIP, connection.bodyLength)) {
-            refuse(connection, {503, "The server is holding too many request bodies. Try again shortly.",
-                                "server_busy", 1});
-            return false;
+        // A small body is bounded by its route's limit and the connections; a large one takes
+        // room of its holder's share up front and of the whole as it arrives.
+        if (connection.bodyLength >= limits_.largeBodyBytes) {
+            const std::size_t arrived = connection.buffer.size() - connection.headerEnd;
+            // One that could never fit in the whole is refused unread.
+            if (connection.bodyLength > limits_.maximumBufferedBytes ||
+                !connection.load.reserve(connection.holder, connection.bodyLength)) {
+                refuse(connection, tooManyBodies());
+                return false;
+            }
+            connection.reserved = connection.bodyLength;
+            connection.reservedBy = connection.holder;
+            connection.largeInMemory = true;
+            if (!connection.load.arrive(arrived)) {
+                refuse(connection, tooManyBodies());
+                return false;
+            }
+            connection.arrivedCounted = arrived;
         }
-        connection.reserved = connection.bodyLength;
         // Its room is taken at once: growing by doubling would copy what had arrived, tens of
         // MiB for a long body, on the loop that every other connection waits for.
         connection.buffer.reserve(connection.headerEnd + connection.bodyLength);
         return true;
     }
 
-    static EarlyAnswer tooLargeHeader() {
-        return {431, "The request's header fields are too large.", "request_header_too_large", std::nullopt};
+    // The refusal of a header section past its limits, with the fields the route would
+    // send, read from as much of the section as arrived (the request line, and each whole
+    // field line within the limits).
+    EarlyAnswer tooLargeHeader(Connection& connection) const {
+        EarlyAnswer refusal{431, "The request's header fields are too large.", "request_header_too_large", std::nullopt};
+        if (!hooks_.headerRefusalFields) return refusal;
+        std::size_t read = std::min(connection.buffer.size(), limits_.maximumHeaderBytes);
+        // Up to the end of the last whole line, or all of a request line not yet ended.
+        if (const auto end = connection.buffer.rfind('\n', read == 0 ? 0 : read - 1); end != std::string::npos) {
+            read = end + 1;
+        }
+        connection.head = {};
+        readHead(connection, read);
+        refusal.fields = hooks_.headerRefusalFields(connection.head);
+        return refusal;
     }
 
     // Whether the blank line ending the header section has arrived; counts lines on the way.
@@ -1003,8 +1092,8 @@ private:
         }
     }
 
-    static void readHead(Connection& connection) {
-        std::string_view section(connection.buffer.data(), connection.headerEnd);
+    static void readHead(Connection& connection, std::size_t length) {
+        std::string_view section(connection.buffer.data(), length);
         bool first = true;
         while (!section.empty()) {
             const auto end = section.find('\n');
@@ -1049,7 +1138,7 @@ private:
     }
 
     void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
-        enqueue(connection, cut(connection, length, headerOnly));
+        holdOrEnqueue(connection, cut(connection, length, headerOnly));
     }
 
     // Hands the connection to a worker that asks for its request's admission; the loop
@@ -1057,7 +1146,53 @@ private:
     void dispatchAdmission(Connection& connection) {
         Job job;
         job.admission = true;
-        enqueue(connection, std::move(job));
+        holdOrEnqueue(connection, std::move(job));
+    }
+
+    // A request like one its account was told to come back later with (the same method and
+    // path) waits, before any worker sees it, until that rest is over, whatever connection
+    // it came by: a client that opens a new connection for each request is held to the rest
+    // as one that keeps its connection is (`restConnectionAfterAnswer`). It holds no worker
+    // meanwhile, and its client hanging up ends it at once.
+    void holdOrEnqueue(Connection& connection, Job job) {
+        const auto until = restingUntil(connection.holder, connection.head);
+        if (!until) {
+            enqueue(connection, std::move(job));
+            return;
+        }
+        const int fd = connection.fd;
+        auto found = connections_.find(fd);
+        job.connection = std::move(found->second);
+        connections_.erase(found);
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event);
+        heldBack_.emplace(fd, HeldJob{std::move(job), *until});
+    }
+
+    // The end of the rest its account's requests like this one are under, if any.
+    std::optional<Clock::time_point> restingUntil(const std::string& holder, const RequestHead& head) {
+        if (holder.empty()) return std::nullopt;
+        std::lock_guard lock(restsMutex_);
+        const auto found = rests_.find(restKey(holder, head));
+        if (found == rests_.end() || found->second <= now()) return std::nullopt;
+        return found->second;
+    }
+
+    // A request of the holder was told to come back after `rest`: its likes wait until then.
+    void rest(const std::string& holder, const RequestHead& head, std::chrono::milliseconds rest) {
+        if (holder.empty()) return;
+        const auto reached = now();
+        const auto until = reached + rest;
+        std::lock_guard lock(restsMutex_);
+        if (rests_.size() >= 4096) std::erase_if(rests_, [&](const auto& entry) { return entry.second <= reached; });
+        auto& kept = rests_[restKey(holder, head)];
+        kept = std::max(kept, until);
+    }
+
+    static std::string restKey(const std::string& holder, const RequestHead& head) {
+        return holder + ' ' + head.method + ' ' + head.routedPath;
     }
 
     // Takes the connection off the loop and gives it to the workers with the job.
@@ -1066,10 +1201,16 @@ private:
         auto found = connections_.find(connection.fd);
         job.connection = std::move(found->second);
         connections_.erase(found);
+        push(std::move(job));
+    }
+
+    // Puts the job, holding its connection, in the line for a worker.
+    void push(Job job) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-            queued_.store(jobs_.size(), std::memory_order_relaxed);
+            const std::string holder = job.connection->holder;
+            line_.push(holder, std::move(job));
+            queued_.store(line_.size(), std::memory_order_relaxed);
         }
         jobsReady_.notify_one();
     }
@@ -1078,16 +1219,21 @@ private:
 
     void work() {
         while (true) {
-            Job job;
+            std::optional<std::pair<std::string, Job>> next;
             {
                 std::unique_lock lock(mutex_);
-                jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                jobsReady_.wait(lock, [this] { return stopping_ || line_.ready(); });
                 if (stopping_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-                queued_.store(jobs_.size(), std::memory_order_relaxed);
+                next = line_.pop();
+                queued_.store(line_.size(), std::memory_order_relaxed);
             }
-            serve(std::move(job));
+            serve(std::move(next->second));
+            {
+                std::lock_guard lock(mutex_);
+                line_.done(next->first);
+            }
+            // A request its holder's share held back may go now.
+            jobsReady_.notify_one();
         }
     }
 
@@ -1177,19 +1323,23 @@ private:
         ++connection.served;
         bool keep = false;
         std::optional<EarlyAnswer> early = connection.gated ? std::nullopt : gate(connection.head);
+        // A request that arrived whole and is refused by the gate leaves nothing unread: the
+        // connection goes on with the next one.
+        const bool refusedWhole = early && !job.headerOnly;
         const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
         const bool large = !early && bodyBytes >= limits_.largeBodyBytes &&
                            (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head));
-        LargeBodyTurn turn(*this, large,
-                           large && hooks_.largeBodyHolder ? hooks_.largeBodyHolder(connection.head) : std::string());
+        LargeBodyTurn turn(*this, large, connection.holder);
         if (!early && !turn.taken) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
         } else if (!early && !job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
         }
         if (early) {
-            const std::string text = answerText(*early, connection.head);
-            sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
+            const bool last = connection.served >= limits_.maximumRequestsPerConnection;
+            const bool goesOn = refusedWhole && !last;
+            const std::string text = answerText(*early, connection.head, !goesOn);
+            keep = sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout) && goesOn;
         } else {
             if (connection.routedLine) routeAs(job, *connection.routedLine);
             BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout,
@@ -1230,6 +1380,7 @@ private:
             const bool flushed = stream.flush();
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
             if (keep && rest) connection.restUntil = now() + *rest;
+            if (rest) this->rest(connection.holder, connection.head, *rest);
         }
         connection.nextRequest();
         job.spool.close();
@@ -1246,39 +1397,21 @@ private:
         job.headerEnd = job.headerEnd - end + line.size();
     }
 
-    // A large body's hold on one of the few turns for them, for as long as its request is
-    // answered; `taken` is false when none was free, or its holder held as many as it may.
-    // The last one to end hands the memory the allocator keeps back to the system: glibc
-    // keeps what the parses of several large bodies freed, in each worker's arena, for good
+    // A large body's hold on one of the few turns for them (`LargeBodyTurns`), for as long
+    // as its request is answered; `taken` is false when none was free for its holder. The
+    // last one to end hands the memory the allocator keeps back to the system: glibc keeps
+    // what the parses of several large bodies freed, in each worker's arena, for good
     // otherwise.
     class LargeBodyTurn {
     public:
         LargeBodyTurn(FrontEndServer& server, bool large, std::string holder)
             : server_(server), large_(large), holder_(std::move(holder)) {
-            if (!large_) return;
-            std::lock_guard lock(server_.largeBodiesMutex_);
-            std::size_t& held = server_.largeBodiesHeld_[holder_];
-            taken = server_.largeBodies_ < server_.limits_.largeBodiesAtOnce &&
-                    held < server_.limits_.largeBodiesPerHolder;
-            if (taken) {
-                ++server_.largeBodies_;
-                ++held;
-            } else if (held == 0) {
-                server_.largeBodiesHeld_.erase(holder_);
-            }
+            if (large_) taken = server_.largeBodyTurns_.take(holder_, server_.now());
         }
         LargeBodyTurn(const LargeBodyTurn&) = delete;
         LargeBodyTurn& operator=(const LargeBodyTurn&) = delete;
         ~LargeBodyTurn() {
-            if (!large_ || !taken) return;
-            std::unique_lock lock(server_.largeBodiesMutex_);
-            if (const auto found = server_.largeBodiesHeld_.find(holder_);
-                found != server_.largeBodiesHeld_.end() && --found->second == 0) {
-                server_.largeBodiesHeld_.erase(found);
-            }
-            if (--server_.largeBodies_ > 0) return;
-            lock.unlock();
-            ::malloc_trim(0);
+            if (large_ && taken && server_.largeBodyTurns_.end(holder_)) ::malloc_trim(0);
         }
         bool taken = true;
 
@@ -1328,13 +1461,13 @@ private:
     }
 
     // The answer to a request whose head is `head`: an answer to HEAD has no body.
-    std::string answerText(const EarlyAnswer& answer, const RequestHead& head) const {
-        std::string text = answerText(answer);
+    std::string answerText(const EarlyAnswer& answer, const RequestHead& head, bool closes = true) const {
+        std::string text = answerText(answer, closes);
         if (head.method == "HEAD") text.resize(text.find("\r\n\r\n") + 4);
         return text;
     }
 
-    std::string answerText(const EarlyAnswer& answer) const {
+    std::string answerText(const EarlyAnswer& answer, bool closes = true) const {
         const std::string body = answer.plainText ? answer.message : hooks_.errorBody(answer);
         std::string retry =
             answer.retryAfterSeconds ? "\r\nRetry-After: " + std::to_string(*answer.retryAfterSeconds) : "";
@@ -1342,22 +1475,19 @@ private:
         const char* const type = answer.plainText ? "text/plain; charset=utf-8" : "application/json";
         return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
                "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) + retry +
-               "\r\nConnection: close\r\n\r\n" + body;
+               (closes ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n") + body;
     }
 
     const ConnectionLimits limits_;
     const FrontEndHooks hooks_;
-    PeerLoad peerLoad_;
-
+    HolderLoad holderLoad_;
     // Large bodies being answered (see `LargeBodyTurn`).
-    std::mutex largeBodiesMutex_;
-    std::size_t largeBodies_ = 0;
-    std::unordered_map<std::string, std::size_t> largeBodiesHeld_;
+    LargeBodyTurns largeBodyTurns_;
 
     // Guards the hand-over lists and the running flags.
     std::mutex mutex_;
     std::condition_variable jobsReady_;
-    std::deque<Job> jobs_;
+    HolderLine<Job> line_;
     // How many requests wait for a worker; read without the lock by workers deciding
     // whether to wait for their connection's next request.
     std::atomic<std::size_t> queued_{0};
@@ -1369,8 +1499,25 @@ private:
     int epoll_ = -1;
     int wake_ = -1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
-    // Connections resting after their answer (`restConnectionAfterAnswer`), not watched.
-    std::vector<std::unique_ptr<Connection>> resting_;
+    // Connections resting after their answer (`restConnectionAfterAnswer`), by socket:
+    // watched only for their client hanging up.
+    std::unordered_map<int, std::unique_ptr<Connection>> resting_;
+    // Requests held back until their account's rest is over (see `holdOrEnqueue`), by
+    // socket: watched only for their client hanging up.
+    struct HeldJob {
+        Job job;
+        Clock::time_point until;
+    };
+    std::unordered_map<int, HeldJob> heldBack_;
+    // When each account's requests of a kind may be read again (see `rest`), by account,
+    // method and path; written by the workers, read by the loop.
+    std::mutex restsMutex_;
+    std::unordered_map<std::string, Clock::time_point> rests_;
+    // Connections of no account, oldest first (see `makeRoomForNewcomers`), by arrival and
+    // socket; entries of those gone or claimed since stay until they come to the front.
+    std::deque<std::pair<std::uint64_t, int>> unclaimedOrder_;
+    // Connections accepted so far, numbering them (the accepting thread's own).
+    std::uint64_t accepted_ = 0;
     std::thread loop_;
     std::vector<std::thread> workers_;
 };

@@ -25,6 +25,12 @@ struct ConnectionLimits {
     std::chrono::milliseconds idleTimeout{5'000};
     // How long a body may stop arriving before the connection is closed.
     std::chrono::milliseconds bodyStallTimeout{10'000};
+    // A body must also keep arriving at a useful rate: in each window of `bodyRateWindow`
+    // from its first byte read, at least `minimumBodyBytesPerSecond` a second on average (or
+    // the rest of it), else it is answered 408 and the connection closed. A client sending a
+    // byte every few seconds would otherwise keep a body, and what it holds, open for good.
+    std::size_t minimumBodyBytesPerSecond = 1024;
+    std::chrono::milliseconds bodyRateWindow{10'000};
     // How long an answer may wait for the client to take its bytes.
     std::chrono::milliseconds writeTimeout{5'000};
     // The header section, request line included: its bytes and its lines.
@@ -34,29 +40,45 @@ struct ConnectionLimits {
     // before leaving the connection to the event loop; only while no other request waits.
     std::chrono::microseconds keptAliveWait{1'000};
     // Threads that run handlers. Waiting for a request never holds one longer than
-    // `keptAliveWait`.
+    // `keptAliveWait`. Requests waiting for one are served round robin by holder (see
+    // `FrontEndHooks::holder`), and one holder's requests take at most `workersPerHolder` of
+    // them at once (half of them when 0), so cheap requests of others always find one.
     std::size_t workers = 8;
+    std::size_t workersPerHolder = 0;
     std::size_t maximumRequestsPerConnection = 1000;
     // Requests with a body of at least `largeBodyBytes` are screened and answered by at most
     // `largeBodiesAtOnce` workers at a time: parsing one takes memory in proportion to its
     // size, so many at once could take more than the machine has. Of those, at most
-    // `largeBodiesPerHolder` are one holder's (see `FrontEndHooks::largeBodyHolder`), so one
-    // account cannot take them all. One more is answered 503 with Retry-After at once
-    // (waiting would hold a worker that others need), and the memory the last of them used
-    // is handed back to the system once it is answered.
+    // `largeBodiesPerHolder` are one holder's, so one account cannot take them all. One more
+    // is answered 503 with Retry-After at once (waiting would hold a worker that others
+    // need); a holder so refused is kept in mind for `largeBodyTurnKept`, and a turn that
+    // frees goes to such a waiting holder first, the longest waiting first, so the turns are
+    // handed across accounts. The memory the last of them used is handed back to the system
+    // once it is answered.
     std::size_t largeBodyBytes = 1024 * 1024;
     std::size_t largeBodiesAtOnce = 4;
     std::size_t largeBodiesPerHolder = 2;
-    // Request bodies held in memory, from their first byte until their request is answered:
-    // at most this many bytes across all connections and per peer address. A request whose
-    // declared body would pass either is answered 503 with Retry-After before its body is
-    // read. Bodies written to a file as they arrive (see `FrontEndHooks::spoolsBody`) do not
-    // count.
+    std::chrono::milliseconds largeBodyTurnKept{5'000};
+    // Large bodies held in memory, from their first byte until their request is answered:
+    // at most `maximumBufferedBytes` across all connections, counted as the bytes arrive (a
+    // body whose next bytes would pass it is answered 503 with Retry-After and cut), and at
+    // most `maximumBufferedBytesPerHolder` of one holder's declared lengths (its next is
+    // answered 503 with Retry-After before its body is read). Bodies written to a file as
+    // they arrive (see `FrontEndHooks::spoolsBody`) and bodies under `largeBodyBytes` (bounded
+    // by their routes' limits and the connections) do not count, so a sign-up or a profile
+    // change is never refused for room others' bodies take.
     std::size_t maximumBufferedBytes = 256 * 1024 * 1024;
-    std::size_t maximumBufferedBytesPerPeer = 128 * 1024 * 1024;
-    // Open connections from one peer address; the next is answered 503 with Retry-After
-    // and closed.
-    std::size_t maximumConnectionsPerPeer = 256;
+    std::size_t maximumBufferedBytesPerHolder = 128 * 1024 * 1024;
+    // Open connections, counted by holder and never by address (on loopback every client
+    // shares one): in all (past it, a new one is answered 503 with Retry-After and closed);
+    // one account's (past it, its request is answered so and the connection closed); and
+    // those of no account (nothing read yet, or requests without a token): past that many,
+    // the oldest of them that is idle, reading its header section or closing is closed to
+    // make room, so a new client always gets in. A connection its client closed stops
+    // counting at once, resting ones included.
+    std::size_t maximumConnections = 4096;
+    std::size_t maximumConnectionsPerAccount = 64;
+    std::size_t maximumUnclaimedConnections = 512;
 };
 
 // A request's start, as the front end read it, before any handler runs.
@@ -98,7 +120,9 @@ struct EarlyAnswer {
 struct FrontEndHooks {
     // Runs on a worker with the header section of every request, before anything else
     // judges it (its admission, its framing and length, the screen, the routes): an answer
-    // refuses the request unread and closes the connection. For the refusal that must win
+    // refuses the request. A request that arrived whole is answered and its connection read
+    // on (a request sent behind it is answered too); else its body is left unread and the
+    // connection closes. For the refusal that must win
     // over every other, whatever the method, framing or timing of the request.
     std::function<std::optional<EarlyAnswer>(const RequestHead&)> gate;
     // The largest body the route takes; a longer declared body is not read and is refused by
@@ -109,9 +133,15 @@ struct FrontEndHooks {
     // Whether a large body of this request waits for a turn (see `largeBodiesAtOnce`): those
     // the server parses; all when empty.
     std::function<bool(const RequestHead&)> largeBodyTakesTurn;
-    // Whose turns a large body takes (its account); those of no known holder share one
-    // count. All share one when empty.
-    std::function<std::string(const RequestHead&)> largeBodyHolder;
+    // Whose request this is (its account, from its token), read from the header section on
+    // the loop or a worker, so it must be cheap: its connection, its large body's bytes and
+    // turn, and its place among the requests waiting for a worker count against that
+    // holder. Requests of no known holder share one (""), as all do when empty.
+    std::function<std::string(const RequestHead&)> holder;
+    // Header fields that a refusal of a header section past its limits (431) carries, as the
+    // route's own refusal of the same request would (an endpoint's challenge, say); read
+    // from as much of the section as arrived.
+    std::function<std::vector<std::pair<std::string, std::string>>(const RequestHead&)> headerRefusalFields;
     // Runs on a worker once a request's header section has arrived, when its body has not
     // arrived whole with it (after `gate` let it by): an answer refuses the request and
     // closes the connection without reading the body. A body is read only once this let it

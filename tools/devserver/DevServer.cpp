@@ -148,8 +148,11 @@ struct DevServer::Impl {
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
         // A stored object's bytes are kept as they come, never parsed.
         hooks.largeBodyTakesTurn = [](const RequestHead& head) { return !head.path.starts_with("/storage/"); };
-        // An account's large bodies take its own turns, so it cannot take all of them.
-        hooks.largeBodyHolder = [this](const RequestHead& head) { return largeBodyHolder(head); };
+        // An account's connections, large bodies and requests waiting for a worker count
+        // against its own bounds, so it cannot take what others need.
+        hooks.holder = [this](const RequestHead& head) { return holder(head); };
+        // An MCP endpoint's header section past its limits is refused with its challenge too.
+        hooks.headerRefusalFields = [this](const RequestHead& head) { return challengeFields(head); };
         hooks.gate = [this](const RequestHead& head) { return gate(head); };
         hooks.admit = [this](const RequestHead& head) { return admit(head); };
         // An object's bytes go to disk as they arrive: the route copies them to their
@@ -209,9 +212,9 @@ struct DevServer::Impl {
         return std::nullopt;
     }
 
-    // The account whose turns a large body takes: the one its bearer token names (checked
-    // as every route checks it), or none.
-    std::string largeBodyHolder(const RequestHead& head) {
+    // The account a request counts against: the one its bearer token names (its signature
+    // and expiry checked as every route checks them, remembered once checked), or none.
+    std::string holder(const RequestHead& head) {
         constexpr std::string_view prefix = "Bearer ";
         const std::string header = head.header("Authorization").value_or("");
         if (!header.starts_with(prefix)) return {};
@@ -242,12 +245,20 @@ struct DevServer::Impl {
         if (workspaceRoutes->holdsLiveAgentToken(head.header("Authorization").value_or(""))) return std::nullopt;
         EarlyAnswer refusal{401, "This request needs a valid access token for an agent connection.", "invalid_token",
                             std::nullopt};
+        refusal.fields = challengeFields(head);
+        return refusal;
+    }
+
+    // The challenge an MCP endpoint's refusals carry, at the name the caller used; none for
+    // any other path.
+    std::vector<std::pair<std::string, std::string>> challengeFields(const RequestHead& head) const {
+        if (!McpChallenge::namesEndpoint(head.routedPath)) return {};
+        const std::string canonical = "http://127.0.0.1:" + std::to_string(port);
         // An absolute-form target names the host it was sent to in place of the Host field.
         const std::string host = head.authority.empty() ? head.header("Host").value_or("") : head.authority;
         const std::string origin = LoopbackOrigins::reachedAt(canonical, host);
-        refusal.fields.emplace_back(McpChallenge::fieldName,
-                                    McpChallenge::fieldValue(origin, McpChallenge::projectSegment(head.routedPath)));
-        return refusal;
+        return {{std::string(McpChallenge::fieldName),
+                 McpChallenge::fieldValue(origin, McpChallenge::projectSegment(head.routedPath))}};
     }
 
     // Whether a body is read at all, decided from the header section alone: the caller

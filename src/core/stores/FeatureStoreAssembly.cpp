@@ -94,7 +94,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.selection, port, access, *state.board, folder, state.separatesAgentTasks);
     makeListed(list, state.agents, port, access, *state.board, *state.headsUp, *state.selection, shared, *state.sync,
                account, areaClient<AgentTasksClienting>(account), std::move(configuration.agentDoneWindowStore));
-    makeListed(list, state.assumptions, port, access, *state.selection, *state.people, folder);
+    makeListed(list, state.assumptions, port, access, *state.selection, *state.people, *state.sharedBoard, folder);
     makeListed(list, state.deletion, port, access, *state.attachments, *state.board, *state.selection, folder,
                configuration.undoDeleteWindow);
     makeListed(list, state.editing, port, access, *state.selection, folder, account);

@@ -1,10 +1,14 @@
 // The door through which the store applies a command to the active project: refusals
-// first, then the shared write queue for a shared project, and the dispatcher (disk
-// before memory) for a local project and for a shared project's attachments.
+// first, then the shared write queue for a shared project (text the person typed through
+// the shared-edit session, which holds it until the server answers), and the dispatcher
+// (disk before memory) for a local project and for a shared project's attachments.
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
 
 namespace dovede {
 
@@ -40,6 +44,9 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
     if (isActiveProjectShared()) {
         if (isLocalOnlyCommand(command)) {
             dispatchLocalOnlyAttachmentCommand(command);
+        } else if (SharedTypedWrite::typed(command)) {
+            // Whatever the server answers, what was typed is kept until then and after.
+            (void)state_->sharedBoard->sharedEditSession().sendTypedWrite(command);
         } else {
             // Validation, the server call and applying the answer belong to the sync client.
             enqueueSharedCommand(command, SharedWriteKind::gesture);

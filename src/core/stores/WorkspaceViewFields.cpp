@@ -51,7 +51,9 @@ WorkspaceStoreFieldSet focusLists() {
 WorkspaceStoreFieldSet board() { return with(focusLists(), {F::introductionCoachStory}); }
 
 WorkspaceStoreFieldSet headsUp() {
-    return with(taskSources(), {F::requestedHeadsUpRowID, F::selectedAssumptionID, F::selectedNavigation});
+    // The hand-backs: a reason or note the server did not take goes back into its editor.
+    return with(taskSources(),
+                {F::requestedHeadsUpRowID, F::selectedAssumptionID, F::selectedNavigation, F::sharedEditHandBacks});
 }
 
 WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMomentumState, F::timeAway}); }

@@ -7,6 +7,7 @@
 #include "core/models/inspector/CommitTiming.hpp"
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
@@ -57,6 +58,7 @@ SharedEditSession::SharedEditSession(const SharedEditPorts& store, HandBacksChan
 
 SharedEditSession::~SharedEditSession() {
     windowTimer_.cancel();
+    typedRetryTimer_.cancel();
     tasks_.cancelAll();
 }
 
@@ -166,7 +168,9 @@ std::optional<Write> SharedEditSession::sendSharedEditDraft() {
 }
 
 std::optional<Write> SharedEditSession::sendOwedSharedEdits() {
-    return combined(std::make_shared<std::vector<Write>>(sendOwed()));
+    auto edits = combined(std::make_shared<std::vector<Write>>(sendOwed()));
+    sendOwedTypedWrites();
+    return edits;
 }
 
 std::vector<Write> SharedEditSession::sendOwed() {
@@ -456,6 +460,94 @@ void SharedEditSession::settle(const WorkItemID& itemID, const SharedEditDraft& 
     if (pendingItemID_ == itemID) cancelWindow();
 }
 
+// --- Typed writes
+
+Write SharedEditSession::sendTypedWrite(WorkspaceCommand command) {
+    OwedSharedWrite owed{std::move(command), store_.activeProjectID()};
+    owedWrites_.push_back(owed);
+    // On disk before it is sent: a quit or a crash while it is on its way sends it again,
+    // and the server takes a command it already holds as done.
+    rewriteKeptSharedEdits();
+    Write write = newWrite();
+    typedInFlight_.insert_or_assign(owed.command.id().rawValue, write);
+    tasks_.start(typedWriteStep(std::move(owed)), [write](SharedWriteResult result) { write->give(std::move(result)); });
+    return write;
+}
+
+std::optional<Write> SharedEditSession::typedWrite(const WorkspaceCommandID& commandID) const {
+    const auto found = typedInFlight_.find(commandID.rawValue);
+    if (found == typedInFlight_.end()) return std::nullopt;
+    return found->second;
+}
+
+Task<SharedWriteResult> SharedEditSession::typedWriteStep(OwedSharedWrite owed) {
+    const std::optional<UUID> account = accountID();
+    WorkspaceCommand sending = owed.command;
+    SharedWriteResult result = co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::gesture);
+    typedInFlight_.erase(owed.command.id().rawValue);
+    // A write that finishes for another account changes nothing of this one: its owed
+    // writes were kept in its own file when it left.
+    if (accountID() == account) settleTypedWrite(owed, result);
+    co_return result;
+}
+
+void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const SharedWriteResult& result) {
+    const auto sameCommand = [&](const OwedSharedWrite& other) { return other.command.id() == owed.command.id(); };
+    if (result.isNotLanded()) {
+        // Still owed. Only the open project's write speaks: a write kept for a project that
+        // closed meanwhile is sent once that project is open again.
+        if (!std::ranges::any_of(owedWrites_, sameCommand)) return;
+        if (owed.projectID == store_.activeProjectID()) {
+            errors_.setLastError(SharedTypedWrite::deferredSentence(owed.command));
+            scheduleTypedRetry();
+        }
+        return;
+    }
+    const auto removed = std::erase_if(owedWrites_, sameCommand);
+    if (result.didLand()) {
+        typedRetryDelay_ = typedRetryFirstDelay;
+        if (removed > 0) rewriteKeptSharedEdits();
+        return;
+    }
+    // A conflict or a refusal: what was typed goes back with the reason, until the person
+    // takes it back or dismisses it, across quitting too.
+    SharedEditHandBack handBack;
+    handBack.itemID = SharedTypedWrite::workItemID(owed.command).value_or(WorkItemID(""));
+    handBack.message = result.isConflict() ? SharedTypedWrite::conflictSentence(owed.command)
+                                           : result.message().value_or(std::string());
+    handBack.projectID = owed.projectID;
+    handBack.command = owed.command;
+    handBack.id = ++handBacksMade_;
+    keptHandBackIDs_.insert(handBack.id);
+    errors_.setLastError(handBack.message);
+    addHandBack(std::move(handBack));
+    rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::sendOwedTypedWrites() {
+    if (!store_.isActiveProjectBound()) return;
+    std::vector<OwedSharedWrite> due;
+    for (const auto& owed : owedWrites_) {
+        if (owed.projectID == store_.activeProjectID() && !typedInFlight_.contains(owed.command.id().rawValue)) {
+            due.push_back(owed);
+        }
+    }
+    // In the order they were typed, each with its own command again.
+    for (auto& owed : due) {
+        Write write = newWrite();
+        typedInFlight_.insert_or_assign(owed.command.id().rawValue, write);
+        tasks_.start(typedWriteStep(std::move(owed)),
+                     [write](SharedWriteResult result) { write->give(std::move(result)); });
+    }
+}
+
+void SharedEditSession::scheduleTypedRetry() {
+    if (typedRetryTimer_.isPending()) return;
+    const double delay = typedRetryDelay_;
+    typedRetryDelay_ = std::min(typedRetryDelay_ * 2, typedRetryLongestDelay);
+    typedRetryTimer_ = store_.scheduler().schedule(delay, [this] { sendOwedTypedWrites(); });
+}
+
 // --- Drafts, hand-backs and the kept file
 
 void SharedEditSession::putDraft(SharedEditDraft draft) {
@@ -502,6 +594,13 @@ void SharedEditSession::restoreKeptSharedEdits() {
         keptItemIDs_.insert(record.itemID);
     }
     store_.setSharedEdits(std::move(edits));
+    for (const auto& owed : kept->owedWrites) {
+        const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
+            return other.command.id() == owed.command.id();
+        });
+        if (!held && known.contains(owed.projectID)) owedWrites_.push_back(owed);
+    }
+    if (!owedWrites_.empty()) scheduleTypedRetry();
     for (SharedEditHandBack handBack : kept->handBacks) {
         handBack.id = ++handBacksMade_;
         keptHandBackIDs_.insert(handBack.id);
@@ -513,7 +612,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
 
 void SharedEditSession::keepSharedEdits() {
     if (!store_.runtimePaths()) return;
-    if (store_.sharedEdits().empty() && handBacks_.empty()) return;
+    if (store_.sharedEdits().empty() && handBacks_.empty() && owedWrites_.empty()) return;
     std::vector<SharedEditDraft> drafts;
     for (const auto& [itemID, draft] : store_.sharedEdits()) drafts.push_back(draft);
     saveKept(std::move(drafts), handBacks_);
@@ -531,6 +630,10 @@ void SharedEditSession::forgetSharedEdits() {
     keptItemIDs_.clear();
     keptHandBackIDs_.clear();
     keptRestored_ = false;
+    owedWrites_.clear();
+    typedInFlight_.clear();
+    typedRetryTimer_.cancel();
+    typedRetryDelay_ = typedRetryFirstDelay;
 }
 
 void SharedEditSession::rewriteKeptSharedEdits() {
@@ -544,7 +647,7 @@ void SharedEditSession::rewriteKeptSharedEdits() {
     for (const auto& handBack : handBacks_) {
         if (keptHandBackIDs_.contains(handBack.id)) handBacks.push_back(handBack);
     }
-    if (drafts.empty() && handBacks.empty()) {
+    if (drafts.empty() && handBacks.empty() && owedWrites_.empty()) {
         (void)KeptSharedEditsStore(paths->keptSharedEditsURL()).clear();
         return;
     }
@@ -556,7 +659,7 @@ void SharedEditSession::saveKept(std::vector<SharedEditDraft> drafts, std::vecto
     if (!paths) return;
     // A failure to save leaves memory as it is; nothing more can be done about it here.
     (void)KeptSharedEditsStore(paths->keptSharedEditsURL())
-        .save(KeptSharedEdits::keeping(std::move(drafts), std::move(handBacks)));
+        .save(KeptSharedEdits::keeping(std::move(drafts), std::move(handBacks), owedWrites_));
 }
 
 // --- Leaving

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "core/models/blockers/BlockerAutosaveDraft.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/assumptions/SentText.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedEditWindows.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/storage/sharededits/OwedSharedWrite.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -77,6 +79,27 @@ public:
     // Sends only the owed drafts of the active project, those whose send failed among
     // them, and leaves the pending one to its window; none when nothing was sent.
     std::optional<Write> sendOwedSharedEdits();
+    // (It sends the owed typed writes of the active project again too, on their own.)
+
+    // --- Typed writes
+    //
+    // A shared write of text typed outside the task editor (an assumption row, a comment,
+    // a reason, a note, a decision, blocker fields: see `SharedTypedWrite`) is held here
+    // until the server answers it. Taken: done. Not taken for a reason that may pass (a busy
+    // server, too many changes at once, no network): owed, on disk, and sent again with the
+    // same command until it lands. A conflict or a refusal: handed back with its sentence,
+    // for the place it was typed in to show again.
+
+    // How long the first wait before sending an owed typed write again is, and the longest,
+    // in seconds; each wait doubles the last.
+    static constexpr double typedRetryFirstDelay = 5;
+    static constexpr double typedRetryLongestDelay = 60;
+
+    Write sendTypedWrite(WorkspaceCommand command);
+    // The answer of a typed write still on its way, by its command's identifier.
+    std::optional<Write> typedWrite(const WorkspaceCommandID& commandID) const;
+    // The typed writes the server has not taken yet, of every project.
+    const std::vector<OwedSharedWrite>& owedTypedWrites() const { return owedWrites_; }
 
     // --- What the editor shows
 
@@ -171,6 +194,12 @@ private:
     bool isSendable(const SharedEditDraft& draft) const;
     std::optional<UUID> accountID() const;
 
+    Task<SharedWriteResult> typedWriteStep(OwedSharedWrite owed);
+    void settleTypedWrite(const OwedSharedWrite& owed, const SharedWriteResult& result);
+    // Sends again every owed typed write of the active project not already on its way.
+    void sendOwedTypedWrites();
+    void scheduleTypedRetry();
+
     Write send(const WorkItemID& itemID);
     Task<void> runQueue();
     Task<SharedWriteResult> writeStep(WorkItemID itemID);
@@ -205,6 +234,11 @@ private:
     std::unordered_set<WorkItemID> keptItemIDs_;
     std::set<std::int64_t> keptHandBackIDs_;
     bool keptRestored_ = false;
+
+    std::vector<OwedSharedWrite> owedWrites_;
+    std::unordered_map<std::string, Write> typedInFlight_;
+    TimerHandle typedRetryTimer_;
+    double typedRetryDelay_ = typedRetryFirstDelay;
 
     // Last, so that no task outlives the fields it uses.
     TaskScope tasks_;

@@ -205,7 +205,7 @@ private:
     Task<SharedWriteResult> afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
                                              std::shared_ptr<SharedWorkspacesClienting> client,
                                              std::string accessToken);
-    SharedWriteResult refuse(std::string sentence);
+    SharedWriteResult refuse(std::string sentence, bool conflict = false);
     static SharedWriteResult closedProject() {
         return SharedWriteResult::notLanded(std::string(closedProjectMessage));
     }

@@ -41,22 +41,28 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
         }
         return SharedWriteResult::notLanded(std::move(sentence));
     }
+    const bool conflict = SharedWriteFailureClassification::isConflict(error);
     if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
+        // A refusal, not a write that may have gone astray: the user is told the server's
+        // reason and that sending the same again will not help. A code this client does not
+        // know yet reads by its status, with the server's own reason.
+        const std::string* reason = nullptr;
         if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {
-            // A refusal, not a write that may have gone astray: the user is told the server's
-            // reason and that sending the same again will not help.
-            if (log_) {
-                log_(LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s", {invalid->message}});
-            }
-            return refuse(SyncCopy::serverRefusedWrite(invalid->message));
+            reason = &invalid->message;
+        } else if (const auto* other = std::get_if<SharedWorkspaceAPIError::Server>(&server->value)) {
+            reason = &other->message;
+        }
+        if (reason) {
+            if (log_) log_(LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s", {*reason}});
+            return refuse(SyncCopy::serverRefusedWrite(*reason), conflict);
         }
     }
-    return refuse(error.sentence());
+    return refuse(error.sentence(), conflict);
 }
 
-SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence) {
+SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence, bool conflict) {
     if (const SharedSyncPorts* current = store()) current->errors.setLastError(sentence);
-    return SharedWriteResult::refused(std::move(sentence));
+    return conflict ? SharedWriteResult::conflicted(std::move(sentence)) : SharedWriteResult::refused(std::move(sentence));
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::endWorking(SharedWriteResult result) {
@@ -79,7 +85,11 @@ Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPI
                                                               std::shared_ptr<SharedWorkspacesClienting> client,
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;
-    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;
+    // A conflict of any code shows the board as it now is, as a rule's refusal does.
+    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>() &&
+        !SharedWriteFailureClassification::isConflict(SharedWriteError{error})) {
+        co_return;
+    }
     const SharedSyncPorts* current = store();
     const auto active = current->board.activeSharedProjectBinding();
     if (!namesSameServerProject(active, scope.binding)) co_return;

@@ -73,7 +73,9 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     const auto fresh = current->board.activeSharedProjectBinding();
     if (!fresh) co_return closedProject();
     if (!commandStillValidAfterRecovery(command, *fresh)) {
-        co_return refuse(std::string(command.getIf<WorkspaceCommand::ClaimWorkItem>() ? takenMessage : conflictMessage));
+        // Someone else's change came first: a conflict, whatever the command.
+        co_return refuse(std::string(command.getIf<WorkspaceCommand::ClaimWorkItem>() ? takenMessage : conflictMessage),
+                         true);
     }
 
     // Sending it once more, at the caught-up cursor.

@@ -56,7 +56,7 @@ const std::map<F, std::string> viewsByField = {
     {F::pendingInvitations, "w"},
     {F::sharedNotifications, "w"},
     {F::syncStatus, "wa"},
-    {F::sharedEditHandBacks, "iw"},
+    {F::sharedEditHandBacks, "hiw"},
     {F::teamsState, "bfhsiwvma"},
     {F::sharedCachedEventCounts, "w"},
     {F::worldModelMomentumState, "vm"},

@@ -40,6 +40,17 @@ TEST(SharedWriteFailureKindTest, ClassifiesByStageAndError) {
         {"invalid command", invalid, transport, domain, transport},
         {"stale sequence", stale, transport, transport, transport},
         {"other error", other, transport, transport, transport},
+        // The server's answers by their class, whatever their code.
+        {"unknown refusal code", SharedWriteError{SharedWorkspaceAPIError::server(422, "Too close.")}, transport, domain,
+         transport},
+        {"access", SharedWriteError{SharedWorkspaceAPIError::server(403, "Not a member.")}, transport, domain, transport},
+        {"project gone", SharedWriteError{SharedWorkspaceAPIError::workspaceDeleted()}, transport, domain, transport},
+        {"conflict", SharedWriteError{SharedWorkspaceAPIError::server(409, "First.")}, transport, domain, transport},
+        {"too many at once", SharedWriteError{SharedWorkspaceAPIError::server(429, "Later.")}, transport, transport,
+         transport},
+        {"busy", SharedWriteError{SharedWorkspaceAPIError::server(503, "Busy.")}, transport, transport, transport},
+        {"session expired", SharedWriteError{SharedWorkspaceAPIError::server(401, "Sign in.")}, transport, transport,
+         transport},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -48,6 +59,12 @@ TEST(SharedWriteFailureKindTest, ClassifiesByStageAndError) {
         EXPECT_EQ(classify(row.error, SharedWriteStage::send), row.send);
         EXPECT_EQ(classify(row.error, SharedWriteStage::afterAppend), row.afterAppend);
     }
+    // Only a refusal that someone else's change came first is a conflict.
+    EXPECT_FALSE(SharedWriteFailureClassification::isConflict(rule));
+    EXPECT_TRUE(SharedWriteFailureClassification::isConflict(
+        SharedWriteError{SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskAlreadyClaimed, "Taken.")}));
+    EXPECT_TRUE(SharedWriteFailureClassification::isConflict(SharedWriteError{SharedWorkspaceAPIError::server(409, "x")}));
+    EXPECT_FALSE(SharedWriteFailureClassification::isConflict(stale));
     EXPECT_EQ(SharedWriteFailureClassification::fromRawValue("transport"), transport);
     EXPECT_EQ(SharedWriteFailureClassification::fromRawValue("network"), std::nullopt);
 }

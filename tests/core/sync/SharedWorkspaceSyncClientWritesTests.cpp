@@ -372,6 +372,11 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
         SharedWorkspaceAPIError::unreached("Could not connect to the server at http://127.0.0.1:8000.");
     const std::string reusedIDSentence = "This change reused the identity of another change. It has not been saved.";
     const auto reusedIDError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::commandIDConflict, reusedIDSentence);
+    const std::string confusable = "This name is too close to a member's name.";
+    const auto confusableError = SharedWorkspaceAPIError::server(422, confusable);
+    const auto goneError = SharedWorkspaceAPIError::server(404, "Project not found.");
+    const auto clashError = SharedWorkspaceAPIError::server(409, "Someone answered first.");
+    const auto busyError = SharedWorkspaceAPIError::server(429, "Try again shortly.");
     const std::vector<Row> rows = {
         {"invalid command", SharedWorkspaceAPIError::commandInvalid("Schema mismatch."),
          SharedWriteResult::refused(
@@ -381,10 +386,28 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
          std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},
         // A command id the server already holds for another command: a failed write with
         // the server's sentence, never a saved one.
-        {"reused command id", reusedIDError, SharedWriteResult::refused("\u2068" + reusedIDSentence + "\u2069"),
+        {"reused command id", reusedIDError, SharedWriteResult::conflicted("\u2068" + reusedIDSentence + "\u2069"),
          std::optional<RuleRefusalCode>(RuleRefusalCode::commandIDConflict), false, true},
         {"server failure", downError, SharedWriteResult::notLanded(*downError.errorDescription()), std::nullopt, true,
          false},
+        // Answers by class: a code this client does not know is read by its status, never as
+        // a failure of the network (which would send it again unchanged and read "offline").
+        {"refusal of an unknown code", confusableError,
+         SharedWriteResult::refused("The server refused this change, so it was not saved: \u2068" + confusable +
+                                    "\u2069 Change it and save it again."),
+         std::nullopt, false, false},
+        {"project gone", goneError,
+         SharedWriteResult::refused(
+             "The server refused this change, so it was not saved: \u2068Project not found.\u2069 Change it and save it "
+             "again."),
+         std::nullopt, false, false},
+        {"conflict of an unknown code", clashError,
+         SharedWriteResult::conflicted(
+             "The server refused this change, so it was not saved: \u2068Someone answered first.\u2069 Change it and "
+             "save it again."),
+         std::nullopt, false, true},
+        {"too many appends at once", busyError, SharedWriteResult::notLanded(*busyError.errorDescription()),
+         std::nullopt, true, false},
         // No server to take it: surely not written, and said so to the caller.
         {"server unreached", unreachedError, SharedWriteResult::unreached(*unreachedError.errorDescription()),
          std::nullopt, true, false},
@@ -454,7 +477,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AStaleEditOfATaskDeletedMeanwhileIsRef
                                                                       {deleted}})},
                      teammateUser);
     EXPECT_EQ(f.submit(f.move(itemID.rawValue, WorkStatus::inMotion)),
-              SharedWriteResult::refused(std::string(Client::conflictMessage)));
+              SharedWriteResult::conflicted(std::string(Client::conflictMessage)));
     EXPECT_FALSE(f.store->snapshot().workItems.contains(itemID));
     EXPECT_EQ(f.server->appends.size(), 2u);
 }

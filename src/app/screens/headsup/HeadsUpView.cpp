@@ -1,5 +1,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,12 +143,32 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     connect(inspector_, &HeadsUpInspector::reasonEdited, this, [this](const QString& text) {
         dispatch(HeadsUpScreenAction{HeadsUpScreenAction::EditReason{text.toStdString()}});
     });
-    connect(bridge_, &StoreBridge::changed, this,
-            [this] { dispatch(HeadsUpScreenAction{HeadsUpScreenAction::InputsChanged{}}); });
+    connect(bridge_, &StoreBridge::changed, this, [this] {
+        dispatch(HeadsUpScreenAction{HeadsUpScreenAction::InputsChanged{}});
+        takeReturnedReason();
+    });
     dispatch(HeadsUpScreenAction{HeadsUpScreenAction::Appear{}});
+    takeReturnedReason();
 }
 
 HeadsUpView::~HeadsUpView() = default;
+
+void HeadsUpView::takeReturnedReason() {
+    // A comment, reason or note the server did not take comes back into the editor of its
+    // assumption, unless the person has typed something new there meanwhile.
+    if (!state_.decisionReason.empty()) return;
+    const auto view = HeadsUpScreenPresentation::view(state_, inputs_.items);
+    if (!view.selected) return;
+    std::optional<AssumptionID> assumptionID;
+    if (const auto* own = std::get_if<HeadsUpItem::Ref::Assumption>(&view.selected->ref().value)) assumptionID = own->id;
+    if (const auto* answer = std::get_if<HeadsUpItem::Ref::ChallengeResponse>(&view.selected->ref().value)) {
+        assumptionID = answer->id;
+    }
+    if (!assumptionID) return;
+    if (auto text = stores_.assumptions.takeReturnedText(*assumptionID)) {
+        dispatch(HeadsUpScreenAction{HeadsUpScreenAction::EditReason{std::move(*text)}});
+    }
+}
 
 HeadsUpScreenInputs HeadsUpView::readInputs() const {
     HeadsUpScreenInputs inputs;

@@ -55,6 +55,8 @@ public:
 private:
     HeadsUpScreenInputs readInputs() const;
     void run(const HeadsUpScreenEffect& effect);
+    // Puts a reason the server handed back into the editor of the assumption it was for.
+    void takeReturnedReason();
     void render();
     void renderCards(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItem>& selected);
     void renderDecided();

@@ -1,5 +1,7 @@
 #include "core/models/sync/SharedEditHandBack.hpp"
 
+#include "core/models/sync/SharedTypedWrite.hpp"
+
 namespace dovede {
 
 std::string SharedEditHandBack::copyableText() const {
@@ -8,6 +10,12 @@ std::string SharedEditHandBack::copyableText() const {
         if (!*part || (*part)->empty()) continue;
         if (!joined.empty()) joined += "\n\n";
         joined += **part;
+    }
+    if (command) {
+        if (auto typed = SharedTypedWrite::typed(*command); typed && !typed->text.empty()) {
+            if (!joined.empty()) joined += "\n\n";
+            joined += typed->text;
+        }
     }
     return joined;
 }

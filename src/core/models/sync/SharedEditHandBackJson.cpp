@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
 
 namespace dovede::json {
 
@@ -14,7 +15,8 @@ constexpr auto sharedEditHandBackFields = fieldsOf<SharedEditHandBack>(
     "summary",
     "blockerWhat",
     "message",
-    "projectID");
+    "projectID",
+    "command");
 }  // namespace
 
 Json Codec<SharedEditHandBack>::encode(const SharedEditHandBack& value) { return encodeFields(value, sharedEditHandBackFields); }

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/sync/SharedEditDraftJson.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/sync/SharedEditHandBackJson.hpp"
 
 // hand-written: drafts and hand-backs that do not read are dropped one by one rather than failing the file
@@ -24,11 +25,28 @@ std::vector<T> lossyElements(const Json& array) {
 
 }  // namespace
 
+// An owed typed write: the command as it is sent, and its project.
+template <>
+struct Codec<OwedSharedWrite> {
+    static Json encode(const OwedSharedWrite& value) {
+        Json out = Json::object();
+        write(out, "command", value.command);
+        write(out, "projectID", value.projectID);
+        return out;
+    }
+    static OwedSharedWrite decode(const Json& json) {
+        expectObject(json);
+        return OwedSharedWrite{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID")};
+    }
+};
+
 Json Codec<KeptSharedEdits>::encode(const KeptSharedEdits& value) {
     Json out = Json::object();
     write(out, "schemaVersion", value.schemaVersion);
     write(out, "records", value.records);
     write(out, "handBacks", value.handBacks);
+    // Written only when there are any, so a file without them reads as before.
+    if (!value.owedWrites.empty()) write(out, "owedWrites", value.owedWrites);
     return out;
 }
 
@@ -48,6 +66,10 @@ KeptSharedEdits Codec<KeptSharedEdits>::decode(const Json& json) {
     content.records = lossyElements<SharedEditDraft>(*records);
     if (auto handBacks = json.find("handBacks"); handBacks != json.end() && handBacks->is_array()) {
         content.handBacks = lossyElements<SharedEditHandBack>(*handBacks);
+    }
+    // Older files have none.
+    if (auto owed = json.find("owedWrites"); owed != json.end() && owed->is_array()) {
+        content.owedWrites = lossyElements<OwedSharedWrite>(*owed);
     }
     return content;
 }

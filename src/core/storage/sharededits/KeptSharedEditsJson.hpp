@@ -4,6 +4,6 @@
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
 
 // Reading is lossy by element: a draft or hand-back that does not read is dropped and the
-// others keep their order; a missing or non-array "handBacks" reads as none. Only a
+// others keep their order; a missing or non-array "handBacks" or "owedWrites" reads as none. Only a
 // missing "schemaVersion" or "records" fails the whole read.
 DOVEDE_JSON_CODEC(dovede::KeptSharedEdits);

@@ -1,5 +1,6 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -9,7 +10,10 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/projections/inspector/TaskTextBounds.hpp"
 #include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -59,9 +63,53 @@ bool AssumptionsStore::raiseOnTask(std::string title, const WorkItemID& itemID, 
     const auto countBefore = port_.snapshot().assumptions.size();
     const bool shared = port_.isActiveProjectShared();
     const std::optional<std::string> errorBefore = port_.lastError();
+    std::string bossName;
+    if (!affectedPersonIDs.empty()) {
+        if (const auto person = port_.snapshot().people.find(affectedPersonIDs.front());
+            person != port_.snapshot().people.end()) {
+            bossName = person->second.name;
+        }
+    }
+    const std::string typed = title;
     createAssumption(std::move(title), "", {itemID}, std::nullopt, std::move(affectedPersonIDs), std::nullopt);
     if (!shared) return port_.snapshot().assumptions.size() > countBefore;
-    return !refused && port_.lastError() == errorBefore;
+    if (refused || port_.lastError() != errorBefore) return false;
+    // The row is the store's from here: it comes back to the task's rows, with the server's
+    // reason, should the server not take it.
+    auto& edits = sharedBoard_.sharedEditSession();
+    const auto& owed = edits.owedTypedWrites();
+    if (!owed.empty() && owed.back().command.is<WorkspaceCommand::CreateAssumption>()) {
+        if (auto write = edits.typedWrite(owed.back().command.id())) {
+            port_.tasks().start(returnRowUnlessTaken(itemID, DraftAssumption::make(typed, std::move(bossName)),
+                                                     owed.back().command.id(), *write));
+        }
+    }
+    return true;
+}
+
+Task<void> AssumptionsStore::returnRowUnlessTaken(WorkItemID itemID, DraftAssumption row, WorkspaceCommandID commandID,
+                                                  std::shared_ptr<OneShotValue<SharedWriteResult>> write) {
+    const ProjectID projectID = port_.activeProjectID();
+    KeptInspectorDraftsKeeper& kept = selection_.keptInspectorDrafts();
+    kept.holdWaitingRow(projectID, itemID, row);
+    const SharedWriteResult result = co_await awaitValue(write, port_.mainQueue());
+    // Taken, or owed and sent again by the shared-edit session: no longer the row's.
+    if (!result.isRefused()) {
+        kept.settleWaitingRow(projectID, itemID, row.id);
+        co_return;
+    }
+    // Back in its row, with the sentence the hand-back carried; the hand-back goes, since
+    // the text is where it was typed again.
+    for (const auto& handBack : sharedBoard_.sharedEditHandBacks()) {
+        if (!handBack.command || handBack.command->id() != commandID) continue;
+        std::string refusal = handBack.message;
+        refusal.resize(TaskTextBounds::keptUTF8Scalars(refusal, DraftAssumption::maximumRefusalScalars));
+        row.refusal = std::move(refusal);
+        sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBack.id);
+        break;
+    }
+    if (!row.refusal) row.refusal = result.message();
+    kept.returnWaitingRow(projectID, itemID, std::move(row));
 }
 
 void AssumptionsStore::raiseLedByNewPerson(WorkItemID itemID, DraftAssumption row) {
@@ -131,6 +179,19 @@ void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::s
     if (trimmed.empty()) trimmed = std::string(assumptions_store_texts::defaultRejectionReason);
     port_.dispatch(WorkspaceCommand::ChallengeAssumption{folder_.nextCommandID(), assumptionID, ChallengeType::hard,
                                                            actingPersonID(), std::move(trimmed)});
+}
+
+std::optional<std::string> AssumptionsStore::takeReturnedText(const AssumptionID& assumptionID) {
+    for (const auto& handBack : sharedBoard_.sharedEditHandBacks()) {
+        if (!handBack.command || handBack.projectID != port_.activeProjectID()) continue;
+        if (SharedTypedWrite::assumptionID(*handBack.command) != assumptionID) continue;
+        auto typed = SharedTypedWrite::typed(*handBack.command);
+        if (!typed) continue;
+        const std::int64_t handBackID = handBack.id;
+        sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBackID);
+        return std::move(typed->text);
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "core/models/assumptions/ChallengeType.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/blockers/MeetingID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sync/SharedWriteResult.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/stores/FeatureStore.hpp"
@@ -22,6 +26,7 @@ namespace dovede {
 class AccessStore;
 class PeopleStore;
 class SelectionStore;
+class SharedBoardStore;
 class AccountDataFolder;
 class WorkspaceKernelPort;
 
@@ -33,8 +38,9 @@ class WorkspaceKernelPort;
 class AssumptionsStore final : public FeatureStore {
 public:
     explicit AssumptionsStore(WorkspaceKernelPort& port, const AccessStore& access, SelectionStore& selection,
-                              PeopleStore& people, const AccountDataFolder& folder)
-        : port_(port), access_(access), selection_(selection), people_(people), folder_(folder) {}
+                              PeopleStore& people, SharedBoardStore& sharedBoard, const AccountDataFolder& folder)
+        : port_(port), access_(access), selection_(selection), people_(people), sharedBoard_(sharedBoard),
+          folder_(folder) {}
     AssumptionsStore(const AssumptionsStore&) = delete;
     AssumptionsStore& operator=(const AssumptionsStore&) = delete;
 
@@ -69,15 +75,25 @@ public:
     void confirmAssumption(const AssumptionID& assumptionID, std::string note);
     // A blank reason becomes the leader's default one.
     void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
+    // What was typed for the assumption in the open project (a comment, a reason, a note)
+    // and came back from the server in conflict or refused, taken back for its editor: it
+    // leaves the hand-backs once taken (the store's last error says why it came back). None
+    // when nothing came back.
+    std::optional<std::string> takeReturnedText(const AssumptionID& assumptionID);
 
 private:
     std::optional<PersonID> actingPersonID() const;
     Task<void> raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row);
+    // Holds a shared row on its way and puts it back among the task's rows when the server
+    // refuses it or someone else's change came first.
+    Task<void> returnRowUnlessTaken(WorkItemID itemID, DraftAssumption row, WorkspaceCommandID commandID,
+                                    std::shared_ptr<OneShotValue<SharedWriteResult>> write);
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;
     SelectionStore& selection_;
     PeopleStore& people_;
+    SharedBoardStore& sharedBoard_;
     const AccountDataFolder& folder_;
 };
 

@@ -53,6 +53,28 @@ TEST_F(KeptSharedEditsStoreTests, SavedFileIsCompactWithSortedKeysAndReadsBack) 
     EXPECT_EQ(folderEntries(url.parent_path()), std::vector<std::string>{"kept-shared-edits.json"});
 }
 
+// Typed writes still owed and typed hand-backs keep their whole command, identifier and
+// all, so that the next start sends the same command; a file written before them reads as
+// it did.
+TEST_F(KeptSharedEditsStoreTests, OwedTypedWritesAndTheirHandBacksReadBackWhileOlderFilesStillLoad) {
+    const WorkspaceCommand comment = WorkspaceCommand::CommentOnAssumption{
+        WorkspaceCommandID("command.c"), AssumptionID("assumption.a"), std::nullopt, "Friday is fine"};
+    SharedEditHandBack handBack{1, WorkItemID(""), std::nullopt, std::nullopt, std::nullopt, "Refused."};
+    handBack.projectID = ProjectID("project.p");
+    handBack.command = comment;
+    const auto kept = KeptSharedEdits::keeping({}, {handBack}, {OwedSharedWrite{comment, ProjectID("project.p")}});
+    ASSERT_TRUE(store.save(kept));
+    EXPECT_EQ(store.load(), kept);
+    EXPECT_EQ(store.load()->owedWrites.front().command.id(), WorkspaceCommandID("command.c"));
+    EXPECT_EQ(handBack.copyableText(), "Friday is fine");
+
+    writeFile(url, std::string(R"({"schemaVersion":1,"records":[)") + goodDraft + "]}");
+    const auto older = store.load();
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->records.size(), 1u);
+    EXPECT_TRUE(older->owedWrites.empty());
+}
+
 TEST_F(KeptSharedEditsStoreTests, LoadingIsLossyAndNeverFails) {
     struct Case {
         std::string content;
