@@ -369,19 +369,27 @@ struct Loop {
     }
 };
 
+// bob's workspace of the large project; none, the benchmark skipped, when the share failed.
+std::optional<Json> sharedLarge(const ServerProcess& server, const std::string& bob, const ShareBody& share,
+                                benchmark::State& state) {
+    const Answer shared =
+        exchange(server.port(), "POST", "/api/v1/workspaces/share-local-project", share.named("large"), bob);
+    if (shared.status != 200) {
+        state.SkipWithError(("bob's share failed: " + shared.body.substr(0, 200)).c_str());
+        return std::nullopt;
+    }
+    return Json::parse(shared.body);
+}
+
 void BM_ReadStressLargeHistory(benchmark::State& state) {
     const auto connections = static_cast<int>(state.range(0));
     const ShareBody share(taskCount());
     for (auto _ : state) {
         ServerProcess server;
         const std::string bob = signup(server, "bob@example.com");
-        const Answer shared = exchange(server.port(), "POST", "/api/v1/workspaces/share-local-project",
-                                       share.named("large"), bob);
-        if (shared.status != 200) {
-            state.SkipWithError(("bob's share failed: " + shared.body.substr(0, 200)).c_str());
-            return;
-        }
-        const std::string bobsEvents = eventsPath(Json::parse(shared.body)) + "?after_sequence=0";
+        const auto shared = sharedLarge(server, bob, share, state);
+        if (!shared) return;
+        const std::string bobsEvents = eventsPath(*shared) + "?after_sequence=0";
         Zed zed = zedWithOneTask(server);
         const auto readStarted = Clock::now();
         const Answer whole = exchange(server.port(), "GET", bobsEvents, {}, bob, false);
@@ -530,13 +538,9 @@ void BM_ReadStressManyAccounts(benchmark::State& state) {
     for (auto _ : state) {
         ServerProcess server;
         const std::string bob = signup(server, "bob@example.com");
-        const Answer shared = exchange(server.port(), "POST", "/api/v1/workspaces/share-local-project",
-                                       share.named("large"), bob);
-        if (shared.status != 200) {
-            state.SkipWithError(("bob's share failed: " + shared.body.substr(0, 200)).c_str());
-            return;
-        }
-        const Json workspace = Json::parse(shared.body);
+        const auto shared = sharedLarge(server, bob, share, state);
+        if (!shared) return;
+        const Json& workspace = *shared;
         const std::string history = eventsPath(workspace) + "?after_sequence=0";
         const std::vector<std::string> members = membersOf(server, bob, workspace, accounts);
         Zed zed = zedWithOneTask(server);
