@@ -46,7 +46,13 @@ extern char** environ;
 //   who shares nothing with bob, asks "GET /api/v1/auth/me", reads his own one-task
 //   project and appends a task to it, one after the other;
 // - bob shares 60,000-task projects from 2 connections, one after the other, while zed does
-//   the same rounds.
+//   the same rounds;
+// - 20 accounts, members of bob's workspace, each restart long listings of its 60,000 events
+//   from 2 connections (a connection reads a page's worth, then goes; a refusal is tried
+//   again after 20 ms, whatever its Retry-After), while zed does his rounds and signs up a
+//   new account in each;
+// - 20 such accounts open 40 listings at once and read each slowly (4 KiB every 4 s), while
+//   zed does the same.
 // Each mix first runs zed alone, then with bob: zed's waits (median and longest, per kind of
 // request) both ways, the server's peak resident memory while bob works (VmHWM, reset
 // before), and what bob got done. Goal: zed's waits with bob as without him. The smoke step
@@ -122,23 +128,32 @@ struct Answer {
     std::size_t bodyBytes = 0;
 };
 
-// One request on a connection of its own, each wait for the server given up after 30 s.
-// The body is kept only when `keepBody`; otherwise it is counted and dropped as it arrives.
-Answer exchange(int port, const std::string& method, const std::string& path, std::string_view body,
-                const std::string& token, bool keepBody = true) {
+// A connection to the server, each wait on it given up after 30 s, with the receive window
+// given (the system's when 0); -1 when it could not be made.
+int connectedSocket(int port, int receiveWindow = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const timeval patience{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    if (receiveWindow > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveWindow, sizeof receiveWindow);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Answer answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
-        return answer;
+        return -1;
     }
+    return fd;
+}
+
+// One request on a connection of its own, each wait for the server given up after 30 s.
+// The body is kept only when `keepBody`; otherwise it is counted and dropped as it arrives.
+Answer exchange(int port, const std::string& method, const std::string& path, std::string_view body,
+                const std::string& token, bool keepBody = true) {
+    const int fd = connectedSocket(port);
+    Answer answer;
+    if (fd < 0) return answer;
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!body.empty()) {
         request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
@@ -270,10 +285,21 @@ struct Zed {
     std::string events;
     std::string worked;
     std::int64_t latest = 0;
+    // Whether each round signs up a new account too.
+    bool signsUp = false;
+    int signedUp = 0;
 
     void work(const ServerProcess& server, Clock::time_point until, Waits& waits) {
         while (Clock::now() < until) {
             timed([&] { return exchange(server.port(), "GET", "/api/v1/auth/me", {}, token).status == 200; }, waits, "me");
+            if (signsUp) {
+                timed([&] {
+                    const std::string email = "zed." + std::to_string(signedUp++) + "@example.com";
+                    return exchange(server.port(), "POST", "/api/v1/auth/signup",
+                                    Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
+                               .status == 200;
+                }, waits, "signup");
+            }
             timed([&] {
                 return exchange(server.port(), "GET", events + "?after_sequence=0", {}, token).status == 200;
             }, waits, "read");
@@ -343,19 +369,27 @@ struct Loop {
     }
 };
 
+// bob's workspace of the large project; none, the benchmark skipped, when the share failed.
+std::optional<Json> sharedLarge(const ServerProcess& server, const std::string& bob, const ShareBody& share,
+                                benchmark::State& state) {
+    const Answer shared =
+        exchange(server.port(), "POST", "/api/v1/workspaces/share-local-project", share.named("large"), bob);
+    if (shared.status != 200) {
+        state.SkipWithError(("bob's share failed: " + shared.body.substr(0, 200)).c_str());
+        return std::nullopt;
+    }
+    return Json::parse(shared.body);
+}
+
 void BM_ReadStressLargeHistory(benchmark::State& state) {
     const auto connections = static_cast<int>(state.range(0));
     const ShareBody share(taskCount());
     for (auto _ : state) {
         ServerProcess server;
         const std::string bob = signup(server, "bob@example.com");
-        const Answer shared = exchange(server.port(), "POST", "/api/v1/workspaces/share-local-project",
-                                       share.named("large"), bob);
-        if (shared.status != 200) {
-            state.SkipWithError(("bob's share failed: " + shared.body.substr(0, 200)).c_str());
-            return;
-        }
-        const std::string bobsEvents = eventsPath(Json::parse(shared.body)) + "?after_sequence=0";
+        const auto shared = sharedLarge(server, bob, share, state);
+        if (!shared) return;
+        const std::string bobsEvents = eventsPath(*shared) + "?after_sequence=0";
         Zed zed = zedWithOneTask(server);
         const auto readStarted = Clock::now();
         const Answer whole = exchange(server.port(), "GET", bobsEvents, {}, bob, false);
@@ -432,5 +466,132 @@ void BM_ReadStressLargeShares(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadStressLargeShares)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// `count` accounts that joined bob's workspace through his invitations: their tokens.
+std::vector<std::string> membersOf(const ServerProcess& server, const std::string& bob, const Json& workspace, int count) {
+    std::vector<std::string> tokens;
+    for (int index = 0; index < count; ++index) {
+        const std::string email = "member." + std::to_string(index) + "@example.com";
+        tokens.push_back(signup(server, email));
+        const Answer invited = exchange(server.port(), "POST",
+                                        "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/invites",
+                                        Json{{"email", email}}.dump(), bob);
+        const std::string invite = Json::parse(invited.body, nullptr, false).value("id", "");
+        if (invited.status != 200 || invite.empty()) throw std::runtime_error("invite failed: " + invited.body.substr(0, 200));
+        const Answer accepted =
+            exchange(server.port(), "POST", "/api/v1/workspaces/invites/" + invite + "/accept", "{}", tokens.back());
+        if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.body.substr(0, 200));
+    }
+    return tokens;
+}
+
+// A listing on a connection of its own, read as a hostile client reads it: `takeBytes` of its
+// body, `every` (nothing: at once) in pieces of `pieceBytes`, until the body ends, `until`
+// passes or that much has come; then the connection goes. The answer's status, and its
+// Retry-After.
+Answer partialListing(int port, const std::string& path, const std::string& token, std::size_t takeBytes,
+                      std::size_t pieceBytes, std::chrono::milliseconds every, Clock::time_point until) {
+    // A slow reader's window is small, so the server cannot hand its whole answer to the
+    // kernel at once.
+    const int fd = connectedSocket(port, every.count() > 0 ? static_cast<int>(pieceBytes) : 0);
+    Answer answer;
+    if (fd < 0) return answer;
+    const std::string request =
+        "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string head;
+    std::vector<char> chunk(std::max<std::size_t>(pieceBytes, 4096));
+    std::size_t taken = 0;
+    bool inBody = false;
+    while (taken < takeBytes && Clock::now() < until) {
+        const ssize_t count = ::recv(fd, chunk.data(), inBody ? pieceBytes : chunk.size(), 0);
+        if (count <= 0) break;
+        if (!inBody) {
+            head.append(chunk.data(), static_cast<std::size_t>(count));
+            const auto end = head.find("\r\n\r\n");
+            if (end == std::string::npos) continue;
+            inBody = true;
+            taken = head.size() - end - 4;
+            head.resize(end + 4);
+            if (!head.starts_with("HTTP/1.1 200")) break;
+        } else {
+            taken += static_cast<std::size_t>(count);
+        }
+        if (every.count() > 0) std::this_thread::sleep_until(std::min(until, Clock::now() + every));
+    }
+    ::close(fd);
+    if (head.starts_with("HTTP/1.1 ") && head.size() >= 12) answer.status = std::stoi(head.substr(9, 3));
+    if (const auto retry = head.find("\r\nRetry-After: "); retry != std::string::npos) {
+        answer.retryAfter = std::stoi(head.substr(retry + 15));
+    }
+    answer.bodyBytes = taken;
+    return answer;
+}
+
+// How the member accounts read bob's history.
+enum class MemberReads { restarting, slow };
+
+void BM_ReadStressManyAccounts(benchmark::State& state) {
+    const auto accounts = static_cast<int>(state.range(0));
+    const auto reads = static_cast<MemberReads>(state.range(1));
+    const ShareBody share(taskCount());
+    for (auto _ : state) {
+        ServerProcess server;
+        const std::string bob = signup(server, "bob@example.com");
+        const auto shared = sharedLarge(server, bob, share, state);
+        if (!shared) return;
+        const Json& workspace = *shared;
+        const std::string history = eventsPath(workspace) + "?after_sequence=0";
+        const std::vector<std::string> members = membersOf(server, bob, workspace, accounts);
+        Zed zed = zedWithOneTask(server);
+        zed.signsUp = true;
+        Waits alone;
+        zed.work(server, Clock::now() + phaseTime(), alone);
+        Waits withThem;
+        Loop listings;
+        const auto until = Clock::now() + phaseTime();
+        std::vector<std::thread> readers;
+        for (const auto& member : members) {
+            for (int connection = 0; connection < 2; ++connection) {
+                readers.emplace_back([&] {
+                    while (Clock::now() < until) {
+                        const Answer answer =
+                            reads == MemberReads::restarting
+                                ? partialListing(server.port(), history, member, 256 * 1024, 64 * 1024,
+                                                 std::chrono::milliseconds(0), until)
+                                : partialListing(server.port(), history, member, SIZE_MAX, 4096,
+                                                 std::chrono::seconds(4), until);
+                        if (answer.status == 200) {
+                            ++listings.answered;
+                        } else if (answer.status == 503) {
+                            ++listings.busy;
+                            // The restarting client does not wait as it is told; the slow one does.
+                            std::this_thread::sleep_for(reads == MemberReads::restarting
+                                                            ? std::chrono::milliseconds(20)
+                                                            : std::chrono::milliseconds(1000 * std::max(1, answer.retryAfter)));
+                        } else {
+                            ++listings.other;
+                            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        }
+                    }
+                });
+            }
+        }
+        zed.work(server, until, withThem);
+        for (auto& reader : readers) reader.join();
+        alone.report(state, "alone_");
+        withThem.report(state, "with_them_");
+        state.counters["listings_started"] = listings.answered.load();
+        state.counters["listings_503"] = listings.busy.load();
+        state.counters["listings_failed"] = listings.other.load();
+    }
+}
+BENCHMARK(BM_ReadStressManyAccounts)
+    ->Args({20, static_cast<int>(MemberReads::restarting)})
+    ->Args({20, static_cast<int>(MemberReads::slow)})
+    ->ArgNames({"accounts", "slow"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace read_stress

@@ -11,9 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -175,8 +178,10 @@ TEST(DevServerLargeAnswers, AnAccountHasABoundedNumberOfLongListingsUnderWayAndO
     ASSERT_TRUE(gate.waitForWaiting(2, 10s)) << "bob's two listings did not start";
     EXPECT_EQ(f.server->largeAnswers().held(bob.id), 2u);
 
-    // A third long listing of bob's is told when to come back, at once.
-    const Answer third = f.listing(bobs.first, 0, bob.token);
+    // A third long listing of bob's is told when to come back, at once (on a connection of
+    // its own: the refused one is read again only after the wait it was told).
+    testing::DevServerCaller refusedOne{f.caller.baseURL, {}};
+    const Answer third = f.listing(bobs.first, 0, bob.token, &refusedOne);
     EXPECT_EQ(third.status, 503) << third.text.substr(0, 300);
     EXPECT_EQ(third.header("Retry-After"), "1");
     EXPECT_TRUE(third.body["detail"]["message"].is_string()) << third.text;
@@ -244,6 +249,30 @@ public:
         }
         return got.starts_with("HTTP/1.1 ") && got.size() >= 12 ? std::stol(got.substr(9, 3)) : -1;
     }
+    // The status of the next whole answer (its head and the body its Content-Length gives)
+    // on this connection, once it is all there within `within`; -1 if it is not.
+    long answer(std::chrono::milliseconds within) {
+        while (true) {
+            const auto end = pending_.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                std::size_t length = 0;
+                if (const auto field = pending_.find("\r\nContent-Length: "); field != std::string::npos && field < end) {
+                    length = std::stoul(pending_.substr(field + 18));
+                }
+                if (pending_.size() >= end + 4 + length) {
+                    const std::string head = pending_.substr(0, end);
+                    pending_.erase(0, end + 4 + length);
+                    return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stol(head.substr(9, 3)) : -1;
+                }
+            }
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) return -1;
+            char chunk[4096];
+            const ssize_t count = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (count <= 0) return -1;
+            pending_.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
     void close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -252,6 +281,7 @@ public:
 private:
     int fd_;
     bool connected_ = false;
+    std::string pending_;
 };
 
 TEST(DevServerLargeAnswers, ListingsTheirClientsDoNotReadHoldNoWorker) {
@@ -260,6 +290,8 @@ TEST(DevServerLargeAnswers, ListingsTheirClientsDoNotReadHoldNoWorker) {
         options.connections.workers = 1;
         options.connections.writeTimeout = 60s;
         options.largeAnswersPerAccount = 4;
+        // Room for one account's three under the server's fair share.
+        options.largeAnswersAtOnce = 8;
     });
     const Account bob = f.account("bob@example.com");
     const Account zed = f.account("zed@example.com");
@@ -347,6 +379,206 @@ TEST(DevServerLargeAnswers, AListingItsClientStopsTakingIsGivenUpAfterTheWriteWa
         }
     }
     EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+}
+
+// ---- Admitted before any work: turns asked for first, fairly shared, refusals cheap
+
+TEST(DevServerLargeAnswers, TurnsAreBoundPerAccountAndServerWideAndAnAccountsFirstComesBeforeAnothersSecond) {
+    using Refusal = devserver::LargeAnswerTurns::Refusal;
+    struct Step {
+        // "take" or "give back" (the oldest turn the account holds).
+        bool take;
+        const char* account;
+        // For a take: the refusal expected, none when a turn is given.
+        std::optional<Refusal> refused;
+    };
+    struct Case {
+        const char* name;
+        std::size_t perAccount;
+        std::size_t atOnce;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"an account's own bound holds with the server's turns free", 2, 16,
+         {{true, "ann", {}}, {true, "ann", {}}, {true, "ann", Refusal::account}, {true, "bob", {}}}},
+        {"the server's bound holds across accounts", 1, 3,
+         {{true, "ann", {}}, {true, "bob", {}}, {true, "cal", {}}, {true, "dan", Refusal::server},
+          {false, "bob", {}}, {true, "dan", {}}}},
+        {"a second answer only while half the server's turns are free", 2, 4,
+         {{true, "ann", {}}, {true, "ann", {}}, {true, "bob", {}}, {true, "bob", Refusal::server},
+          {true, "cal", {}}, {true, "dan", Refusal::server}}},
+        {"a turn given back goes to an account with none, not to a second answer", 2, 4,
+         {{true, "ann", {}}, {true, "bob", {}}, {true, "cal", {}}, {true, "dan", {}},
+          {false, "ann", {}}, {true, "bob", Refusal::server}, {true, "eve", {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devserver::LargeAnswerTurns turns(c.perAccount, c.atOnce);
+        std::map<std::string, std::vector<devserver::LargeAnswerTurns::Turn>> held;
+        std::size_t index = 0;
+        for (const auto& step : c.steps) {
+            SCOPED_TRACE(index++);
+            if (!step.take) {
+                auto& mine = held[step.account];
+                ASSERT_FALSE(mine.empty());
+                mine.erase(mine.begin());
+                continue;
+            }
+            Refusal why{};
+            auto turn = turns.take(step.account, &why);
+            EXPECT_EQ(turn.has_value(), !step.refused);
+            if (turn) held[step.account].push_back(std::move(*turn));
+            if (!turn && step.refused) {
+                EXPECT_EQ(why, *step.refused);
+            }
+        }
+        std::size_t inAll = 0;
+        for (const auto& [account, mine] : held) {
+            EXPECT_EQ(turns.held(account), mine.size()) << account;
+            inAll += mine.size();
+        }
+        EXPECT_EQ(turns.heldInAll(), inAll);
+        held.clear();
+        EXPECT_EQ(turns.heldInAll(), 0u);
+    }
+}
+
+// The pages of envelopes read for listings, per reading account.
+class PagesRead {
+public:
+    void count(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        ++pages_[accountID];
+    }
+    int of(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        return pages_[accountID];
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, int> pages_;
+};
+
+TEST(DevServerLargeAnswers, ALongListingRefusedATurnReadsNoPageAndItsConnectionRestsAsItWasTold) {
+    struct Case {
+        const char* name;
+        std::size_t perAccount;
+        std::size_t atOnce;
+        // Whose long listings are held while bob asks for one more (his own or ann's), and
+        // how many.
+        bool othersHold;
+        int held;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"bob holds all his own turns", 2, 16, false, 2,
+         "Too many large answers are being sent to this account at once. Try again shortly."},
+        {"another account holds all the server's", 2, 1, true, 1,
+         "The server is sending too many large answers at once. Try again shortly."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The steady clock, moved ahead by the test, or stopped while the test looks at a
+        // rest: the rest ends when the test says.
+        TestClock ahead;
+        std::atomic<bool> stopped{false};
+        std::atomic<std::int64_t> stoppedAt{0};
+        const auto clockNow = [&] {
+            if (stopped) return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(stoppedAt.load()));
+            return std::chrono::steady_clock::now() + ahead.now().time_since_epoch();
+        };
+        AnswerGate gate;
+        PagesRead pages;
+        ListingFixture f([&](DevServerOptions& options) {
+            options.largeAnswersPerAccount = c.perAccount;
+            options.largeAnswersAtOnce = c.atOnce;
+            options.connectionClock = clockNow;
+            options.beforeAnswerPiece = [&gate](const std::string& accountID) { gate.pass(accountID); };
+            options.beforeAnswerPage = [&pages](const std::string& accountID) { pages.count(accountID); };
+        });
+        const Account bob = f.account("bob@example.com");
+        const Account ann = f.account("ann@example.com");
+        const auto bobs = f.sharedProject(bob, "bobs", 60);
+        const auto anns = f.sharedProject(ann, "anns", 60);
+        const Account& holder = c.othersHold ? ann : bob;
+        const auto& held = c.othersHold ? anns : bobs;
+
+        gate.close(holder.id);
+        std::vector<std::thread> readers;
+        for (int index = 0; index < c.held; ++index) {
+            readers.emplace_back([&f, &held, &holder, url = f.caller.baseURL] {
+                testing::DevServerCaller own{url, {}};
+                EXPECT_EQ(f.listing(held.first, 0, holder.token, &own).status, 200);
+            });
+        }
+        ASSERT_TRUE(gate.waitForWaiting(c.held, 10s)) << "the held listings did not start";
+        EXPECT_EQ(f.server->largeAnswers().heldInAll(), static_cast<std::size_t>(c.held));
+        EXPECT_EQ(pages.of(bob.id), 0);
+
+        stoppedAt = clockNow().time_since_epoch().count();
+        stopped = true;
+        Socket refused(f.server->port());
+        ASSERT_TRUE(refused.connected());
+        const std::string head = "HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + bob.token + "\r\n\r\n";
+        ASSERT_TRUE(refused.send("GET " + bobs.first + "?after_sequence=0 " + head));
+        EXPECT_EQ(refused.answer(10s), 503);
+        // Refused before a page of bob's log was read.
+        EXPECT_EQ(pages.of(bob.id), 0);
+        // The refused connection's next request waits for the second it was told to wait,
+        // while another connection is answered at once.
+        ASSERT_TRUE(refused.send("GET /api/v1/auth/me " + head));
+        EXPECT_TRUE(answersMe(f.server->port(), bob.token));
+        EXPECT_EQ(refused.answer(0ms), -1) << "the refused connection was read again before its rest ended";
+        ahead.pass(1s);
+        stopped = false;
+        EXPECT_EQ(refused.answer(5s), 200);
+
+        // On a connection of its own, which rests after it as well.
+        testing::DevServerCaller once{f.caller.baseURL, {}};
+        const Answer told = f.listing(bobs.first, 0, bob.token, &once);
+        EXPECT_EQ(told.status, 503);
+        EXPECT_EQ(told.header("Retry-After"), "1");
+        EXPECT_EQ(told.body["detail"]["message"], c.message) << told.text;
+        EXPECT_EQ(told.body["detail"]["code"], "server_busy") << told.text;
+        EXPECT_EQ(pages.of(bob.id), 0);
+        // A short listing needs no turn: one page, answered.
+        EXPECT_EQ(f.listing(bobs.first, 59, bob.token).status, 200);
+        EXPECT_EQ(pages.of(bob.id), 1);
+
+        gate.open();
+        for (auto& reader : readers) reader.join();
+        EXPECT_EQ(f.server->largeAnswers().heldInAll(), 0u);
+    }
+}
+
+TEST(DevServerLargeAnswers, ALogWrittenBeforeRunningTotalsWereKeptIsListedWhole) {
+    ListingFixture f;
+    const Account ann = f.account("ann@example.com");
+    const auto many = f.sharedProject(ann, "many", 40);
+    const auto other = f.sharedProject(ann, "other", 7);
+    const std::string expected = f.storedListing(many.second, 3);
+    const std::string expectedOther = f.storedListing(other.second, 0);
+    // The database as a server before running totals left it.
+    f.server.reset();
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open((f.folder / "data" / "workspaces.sqlite3").string().c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, "ALTER TABLE events DROP COLUMN through_bytes", nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(database);
+        sqlite3_close(database);
+    }
+    f.restart();
+    for (int round = 0; round < 2; ++round) {
+        const Answer listed = f.listing(many.first, 3, ann.token);
+        ASSERT_EQ(listed.status, 200) << listed.text.substr(0, 300);
+        EXPECT_EQ(listed.text, expected);
+        EXPECT_EQ(listed.header("Content-Length"), std::to_string(expected.size()));
+        EXPECT_EQ(f.listing(other.first, 0, ann.token).text, expectedOther);
+        // Kept on from there by the next writes too.
+        f.restart();
+    }
 }
 
 }  // namespace dev_server_large_answer_tests

@@ -13,6 +13,8 @@
 #include "core/json/JsonWriter.hpp"
 #include "core/models/sync/SharedWriteError.hpp"
 #include "core/models/sync/SharedWriteFailureKind.hpp"
+#include "core/models/sync/SyncRefreshErrorClassifier.hpp"
+#include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
@@ -762,6 +764,60 @@ TEST(SharedWorkspaceClientAgainstDevServer, AnAppendPastItsAccountsBoundIsAFailu
     // transfer; it does not drop it as a rule's refusal.
     EXPECT_EQ(SharedWriteFailureClassification::classify(SharedWriteError{refused.error()}, SharedWriteStage::send),
               SharedWriteFailureKind::transport);
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ALongListingPastTheServersBoundsReadsAsTryAgainShortlyAndPasses) {
+    struct Case {
+        const char* name;
+        std::size_t perAccount;
+        std::size_t atOnce;
+        const char* sentence;
+    };
+    const std::vector<Case> cases = {
+        {"the account's own bound", 0, 16,
+         "Too many large answers are being sent to this account at once. Try again shortly."},
+        {"the server's bound", 2, 0, "The server is sending too many large answers at once. Try again shortly."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every listing that is not empty is a long one, and none gets a turn.
+        bool bounded = true;
+        Wire wire([&c, &bounded](devserver::DevServerOptions& options) {
+            options.answerPageBytes = 1;
+            if (!bounded) return;
+            options.largeAnswersPerAccount = c.perAccount;
+            options.largeAnswersAtOnce = c.atOnce;
+        });
+        const Account ann = wire.account("ann@example.com");
+        const SharedWorkspace workspace = wire.workspace(ann);
+        const UUID W = workspace.id;
+        const UUID P = workspace.projects[0].id;
+        std::int64_t latest = 0;
+        for (const char* title : {"Plan", "Review"}) {
+            const auto appended = wire.run(wire.client.appendCommand(W, P, latest, createTask(title), ann.token));
+            ASSERT_TRUE(appended);
+            latest = appended->latestSequence;
+        }
+
+        const auto refused = wire.run(wire.client.listEvents(W, P, 0, ann.token));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), Error::server(503, c.sentence));
+        // The sync shows the server's sentence and tries again on its next round, as after a
+        // failed transfer: not a signed-out account, not a deleted project, not a rule.
+        EXPECT_NE(sharedWorkspaceFailureText(refused.error()).find(c.sentence), std::string::npos);
+        EXPECT_EQ(SyncRefreshErrorClassifier::classify(refused.error()), SyncRefreshErrorKind::network);
+        EXPECT_EQ(SharedWriteFailureClassification::classify(SharedWriteError{refused.error()}, SharedWriteStage::send),
+                  SharedWriteFailureKind::transport);
+
+        // Once a turn is free, the same listing is answered whole.
+        bounded = false;
+        wire.server.restart();
+        SharedWorkspaceAPIClient again{wire.server.server->baseURL(), std::make_shared<CurlHTTPTransport>(),
+                                       wire.executor, wire.queue};
+        const auto listed = wire.run(again.listEvents(W, P, 0, ann.token));
+        ASSERT_TRUE(listed) << sharedWorkspaceFailureText(listed.error());
+        EXPECT_EQ(listed->size(), static_cast<std::size_t>(latest));
+    }
 }
 
 TEST(SharedWorkspaceClientAgainstDevServer, ScriptedFailuresArriveAsTheirErrors) {

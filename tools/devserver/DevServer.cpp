@@ -139,7 +139,7 @@ struct DevServer::Impl {
          AccessTokenSigner key)
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
-        largeAnswers = std::make_shared<LargeAnswerTurns>(options.largeAnswersPerAccount);
+        largeAnswers = std::make_shared<LargeAnswerTurns>(options.largeAnswersPerAccount, options.largeAnswersAtOnce);
         appendsInFlight = std::make_shared<AppendsInFlight>(
             AppendsInFlight::Bounds{options.appendsPerAccount, options.appendsWaitingPerAccount,
                                     options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait)});
@@ -604,6 +604,7 @@ struct DevServer::Impl {
         routesContext.largeAnswers = largeAnswers;
         routesContext.appendsInFlight = appendsInFlight;
         routesContext.beforeAnswerPiece = options.beforeAnswerPiece;
+        routesContext.beforeAnswerPage = options.beforeAnswerPage;
         routesContext.beforeSharePiece = options.beforeSharePiece;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(*server);

@@ -58,13 +58,21 @@ struct DevServerOptions {
     std::function<void(std::chrono::milliseconds)> sleeper;
     // A project's event listing is read from the database and written to the client this
     // many bytes of envelopes at a time; a longer listing is a large answer, written off the
-    // workers a page at a time, and an account has at most `largeAnswersPerAccount` of them
-    // under way at once: one more is answered 503 with Retry-After.
+    // workers a page at a time. An account has at most `largeAnswersPerAccount` of them under
+    // way at once and the server `largeAnswersAtOnce` (an account's second and later ones
+    // only while fewer than half of those are under way): one more is answered 503 with
+    // Retry-After, and its connection is read again only after that. The server's bound is
+    // half the workers: however many accounts read long histories, the pieces being made
+    // leave the other half to everyone else.
     std::size_t answerPageBytes = 256 * 1024;
     std::size_t largeAnswersPerAccount = 2;
+    std::size_t largeAnswersAtOnce = 4;
     // For tests only: runs on a worker before each piece of a large answer is made, with
     // the reading account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;
+    // For tests only: runs before each page of a project's events is read for a listing,
+    // with the reading account's id; a test counts the pages read there.
+    std::function<void(const std::string& accountID)> beforeAnswerPage;
     // For tests only: runs on a worker before each piece of a shared project's history is
     // stored, with the sharing account's id; a test holds an account's shares there.
     std::function<void(const std::string& accountID)> beforeSharePiece;

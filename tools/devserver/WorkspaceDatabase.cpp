@@ -57,6 +57,9 @@ CREATE TABLE IF NOT EXISTS events (
     project_id TEXT NOT NULL REFERENCES projects(id),
     sequence INTEGER NOT NULL,
     envelope TEXT NOT NULL,
+    -- The bytes of the project's envelopes through this one, one more for each: a listing's
+    -- length from two rows.
+    through_bytes INTEGER,
     PRIMARY KEY (project_id, sequence)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS unfinished_shares (
@@ -146,6 +149,10 @@ std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase
     const char* vfs = GatheredWalVfs::name();
     sqlite3* connection = nullptr;
     if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), connection, vfs)) return std::unexpected(*failure);
+    if (auto failure = EventTables::keepRunningTotals(connection)) {
+        sqlite3_close(connection);
+        return std::unexpected(*failure);
+    }
     sqlite3* appendConnection = nullptr;
     if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), appendConnection, vfs)) {
         sqlite3_close(connection);

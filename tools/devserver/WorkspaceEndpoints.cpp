@@ -247,16 +247,20 @@ public:
     }
 
     void listEvents(const StoredUser& user, const Request& request, Response& response) {
+        // A long listing's turn is asked for before anything is read for it, so a listing
+        // refused one costs what a cheap request costs; a short one is answered without.
+        EventListingAnswer::Admission admission;
+        admission.turn = shared.context.largeAnswers->take(user.id, &admission.refusal);
         auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
-        const auto& found = reached->project;
         auto after = sequenceParameter(request, "after_sequence");
         if (!after) {
             fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
             return;
         }
-        EventListingAnswer::answer(response, db, *shared.context.largeAnswers, user.id, found.id, *after,
-                                   {shared.context.answerPageBytes, shared.context.beforeAnswerPiece});
+        EventListingAnswer::answer(response, db, std::move(admission), user.id, reached->project.id, *after,
+                                   {shared.context.answerPageBytes, shared.context.beforeAnswerPiece,
+                                    shared.context.beforeAnswerPage});
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {

@@ -45,8 +45,8 @@ struct WorkspaceRoutesContext {
     // writes, with the account's id.
     std::function<void(const std::string& accountID)> whileIngesting;
     // A project's event listing is read and written this many bytes of envelopes at a time;
-    // a longer one is a large answer, and takes one of the account's turns for them
-    // (`EventListingAnswer`).
+    // a longer one is a large answer, and takes one of the turns for them, asked for before
+    // anything is read for the listing (`EventListingAnswer`).
     std::size_t answerPageBytes = 256 * 1024;
     std::shared_ptr<LargeAnswerTurns> largeAnswers;
     // The appends each account has under way; an append takes one of its turns before
@@ -55,6 +55,8 @@ struct WorkspaceRoutesContext {
     // For tests only: runs before each piece of a large answer is made, with the reading
     // account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;
+    // For tests only: runs before each page of a project's events is read for a listing.
+    std::function<void(const std::string& accountID)> beforeAnswerPage;
     // For tests only: runs before each piece of a shared project's history is stored, with
     // the sharing account's id; a test holds an account's shares there.
     std::function<void(const std::string& accountID)> beforeSharePiece;

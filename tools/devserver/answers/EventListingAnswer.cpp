@@ -3,12 +3,15 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "devserver/ApiReply.hpp"
+#include "devserver/front/ConnectionRest.hpp"
 #include "devserver/front/LaterAnswer.hpp"
 #include "devserver/tables/EventTables.hpp"
 
@@ -16,12 +19,7 @@ namespace dovede::devserver::EventListingAnswer {
 
 namespace {
 
-// Sequences counted at once when a large answer's length is measured: a read about as short
-// as a page's each (envelopes are some kilobyte), so other requests wait for the
-// database's connection no longer than for a page.
-constexpr std::int64_t sequencesPerCount = 256;
-
-// The Retry-After of an account that has all its large answers under way.
+// The Retry-After of a long listing refused a turn, and so its connection's rest.
 constexpr int busyRetryAfterSeconds = 1;
 
 void appendPage(std::string& into, const std::vector<std::string>& envelopes, bool first) {
@@ -32,44 +30,34 @@ void appendPage(std::string& into, const std::vector<std::string>& envelopes, bo
     }
 }
 
-std::size_t pageBytes(const std::vector<std::string>& envelopes) {
-    std::size_t bytes = 0;
-    for (const auto& envelope : envelopes) bytes += envelope.size();
-    return bytes;
-}
-
-// The listing's body after its first page, a page at a time. It writes exactly the bytes
-// its Content-Length promised or fails: a log that changed under it (it never does: events
-// are only ever added past the listing's end) cuts the answer short rather than mislead.
+// The listing's body, a page at a time, the first one included: the route reads nothing of
+// a long listing. It writes exactly the bytes its Content-Length promised or fails: a log
+// that changed under it (it never does: events are only ever added past the listing's end)
+// cuts the answer short rather than mislead.
 class ListingBody final : public LaterAnswerBody {
 public:
-    ListingBody(EventTables& events, std::string projectID, EventTables::EventsPage first, std::int64_t through,
+    ListingBody(EventTables& events, std::string projectID, std::int64_t after, std::int64_t through,
                 std::size_t promised, LargeAnswerTurns::Turn turn, std::string accountID, const Settings& settings)
         : events_(events),
           projectID_(std::move(projectID)),
-          first_(std::move(first.envelopes)),
-          after_(first.lastSequence),
+          after_(after),
           through_(through),
           promised_(promised),
           turn_(std::move(turn)),
           accountID_(std::move(accountID)),
-          pageBytes_(settings.pageBytes),
-          beforePiece_(settings.beforePiece) {}
+          settings_(settings) {}
 
     Piece next(std::string& into) override {
-        if (beforePiece_) beforePiece_(accountID_);
+        if (settings_.beforePiece) settings_.beforePiece(accountID_);
         const std::size_t before = into.size();
-        if (!started_) {
-            started_ = true;
-            into += '[';
-            appendPage(into, first_, true);
-            std::vector<std::string>().swap(first_);
-        } else {
-            const auto page = events_.eventsPage(projectID_, after_, through_, std::max<std::size_t>(1, pageBytes_));
-            if (page.envelopes.empty()) return Piece::failed;
-            appendPage(into, page.envelopes, false);
-            after_ = page.lastSequence;
-        }
+        const bool first = made_ == 0;
+        if (first) into += '[';
+        if (settings_.beforePage) settings_.beforePage(accountID_);
+        const auto page =
+            events_.eventsPage(projectID_, after_, through_, std::max<std::size_t>(1, settings_.pageBytes));
+        if (page.envelopes.empty()) return Piece::failed;
+        appendPage(into, page.envelopes, first);
+        after_ = page.lastSequence;
         const bool last = after_ >= through_;
         if (last) into += ']';
         made_ += into.size() - before;
@@ -83,53 +71,60 @@ public:
 private:
     EventTables& events_;
     std::string projectID_;
-    std::vector<std::string> first_;
     std::int64_t after_;
     std::int64_t through_;
     std::size_t promised_;
     std::optional<LargeAnswerTurns::Turn> turn_;
     std::string accountID_;
-    std::size_t pageBytes_;
-    std::function<void(const std::string&)> beforePiece_;
-    bool started_ = false;
+    Settings settings_;
     std::size_t made_ = 0;
 };
 
+void refuse(httplib::Response& response, LargeAnswerTurns::Refusal refusal) {
+    // Told to come back later, the connection is read again only then: a client that asks
+    // again at once from it waits as it was told instead of costing a refusal a turn.
+    restConnectionAfterAnswer(std::chrono::seconds(busyRetryAfterSeconds));
+    ApiReply::fail(response, 503,
+                   refusal == LargeAnswerTurns::Refusal::account
+                       ? "Too many large answers are being sent to this account at once. Try again shortly."
+                       : "The server is sending too many large answers at once. Try again shortly.",
+                   "server_busy");
+    response.set_header("Retry-After", std::to_string(busyRetryAfterSeconds));
+}
+
 }  // namespace
 
-void answer(httplib::Response& response, EventTables& events, LargeAnswerTurns& turns, const std::string& accountID,
+void answer(httplib::Response& response, EventTables& events, Admission admission, const std::string& accountID,
             const std::string& projectID, std::int64_t afterSequence, const Settings& settings) {
     // An answer marked before its route ran (a test's scripted fault, which changes the
     // answer once the route has made it) is made whole here, where the change sees it.
     const bool marked = !response.headers.empty();
-    const std::size_t page = std::max<std::size_t>(1, settings.pageBytes);
-    const std::int64_t through = events.latestSequence(projectID);
-    EventTables::EventsPage first{{}, afterSequence};
-    if (afterSequence < through) first = events.eventsPage(projectID, afterSequence, through, page);
-    if (first.envelopes.empty() || first.lastSequence >= through) {
+    const auto extent = events.listingExtent(projectID, afterSequence);
+    // "[", the envelopes with a comma between each two, "]".
+    const std::size_t length = 1 + static_cast<std::size_t>(std::max<std::int64_t>(1, extent.bytes));
+    if (length <= std::max<std::size_t>(1, settings.pageBytes) || afterSequence >= extent.latestSequence) {
         std::string out;
-        out.reserve(pageBytes(first.envelopes) + first.envelopes.size() + 2);
+        out.reserve(length);
         out += '[';
-        appendPage(out, first.envelopes, true);
+        if (afterSequence < extent.latestSequence) {
+            if (settings.beforePage) settings.beforePage(accountID);
+            appendPage(out,
+                       events.eventsPage(projectID, afterSequence, extent.latestSequence,
+                                         std::numeric_limits<std::size_t>::max())
+                           .envelopes,
+                       true);
+        }
         out += ']';
         ApiReply::answerText(response, std::move(out));
         return;
     }
-    auto turn = turns.take(accountID);
-    if (!turn) {
-        ApiReply::fail(response, 503, "Too many large answers are being sent to this account at once. Try again shortly.",
-                       "server_busy");
-        response.set_header("Retry-After", std::to_string(busyRetryAfterSeconds));
+    if (!admission.turn) {
+        refuse(response, admission.refusal);
         return;
     }
-    // "[", the envelopes with a comma between each two, "]".
-    std::size_t length = 2 + pageBytes(first.envelopes) + first.envelopes.size() - 1;
-    for (std::int64_t from = first.lastSequence; from < through; from += sequencesPerCount) {
-        const auto extent = events.eventsExtent(projectID, from, std::min(through, from + sequencesPerCount));
-        length += static_cast<std::size_t>(extent.bytes + extent.count);
-    }
-    std::unique_ptr<LaterAnswerBody> body = std::make_unique<ListingBody>(
-        events, projectID, std::move(first), through, length, std::move(*turn), accountID, settings);
+    std::unique_ptr<LaterAnswerBody> body =
+        std::make_unique<ListingBody>(events, projectID, afterSequence, extent.latestSequence, length,
+                                      std::move(*admission.turn), accountID, settings);
     response.status = 200;
     response.headers.erase("Content-Type");
     response.set_header("Content-Type", "application/json");

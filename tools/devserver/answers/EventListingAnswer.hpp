@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "devserver/answers/LargeAnswerTurns.hpp"
@@ -16,12 +17,13 @@ namespace dovede::devserver {
 class EventTables;
 
 // A project's envelopes after a sequence, as one JSON list: "[" envelope ("," envelope)* "]",
-// each envelope's text as stored. The log is read a page at a time, each page in a short
-// read of its own, up to the latest sequence when the listing starts. A listing that fits in
-// its first page is answered whole; a longer one is a large answer: it takes one of the
-// account's turns (none free: 503 with Retry-After), its length is counted a range at a
-// time, and its body is written after the route returns, a page at a time, off the
-// workers (`LaterAnswerBody`). Either way the answer's bytes are the same.
+// each envelope's text as stored, up to the latest sequence when the listing starts. Its
+// length comes from the log's stored running totals, without reading an envelope. A listing
+// of at most a page is answered whole. A longer one is a large answer: it needs a turn
+// (`LargeAnswerTurns`, asked for by the route before anything is read for the request; none:
+// 503 with Retry-After, and the connection rests as long), and its body is written after the
+// route returns, a page at a time, each page in a short read of its own, off the workers
+// (`LaterAnswerBody`). Either way the answer's bytes are the same.
 namespace EventListingAnswer {
 
 struct Settings {
@@ -30,10 +32,20 @@ struct Settings {
     // For tests only: runs on the worker before each later piece is made, with the reading
     // account's id.
     std::function<void(const std::string& accountID)> beforePiece;
+    // For tests only: runs before each page of envelopes is read, with the reading
+    // account's id.
+    std::function<void(const std::string& accountID)> beforePage;
 };
 
-// Sets the answer: the listing (now or later), or the 503 of an account without a turn.
-void answer(httplib::Response& response, EventTables& events, LargeAnswerTurns& turns, const std::string& accountID,
+// The turn the route asked for before anything was read: a turn, or why there was none.
+struct Admission {
+    std::optional<LargeAnswerTurns::Turn> turn;
+    LargeAnswerTurns::Refusal refusal = LargeAnswerTurns::Refusal::account;
+};
+
+// Sets the answer: the listing (now or later), or the 503 of a long listing without a turn.
+// A turn the listing does not need is given back when this returns.
+void answer(httplib::Response& response, EventTables& events, Admission admission, const std::string& accountID,
             const std::string& projectID, std::int64_t afterSequence, const Settings& settings);
 
 }  // namespace EventListingAnswer

@@ -9,15 +9,19 @@
 
 namespace dovede::devserver {
 
-// The large answers each account has being written at once, at most `perAccount`: one
+// The large answers being written at once: at most `perAccount` of each account's, so one
 // account's reads of its own large history, however many connections it opens, are a
-// bounded share of the server's workers, memory and database. Past the bound the route
-// answers 503 with Retry-After at once (waiting would hold a worker others need). A turn is
-// held from the answer's start until its last piece is made or its connection ends, and
-// lives safely past the turns' owner.
+// bounded share of the server's workers, memory and database; and at most `atOnce` of all
+// accounts', so many accounts together cannot take them all either. The server's turns are
+// shared fairly: an account's first answer may take any free one, a further one only while
+// fewer than half of them are held, so at least half are always left to accounts with none
+// under way. Past a bound the route answers 503 with Retry-After at once (waiting would
+// hold a worker others need). A turn is taken before any work is done for the answer, held
+// until its last piece is made or its connection ends, and lives safely past the turns'
+// owner.
 class LargeAnswerTurns {
 public:
-    explicit LargeAnswerTurns(std::size_t perAccount);
+    LargeAnswerTurns(std::size_t perAccount, std::size_t atOnce);
 
     class Turn {
     public:
@@ -36,10 +40,19 @@ public:
         std::string accountID_;
     };
 
-    // A turn for the account, or nothing when it holds as many as it may.
-    std::optional<Turn> take(const std::string& accountID);
+    // Why no turn was given.
+    enum class Refusal {
+        // The account holds as many as it may.
+        account,
+        // The server's turns are taken (or, for an account that holds one, half of them).
+        server,
+    };
+    // A turn for the account, or why there is none (into `why` when given).
+    std::optional<Turn> take(const std::string& accountID, Refusal* why = nullptr);
     // The turns the account holds.
     std::size_t held(const std::string& accountID) const;
+    // The turns all accounts hold together.
+    std::size_t heldInAll() const;
 
 private:
     std::shared_ptr<Turn::Counts> counts_;

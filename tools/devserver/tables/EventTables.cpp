@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "devserver/SqliteStatement.hpp"
 
 namespace dovede::devserver {
@@ -19,9 +21,7 @@ bool EventTables::storeEventWrite(SqliteStatementCache& statements, const EventW
     }
     std::int64_t sequence = one.firstSequence;
     for (const auto& envelope : one.envelopes) {
-        Statement insert(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-        insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
-        if (!insert.run()) return false;
+        if (!insertEnvelope(statements, one.projectID, sequence++, envelope)) return false;
     }
     for (const auto& attachmentID : one.removedAttachmentIDs) {
         Statement removed(statements,
@@ -112,15 +112,57 @@ EventTables::EventsPage EventTables::eventsPage(const std::string& projectID, st
     return page;
 }
 
-EventTables::EventsExtent EventTables::eventsExtent(const std::string& projectID, std::int64_t afterSequence,
-                                                    std::int64_t throughSequence) {
+EventTables::ListingExtent EventTables::listingExtent(const std::string& projectID, std::int64_t afterSequence) {
     std::lock_guard lock(connection_.mutex);
+    // Both rows in one statement, so in one read of the log.
     Statement select(connection_.statements,
-                     "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(envelope AS BLOB))), 0) FROM events WHERE project_id = "
-                     "? AND sequence > ? AND sequence <= ?");
-    select.bind(1, projectID).bind(2, afterSequence).bind(3, throughSequence);
+                     "SELECT latest.sequence, latest.through_bytes - COALESCE((SELECT through_bytes FROM events WHERE "
+                     "project_id = ?1 AND sequence <= ?2 ORDER BY sequence DESC LIMIT 1), 0) FROM (SELECT sequence, "
+                     "through_bytes FROM events WHERE project_id = ?1 ORDER BY sequence DESC LIMIT 1) AS latest");
+    select.bind(1, projectID).bind(2, afterSequence);
     if (select.step() != SQLITE_ROW) return {};
-    return {select.integer(0), select.integer(1)};
+    return {select.integer(0), std::max<std::int64_t>(0, select.integer(1))};
+}
+
+bool EventTables::insertEnvelope(SqliteStatementCache& statements, const std::string& projectID,
+                                 std::int64_t sequence, const std::string& envelope) {
+    Statement insert(statements,
+                     "INSERT INTO events (project_id, sequence, envelope, through_bytes) VALUES (?1, ?2, ?3, "
+                     "COALESCE((SELECT through_bytes FROM events WHERE project_id = ?1 AND sequence < ?2 ORDER BY "
+                     "sequence DESC LIMIT 1), 0) + LENGTH(CAST(?3 AS BLOB)) + 1)");
+    insert.bind(1, projectID).bind(2, sequence).bind(3, envelope);
+    return insert.run();
+}
+
+std::optional<std::string> EventTables::keepRunningTotals(sqlite3* connection) {
+    bool kept = false;
+    {
+        sqlite3_stmt* columns = nullptr;
+        if (sqlite3_prepare_v2(connection, "SELECT 1 FROM pragma_table_info('events') WHERE name = 'through_bytes'", -1,
+                               &columns, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(columns);
+            return std::string("The events' columns could not be read: ") + sqlite3_errmsg(connection);
+        }
+        kept = sqlite3_step(columns) == SQLITE_ROW;
+        sqlite3_finalize(columns);
+    }
+    if (kept) return std::nullopt;
+    // One transaction: a server stopped meanwhile finds the column missing again next time.
+    const char* const added =
+        "BEGIN IMMEDIATE;"
+        "ALTER TABLE events ADD COLUMN through_bytes INTEGER;"
+        "UPDATE events SET through_bytes = running.total FROM (SELECT project_id, sequence, "
+        "SUM(LENGTH(CAST(envelope AS BLOB)) + 1) OVER (PARTITION BY project_id ORDER BY sequence) AS total "
+        "FROM events) AS running WHERE events.project_id = running.project_id AND events.sequence = running.sequence;"
+        "COMMIT;";
+    char* error = nullptr;
+    if (sqlite3_exec(connection, added, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string sentence = std::string("The events' running totals could not be written: ") + (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        return sentence;
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede::devserver

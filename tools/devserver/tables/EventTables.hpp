@@ -9,6 +9,8 @@
 
 #include "devserver/tables/WorkspaceConnection.hpp"
 
+struct sqlite3;
+
 namespace dovede::devserver {
 
 // Each project's event log and the commands that made it. Appends' writes run on a
@@ -72,13 +74,25 @@ public:
     };
     EventsPage eventsPage(const std::string& projectID, std::int64_t afterSequence, std::int64_t throughSequence,
                           std::size_t pageBytes);
-    // How many envelopes lie after `afterSequence` up to `throughSequence`, and their
-    // texts' bytes together.
-    struct EventsExtent {
-        std::int64_t count = 0;
+    // What a listing after `afterSequence` holds now, from two rows' stored running totals
+    // (no envelope is read, however long the log): the latest sequence, and the bytes of
+    // the envelopes' texts after `afterSequence` with one more byte for each envelope (the
+    // separator a listing puts after all but the last).
+    struct ListingExtent {
+        std::int64_t latestSequence = 0;
         std::int64_t bytes = 0;
     };
-    EventsExtent eventsExtent(const std::string& projectID, std::int64_t afterSequence, std::int64_t throughSequence);
+    ListingExtent listingExtent(const std::string& projectID, std::int64_t afterSequence);
+
+    // Stores one envelope at the project's next sequence with the project's running total of
+    // bytes through it, inside a transaction the caller holds. The project's envelopes are
+    // stored in the order of their sequences (its writes take turns), so the total before
+    // it is the one of the row before it.
+    static bool insertEnvelope(SqliteStatementCache& statements, const std::string& projectID, std::int64_t sequence,
+                               const std::string& envelope);
+    // Gives the events of a database written before the running totals were kept theirs,
+    // once, when it is opened; a sentence when that could not be done.
+    static std::optional<std::string> keepRunningTotals(sqlite3* connection);
 
 private:
     WorkspaceConnection& connection_;

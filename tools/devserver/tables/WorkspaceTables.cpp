@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "devserver/SqliteStatement.hpp"
+#include "devserver/tables/EventTables.hpp"
 
 namespace dovede::devserver {
 
@@ -102,9 +103,7 @@ bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredW
 bool WorkspaceTables::insertEnvelopes(SqliteStatementCache& statements, const std::string& projectID,
                                       std::int64_t& sequence, std::span<const std::string> envelopes) {
     for (const auto& envelope : envelopes) {
-        Statement insertEvent(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-        insertEvent.bind(1, projectID).bind(2, ++sequence).bind(3, envelope);
-        if (!insertEvent.run()) return false;
+        if (!EventTables::insertEnvelope(statements, projectID, ++sequence, envelope)) return false;
     }
     return true;
 }
