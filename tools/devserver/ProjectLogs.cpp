@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <map>
 #include <set>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
@@ -259,8 +261,8 @@ AppendRefusal notSaved() { return AppendRefusal{500, std::nullopt, "The change c
 
 AppendRefusal lookAlikeOwnerRefusal() {
     return AppendRefusal{422, "CONFUSABLE_NAME",
-                         "This person's name looks the same as the name of a member of this project: a blocker can "
-                         "be handed to the member herself, not to this person.",
+                         "This person's name looks the same as the name of a member of this project: a blocker or "
+                         "an assumption can be handed to the member herself, not to this person.",
                          {}};
 }
 
@@ -270,31 +272,33 @@ std::string producerContractOfMode(ProjectBoardMode mode) {
     return mode == ProjectBoardMode::collective ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2";
 }
 
-// A blocker handed to, or an assumption raised for, a member whose person the project
-// lacks: her person, as the server names her, which goes first in the command's batch.
+// A blocker handed to, or an assumption raised for, members whose persons the project
+// lacks: their persons, as the server names them, which go first in the command's batch.
 // None for any other command.
-std::optional<Person> memberPersonToAdd(const AppendRequest& request, const WorkspaceSnapshot& snapshot) {
-    if (!request.namedMember) return std::nullopt;
-    return MemberOwnerPeople::missingMemberPerson(request.command, {*request.namedMember}, snapshot.people);
+std::vector<Person> memberPeopleToAdd(const AppendRequest& request, const WorkspaceSnapshot& snapshot) {
+    if (request.namedMembers.empty()) return {};
+    return MemberOwnerPeople::missingMemberPeople(request.command, request.namedMembers, snapshot.people);
 }
 
-// Holds a person on the board for as long as it lives, so that a command naming her is
+// Holds persons on the board for as long as it lives, so that a command naming them is
 // judged as it will be recorded, without a copy of the board; the board is as before
 // afterwards, whatever the judgement.
-class PersonOnBoard {
+class PeopleOnBoard {
 public:
-    PersonOnBoard(WorkspaceSnapshot& snapshot, const std::optional<Person>& person) : snapshot_(snapshot) {
-        if (person && snapshot_.people.emplace(person->id, *person).second) added_ = person->id;
+    PeopleOnBoard(WorkspaceSnapshot& snapshot, const std::vector<Person>& people) : snapshot_(snapshot) {
+        for (const auto& person : people) {
+            if (snapshot_.people.emplace(person.id, person).second) added_.push_back(person.id);
+        }
     }
-    PersonOnBoard(const PersonOnBoard&) = delete;
-    PersonOnBoard& operator=(const PersonOnBoard&) = delete;
-    ~PersonOnBoard() {
-        if (added_) snapshot_.people.erase(*added_);
+    PeopleOnBoard(const PeopleOnBoard&) = delete;
+    PeopleOnBoard& operator=(const PeopleOnBoard&) = delete;
+    ~PeopleOnBoard() {
+        for (const auto& id : added_) snapshot_.people.erase(id);
     }
 
 private:
     WorkspaceSnapshot& snapshot_;
-    std::optional<PersonID> added_;
+    std::vector<PersonID> added_;
 };
 
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
@@ -646,10 +650,10 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
         if (auto claimed = claimEvents(request, access, state.snapshot, state.responsibility, ids)) return std::move(*claimed);
     }
     const bool repeated = WorkspaceReducer::historyContainsCommand(state.snapshot, request.command.id());
-    const auto memberPerson = repeated ? std::nullopt : memberPersonToAdd(request, state.snapshot);
-    // The command is judged on the board holding her person, which leaves it afterwards.
-    const PersonOnBoard judgedWith(state.snapshot, memberPerson);
-    if (!repeated && MemberOwnerPeople::handsBlockerToLookAlike(request.command, request.members, state.snapshot.people)) {
+    const std::vector<Person> memberPeople = repeated ? std::vector<Person>{} : memberPeopleToAdd(request, state.snapshot);
+    // The command is judged on the board holding their persons, which leave it afterwards.
+    const PeopleOnBoard judgedWith(state.snapshot, memberPeople);
+    if (!repeated && MemberOwnerPeople::handsToLookAlike(request.command, request.members, state.snapshot.people)) {
         return std::unexpected(lookAlikeOwnerRefusal());
     }
     // A repeated command is answered by the reducer as already applied, whatever the board
@@ -665,9 +669,13 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
     const auto context = WorkspaceReducer::mintedContext(request.command, state.snapshot, request.now, ids);
     auto validated = WorkspaceReducer::validateBase(request.command, state.snapshot, context);
     if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
-    if (memberPerson && !validated->empty()) {
-        validated->insert(validated->begin(),
-                          WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now, *memberPerson});
+    if (!memberPeople.empty() && !validated->empty()) {
+        std::vector<WorkspaceEvent> added;
+        added.reserve(memberPeople.size());
+        for (const auto& person : memberPeople) {
+            added.push_back(WorkspaceEvent::PersonUpserted{ids.eventID(), request.command.id(), request.now, person});
+        }
+        validated->insert(validated->begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
     return std::move(*validated);
 }
