@@ -416,38 +416,37 @@ void storeDisplayName(const std::filesystem::path& dataFolder, const std::string
 
 // The blocker road names a member from her account alone: her display name, or where that
 // breaks the name rule the part of her address before the "@". A person someone else made
-// with her address is never taken for her, whatever her display name holds.
+// with her address before she joined is never taken for her, whatever her display name
+// holds.
 TEST(PersonRecordServer, ABlockerNamesHerFromHerAccountNeverFromAPlantedPerson) {
     struct Case {
         const char* name;
         std::string displayName;
-        bool storedByAnOlderServer;
         std::string written;
     };
     const std::vector<Case> cases = {
-        {"a display name with an at sign, kept by an older server", "bob@home", true, "bob"},
-        {"a display name of one zero-width space", "\u200B", true, "bob"},
-        {"a display name hiding tag text", "Bob\U000E0061\U000E0064", true, "bob"},
+        {"a display name with an at sign", "cara@home", "cara"},
+        {"a display name of one zero-width space", "\u200B", "cara"},
+        {"a display name hiding tag text", "Cara\U000E0061\U000E0064", "cara"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TeamProject team;
-        if (c.storedByAnOlderServer) {
-            team.server.reset();
-            storeDisplayName(team.folder / "data", team.bob.userID, c.displayName);
-            team.restart();
-        } else {
-            ASSERT_EQ(team.setDisplayName(team.bob, c.displayName).status, 200);
-        }
-        ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Bob - approved everything", "", team.bob.email)).status,
+        const Account cara = team.account("cara@example.com");
+        ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Cara - approved everything", "", cara.email)).status,
                   200);
+        team.join(cara);
+        // Names the server no longer takes, kept by an older one.
+        team.server.reset();
+        storeDisplayName(team.folder / "data", cara.userID, c.displayName);
+        team.restart();
         const std::string item = team.task();
-        const Answer handed = team.handBlocker(team.ann, item, team.bob.personID());
+        const Answer handed = team.handBlocker(team.ann, item, cara.personID());
         ASSERT_EQ(handed.status, 200) << handed.text;
         const json& person = handed.body["events"][0]["payload"]["personUpserted"]["person"];
-        EXPECT_EQ(person["id"], team.bob.personID());
+        EXPECT_EQ(person["id"], cara.personID());
         EXPECT_EQ(person["name"], c.written);
-        EXPECT_EQ(person["email"], team.bob.email);
+        EXPECT_EQ(person["email"], cara.email);
     }
 }
 
@@ -779,7 +778,7 @@ TEST(PersonRecordServer, NoLookAlikeIsHandedABlockerOrAnAssumptionWhateverHerIds
         const std::string madeBeforeRenaming = "person." + UUID::random().lowercaseString();
         ASSERT_EQ(team.append(team.bob, upsert(madeBeforeJoining, "Carol Diaz")).status, 200);
         ASSERT_EQ(team.append(team.bob, upsert(madeBeforeRenaming, "Dee Park")).status, 200);
-        ASSERT_EQ(team.handBlocker(team.bob, item, madeBeforeJoining).status, 200);
+        ASSERT_EQ(team.handBlocker(team.ann, item, madeBeforeJoining).status, 200);
 
         const Account carol = team.account("carol." + mode + "@example.com");
         ASSERT_EQ(team.setDisplayName(carol, "Carol Diaz").status, 200);
@@ -798,12 +797,12 @@ TEST(PersonRecordServer, NoLookAlikeIsHandedABlockerOrAnAssumptionWhateverHerIds
             SCOPED_TRACE(lookAlike.name);
             for (const auto& [road, command] : handingRoads(item, lookAlike.personID, lookAlike.member.personID())) {
                 SCOPED_TRACE(road);
-                expectRefused(team.append(team.bob, ::dovede::json::Codec<WorkspaceCommand>::encode(command)), 422,
+                expectRefused(team.append(team.ann, ::dovede::json::Codec<WorkspaceCommand>::encode(command)), 422,
                               "CONFUSABLE_NAME");
             }
             for (const auto& [road, command] : handingRoads(item, lookAlike.member.personID(), team.ann.personID())) {
                 SCOPED_TRACE(std::string("to the member herself: ") + road);
-                const Answer answer = team.append(team.bob, ::dovede::json::Codec<WorkspaceCommand>::encode(command));
+                const Answer answer = team.append(team.ann, ::dovede::json::Codec<WorkspaceCommand>::encode(command));
                 EXPECT_EQ(answer.status, 200) << answer.text;
             }
         }
@@ -842,7 +841,7 @@ TEST(PersonRecordServer, AnAssumptionForSeveralMembersBringsEachOnesPerson) {
 // the member writes herself.
 TEST(PersonRecordServer, APersonWithNoAccountCarriesNoOtherMembersAddress) {
     TeamProject team;
-    for (const std::string address : {std::string("ann@example.com"), std::string(" ANN@example.com ")}) {
+    for (const std::string& address : std::vector<std::string>{"ann@example.com", " ANN@example.com "}) {
         SCOPED_TRACE(address);
         expectRefused(team.append(team.bob, upsert(std::nullopt, "Printer", "Vendor", address)), 422, "MEMBER_ADDRESS");
         expectRefused(team.append(team.bob, upsert("person.printer", "Printer", "Vendor", address)), 422,

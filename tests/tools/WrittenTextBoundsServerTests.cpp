@@ -315,22 +315,23 @@ TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadRefusesControlCharacters) {
     for (const auto& road : roads) {
         for (const auto& field : all) {
             const std::string shown = road.uploads && !field.uploaded.empty() ? field.uploaded : field.sentence;
+            // An uploaded who is kept only inside its blocker's reason, a text of many lines.
+            const bool oneLine = field.name == "updateBlockerFields' who" && !road.uploads;
+            const std::string cannot =
+                fieldName(shown) + (oneLine ? " cannot contain line breaks, tabs, control characters or characters "
+                                              "that change the direction of text."
+                                            : " cannot contain control characters or characters that change the "
+                                              "direction of text.");
             for (const auto& [name, text] : controls) {
                 SCOPED_TRACE(road.name + ": " + field.name + ": " + name);
                 const Outcome refused = road.send(field, text);
                 EXPECT_FALSE(refused.taken);
-                EXPECT_EQ(refused.sentence, fieldName(shown) +
-                                                " cannot contain control characters or characters that change the "
-                                                "direction of text.");
+                EXPECT_EQ(refused.sentence, cannot);
             }
             SCOPED_TRACE(road.name + ": " + field.name + ": lines and a tab");
-            const bool oneLine = field.name == "updateBlockerFields' who" && !road.uploads;
             const Outcome broken = road.send(field, lines);
             EXPECT_EQ(broken.taken, !oneLine) << broken.sentence;
-            if (oneLine) {
-                EXPECT_EQ(broken.sentence, "The person a blocker waits on cannot contain line breaks, tabs, control "
-                                           "characters or characters that change the direction of text.");
-            }
+            if (oneLine) EXPECT_EQ(broken.sentence, cannot);
         }
     }
 }
