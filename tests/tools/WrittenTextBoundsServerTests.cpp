@@ -331,7 +331,9 @@ TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadRefusesControlCharacters) {
             SCOPED_TRACE(road.name + ": " + field.name + ": lines and a tab");
             const Outcome broken = road.send(field, lines);
             EXPECT_EQ(broken.taken, !oneLine) << broken.sentence;
-            if (oneLine) EXPECT_EQ(broken.sentence, cannot);
+            if (oneLine) {
+                EXPECT_EQ(broken.sentence, cannot);
+            }
         }
     }
 }
