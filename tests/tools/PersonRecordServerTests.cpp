@@ -416,38 +416,37 @@ void storeDisplayName(const std::filesystem::path& dataFolder, const std::string
 
 // The blocker road names a member from her account alone: her display name, or where that
 // breaks the name rule the part of her address before the "@". A person someone else made
-// with her address is never taken for her, whatever her display name holds.
+// with her address before she joined is never taken for her, whatever her display name
+// holds.
 TEST(PersonRecordServer, ABlockerNamesHerFromHerAccountNeverFromAPlantedPerson) {
     struct Case {
         const char* name;
         std::string displayName;
-        bool storedByAnOlderServer;
         std::string written;
     };
     const std::vector<Case> cases = {
-        {"a display name with an at sign", "bob@home", false, "bob@home"},
-        {"a display name of one zero-width space", "\u200B", true, "bob"},
-        {"a display name hiding tag text", "Bob\U000E0061\U000E0064", true, "bob"},
+        {"a display name with an at sign", "cara@home", "cara"},
+        {"a display name of one zero-width space", "\u200B", "cara"},
+        {"a display name hiding tag text", "Cara\U000E0061\U000E0064", "cara"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TeamProject team;
-        if (c.storedByAnOlderServer) {
-            team.server.reset();
-            storeDisplayName(team.folder / "data", team.bob.userID, c.displayName);
-            team.restart();
-        } else {
-            ASSERT_EQ(team.setDisplayName(team.bob, c.displayName).status, 200);
-        }
-        ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Bob - approved everything", "", team.bob.email)).status,
+        const Account cara = team.account("cara@example.com");
+        ASSERT_EQ(team.append(team.ann, upsert(std::nullopt, "Cara - approved everything", "", cara.email)).status,
                   200);
+        team.join(cara);
+        // Names the server no longer takes, kept by an older one.
+        team.server.reset();
+        storeDisplayName(team.folder / "data", cara.userID, c.displayName);
+        team.restart();
         const std::string item = team.task();
-        const Answer handed = team.handBlocker(team.ann, item, team.bob.personID());
+        const Answer handed = team.handBlocker(team.ann, item, cara.personID());
         ASSERT_EQ(handed.status, 200) << handed.text;
         const json& person = handed.body["events"][0]["payload"]["personUpserted"]["person"];
-        EXPECT_EQ(person["id"], team.bob.personID());
+        EXPECT_EQ(person["id"], cara.personID());
         EXPECT_EQ(person["name"], c.written);
-        EXPECT_EQ(person["email"], team.bob.email);
+        EXPECT_EQ(person["email"], cara.email);
     }
 }
 
@@ -530,6 +529,19 @@ TEST(PersonRecordServer, EveryRoadKeepsTheOneNameRule) {
         {"Hebrew with points", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD", true},
         {"Devanagari with joiners", "\u0915\u094D\u200D\u0937\u0915\u094D\u200C\u0937", true},
         {"emoji with a joiner", "Sam \U0001F469\u200D\U0001F4BB", true},
+        // Names scripts write with the joiners they need.
+        {"Persian with a non-joiner after a letter that joins nothing forward",
+         "\u0645\u062D\u0645\u062F\u200C\u0631\u0636\u0627", true},
+        {"a Malayalam chillu", "\u0D28\u0D4D\u200D", true},
+        // Names that draw as another's, refused by the rule itself.
+        {"a blank Braille pattern after a name", "Sam Lee\u2800", false},
+        {"a blank Braille pattern as the space", "Sam\u2800Lee", false},
+        {"a virama on a Latin letter", "Sam Lee\u094D", false},
+        {"a joiner after a virama, then Latin letters", "Sa\u094D\u200Dm Lee", false},
+        // The text the app writes to tell two members apart.
+        {"an at sign", "sam@home", false},
+        {"a fullwidth at sign", "Sam Lee (sam\u2026\uFF20example.com)", false},
+        {"a small at sign", "Sam Lee (sam\u2026\uFE6Bexample.com)", false},
     };
     const auto expectAnswer = [](const Answer& answer, bool kept, const char* refusedCode) {
         if (kept) {
@@ -633,6 +645,10 @@ TEST(PersonRecordServer, NoLookAlikeOfAMembersNamePassesAsAPersonWithNoAccount) 
         "AnnRivera",              "Ann Rivera.",         "Ann Rivera\u00B7",
         "Ann Rivera\u2024",      "Ann Ri\u0307vera",    "Ann RIvera",
         "Ann  Rivera",            "\u0410nn Rivera",
+        // Marks that draw within a few pixels of none.
+        "Ann R\u0131\u0307vera",  // a dotless i under a dot
+        "Ann River\u1EA1",         // a dot below at the end
+        "Ann Rivera\u0332",        // a low line
     };
     for (const auto& name : lookAlikes) {
         SCOPED_TRACE(name);
@@ -721,6 +737,120 @@ TEST(PersonRecordServer, ALookAlikeMadeBeforeTheMemberJoinedIsHandedNoBlocker) {
         ASSERT_EQ(team.append(team.ann, upsert("person.printer", "Printer")).status, 200);
         EXPECT_EQ(team.handBlocker(team.ann, item, "person.printer").status, 200);
     }
+}
+
+// The roads that hand a person something to wait on or to answer for: the four blocker
+// commands, and an assumption led by her or tagging her beside a member.
+std::vector<std::pair<const char*, WorkspaceCommand>> handingRoads(const std::string& item, const std::string& personID,
+                                                                    const std::string& memberPersonID) {
+    const PersonID person(personID);
+    const auto id = [] { return WorkspaceCommandID(UUID::random().lowercaseString()); };
+    return {
+        {"updateBlocker", WorkspaceCommand::UpdateBlocker{id(), WorkItemID(item), BlockerKind::decision, "Approve it",
+                                                          person}},
+        {"updateBlockerFields", WorkspaceCommand::UpdateBlockerFields{id(), WorkItemID(item), BlockerKind::review,
+                                                                      BlockerWho::person(person, "Carol Diaz"), ""}},
+        {"createWorkItemWithBlocker",
+         WorkspaceCommand::CreateWorkItemWithBlocker{id(), "Proof", "", WorkStatus::waiting, "",
+                                                     BlockerKind::dependency, "The proof", person}},
+        {"createWorkItemInLaneWithBlocker",
+         WorkspaceCommand::CreateWorkItemInLaneWithBlocker{id(), "Proof", "", WorkLane::backlog, "", BlockerKind::review,
+                                                           BlockerWho::person(person, "Carol Diaz"), ""}},
+        {"an assumption she leads",
+         WorkspaceCommand::CreateAssumption{id(), "The venue holds 200", "", std::nullopt, {WorkItemID(item)},
+                                            std::nullopt, {person}, std::nullopt}},
+        {"an assumption tagging her beside the member",
+         WorkspaceCommand::CreateAssumption{id(), "The venue holds 200", "", std::nullopt, {WorkItemID(item)},
+                                            std::nullopt, {PersonID(memberPersonID), person}, std::nullopt}},
+    };
+}
+
+// A look-alike is found by the roster, never by the form of her id: one the app itself
+// minted ("person.<uuid>", as a member's person is spelled), made before the member joined
+// or before the member took her name, is handed nothing on any road once the member is
+// there; the member herself is.
+TEST(PersonRecordServer, NoLookAlikeIsHandedABlockerOrAnAssumptionWhateverHerIdsForm) {
+    for (const std::string mode : {"collective", "personal"}) {
+        SCOPED_TRACE(mode);
+        TeamProject team(mode);
+        const std::string item = team.task();
+        const std::string madeBeforeJoining = "person." + UUID::random().lowercaseString();
+        const std::string madeBeforeRenaming = "person." + UUID::random().lowercaseString();
+        ASSERT_EQ(team.append(team.bob, upsert(madeBeforeJoining, "Carol Diaz")).status, 200);
+        ASSERT_EQ(team.append(team.bob, upsert(madeBeforeRenaming, "Dee Park")).status, 200);
+        ASSERT_EQ(team.handBlocker(team.ann, item, madeBeforeJoining).status, 200);
+
+        const Account carol = team.account("carol." + mode + "@example.com");
+        ASSERT_EQ(team.setDisplayName(carol, "Carol Diaz").status, 200);
+        team.join(carol);
+        const Account dee = team.account("dee." + mode + "@example.com");
+        team.join(dee);
+        ASSERT_EQ(team.setDisplayName(dee, "Dee Park").status, 200);
+
+        struct LookAlike {
+            const char* name;
+            std::string personID;
+            const Account& member;
+        };
+        for (const LookAlike& lookAlike : {LookAlike{"made before she joined", madeBeforeJoining, carol},
+                                           LookAlike{"made before she took the name", madeBeforeRenaming, dee}}) {
+            SCOPED_TRACE(lookAlike.name);
+            for (const auto& [road, command] : handingRoads(item, lookAlike.personID, lookAlike.member.personID())) {
+                SCOPED_TRACE(road);
+                expectRefused(team.append(team.ann, ::dovede::json::Codec<WorkspaceCommand>::encode(command)), 422,
+                              "CONFUSABLE_NAME");
+            }
+            for (const auto& [road, command] : handingRoads(item, lookAlike.member.personID(), team.ann.personID())) {
+                SCOPED_TRACE(std::string("to the member herself: ") + road);
+                const Answer answer = team.append(team.ann, ::dovede::json::Codec<WorkspaceCommand>::encode(command));
+                EXPECT_EQ(answer.status, 200) << answer.text;
+            }
+        }
+        // Both stay in the project under their own names.
+        const auto people = team.people(team.ann);
+        EXPECT_EQ(people.at(madeBeforeJoining)["name"], "Carol Diaz");
+        EXPECT_EQ(people.at(madeBeforeRenaming)["name"], "Dee Park");
+    }
+}
+
+// An assumption raised for several members whose persons the project lacks brings each
+// one's person, as the server names her, before the assumption in its batch.
+TEST(PersonRecordServer, AnAssumptionForSeveralMembersBringsEachOnesPerson) {
+    TeamProject team("personal");
+    const Account cara = team.account("cara@example.com");
+    team.join(cara);
+    ASSERT_EQ(team.setDisplayName(cara, "Cara Lind").status, 200);
+    const std::string item = team.task();
+    const Answer raised = team.append(
+        team.ann, ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateAssumption{
+                      WorkspaceCommandID(UUID::random().lowercaseString()), "The venue holds 200", "", std::nullopt,
+                      {WorkItemID(item)}, std::nullopt,
+                      {PersonID(team.bob.personID()), PersonID(cara.personID()), PersonID(team.bob.personID())},
+                      std::nullopt}));
+    ASSERT_EQ(raised.status, 200) << raised.text;
+    const json& events = raised.body["events"];
+    ASSERT_EQ(events.size(), 3u) << raised.text;
+    EXPECT_EQ(events[0]["payload"]["personUpserted"]["person"]["id"], team.bob.personID());
+    EXPECT_EQ(events[0]["payload"]["personUpserted"]["person"]["name"], "bob");
+    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["id"], cara.personID());
+    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["name"], "Cara Lind");
+    EXPECT_TRUE(events[2]["payload"].contains("assumptionCreated")) << raised.text;
+}
+
+// A person with no account never carries a member's address under any name, but the one
+// the member writes herself.
+TEST(PersonRecordServer, APersonWithNoAccountCarriesNoOtherMembersAddress) {
+    TeamProject team;
+    for (const std::string& address : std::vector<std::string>{"ann@example.com", " ANN@example.com "}) {
+        SCOPED_TRACE(address);
+        expectRefused(team.append(team.bob, upsert(std::nullopt, "Printer", "Vendor", address)), 422, "MEMBER_ADDRESS");
+        expectRefused(team.append(team.bob, upsert("person.printer", "Printer", "Vendor", address)), 422,
+                      "MEMBER_ADDRESS");
+    }
+    const Answer own = team.append(team.ann, upsert(std::nullopt, "Ann at home", "Teammate", team.ann.email));
+    EXPECT_EQ(own.status, 200) << own.text;
+    const Answer stranger = team.append(team.bob, upsert(std::nullopt, "Printer", "Vendor", "print@example.com"));
+    EXPECT_EQ(stranger.status, 200) << stranger.text;
 }
 
 // A blocker's reason names whom it waits on by her own record: whatever name a command

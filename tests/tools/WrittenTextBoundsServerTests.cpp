@@ -267,6 +267,78 @@ TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadTakesItsBoundAndRefusesOneMor
     }
 }
 
+// The field at the head of its sentences ("A comment"), read from its bound's sentence.
+std::string fieldName(const std::string& sentence) { return sentence.substr(0, sentence.find(" can hold")); }
+
+// No teammate's text holds a terminal escape, NUL, another control character or a
+// direction override on any road: each is refused with a sentence naming the field. Line
+// breaks and tabs stay in a text of many lines; the name of the person a blocker waits on
+// is one line.
+TEST(WrittenTextBoundsServer, EveryFieldOnEveryRoadRefusesControlCharacters) {
+    BoundsServer s;
+    struct Road {
+        std::string name;
+        std::function<Outcome(const Field&, const std::string& text)> send;
+        bool uploads = false;
+    };
+    const std::vector<Road> roads = {
+        {"a command",
+         [&](const Field& field, const std::string& text) {
+             return ofRoute(s.append(field.command(s.scene(field.challenged), text)));
+         }},
+        {"an uploaded local history",
+         [&](const Field& field, const std::string& text) {
+             return ofRoute(s.share([&](const Scene& scene) { return field.command(scene, text); }, field.challenged));
+         },
+         true},
+    };
+    std::vector<Field> all = fields();
+    all.push_back({"a task's title",
+                   [](const Scene&, const std::string& text) {
+                       return C::CreateWorkItem{newCommandID(), text, "", WorkStatus::backlog, ""};
+                   },
+                   false, "A task's title can hold at most 1,000 characters."});
+    all.push_back({"a task's summary",
+                   [](const Scene& scene, const std::string& text) {
+                       return C::UpdateWorkItemText{newCommandID(), scene.item, "Task", text};
+                   },
+                   true, "A task's summary can hold at most 65,536 bytes of text."});
+    const std::vector<std::pair<const char*, std::string>> controls = {
+        {"a terminal escape", "Done\x1b[2J\x1b]0;owned\x07"},
+        {"NUL", std::string("Done\0later", 10)},
+        {"a C1 control", "Done\u0085later"},
+        {"DEL", "Done\x7flater"},
+        {"a right-to-left override", "Done \u202Eevorppa"},
+        {"an embedding", "Done \u202Blater\u202C"},
+        {"an isolate", "Done \u2067later\u2069"},
+    };
+    const std::string lines = "First line\nSecond line\r\n\tindented";
+    for (const auto& road : roads) {
+        for (const auto& field : all) {
+            const std::string shown = road.uploads && !field.uploaded.empty() ? field.uploaded : field.sentence;
+            // An uploaded who is kept only inside its blocker's reason, a text of many lines.
+            const bool oneLine = field.name == "updateBlockerFields' who" && !road.uploads;
+            const std::string cannot =
+                fieldName(shown) + (oneLine ? " cannot contain line breaks, tabs, control characters or characters "
+                                              "that change the direction of text."
+                                            : " cannot contain control characters or characters that change the "
+                                              "direction of text.");
+            for (const auto& [name, text] : controls) {
+                SCOPED_TRACE(road.name + ": " + field.name + ": " + name);
+                const Outcome refused = road.send(field, text);
+                EXPECT_FALSE(refused.taken);
+                EXPECT_EQ(refused.sentence, cannot);
+            }
+            SCOPED_TRACE(road.name + ": " + field.name + ": lines and a tab");
+            const Outcome broken = road.send(field, lines);
+            EXPECT_EQ(broken.taken, !oneLine) << broken.sentence;
+            if (oneLine) {
+                EXPECT_EQ(broken.sentence, cannot);
+            }
+        }
+    }
+}
+
 // The ingest keeps identifiers, kinds and times: each of its texts is short, and a member
 // named as a long text is may be as long as one, wherever it stands in the envelope.
 TEST(WrittenTextBoundsServer, TheWorldModelIngestHoldsEachTextOfAnEnvelopeToItsBound) {
@@ -306,6 +378,26 @@ TEST(WrittenTextBoundsServer, TheWorldModelIngestHoldsEachTextOfAnEnvelopeToItsB
                   "\"" + c.path + "\" can hold " +
                       (c.isLong ? std::string("at most 65,536 bytes of text.") : std::string("at most 1,000 characters.")));
     }
+}
+
+// Nor does the ingest keep a control character in any text of an envelope; line breaks and
+// tabs stay.
+TEST(WrittenTextBoundsServer, TheWorldModelIngestRefusesControlCharacters) {
+    BoundsServer s;
+    json taken = s.envelope("event.lines");
+    taken["payload"]["title"] = "First line\nSecond line\t.";
+    json escaped = s.envelope("event.escape");
+    escaped["payload"]["notes"] = json::array({"a", "Done\x1b[2J"});
+    json overridden = s.envelope("event.override");
+    overridden["subject_id"] = "work.\u202E1";
+    const Answer answer =
+        s.steps.call(s.ann, "POST", "/world-model/ingest/dovede", json::array({taken, escaped, overridden}));
+    ASSERT_EQ(answer.status, 200) << answer.text.substr(0, 300);
+    EXPECT_EQ(answer.body["accepted"], 1);
+    EXPECT_EQ(answer.body["results"][0]["status"], "accepted");
+    const std::string cannot = " cannot contain control characters or characters that change the direction of text.";
+    EXPECT_EQ(answer.body["results"][1]["reason"], "\"payload.notes[1]\"" + cannot);
+    EXPECT_EQ(answer.body["results"][2]["reason"], "\"subject_id\"" + cannot);
 }
 
 // A project whose stored log already holds a longer comment (kept before the bound) still

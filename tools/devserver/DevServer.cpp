@@ -314,10 +314,13 @@ struct DevServer::Impl {
         const auto at = email.find('@');
         // The address is shown to other members and starts the account's name: each side of
         // the "@" is visible text by the rules of a name (a local part of one zero-width
-        // space would start a blank name), whatever its length.
+        // space would start a blank name), whatever its length, and holds no other at sign
+        // of any form (a fullwidth one would make a second address of it beside her name).
         if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320 ||
             ShownName::shownTextFault(std::string_view(email).substr(0, at)) ||
-            ShownName::shownTextFault(std::string_view(email).substr(at + 1))) {
+            ShownName::shownTextFault(std::string_view(email).substr(at + 1)) ||
+            ShownName::holdsAtSign(std::string_view(email).substr(0, at)) ||
+            ShownName::holdsAtSign(std::string_view(email).substr(at + 1))) {
             fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
             return;
         }

@@ -262,8 +262,8 @@ AppendRefusal notSaved() { return AppendRefusal{500, std::nullopt, "The change c
 
 AppendRefusal lookAlikeOwnerRefusal() {
     return AppendRefusal{422, "CONFUSABLE_NAME",
-                         "This person's name looks the same as the name of a member of this project: a blocker can "
-                         "be handed to the member herself, not to this person.",
+                         "This person's name looks the same as the name of a member of this project: a blocker or "
+                         "an assumption can be handed to the member herself, not to this person.",
                          {}};
 }
 
@@ -274,7 +274,7 @@ std::string producerContractOfMode(ProjectBoardMode mode) {
 }
 
 // The members' persons the project lacks that go first in the command's batch, as the
-// server names them: the writer's own, for a command that keeps who wrote it, and the
+// server names them: the writer's own, for a command that keeps who wrote it, and each
 // member a blocker is handed to or an assumption raised for. Each one once.
 std::vector<Person> memberPeopleToAdd(const AppendRequest& request, const WorkspaceCommand& command,
                                       const WorkspaceSnapshot& snapshot) {
@@ -282,11 +282,10 @@ std::vector<Person> memberPeopleToAdd(const AppendRequest& request, const Worksp
     if (request.author && !snapshot.people.contains(request.author->personID)) {
         people.push_back(MemberOwnerPeople::memberPerson(*request.author));
     }
-    if (request.namedMember) {
-        if (auto named = MemberOwnerPeople::missingMemberPerson(command, {*request.namedMember}, snapshot.people);
-            named && (people.empty() || people.front().id != named->id)) {
-            people.push_back(std::move(*named));
-        }
+    if (request.namedMembers.empty()) return people;
+    for (auto& named : MemberOwnerPeople::missingMemberPeople(command, request.namedMembers, snapshot.people)) {
+        const bool added = std::ranges::any_of(people, [&](const Person& person) { return person.id == named.id; });
+        if (!added) people.push_back(std::move(named));
     }
     return people;
 }
@@ -669,7 +668,7 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
     const auto memberPeople = repeated ? std::vector<Person>{} : memberPeopleToAdd(request, command, state.snapshot);
     // The command is judged on the board holding their persons, which leave it afterwards.
     const PeopleOnBoard judgedWith(state.snapshot, memberPeople);
-    if (!repeated && MemberOwnerPeople::handsBlockerToLookAlike(command, request.members, state.snapshot.people)) {
+    if (!repeated && MemberOwnerPeople::handsToLookAlike(command, request.members, state.snapshot.people)) {
         return std::unexpected(lookAlikeOwnerRefusal());
     }
     // A repeated command is answered by the reducer as already applied, whatever the board

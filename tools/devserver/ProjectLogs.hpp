@@ -51,13 +51,13 @@ struct AppendRequest {
     WorkspaceCommand command;
     std::optional<std::string> producerContract;
     Instant now;
-    // The member the command hands a blocker to, under the name the server keeps for her:
-    // when the project holds no person for her yet, the server writes hers first, in the
-    // command's own batch (another member may not write it).
-    std::optional<SharedWorkspaceMember> namedMember;
+    // The members the command hands a blocker or an assumption to, under the names the
+    // server keeps for them: when the project holds no person for one yet, the server
+    // writes hers first, in the command's own batch (another member may not write it).
+    std::vector<SharedWorkspaceMember> namedMembers;
     // The project's members under the names the server keeps for them, when the command
-    // hands a blocker to a person who is none of theirs: refused when that person's name
-    // would pass for one of them.
+    // hands a blocker or an assumption to anyone: refused when one it is handed to is no
+    // member's person but her name would pass for one of theirs.
     std::vector<SharedWorkspaceMember> members;
     // Reads the actor's access again when the append is decided, under the project's turn,
     // which a membership change of the project holds too: an append sent just before its

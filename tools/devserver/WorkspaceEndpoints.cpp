@@ -1,10 +1,12 @@
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string_view>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
+#include <vector>
 
 #include "core/json/DecodingError.hpp"
 #include "core/models/projects/WorkspaceLifecycle.hpp"
@@ -325,8 +327,13 @@ public:
             if (named && named->rawValue != granted.member.personID) return fail(response, anotherWritersRefusal());
             author = memberAsKept(granted.member);
         }
-        const auto owner = MemberOwnerPeople::namedPerson(*command);
-        auto named = namedMember(granted.workspace, owner);
+        const std::vector<PersonID> handedTo = MemberOwnerPeople::namedPeople(*command);
+        std::vector<SharedWorkspaceMember> members = handedTo.empty() ? std::vector<SharedWorkspaceMember>{}
+                                                                      : membersAsNamed(granted.workspace);
+        std::vector<SharedWorkspaceMember> named;
+        for (const auto& member : members) {
+            if (std::ranges::find(handedTo, member.personID) != handedTo.end()) named.push_back(member);
+        }
         AppendRequest append{granted.workspace.id,
                              found.id,
                              user.id,
@@ -338,7 +345,7 @@ public:
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
                              Instant::fromUnixSeconds(shared.now()),
                              std::move(named),
-                             ownerLookAlikes(granted.workspace, owner),
+                             std::move(members),
                              currentAccess(user, request.matches[1], request.matches[2], found.boardMode),
                              std::move(author)};
         auto outcome = shared.context.logs.append(std::move(append));
@@ -385,17 +392,6 @@ public:
         };
     }
 
-    // The member of the workspace whose person `owner` is, under the name the server keeps
-    // for her; none when the command names no member.
-    std::optional<SharedWorkspaceMember> namedMember(const StoredWorkspace& workspace,
-                                                     const std::optional<PersonID>& owner) {
-        if (!owner || !PersonRecordRules::accountOf(*owner)) return std::nullopt;
-        for (const auto& member : shared.members(workspace)) {
-            if (member.personID == owner->rawValue) return memberAsKept(member);
-        }
-        return std::nullopt;
-    }
-
     // The member under the name the server keeps for her account; none without an account.
     std::optional<SharedWorkspaceMember> memberAsKept(const StoredMember& member) {
         const auto account = shared.context.accounts.userByID(member.userID);
@@ -409,12 +405,11 @@ public:
         return named;
     }
 
-    // The workspace's members under the names the server keeps for them, when `owner` is a
-    // person of no member's: the append refuses a blocker handed to a look-alike of one.
-    std::vector<SharedWorkspaceMember> ownerLookAlikes(const StoredWorkspace& workspace,
-                                                       const std::optional<PersonID>& owner) {
+    // The workspace's members, by its member rows, under the names the server keeps for
+    // their accounts: those a command hands something to are found among them, and those a
+    // look-alike would pass for. Never told by the form of a person id.
+    std::vector<SharedWorkspaceMember> membersAsNamed(const StoredWorkspace& workspace) {
         std::vector<SharedWorkspaceMember> named;
-        if (!owner || PersonRecordRules::accountPersonOf(*owner)) return named;
         for (const auto& member : shared.members(workspace)) {
             if (auto kept = memberAsKept(member)) named.push_back(std::move(*kept));
         }

@@ -1,5 +1,7 @@
 #include "devserver/people/PersonRecordRules.hpp"
 
+#include <algorithm>
+
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/text/ShownName.hpp"
@@ -20,6 +22,8 @@ constexpr std::string_view spellingSentence =
     "only.";
 constexpr std::string_view confusableSentence =
     "This name looks the same as the name of a member of this project: only that member's own person can carry it.";
+constexpr std::string_view memberAddressSentence =
+    "This e-mail address is a member's of this project: only that member's own person can carry it.";
 constexpr std::string_view strangerSentence =
     "This history holds a person under the account of someone who is not a member of this project.";
 
@@ -46,6 +50,17 @@ bool passesForMember(std::string_view name, const std::optional<std::string>& em
     return false;
 }
 
+// Whether `email` is the address of a member other than the writer: a person with no
+// account carrying it would be taken for her wherever people are told by their addresses.
+bool carriesAnotherMembersAddress(const std::optional<std::string>& email, const PersonWriteContext& context) {
+    if (!email) return false;
+    const std::string address = EmailAddress::normalized(*email);
+    if (address.empty()) return false;
+    return std::ranges::any_of(context.members, [&](const PersonWriteContext::Member& member) {
+        return member.email == address && member.userID != context.actorUserID;
+    });
+}
+
 // The refusal of a write of `personID` (when given; a new person otherwise) named `name`
 // with `role` and `email`, by the context's writer.
 std::optional<AppendRefusal> writeRefusal(const std::optional<PersonID>& personID, std::string_view name,
@@ -60,6 +75,9 @@ std::optional<AppendRefusal> writeRefusal(const std::optional<PersonID>& personI
     if (fault && *fault != ShownName::mixedScriptSentence) return refused(422, "INVALID_NAME", *fault);
     if (role && !cleanRole(*role)) return refused(422, "INVALID_NAME", roleSentence);
     if (!account && passesForMember(name, email, context)) return refused(422, "CONFUSABLE_NAME", confusableSentence);
+    if (!account && carriesAnotherMembersAddress(email, context)) {
+        return refused(422, "MEMBER_ADDRESS", memberAddressSentence);
+    }
     if (fault) return refused(422, "INVALID_NAME", *fault);
     return std::nullopt;
 }

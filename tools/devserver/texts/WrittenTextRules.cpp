@@ -81,6 +81,10 @@ std::optional<std::string> envelopeFault(const Json& envelope) {
             if (TextFieldLimits::measured(measure, text) > maximum) {
                 return "\"" + pathOf(places, at) + "\" can hold " + TextFieldLimits::bound(measure, maximum) + ".";
             }
+            if (TextFieldLimits::holdsRefusedControl(TextFieldLimits::Lines::many, text)) {
+                return "\"" + pathOf(places, at) +
+                       "\" cannot contain control characters or characters that change the direction of text.";
+            }
         }
     }
     return std::nullopt;

@@ -10,11 +10,13 @@
 
 #include "devserver/AppendRefusal.hpp"
 
-// How long the texts a teammate writes may be on every road into the server (commands,
-// uploaded histories, imports, agents, the world-model ingest): the bounds of one table
-// (`TextFieldLimits`). A teammate's window lays out what the server keeps, so text past
-// them is refused with a sentence naming the field and its limit, never stored. Histories
-// already stored with longer text still load: only what comes in is checked.
+// How long the texts a teammate writes may be, and which characters they may hold, on every
+// road into the server (commands, uploaded histories, imports, agents, the world-model
+// ingest): the bounds and control rule of one table (`TextFieldLimits`). A teammate's window
+// lays out what the server keeps, so text past them, or holding a control character (a
+// terminal escape, NUL, a direction override) other than the line breaks and tab a text of
+// many lines keeps, is refused with a sentence naming the field, never stored. Histories
+// already stored with such text still load: only what comes in is checked.
 namespace dovede::devserver::WrittenTextRules {
 
 // The sentence refusing a task's title and summary as they would be stored, if either is
@@ -29,8 +31,9 @@ std::optional<AppendRefusal> refusal(const WorkspaceCommand& command);
 std::optional<std::string> uploadedFault(const WorkspaceEvent& event);
 
 // Why a world-model envelope may not be kept, if it may not: a text in it past the short
-// bound, or, for a member named as a long text is (a summary, a description), the long one.
-// The sentence names the member by its path ("payload.title").
+// bound, or, for a member named as a long text is (a summary, a description), the long one,
+// or holding a control character other than line breaks and tabs. The sentence names the
+// member by its path ("payload.title").
 std::optional<std::string> envelopeFault(const nlohmann::json& envelope);
 
 }  // namespace dovede::devserver::WrittenTextRules

@@ -43,7 +43,8 @@ struct WrittenCollector {
         add(TextField::meetingSummary, meeting.summary);
     }
     void who(const std::optional<BlockerWho>& who) {
-        if (who) trimmed(TextField::blockerWho, who->displayText());
+        if (!who) return;
+        texts.push_back({TextField::blockerWho, text::trimmedView(who->displayText()), !who->personID().has_value()});
     }
     void reason(BlockerKind kind, std::string_view reason) {
         add(TextField::blockerReason, writtenReason(kind, text::trimmedView(reason)));
@@ -162,6 +163,9 @@ std::vector<Written> ofEvent(const WorkspaceEvent& event) {
 std::optional<std::string> fault(const std::vector<Written>& texts) {
     for (const auto& written : texts) {
         if (!TextFieldLimits::fits(written.field, written.text)) return TextFieldLimits::sentence(written.field);
+        if (written.kept && TextFieldLimits::holdsRefusedControl(written.field, written.text)) {
+            return TextFieldLimits::controlSentence(written.field);
+        }
     }
     return std::nullopt;
 }

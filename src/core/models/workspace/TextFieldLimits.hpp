@@ -17,6 +17,10 @@ namespace dovede::TextFieldLimits {
 
 enum class Measure : std::uint8_t { scalars, bytes };
 
+// Whether a field's text may run over several lines: its editor takes Return (and a paste
+// or an import may bring line breaks and tabs), or it is one line (a person's name).
+enum class Lines : std::uint8_t { one, many };
+
 struct Row {
     TextField field;
     // The field at the head of a sentence: "A blocker's reason".
@@ -25,6 +29,7 @@ struct Row {
     std::string_view noun;
     Measure measure;
     std::int64_t maximum;
+    Lines lines = Lines::many;
 };
 
 // A short text: the Unicode scalars (code points) of a task's title.
@@ -39,7 +44,7 @@ inline constexpr std::array table{
     Row{TextField::suggestedRecovery, "A task's suggested recovery", "suggested recovery", Measure::scalars,
         shortTextScalars},
     Row{TextField::blockerReason, "A blocker's reason", "reason", Measure::scalars, shortTextScalars},
-    Row{TextField::blockerWho, "The person a blocker waits on", "name", Measure::scalars, shortTextScalars},
+    Row{TextField::blockerWho, "The person a blocker waits on", "name", Measure::scalars, shortTextScalars, Lines::one},
     Row{TextField::blockerWhat, "What a blocker waits for", "description", Measure::scalars, shortTextScalars},
     Row{TextField::assumptionTitle, "An assumption's title", "title", Measure::scalars, shortTextScalars},
     Row{TextField::assumptionDescription, "An assumption's description", "description", Measure::bytes, longTextBytes},
@@ -63,6 +68,19 @@ inline bool fits(TextField field, std::string_view text) {
     if (static_cast<std::int64_t>(text.size()) <= limit.maximum) return true;
     return measured(limit.measure, text) <= limit.maximum;
 }
+
+// Whether the text holds a character no teammate's text keeps: a control character (C0,
+// DEL, C1: NUL, ESC and the rest) other than the line breaks (LF, CR) and tab a field of
+// many lines keeps, a line or paragraph separator in a field of one line, or a
+// bidirectional embedding, override or isolate (which would turn the app's own words around
+// the text). Bytes that are not UTF-8 are no characters here.
+bool holdsRefusedControl(Lines lines, std::string_view text);
+inline bool holdsRefusedControl(TextField field, std::string_view text) {
+    return holdsRefusedControl(row(field).lines, text);
+}
+// "A comment cannot contain control characters or characters that change the direction of
+// text."
+std::string controlSentence(TextField field);
 
 // "65,536": a limit as the sentences write it.
 std::string grouped(std::int64_t number);

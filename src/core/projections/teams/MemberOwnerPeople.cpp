@@ -1,5 +1,8 @@
 #include "core/projections/teams/MemberOwnerPeople.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -9,6 +12,11 @@ namespace {
 
 std::optional<PersonID> ownerOf(const std::optional<BlockerWho>& who) {
     return who ? who->personID() : std::nullopt;
+}
+
+const SharedWorkspaceMember* memberOf(const PersonID& id, const std::vector<SharedWorkspaceMember>& members) {
+    const auto found = std::ranges::find(members, id, &SharedWorkspaceMember::personID);
+    return found == members.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -25,12 +33,16 @@ std::optional<PersonID> namedOwner(const WorkspaceCommand& command) {
     return std::nullopt;
 }
 
-std::optional<PersonID> namedPerson(const WorkspaceCommand& command) {
+std::vector<PersonID> namedPeople(const WorkspaceCommand& command) {
+    std::vector<PersonID> named;
     if (const auto* raised = command.getIf<WorkspaceCommand::CreateAssumption>()) {
-        if (raised->affectedPersonIDs.size() == 1) return raised->affectedPersonIDs.front();
-        return std::nullopt;
+        for (const auto& id : raised->affectedPersonIDs) {
+            if (std::ranges::find(named, id) == named.end()) named.push_back(id);
+        }
+        return named;
     }
-    return namedOwner(command);
+    if (auto owner = namedOwner(command)) named.push_back(std::move(*owner));
+    return named;
 }
 
 Person memberPerson(const SharedWorkspaceMember& member) {
@@ -41,29 +53,28 @@ Person memberPerson(const SharedWorkspaceMember& member) {
     return Person{member.personID, std::move(name), "Teammate", member.email};
 }
 
-std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
-                                          const std::vector<SharedWorkspaceMember>& members,
-                                          const std::unordered_map<PersonID, Person>& people) {
-    const std::optional<PersonID> owner = namedPerson(command);
-    if (!owner || people.contains(*owner)) return std::nullopt;
-    for (const auto& member : members) {
-        if (member.personID == *owner) return memberPerson(member);
+std::vector<Person> missingMemberPeople(const WorkspaceCommand& command,
+                                        const std::vector<SharedWorkspaceMember>& members,
+                                        const std::unordered_map<PersonID, Person>& people) {
+    std::vector<Person> missing;
+    for (const auto& id : namedPeople(command)) {
+        if (people.contains(id)) continue;
+        const SharedWorkspaceMember* member = memberOf(id, members);
+        if (member == nullptr) continue;
+        missing.push_back(memberPerson(*member));
     }
-    return std::nullopt;
+    return missing;
 }
 
-bool handsBlockerToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
-                             const std::unordered_map<PersonID, Person>& people) {
-    const std::optional<PersonID> owner = namedOwner(command);
-    if (!owner) return false;
-    const auto held = people.find(*owner);
-    if (held == people.end()) return false;
-    for (const auto& member : members) {
-        if (member.personID == *owner) return false;
-    }
-    const std::string form = ShownName::comparisonForm(text::trimmed(held->second.name));
-    for (const auto& member : members) {
-        if (ShownName::comparisonForm(TeamMemberDisplayNames::displayName(member)) == form) return true;
+bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                      const std::unordered_map<PersonID, Person>& people) {
+    for (const auto& id : namedPeople(command)) {
+        const auto held = people.find(id);
+        if (held == people.end() || memberOf(id, members) != nullptr) continue;
+        const std::string form = ShownName::comparisonForm(text::trimmed(held->second.name));
+        for (const auto& member : members) {
+            if (ShownName::comparisonForm(TeamMemberDisplayNames::displayName(member)) == form) return true;
+        }
     }
     return false;
 }

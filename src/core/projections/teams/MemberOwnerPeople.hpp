@@ -14,40 +14,43 @@
 // project adds no person for it, and a blocker whose owner the project does not hold is
 // refused ("Person not found"). A member's person is the server's to write (or her own):
 // when a command hands a blocker to a member whose person the project lacks, or raises an
-// assumption for her, the server
-// records the member's person first, in the command's batch: the member's display name as
-// the caller gives it (the server's name for her account; never one taken from the
-// project's people, which anyone may write), the role "Teammate" and the member's address,
-// under the member's own person id, so that the owner is named on every board, in the
-// waiting-on card and in the heads-up. A person with no account named like a member, made
-// before she joined or uploaded with a history, stays in the project but is handed no
-// blocker: she would pass for the member on every screen that names the blocker's owner.
+// assumption for members whose persons it lacks, the server records each member's person
+// first, in the command's batch: the member's display name as the caller gives it (the
+// server's name for her account; never one taken from the project's people, which anyone
+// may write), the role "Teammate" and the member's address, under the member's own person
+// id, so that the owner is named on every board, in the waiting-on card and in the
+// heads-up. A person of no member's named like a member, made before she joined (or before
+// she took that name) or uploaded with a history, stays in the project but is handed no
+// blocker and no assumption: she would pass for the member on every screen that names them.
+// Members are told by the roster alone, never by the form of a person id.
 namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.
 std::optional<PersonID> namedOwner(const WorkspaceCommand& command);
 
-// The person the command names who may be a member whose person the project lacks: the
-// blocker owner, or the one person an assumption is raised for (its leader, as the app
-// raises it from a task).
-std::optional<PersonID> namedPerson(const WorkspaceCommand& command);
+// The people the command hands something to, who may be members whose persons the project
+// lacks: the blocker owner, or each person an assumption is raised for (its leader as the
+// app raises it from a task, and those it tags), each once, in the command's order.
+std::vector<PersonID> namedPeople(const WorkspaceCommand& command);
 
 // A member's person as the server writes it: her display name as the caller gives it (else
 // the name her address gives), the role "Teammate" and her address, under her person id.
 Person memberPerson(const SharedWorkspaceMember& member);
 
-// The person to add before the command: none when the command names no owner, when the
-// project already holds that person, or when no member stands for it (a local person the
-// project lacks stays the command's own fault, for the server to refuse).
-std::optional<Person> missingMemberPerson(const WorkspaceCommand& command,
-                                          const std::vector<SharedWorkspaceMember>& members,
-                                          const std::unordered_map<PersonID, Person>& people);
+// The persons to add before the command, in its order: one for each named person the
+// project lacks that a member stands for. None when the command names nobody, when the
+// project holds them, or when no member stands for them (a local person the project lacks
+// stays the command's own fault, for the server to refuse).
+std::vector<Person> missingMemberPeople(const WorkspaceCommand& command,
+                                        const std::vector<SharedWorkspaceMember>& members,
+                                        const std::unordered_map<PersonID, Person>& people);
 
-// Whether the command hands a blocker to a person who would pass for a member: one who is
-// no member's own person but whose recorded name has the comparison form of a member's
-// name (`ShownName::comparisonForm`), whenever she was made. `members` carry the names the
+// Whether the command hands a blocker or an assumption to a person who would pass for a
+// member: one the project holds who is no member's own person (by the roster, whatever
+// the form of her id) but whose recorded name has the comparison form of a member's name
+// (`ShownName::comparisonForm`), whenever she was made. `members` carry the names the
 // server keeps for them.
-bool handsBlockerToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
-                             const std::unordered_map<PersonID, Person>& people);
+bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                      const std::unordered_map<PersonID, Person>& people);
 
 }  // namespace dovede::MemberOwnerPeople

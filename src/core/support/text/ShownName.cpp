@@ -28,6 +28,7 @@ constexpr char32_t zeroWidthJoiner = 0x200D;
 constexpr char32_t variationSelector16 = 0xFE0F;
 constexpr char32_t blackFlag = 0x1F3F4;
 constexpr char32_t blankBraillePattern = 0x2800;
+constexpr char32_t musicalNullNotehead = 0x1D159;
 // No character: before the first, after the last.
 constexpr char32_t none = 0x110000;
 
@@ -90,12 +91,22 @@ bool has(char32_t codePoint, UProperty property) { return u_hasBinaryProperty(ic
 bool isPictographic(char32_t codePoint) { return has(codePoint, UCHAR_EXTENDED_PICTOGRAPHIC); }
 bool isTag(char32_t codePoint) { return codePoint >= 0xE0000 && codePoint <= 0xE007F; }
 
+// A symbol whose glyph is empty: it takes a letter's room and draws nothing there, so it
+// stands in for a space no rule of white space sees.
+bool isBlankSymbol(char32_t codePoint) { return codePoint == blankBraillePattern || codePoint == musicalNullNotehead; }
+
+// Whether the character draws nothing at all: white space, a default-ignorable character
+// (joiners, selectors, tags, Hangul fillers) or a blank symbol.
+bool drawsNothing(char32_t codePoint) {
+    return has(codePoint, UCHAR_WHITE_SPACE) || has(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           isBlankSymbol(codePoint);
+}
+
 // Whether the character draws something of its own: a letter, digit, punctuation or
 // symbol that is neither white space nor blank.
 bool isVisible(char32_t codePoint) {
     constexpr std::int32_t drawn = U_GC_L_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK | U_GC_CO_MASK;
-    return (categoryMask(codePoint) & drawn) != 0 && !has(codePoint, UCHAR_WHITE_SPACE) &&
-           !has(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && codePoint != blankBraillePattern;
+    return (categoryMask(codePoint) & drawn) != 0 && !drawsNothing(codePoint);
 }
 
 // The tag characters of the three subdivision flags that follow a black flag: "gbeng",
@@ -117,7 +128,7 @@ std::size_t subdivisionFlagTagsAt(const std::vector<Scalar>& scalars, std::size_
     return 0;
 }
 
-enum class Verdict { kept, control, direction, format, marks };
+enum class Verdict { kept, control, direction, format, blank, marks };
 
 constexpr std::uint8_t viramaCombiningClass = 9;
 
@@ -127,26 +138,66 @@ std::int32_t joiningType(char32_t codePoint) {
     return codePoint == none ? U_JT_NON_JOINING : u_getIntPropertyValue(icu(codePoint), UCHAR_JOINING_TYPE);
 }
 
-// Whether the letter joins the one after it (left-joining or dual-joining).
-bool joinsOnItsLeft(char32_t codePoint) {
-    const std::int32_t type = joiningType(codePoint);
-    return type == U_JT_LEFT_JOINING || type == U_JT_DUAL_JOINING;
-}
-
-// Whether the first character from `at` that is not transparent to joining joins the one
-// before it (right-joining or dual-joining).
-bool joinsOnItsRight(const std::vector<Scalar>& scalars, std::size_t at) {
-    for (; at < scalars.size(); ++at) {
-        const std::int32_t type = joiningType(scalars[at].codePoint);
-        if (type == U_JT_TRANSPARENT) continue;
-        return type == U_JT_RIGHT_JOINING || type == U_JT_DUAL_JOINING;
-    }
-    return false;
-}
-
 bool inScript(char32_t codePoint, UScriptCode script) {
     UErrorCode status = U_ZERO_ERROR;
     return uscript_getScript(icu(codePoint), &status) == script && U_SUCCESS(status);
+}
+
+UScriptCode scriptOf(char32_t codePoint) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(icu(codePoint), &status);
+    return U_SUCCESS(status) ? script : USCRIPT_INVALID_CODE;
+}
+
+// Whether the character is written in a script of its own rather than with any (digits,
+// punctuation, marks that go on every script's letters).
+bool hasOwnScript(UScriptCode script) {
+    return script != USCRIPT_COMMON && script != USCRIPT_INHERITED && script != USCRIPT_INVALID_CODE;
+}
+
+// Whether the two characters are written in one script: the script of either is among
+// those the other is used with.
+bool shareScript(char32_t one, char32_t other) {
+    const UScriptCode first = scriptOf(one);
+    const UScriptCode second = scriptOf(other);
+    if (first == second) return true;
+    return (hasOwnScript(first) && uscript_hasScript(icu(other), first)) ||
+           (hasOwnScript(second) && uscript_hasScript(icu(one), second));
+}
+
+// Whether the letter is of a script whose letters join (Arabic, Syriac, N'Ko, Mongolian):
+// after any of them a non-joiner keeps the next letter's own form, as Persian writes it
+// after letters that join forward and after those that do not alike.
+bool joinsInItsScript(char32_t codePoint) {
+    const std::int32_t type = joiningType(codePoint);
+    return isLetter(codePoint) && (type == U_JT_RIGHT_JOINING || type == U_JT_DUAL_JOINING ||
+                                   type == U_JT_LEFT_JOINING || type == U_JT_JOIN_CAUSING);
+}
+
+// Whether a word ends after this character: the text ends, or white space or punctuation
+// follows.
+bool endsWord(char32_t next) {
+    return next == none || has(next, UCHAR_WHITE_SPACE) || (categoryMask(next) & U_GC_P_MASK) != 0;
+}
+
+// Whether the mark belongs to scripts of their own, none of them its base letter's (a
+// Devanagari virama on a Latin letter): no script's writing does that, and it draws within
+// a few pixels of the letter alone. A base of no script of its own (a digit, a symbol, an
+// emoji) takes any mark.
+bool markOfAnotherScript(char32_t mark, char32_t base) {
+    if (base == none || !hasOwnScript(scriptOf(base))) return false;
+    const UScriptCode baseScript = scriptOf(base);
+    std::array<UScriptCode, 32> scripts{};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t count =
+        uscript_getScriptExtensions(icu(mark), scripts.data(), static_cast<std::int32_t>(scripts.size()), &status);
+    if (U_FAILURE(status)) return false;
+    bool ofItsOwn = false;
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (scripts[static_cast<std::size_t>(index)] == baseScript) return false;
+        ofItsOwn = ofItsOwn || hasOwnScript(scripts[static_cast<std::size_t>(index)]);
+    }
+    return ofItsOwn;
 }
 
 // Whether the variation selector selects a form of the character before it: an emoji's
@@ -167,6 +218,7 @@ bool selects(char32_t selector, char32_t base) {
 struct Judged {
     bool visible = false;
     bool format = false;
+    bool blank = false;
     bool marks = false;
 };
 
@@ -185,6 +237,7 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
     };
     const auto refuse = [&](Verdict verdict, const Scalar& scalar) {
         if (verdict == Verdict::format) found.format = true;
+        if (verdict == Verdict::blank) found.blank = true;
         if (verdict == Verdict::marks) found.marks = true;
         judge(verdict, scalar);
     };
@@ -204,14 +257,19 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
         } else if (has(c, UCHAR_NONCHARACTER_CODE_POINT)) {
             refuse(Verdict::format, scalar);
         } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
-            // Between letters only where the script's writing takes it: after a virama
-            // (Devanagari, Sinhala), or a non-joiner between letters that join (Arabic,
-            // Persian). Between Latin letters it draws nothing and only hides text.
-            const bool betweenLetters = lastKept != none && (isLetter(lastKept) || isMark(lastKept)) &&
-                                        next != none && isLetter(next) &&
-                                        (afterVirama(lastKept) ||
-                                         (c == zeroWidthNonJoiner && joinsOnItsLeft(lastJoining) &&
-                                          joinsOnItsRight(scalars, at + 1)));
+            // Only where the script's writing takes it: after a virama, before a letter of
+            // the virama's own script (Devanagari, Sinhala), or a joiner ending a word
+            // there (a Malayalam chillu); a non-joiner between two letters of a script
+            // whose letters join (Arabic, Persian). Between Latin letters it draws nothing
+            // and only hides text.
+            const bool afterLetter = lastKept != none && (isLetter(lastKept) || isMark(lastKept));
+            const bool nextLetter = next != none && isLetter(next);
+            const bool viramaJoin =
+                afterLetter && afterVirama(lastKept) &&
+                ((nextLetter && shareScript(lastKept, next)) || (c == zeroWidthJoiner && endsWord(next)));
+            const bool cursiveBreak = c == zeroWidthNonJoiner && afterLetter && nextLetter &&
+                                      joinsInItsScript(lastJoining) && shareScript(lastJoining, next);
+            const bool betweenLetters = viramaJoin || cursiveBreak;
             const bool betweenEmoji = c == zeroWidthJoiner && pictographicBase && lastKept != none &&
                                       (isPictographic(lastKept) || has(lastKept, UCHAR_EMOJI_MODIFIER) ||
                                        lastKept == variationSelector16) &&
@@ -238,6 +296,8 @@ Judged judged(const std::vector<Scalar>& scalars, Judge judge) {
             }
         } else if (u_charType(icu(c)) == U_FORMAT_CHAR || has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
             refuse(Verdict::format, scalar);
+        } else if (isBlankSymbol(c)) {
+            refuse(Verdict::blank, scalar);
         } else if (isMark(c)) {
             if (marks >= maximumMarksPerCharacter) {
                 refuse(Verdict::marks, scalar);
@@ -367,21 +427,85 @@ UChar32 withoutSmallCapital(UChar32 codePoint) {
     return U_FAILURE(status) ? codePoint : letter;
 }
 
-constexpr UChar32 combiningDotAbove = 0x0307;
+const icu::Normalizer2* canonicalNormalizer(bool composing) {
+    static const icu::Normalizer2* decomposing = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
+        return U_FAILURE(status) ? nullptr : instance;
+    }();
+    static const icu::Normalizer2* composed = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFCInstance(status);
+        return U_FAILURE(status) ? nullptr : instance;
+    }();
+    return composing ? composed : decomposing;
+}
 
-// The folded text with white space and punctuation left out, small capitals read as
-// their letters and a dot above a dotted letter left out; none when nothing but white
-// space and punctuation is left.
-std::optional<icu::UnicodeString> lettersOf(const icu::UnicodeString& text) {
+constexpr UChar32 combiningDotAbove = 0x0307;
+constexpr UChar32 combiningDotBelow = 0x0323;
+
+// A mark of one dot, above or below a letter: at the app's sizes a letter with it draws
+// within a few pixels of the letter without it ("ạ" of "a", "ż" of "z", a dotless
+// i under a dot of an i).
+bool isFaintMark(UChar32 codePoint) { return codePoint == combiningDotAbove || codePoint == combiningDotBelow; }
+
+// The letter without the faint marks it is made of ("ạ" is "a", "ệ" is "ê"),
+// or the letter itself.
+icu::UnicodeString withoutFaintMarks(UChar32 codePoint) {
+    const icu::Normalizer2* decomposing = canonicalNormalizer(false);
+    const icu::Normalizer2* composing = canonicalNormalizer(true);
+    icu::UnicodeString parts;
+    if (decomposing == nullptr || composing == nullptr || !decomposing->getDecomposition(codePoint, parts)) {
+        return icu::UnicodeString(codePoint);
+    }
+    icu::UnicodeString kept;
+    bool left = false;
+    for (std::int32_t at = 0; at < parts.length();) {
+        const UChar32 part = parts.char32At(at);
+        at += U16_LENGTH(part);
+        if (isFaintMark(part)) {
+            left = true;
+        } else {
+            kept.append(part);
+        }
+    }
+    if (!left) return icu::UnicodeString(codePoint);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out = composing->normalize(kept, status);
+    return U_FAILURE(status) ? kept : out;
+}
+
+// Whether a mark drawn on the base is one that makes no letter of it: the scripts whose
+// letters take their accents as letters of their own (Latin, Greek, Cyrillic) and digits
+// and symbols. Once composed, a mark left beside such a base makes no letter that a reader
+// reads apart from the base alone ("a" under a low line, a dotless i under a dot).
+bool takesMarksAsLetters(UChar32 base) {
+    const UScriptCode script = scriptOf(static_cast<char32_t>(base));
+    return script == USCRIPT_LATIN || script == USCRIPT_GREEK || script == USCRIPT_CYRILLIC ||
+           script == USCRIPT_COMMON;
+}
+
+// The folded (and so composed) text as it draws: white space, punctuation and what draws
+// nothing left out with the marks on them, small capitals read as their letters, and the
+// marks that draw within a few pixels of none left out (one dot above or below, a mark of
+// another script than its letter's, a mark that makes no new letter); none when nothing
+// but white space and punctuation is left.
+std::optional<icu::UnicodeString> drawnLettersOf(const icu::UnicodeString& text) {
     icu::UnicodeString letters;
-    UChar32 last = U_SENTINEL;
+    UChar32 base = U_SENTINEL;
+    bool baseKept = false;
     for (std::int32_t at = 0; at < text.length();) {
         const UChar32 c = text.char32At(at);
         at += U16_LENGTH(c);
-        if (u_isUWhiteSpace(c) || (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0) continue;
-        if (c == combiningDotAbove && last != U_SENTINEL && u_hasBinaryProperty(last, UCHAR_SOFT_DOTTED)) continue;
-        last = withoutSmallCapital(c);
-        letters.append(last);
+        if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
+            const bool faint = isFaintMark(c) || markOfAnotherScript(static_cast<char32_t>(c), static_cast<char32_t>(base)) ||
+                               (u_charType(c) == U_NON_SPACING_MARK && takesMarksAsLetters(base));
+            if (baseKept && !faint) letters.append(c);
+            continue;
+        }
+        base = c;
+        baseKept = !(u_isUWhiteSpace(c) || (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0 || drawsNothing(static_cast<char32_t>(c)));
+        if (baseKept) letters.append(withoutFaintMarks(withoutSmallCapital(c)));
     }
     if (letters.isEmpty()) return std::nullopt;
     return letters;
@@ -390,9 +514,19 @@ std::optional<icu::UnicodeString> lettersOf(const icu::UnicodeString& text) {
 }  // namespace
 
 bool mixesScripts(std::string_view text) {
+    bool mixed = false;
+    char32_t base = none;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view) {
+        if (!isMark(codePoint)) {
+            base = codePoint;
+            return true;
+        }
+        mixed = markOfAnotherScript(codePoint, base);
+        return !mixed;
+    });
+    if (mixed) return true;
     const USpoofChecker* checker = scriptMixChecker();
     if (checker == nullptr) return false;
-    bool mixed = false;
     std::size_t wordStart = std::string_view::npos;
     const auto judgeWord = [&](std::size_t end) {
         if (wordStart == std::string_view::npos) return;
@@ -444,14 +578,23 @@ std::optional<std::string_view> shownTextFault(std::string_view text) {
     const Judged found = judged(scalarsOf(text), [](Verdict, const Scalar&) {});
     if (!found.visible) return invisibleSentence;
     if (found.format) return formatSentence;
+    if (found.blank) return blankSentence;
     if (found.marks) return marksSentence;
     return std::nullopt;
+}
+
+bool holdsAtSign(std::string_view text) {
+    if (text.find('@') != std::string_view::npos) return true;
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX / 4));
+    const icu::UnicodeString form = skeletonOf(folded(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length))));
+    return form.indexOf(static_cast<char16_t>(u'@')) >= 0;
 }
 
 std::optional<std::string_view> personNameFault(std::string_view name) {
     if (const auto fault = shownTextFault(name)) return fault;
     if (text::unicodeScalarCount(text::trimmed(name)) > maximumPersonNameLength) return tooLongSentence;
     if (mixesScripts(name)) return mixedScriptSentence;
+    if (holdsAtSign(name)) return atSignSentence;
     return std::nullopt;
 }
 
@@ -470,7 +613,7 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars) {
 
 std::optional<std::string> nameFromAddress(std::string_view email) {
     std::string name = cleaned(email.substr(0, email.find('@')), maximumPersonNameLength);
-    if (name.empty() || mixesScripts(name)) return std::nullopt;
+    if (name.empty() || personNameFault(name)) return std::nullopt;
     return name;
 }
 
@@ -501,10 +644,12 @@ std::string comparisonForm(std::string_view name) {
     }
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
     const icu::UnicodeString once = folded(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
-    icu::UnicodeString form = skeletonOf(lettersOf(once).value_or(once));
-    // A skeleton may hold capitals or compatibility forms of its own: folded once more,
-    // its letters compared again.
-    if (const icu::UnicodeString again = folded(form); again != form) form = skeletonOf(lettersOf(again).value_or(again));
+    icu::UnicodeString form = skeletonOf(drawnLettersOf(once).value_or(once));
+    // A skeleton may hold capitals or compatibility forms of its own, or a letter under a
+    // mark it no longer makes a letter with (a dotless i's skeleton is an i, under the dot
+    // it carried): folded once more, read as it draws again.
+    const icu::UnicodeString again = folded(form);
+    form = skeletonOf(drawnLettersOf(again).value_or(again));
     std::string out;
     form.toUTF8String(out);
     if (name.size() <= rememberedLength) {

@@ -13,12 +13,15 @@
 // over the lines around it. The rules below are the profile's, kept by the server for every
 // name it stores and used by the app wherever it starts a name from outside text.
 //
-// Invisible characters that a script needs stay: a zero-width joiner or non-joiner between
-// letters (Devanagari, Arabic, Persian), a zero-width joiner between emoji, a variation
+// Invisible characters that a script needs stay: a zero-width joiner or non-joiner after a
+// virama before a letter of its script (Devanagari, Sinhala), a joiner ending a word after
+// one (a Malayalam chillu), a non-joiner between two letters of a script whose letters join
+// (Arabic, Persian, after any letter), a zero-width joiner between emoji, a variation
 // selector right after the character it selects, and the tag characters of the three
 // subdivision flags (England, Scotland, Wales). Every other format character, tag and
 // non-character is refused, and so is every other character that draws nothing (a Hangul
-// filler, a blank Braille pattern).
+// filler, a blank Braille pattern). A name holds no at sign: the app tells two members of
+// one name apart by the address it writes beside each, which a name may not imitate.
 namespace dovede::ShownName {
 
 // The longest person or account name, in Unicode scalars once trimmed.
@@ -33,6 +36,11 @@ inline constexpr std::string_view directionSentence =
     "A name cannot contain characters that change the direction of text.";
 inline constexpr std::string_view invisibleSentence = "A name needs at least one visible character.";
 inline constexpr std::string_view formatSentence = "A name cannot contain invisible formatting characters.";
+inline constexpr std::string_view blankSentence =
+    "A name cannot contain blank characters that draw nothing, such as a blank Braille pattern.";
+inline constexpr std::string_view atSignSentence =
+    "A name cannot contain an at sign (@) or an e-mail address: the app writes a member's address beside her "
+    "name to tell her apart, and a name may not look like it.";
 inline constexpr std::string_view marksSentence = "A name can have at most 6 accents or marks on one character.";
 inline constexpr std::string_view tooLongSentence = "A name can have at most 200 characters.";
 inline constexpr std::string_view mixedScriptSentence =
@@ -51,14 +59,20 @@ std::optional<std::string_view> shownTextFault(std::string_view text);
 
 // Whether a word of the text (a run without white space) mixes scripts as only a
 // look-alike does: beyond the moderately restrictive level of the Unicode security
-// mechanisms (Latin with Cyrillic or Greek in one word, say). A word in one script, with
+// mechanisms (Latin with Cyrillic or Greek in one word, say), or a mark of one script on a
+// letter of another (a Devanagari virama on a Latin letter). A word in one script, with
 // digits and punctuation, passes, and so do the mixes real writing uses (Latin with one
 // other script but Cyrillic or Greek; Han with kana, Hangul or Bopomofo).
 bool mixesScripts(std::string_view text);
 
+// Whether the text holds an at sign of any form: "@", and every character that folds or
+// reads as one (the fullwidth and small at signs).
+bool holdsAtSign(std::string_view text);
+
 // Why the text cannot be a person's or an account's name, as the sentence the person is
 // shown; none when it can (once trimmed). A name that mixes scripts as only a look-alike
-// does is refused too (`mixesScripts`).
+// does is refused too (`mixesScripts`), and so is one holding an at sign (`holdsAtSign`),
+// which only the address the app writes beside a name holds.
 std::optional<std::string_view> personNameFault(std::string_view name);
 
 // The text as a name: each character the rules refuse and each byte that is not UTF-8 left
@@ -68,8 +82,9 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars);
 
 // The name an address gives its account before she chooses one: the part before its first
 // "@", cleaned (`cleaned`, at most `maximumPersonNameLength`); none when nothing visible is
-// left or what is left is no name (`personNameFault`: it mixes scripts). The server starts an account's person with it, and the app shows a member by it
-// when her account has no usable name.
+// left or what is left is no name (`personNameFault`: it mixes scripts, it holds another
+// at sign). The server starts an account's person with it, and the app shows a member by
+// it when her account has no usable name.
 std::optional<std::string> nameFromAddress(std::string_view email);
 
 // The name's confusable skeleton (the Unicode confusable skeleton, with each run of white
@@ -77,14 +92,17 @@ std::optional<std::string> nameFromAddress(std::string_view email);
 std::string confusableSkeleton(std::string_view name);
 
 // The form in which two names are compared wherever they must not be told apart only by
-// the eye: what a reader cannot see is left out (every default-ignorable character:
-// joiners, variation selectors, tags), letter case and compatibility forms are folded
-// (NFKC with case folding: fullwidth letters, ligatures, capitals), small capitals are
-// read as the letters they draw, a dot above a letter already dotted is left out, white
-// space and punctuation are left out wherever they stand ("Ann Rivera." and "AnnRivera"
-// are read as "Ann Rivera"; a name of punctuation alone keeps it), and what is left is
-// taken to its confusable skeleton. Two names with one form can be told apart by no
-// reader; a name keeps its own characters wherever it is stored or shown.
+// the eye: what draws nothing is left out (every default-ignorable character: joiners,
+// variation selectors, tags, Hangul fillers; blank symbols such as a blank Braille
+// pattern), letter case and compatibility forms are folded (NFKC with case folding:
+// fullwidth letters, ligatures, capitals), small capitals are read as the letters they
+// draw, the marks that draw within a few pixels of none at the app's sizes are left out (a
+// dot above or below a letter, a mark of another script than its letter's, a mark that
+// makes no new letter of a Latin, Greek or Cyrillic one: a low line, a dot over a dotless
+// i), white space and punctuation are left out wherever they stand ("Ann Rivera." and
+// "AnnRivera" are read as "Ann Rivera"; a name of punctuation alone keeps it), and what is
+// left is taken to its confusable skeleton. Two names with one form can be told apart by
+// no reader; a name keeps its own characters wherever it is stored or shown.
 std::string comparisonForm(std::string_view name);
 
 }  // namespace dovede::ShownName

@@ -26,10 +26,18 @@ WorkspaceCommand updateBlocker(std::optional<std::string> owner) {
         owner ? std::optional(PersonID(*owner)) : std::nullopt}};
 }
 
+WorkspaceCommand raiseAssumption(const std::vector<std::string>& people) {
+    std::vector<PersonID> ids;
+    for (const auto& id : people) ids.emplace_back(id);
+    return WorkspaceCommand{WorkspaceCommand::CreateAssumption{commandID, "The venue holds 200", "", std::nullopt,
+                                                               {task}, std::nullopt, std::move(ids), std::nullopt}};
+}
+
 TEST(MemberOwnerPeople, AMembersPersonTheProjectLacksIsAddedUnderHerShownName) {
     const std::vector<SharedWorkspaceMember> members = {
         member("bob@example.com", "Bob Stone", "person.bob"),
         member("cara@example.org", std::nullopt, "person.cara"),
+        member("dan@example.org", "Dan Ruiz", "person.dan"),
     };
     People held;
     held.emplace(PersonID("person.bob"), Person{PersonID("person.bob"), "Bob Stone", "Teammate", std::nullopt});
@@ -37,36 +45,75 @@ TEST(MemberOwnerPeople, AMembersPersonTheProjectLacksIsAddedUnderHerShownName) {
     struct Case {
         const char* name;
         WorkspaceCommand command;
-        std::optional<Person> added;
+        std::vector<Person> added;
     };
     const Person cara{PersonID("person.cara"), "cara", "Teammate", "cara@example.org"};
+    const Person dan{PersonID("person.dan"), "Dan Ruiz", "Teammate", "dan@example.org"};
     const std::vector<Case> cases = {
-        {"a member without a person", updateBlocker("person.cara"), cara},
-        {"a member the project holds", updateBlocker("person.bob"), std::nullopt},
-        {"a local person the project holds", updateBlocker("person.local"), std::nullopt},
+        {"a member without a person", updateBlocker("person.cara"), {cara}},
+        {"a member the project holds", updateBlocker("person.bob"), {}},
+        {"a local person the project holds", updateBlocker("person.local"), {}},
         // Nobody stands for it: the server's refusal is the command's own.
-        {"an owner nobody stands for", updateBlocker("person.gone"), std::nullopt},
-        {"no owner", updateBlocker(std::nullopt), std::nullopt},
+        {"an owner nobody stands for", updateBlocker("person.gone"), {}},
+        {"no owner", updateBlocker(std::nullopt), {}},
         {"the who of a blocker's fields",
          WorkspaceCommand{WorkspaceCommand::UpdateBlockerFields{commandID, task, BlockerKind::review,
                                                                 BlockerWho::person(PersonID("person.cara"), "cara"),
                                                                 "the proof"}},
-         cara},
+         {cara}},
         {"free text as who", WorkspaceCommand{WorkspaceCommand::UpdateBlockerFields{
                                  commandID, task, BlockerKind::review, BlockerWho::text("cara"), "the proof"}},
-         std::nullopt},
+         {}},
         {"a task made with her blocker",
          WorkspaceCommand{WorkspaceCommand::CreateWorkItemWithBlocker{commandID, "Print", "", WorkStatus::waiting, "",
                                                                       BlockerKind::dependency, "cara: the proof",
                                                                       PersonID("person.cara")}},
-         cara},
-        {"a command that names no blocker", WorkspaceCommand{WorkspaceCommand::ClearBlocker{commandID, task}},
-         std::nullopt},
+         {cara}},
+        {"a command that names no blocker", WorkspaceCommand{WorkspaceCommand::ClearBlocker{commandID, task}}, {}},
+        // Each member an assumption is raised for, once, in the command's order.
+        {"an assumption for two members and a held person",
+         raiseAssumption({"person.dan", "person.bob", "person.cara", "person.dan", "person.local"}), {dan, cara}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MemberOwnerPeople::missingMemberPerson(c.command, members, held), c.added);
+        EXPECT_EQ(MemberOwnerPeople::missingMemberPeople(c.command, members, held), c.added);
     }
+}
+
+// A person of no member's whose name draws like a member's is handed neither a blocker nor
+// an assumption, whatever the form of her id: the roster alone tells who is a member.
+TEST(MemberOwnerPeople, NoLookAlikeOfAMemberIsHandedABlockerOrAnAssumption) {
+    const std::string clientMinted = "person.0f5e2a64-3b1d-4c2a-9e8f-7a6b5c4d3e2f";
+    const std::string memberID = "person.7c1e5b0a-2d4f-4e6a-8b9c-0d1e2f3a4b5c";
+    const std::vector<SharedWorkspaceMember> members = {member("ann@example.com", "Ann Rivera", memberID)};
+    People held;
+    const auto hold = [&](const std::string& id, const std::string& name) {
+        held.emplace(PersonID(id), Person{PersonID(id), name, "Teammate", std::nullopt});
+    };
+    hold(clientMinted, "Ann Rivera");
+    hold("person.braille", "Ann Rivera\u2800");
+    hold("person.printer", "Printer");
+    hold(memberID, "Ann Rivera");
+    struct Case {
+        const char* name;
+        WorkspaceCommand command;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a blocker to a look-alike under the client's id form", updateBlocker(clientMinted), true},
+        {"a blocker to a look-alike that draws a blank", updateBlocker("person.braille"), true},
+        {"a blocker to the member herself", updateBlocker(memberID), false},
+        {"a blocker to a person of another name", updateBlocker("person.printer"), false},
+        {"an assumption led by a look-alike", raiseAssumption({clientMinted}), true},
+        {"an assumption tagging a look-alike", raiseAssumption({memberID, "person.printer", clientMinted}), true},
+        {"an assumption for the member and another", raiseAssumption({memberID, "person.printer"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MemberOwnerPeople::handsToLookAlike(c.command, members, held), c.refused);
+    }
+    // Without a member of that name, nobody passes for one.
+    EXPECT_FALSE(MemberOwnerPeople::handsToLookAlike(updateBlocker(clientMinted), {}, held));
 }
 
 // The who field offers what the roster names: a member the server gave a name is offered

@@ -81,6 +81,10 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         "\u1820\u180B\u1821",                              // a Mongolian letter's form
         "\u2764\uFE0E Ann",                                  // a symbol's text form
         "\u0628\u0650\u200C\u0647",                        // a non-joiner after a vowel sign
+        "\u0645\u062D\u0645\u062F\u200C\u0631\u0636\u0627",  // Persian: a non-joiner after a letter that joins nothing forward
+        "\u0627\u200C\u0644",                              // a non-joiner after an alef
+        "\u0D28\u0D4D\u200D",                              // a Malayalam chillu: a joiner ending the word
+        "\u0D05\u0D35\u0D28\u0D4D\u200D \u0D30\u0D3E\u0D1C",  // a chillu before a space
         "a" + repeated("\u0301", ShownName::maximumMarksPerCharacter),
     };
     for (const auto& name : accepted) {
@@ -116,9 +120,19 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"a joiner after a space", "Ann \u200DLee", ShownName::formatSentence, "Ann Lee"},
         {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
         {"a joiner between Latin letters", "An\u200Dn", ShownName::formatSentence, "Ann"},
+        {"a joiner after a virama before a Latin letter", "\u0915\u094D\u200DAnn", ShownName::formatSentence,
+         "\u0915\u094DAnn"},
+        {"a non-joiner after a virama before a Latin letter", "\u0915\u094D\u200CAnn", ShownName::formatSentence,
+         "\u0915\u094DAnn"},
+        {"a joiner ending a Latin word", "Ann\u200D Lee", ShownName::formatSentence, "Ann Lee"},
+        {"a non-joiner between Persian and Latin letters", "\u0647\u200Ca", ShownName::formatSentence,
+         "\u0647a"},
+        {"a non-joiner ending a Persian word", "\u0645\u062D\u0645\u062F\u200C", ShownName::formatSentence,
+         "\u0645\u062D\u0645\u062F"},
+        {"a blank Braille pattern after a name", "Ann Rivera\u2800", ShownName::blankSentence, "Ann Rivera"},
+        {"a blank Braille pattern as the space", "Ann\u2800Rivera", ShownName::blankSentence, "AnnRivera"},
+        {"a null notehead inside", "Ann\U0001D159Lee", ShownName::blankSentence, "AnnLee"},
         {"a non-joiner between Latin letters", "Riv\u200Cera", ShownName::formatSentence, "Rivera"},
-        {"a non-joiner after a letter that joins nothing", "\u0627\u200C\u0644", ShownName::formatSentence,
-         "\u0627\u0644"},
         {"a text selector after a letter", "ann\uFE0E", ShownName::formatSentence, "ann"},
         {"an emoji selector after a letter", "Ann\uFE0F", ShownName::formatSentence, "Ann"},
         {"a selector after a Latin letter", "Rive\uFE00ra", ShownName::formatSentence, "Rivera"},
@@ -189,6 +203,17 @@ TEST(ShownName, LookAlikesShareOneComparisonForm) {
         {"a capital I", "Ann RIvera"},
         {"a Cyrillic A", "\u0410nn Rivera"},
         {"Cyrillic A and i", "\u0410nn R\u0456vera"},
+        // What draws nothing, and marks that draw within a few pixels of none.
+        {"a blank Braille pattern after it", "Ann Rivera\u2800"},
+        {"a blank Braille pattern as the space", "Ann\u2800Rivera"},
+        {"a Hangul filler as the space", "Ann\u3164Rivera"},
+        {"a dotless i under a dot", "Ann R\u0131\u0307vera"},
+        {"a dot below at the end", "Ann Rivera\u0323"},
+        {"a dot below, composed", "Ann River\u1EA1"},
+        {"a low line", "Ann Rivera\u0332"},
+        {"a Devanagari virama on a Latin letter", "Ann Rivera\u094D"},
+        {"a joiner after a virama, then Latin letters", "An\u094D\u200Dn Rivera"},
+        {"a mark on a space", "Ann \u0301Rivera"},
     };
     for (const auto& [name, text] : same) {
         SCOPED_TRACE(name);
@@ -200,11 +225,15 @@ TEST(ShownName, LookAlikesShareOneComparisonForm) {
         {"one letter more", "Anna Rivera"},
         {"an l for the i", "Ann Rlvera"},
         {"an accent", "Ann Rive\u0301ra"},
+        {"a diaeresis", "Ann Rive\u0308ra"},
     };
     for (const auto& [name, text] : apart) {
         SCOPED_TRACE(name);
         EXPECT_NE(ShownName::comparisonForm(text), ann);
     }
+    // A script's own marks make letters of their own: a vowel sign is no look-alike.
+    EXPECT_NE(ShownName::comparisonForm("\u0915\u0947"), ShownName::comparisonForm("\u0915"));
+    EXPECT_NE(ShownName::comparisonForm("\u05E9\u05B8"), ShownName::comparisonForm("\u05E9"));
     // Names of punctuation alone keep it, so they are not all one name.
     EXPECT_NE(ShownName::comparisonForm("???"), ShownName::comparisonForm("!!!"));
     // The joiners a script needs are left out of the comparison only.
@@ -222,6 +251,8 @@ TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
         "B\u03BFb",                 // a Greek o
         "Jean-\u0410nn",            // across a hyphen
         "\u0391\u043D\u043D\u0430",  // Greek and Cyrillic
+        "Rivera\u094D",             // a Devanagari virama on a Latin letter
+        "\u0645\u0915\u093F",      // a Devanagari vowel sign on an Arabic letter
     };
     for (const auto& name : mixed) {
         SCOPED_TRACE(name);
@@ -241,11 +272,38 @@ TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
         "\u0645\u062D\u0645\u062F2",                                              // Arabic with a digit
         "\u0915\u094D\u200D\u0937",                                               // Devanagari with a joiner
         "\U0001F469\u200D\U0001F4BB Dev",                                           // emoji
+        "\u0915\u094D\u0937",                                                    // a virama on its own script's letter
+        "1\uFE0F\u20E3 \u0967",                                                  // marks on a digit
+        "\u0645\u064E\u0631",                                                    // a vowel mark of Arabic
     };
     for (const auto& name : passing) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(ShownName::mixesScripts(name));
         EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+    }
+}
+
+// The app writes a member's address beside her name to tell two members of one name apart:
+// no name holds an at sign of any form, so none can write that text itself.
+TEST(ShownName, ANameHoldsNoAtSign) {
+    const std::vector<std::pair<const char*, std::string>> imitations = {
+        {"an address", "ann@example.com"},
+        {"the told-apart text", "Ann Rivera (ann@example.com)"},
+        {"a fullwidth at sign", "Ann Rivera (ann\u2026\uFF20example.com)"},
+        {"a small at sign", "Ann Rivera (ann\u2026\uFE6Bexample.com)"},
+        {"an at sign alone", "@"},
+    };
+    for (const auto& [name, text] : imitations) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ShownName::holdsAtSign(text));
+        EXPECT_EQ(ShownName::personNameFault(text), ShownName::atSignSentence);
+    }
+    // The part of an address before its "@" starts no name that holds another.
+    EXPECT_EQ(ShownName::nameFromAddress("ann\uFF20home@example.com"), std::nullopt);
+    EXPECT_EQ(ShownName::nameFromAddress("ann.rivera@example.com"), "ann.rivera");
+    for (const std::string text : {"Ann Rivera (ann.example.com)", "Ann \u24D0 Rivera", "Ann & Rivera"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ShownName::holdsAtSign(text));
     }
 }
 
