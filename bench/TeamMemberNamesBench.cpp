@@ -60,9 +60,12 @@ void BM_TypedNamePerKeystroke(benchmark::State& state) {
     for (const auto& name : dovede::TeamMemberDisplayNames::displayNames(members)) {
         forms.push_back(dovede::AssignedMemberResolution::matchForm(name));
     }
+    // No two members of the project share a name, so none is told apart by a label.
+    const std::vector<std::string> labelForms(forms.size());
     std::size_t step = 0;
     for (auto _ : state) {
-        auto found = dovede::AssignedMemberResolution::firstMatch(typedNames[step++ % typedNames.size()], forms);
+        auto found =
+            dovede::AssignedMemberResolution::namedMembers(typedNames[step++ % typedNames.size()], labelForms, forms);
         benchmark::DoNotOptimize(found);
     }
 }
