@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cstddef>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +21,8 @@
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
 #include "app/screens/headsup/HeadsUpInspector.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
@@ -33,6 +37,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -155,6 +160,56 @@ private Q_SLOTS:
         QVERIFY(edits.owedTypedWrites().empty());
         QVERIFY(!wire.laptop->sync().syncStatus().lastError);
         QVERIFY(!wire.laptop->snapshot().assumptions.at(wire.printer).state.isClosed());
+    }
+
+    // Decided on his desk first, the assumption waits on the laptop no more: its card and
+    // editor are gone, so the reason and why it came back stay in view on Varid Ez.
+    void aReasonWhoseAssumptionWasDecidedMeanwhileStaysInViewOnVaridEz() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        desk->projects().switchProject(wire.shared.localProjectID);
+        wire.settle();
+        wire.catchUp(desk);
+        QVERIFY(desk->snapshot().assumptions.contains(wire.printer));
+
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        view.resize(1100, 800);
+        view.show();
+        auto* card = view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID());
+        QVERIFY(card != nullptr);
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
+        QVERIFY(decision != nullptr);
+        const QString typed = "The printer closes on Fridays";
+        typeInto(decision->editor()->editor(), typed);
+        desk->assumptions().confirmAssumption(wire.printer, "Confirmed with the printer");
+        wire.settle();
+        QVERIFY(!desk->lastError());
+
+        decision->secondaryButton()->click();
+        wire.settleWindow();
+
+        QVERIFY(view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID()) == nullptr);
+        const auto notices = view.handBackBanner()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t{1});
+        QVERIFY(notices.front()->isVisibleTo(&view));
+        const auto* headline = notices.front()->findChild<QLabel*>("handBackHeadline");
+        const auto* text = notices.front()->findChild<QLabel*>("handBackUserText");
+        QVERIFY(headline && text);
+        QCOMPARE(text->text(), typed);
+        QCOMPARE(headline->text().toStdString(), *wire.laptop->lastError());
+        QVERIFY(!wire.laptop->sync().syncStatus().lastError);
+
+        // Dismissed here, it is gone from the Tasks screen's list too.
+        auto* dismiss = notices.front()->findChild<QPushButton*>("handBackDismissButton");
+        QVERIFY(dismiss != nullptr);
+        dismiss->click();
+        wire.settleWindow();
+        QVERIFY(wire.laptop->sharedBoard().sharedEditHandBacks().empty());
+        QVERIFY(view.handBackBanner()->noticeViews().empty());
     }
 
     void anAssumptionRowTheServerRefusesComesBackAmongTheTasksRowsWithTheReason() {
