@@ -107,6 +107,19 @@ void typeInto(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// Varid Ez shown with the assumption's card selected and `typed` in its decision's editor;
+// that decision section, none when the card or its editor is missing.
+app::HeadsUpDecisionSection* typedReason(app::HeadsUpView& view, const AssumptionID& assumptionID, const QString& typed) {
+    view.resize(1100, 800);
+    view.show();
+    auto* card = view.card(HeadsUpItem::Ref::assumption(assumptionID).rowID());
+    if (card == nullptr) return nullptr;
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
+    if (decision != nullptr) typeInto(decision->editor()->editor(), typed);
+    return decision;
+}
+
 class HandedBackTypedTextServerTests : public QObject {
     Q_OBJECT
 
@@ -133,15 +146,9 @@ private Q_SLOTS:
         Launch wire;
         QVERIFY(wire.ready());
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
-        view.resize(1100, 800);
-        view.show();
-        auto* card = view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID());
-        QVERIFY(card != nullptr);
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
-        auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
-        QVERIFY(decision != nullptr);
         const QString typed = "The printer closes on Fridays";
-        typeInto(decision->editor()->editor(), typed);
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
 
         wire.answerNextAppend(status, code.toStdString(), message.toStdString());
         (reject ? decision->secondaryButton() : decision->primaryButton())->click();
@@ -176,15 +183,9 @@ private Q_SLOTS:
         QVERIFY(desk->snapshot().assumptions.contains(wire.printer));
 
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
-        view.resize(1100, 800);
-        view.show();
-        auto* card = view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID());
-        QVERIFY(card != nullptr);
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
-        auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
-        QVERIFY(decision != nullptr);
         const QString typed = "The printer closes on Fridays";
-        typeInto(decision->editor()->editor(), typed);
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
         desk->assumptions().confirmAssumption(wire.printer, "Confirmed with the printer");
         wire.settle();
         QVERIFY(!desk->lastError());
