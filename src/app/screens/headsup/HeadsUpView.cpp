@@ -117,8 +117,9 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     toolbar->addWidget(chipRow_);
     layout->addLayout(toolbar);
 
-    // What was typed here and came back from the server while its assumption waits here no
-    // more (someone decided it first) stays in view, with the text to copy, until dismissed.
+    // What was typed here and came back from the server stays in view, with the text to
+    // copy, until its assumption's editor takes it or the person dismisses it: the editor
+    // may be gone (someone decided the assumption first).
     handBacks_ = new SharedEditHandBackBanner(this);
     handBacks_->setObjectName("headsUpHandBackBanner");
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this, [this](qint64 handBackID) {

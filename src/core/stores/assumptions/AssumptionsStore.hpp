@@ -83,8 +83,7 @@ public:
     // when nothing came back.
     std::optional<std::string> takeReturnedText(const AssumptionID& assumptionID);
     // What was typed about an assumption of the open project and came back, not yet taken
-    // into an editor: shown where it was typed while its assumption waits no more there
-    // (someone decided it first, say).
+    // into that assumption's editor (which may be gone: someone decided it first, say).
     std::vector<SharedEditHandBack> returnedTexts() const;
     void dismissReturnedText(std::int64_t handBackID);
 
