@@ -22,7 +22,7 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
-#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 #include "core/projections/signin/BossAvatarPresentation.hpp"

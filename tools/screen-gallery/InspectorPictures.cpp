@@ -13,7 +13,7 @@
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"

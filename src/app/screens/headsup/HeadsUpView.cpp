@@ -1,5 +1,8 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
 #include <QHBoxLayout>
@@ -114,6 +117,16 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     toolbar->addWidget(chipRow_);
     layout->addLayout(toolbar);
 
+    // What was typed here and came back from the server stays in view, with the text to
+    // copy, until its assumption's editor takes it or the person dismisses it: the editor
+    // may be gone (someone decided the assumption first).
+    handBacks_ = new SharedEditHandBackBanner(this);
+    handBacks_->setObjectName("headsUpHandBackBanner");
+    connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this, [this](qint64 handBackID) {
+        stores_.assumptions.dismissReturnedText(handBackID);
+    });
+    layout->addWidget(handBacks_);
+
     // "Needs you": the list beside the inspector.
     auto* needsYou = new QWidget(pages_);
     auto* columns = new QHBoxLayout(needsYou);
@@ -154,6 +167,12 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
 HeadsUpView::~HeadsUpView() = default;
 
 void HeadsUpView::takeReturnedReason() {
+    takeReturnedReasonIntoEditor();
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(
+        stores_.assumptions.returnedTexts(), stores_.access.context().activeProjectID, stores_.access.context().snapshot));
+}
+
+void HeadsUpView::takeReturnedReasonIntoEditor() {
     // A comment, reason or note the server did not take comes back into the editor of its
     // assumption, unless the person has typed something new there meanwhile.
     if (!state_.decisionReason.empty()) return;

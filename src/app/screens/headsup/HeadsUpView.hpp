@@ -25,6 +25,7 @@ namespace dovede::app {
 class HeadsUpCard;
 class HeadsUpInspector;
 class HeadsUpPillButton;
+class SharedEditHandBackBanner;
 class StoreBridge;
 
 // The heads-up section: "Needs you" (the inbox as cards, filtered by kind, with the
@@ -45,6 +46,7 @@ public:
     HeadsUpPillButton* chip(int index) const { return chips_.at(index); }
     QWidget* chipRow() const { return chipRow_; }
     HeadsUpInspector* inspector() const { return inspector_; }
+    SharedEditHandBackBanner* handBackBanner() const { return handBacks_; }
     // The cards in list order.
     std::vector<HeadsUpCard*> cards() const;
     HeadsUpCard* card(const std::string& rowID) const;
@@ -55,8 +57,10 @@ public:
 private:
     HeadsUpScreenInputs readInputs() const;
     void run(const HeadsUpScreenEffect& effect);
-    // Puts a reason the server handed back into the editor of the assumption it was for.
+    // Puts a reason the server handed back into the editor of the assumption it was for, and
+    // shows those whose assumption is not selected.
     void takeReturnedReason();
+    void takeReturnedReasonIntoEditor();
     void render();
     void renderCards(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItem>& selected);
     void renderDecided();
@@ -83,6 +87,7 @@ private:
     QWidget* emptyState_ = nullptr;
     std::string emptyTitle_;
     HeadsUpInspector* inspector_;
+    SharedEditHandBackBanner* handBacks_ = nullptr;
     QWidget* decidedList_;
     QVBoxLayout* decidedLayout_;
     QWidget* decidedEmpty_ = nullptr;

@@ -11,7 +11,7 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/focus/FocusListsView.hpp"
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
-#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "core/models/board/DovedeCelebrationPreference.hpp"

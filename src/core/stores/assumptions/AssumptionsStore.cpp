@@ -192,16 +192,27 @@ void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::s
 }
 
 std::optional<std::string> AssumptionsStore::takeReturnedText(const AssumptionID& assumptionID) {
-    for (const auto& handBack : sharedBoard_.sharedEditHandBacks()) {
-        if (!handBack.command || handBack.projectID != port_.activeProjectID()) continue;
+    for (const auto& handBack : returnedTexts()) {
         if (SharedTypedWrite::assumptionID(*handBack.command) != assumptionID) continue;
         auto typed = SharedTypedWrite::typed(*handBack.command);
-        if (!typed) continue;
-        const std::int64_t handBackID = handBack.id;
-        sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBackID);
+        dismissReturnedText(handBack.id);
         return std::move(typed->text);
     }
     return std::nullopt;
+}
+
+std::vector<SharedEditHandBack> AssumptionsStore::returnedTexts() const {
+    std::vector<SharedEditHandBack> returned;
+    for (const auto& handBack : sharedBoard_.sharedEditHandBacks()) {
+        if (!handBack.command || handBack.projectID != port_.activeProjectID()) continue;
+        if (!SharedTypedWrite::assumptionID(*handBack.command) || !SharedTypedWrite::typed(*handBack.command)) continue;
+        returned.push_back(handBack);
+    }
+    return returned;
+}
+
+void AssumptionsStore::dismissReturnedText(std::int64_t handBackID) {
+    sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBackID);
 }
 
 }  // namespace dovede

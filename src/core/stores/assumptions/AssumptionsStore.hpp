@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/blockers/MeetingID.hpp"
 #include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
@@ -80,6 +82,10 @@ public:
     // leaves the hand-backs once taken (the store's last error says why it came back). None
     // when nothing came back.
     std::optional<std::string> takeReturnedText(const AssumptionID& assumptionID);
+    // What was typed about an assumption of the open project and came back, not yet taken
+    // into that assumption's editor (which may be gone: someone decided it first, say).
+    std::vector<SharedEditHandBack> returnedTexts() const;
+    void dismissReturnedText(std::int64_t handBackID);
 
 private:
     std::optional<PersonID> actingPersonID() const;

@@ -6,7 +6,7 @@
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
 #include "app/kit/InspectorButtons.hpp"
-#include "app/screens/tasks/inspector/KeyedRows.hpp"
+#include "app/kit/layout/KeyedRows.hpp"
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/WidthCachedColumnLayout.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"

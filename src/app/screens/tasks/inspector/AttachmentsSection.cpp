@@ -16,7 +16,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
-#include "app/screens/tasks/inspector/KeyedRows.hpp"
+#include "app/kit/layout/KeyedRows.hpp"
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"

@@ -1,4 +1,4 @@
-#include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/kit/InspectorButtons.hpp"
-#include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/models/shell/DovedeColor.hpp"
@@ -87,7 +87,10 @@ void SharedEditHandBackNoticeView::copyUserText() const {
 
 void SharedEditHandBackNoticeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    InspectorChrome::paintRounded(painter, rect(), 10, Theme::color(DovedeColor::critical, 0.08));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(path, Theme::color(DovedeColor::critical, 0.08));
 }
 
 }  // namespace dovede::app

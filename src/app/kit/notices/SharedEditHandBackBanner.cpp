@@ -1,9 +1,9 @@
-#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 
 #include <QVBoxLayout>
 
-#include "app/screens/tasks/inspector/KeyedRows.hpp"
-#include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
+#include "app/kit/layout/KeyedRows.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
 
 namespace dovede::app {
 

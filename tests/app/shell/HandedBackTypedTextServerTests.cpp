@@ -1,0 +1,262 @@
+// Text typed into a shared project that the development server in this process does not
+// take, as the window shows it: a reason typed in Varid Ez comes back into the editor it
+// was typed in, and an assumption row typed in the task inspector comes back among the
+// task's rows with the server's reason.
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cstddef>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/platform/FileChooser.hpp"
+#include "app/screens/headsup/HeadsUpDecisionSection.hpp"
+#include "app/screens/headsup/HeadsUpInspector.hpp"
+#include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/models/attachments/AttachmentContentTypeResolving.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "devserver/FaultScript.hpp"
+#include "support/SharedDeviceHarness.hpp"
+
+using namespace dovede;
+
+namespace handed_back_typed_text_server_tests {
+
+class NoFiles final : public FileChooser {
+public:
+    void choose(QWidget*, bool, const QStringList&, std::function<void(const QStringList&)>) override {}
+};
+
+struct NameOnlyTypes final : AttachmentContentTypeResolving {
+    std::optional<UniformType> contentTypeOfFile(const std::string&) const override { return std::nullopt; }
+    std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
+};
+
+// Bob's shared project with a task and an assumption on it that names him, so that it
+// waits for him in Varid Ez.
+struct Launch : testing::SharedDeviceHarness {
+    AuthSession bob = signUp("bob@example.com");
+    testing::Device laptop = open(bob, folder / "bob-laptop");
+    SharedWorkspaceProjectBinding shared;
+    WorkItemID poster{"missing"};
+    AssumptionID printer{"missing"};
+
+    Launch()
+        : testing::SharedDeviceHarness([](devserver::DevServerOptions& options) { options.testFaults = true; }) {
+        if (run(laptop->sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt))) return;
+        shared = *laptop->activeSharedProjectBinding();
+        poster = run(laptop->editing().createWorkItemAndWait("Print the poster", "", WorkStatus::backlog, ""))
+                     .value_or(WorkItemID("missing"));
+        const auto viewer = laptop->access().viewerPersonID();
+        if (!viewer || !laptop->assumptions().raiseOnTask("The printer keeps Friday", poster, {*viewer})) return;
+        settle();
+        for (const auto& [id, assumption] : laptop->snapshot().assumptions) {
+            if (assumption.title == "The printer keeps Friday") printer = id;
+        }
+    }
+
+    bool ready() const { return printer != AssumptionID("missing") && !laptop->lastError(); }
+
+    void answerNextAppend(int status, const std::string& code, const std::string& message) {
+        devserver::Fault fault;
+        fault.method = "POST";
+        fault.pathPrefix = "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() + "/projects/" +
+                           shared.serverProjectID.lowercaseString() + "/events";
+        fault.status = status;
+        fault.code = code;
+        fault.message = message;
+        server.server->faults()->add(fault);
+    }
+
+    void settleWindow() {
+        settle();
+        QCoreApplication::processEvents();
+    }
+};
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+// Varid Ez shown with the assumption's card selected and `typed` in its decision's editor;
+// that decision section, none when the card or its editor is missing.
+app::HeadsUpDecisionSection* typedReason(app::HeadsUpView& view, const AssumptionID& assumptionID, const QString& typed) {
+    view.resize(1100, 800);
+    view.show();
+    auto* card = view.card(HeadsUpItem::Ref::assumption(assumptionID).rowID());
+    if (card == nullptr) return nullptr;
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
+    if (decision != nullptr) typeInto(decision->editor()->editor(), typed);
+    return decision;
+}
+
+class HandedBackTypedTextServerTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aReasonTheServerDoesNotTakeComesBackIntoVaridEzsEditor_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("reject");
+        QTest::newRow("reject reason, refused for its length")
+            << 422 << "TEXT_TOO_LONG" << "This text is longer than the server keeps." << true;
+        QTest::newRow("resolve note, project deleted")
+            << 410 << "WORKSPACE_DELETED" << "This shared project has been deleted." << false;
+        // A code of the conflict class the client has never seen.
+        QTest::newRow("reject reason, someone answered first")
+            << 409 << "ANSWERED_FIRST" << "Someone answered this first." << true;
+    }
+
+    void aReasonTheServerDoesNotTakeComesBackIntoVaridEzsEditor() {
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(bool, reject);
+        Launch wire;
+        QVERIFY(wire.ready());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+
+        wire.answerNextAppend(status, code.toStdString(), message.toStdString());
+        (reject ? decision->secondaryButton() : decision->primaryButton())->click();
+        wire.settleWindow();
+
+        // The words are in the editor again, the window's error line says why, and nothing
+        // is left owed or handed back elsewhere.
+        auto& edits = wire.laptop->sharedBoard().sharedEditSession();
+        QCOMPARE(view.state().decisionReason, typed.toStdString());
+        decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
+        QVERIFY(decision != nullptr);
+        QCOMPARE(decision->editor()->text(), typed);
+        QVERIFY(wire.laptop->lastError());
+        if (status != 409) QVERIFY(wire.laptop->lastError()->find(message.toStdString()) != std::string::npos);
+        QVERIFY(edits.sharedEditHandBacks().empty());
+        QVERIFY(edits.owedTypedWrites().empty());
+        QVERIFY(!wire.laptop->sync().syncStatus().lastError);
+        QVERIFY(!wire.laptop->snapshot().assumptions.at(wire.printer).state.isClosed());
+    }
+
+    // Decided on his desk first, the assumption waits on the laptop no more: its card and
+    // editor are gone, so the reason and why it came back stay in view on Varid Ez.
+    void aReasonWhoseAssumptionWasDecidedMeanwhileStaysInViewOnVaridEz() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        desk->projects().switchProject(wire.shared.localProjectID);
+        wire.settle();
+        wire.catchUp(desk);
+        QVERIFY(desk->snapshot().assumptions.contains(wire.printer));
+
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+        desk->assumptions().confirmAssumption(wire.printer, "Confirmed with the printer");
+        wire.settle();
+        QVERIFY(!desk->lastError());
+
+        decision->secondaryButton()->click();
+        wire.settleWindow();
+
+        QVERIFY(view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID()) == nullptr);
+        const auto notices = view.handBackBanner()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t{1});
+        QVERIFY(notices.front()->isVisibleTo(&view));
+        const auto* headline = notices.front()->findChild<QLabel*>("handBackHeadline");
+        const auto* text = notices.front()->findChild<QLabel*>("handBackUserText");
+        QVERIFY(headline && text);
+        QCOMPARE(text->text(), typed);
+        QCOMPARE(headline->text().toStdString(), *wire.laptop->lastError());
+        QVERIFY(!wire.laptop->sync().syncStatus().lastError);
+
+        // Dismissed here, it is gone from the Tasks screen's list too.
+        auto* dismiss = notices.front()->findChild<QPushButton*>("handBackDismissButton");
+        QVERIFY(dismiss != nullptr);
+        dismiss->click();
+        wire.settleWindow();
+        QVERIFY(wire.laptop->sharedBoard().sharedEditHandBacks().empty());
+        QVERIFY(view.handBackBanner()->noticeViews().empty());
+    }
+
+    void anAssumptionRowTheServerRefusesComesBackAmongTheTasksRowsWithTheReason() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        QWidget window;
+        auto* binding = new app::TaskInspectorBinding(
+            {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
+             std::make_shared<NameOnlyTypes>()},
+            &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(binding->column());
+        window.resize(360, 900);
+        window.show();
+        wire.laptop->selection().selectItem(wire.poster);
+        wire.settleWindow();
+        app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
+        QVERIFY(!rows->draftRows().empty());
+        const QString typed = "The ink arrives on Thursday";
+        typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
+        wire.settleWindow();
+
+        const std::string reason = "This text is longer than the server keeps.";
+        wire.answerNextAppend(422, "TEXT_TOO_LONG", reason);
+        QTest::mouseClick(rows->addButton(), Qt::LeftButton);
+        wire.settleWindow();
+
+        QStringList shown;
+        const app::DraftAssumptionRow* back = nullptr;
+        for (const app::DraftAssumptionRow* row : rows->draftRows()) {
+            shown << row->titleEditor()->text();
+            if (row->titleEditor()->text() == typed) back = row;
+        }
+        QVERIFY2(back != nullptr, qPrintable(shown.join(" | ")));
+        auto* refusal = back->findChild<QLabel*>("draftAssumptionRefusal");
+        QVERIFY(refusal != nullptr);
+        QVERIFY(refusal->isVisibleTo(&window));
+        QVERIFY2(refusal->text().contains(QString::fromStdString(reason)), qPrintable(refusal->text()));
+        QVERIFY(wire.laptop->sharedBoard().sharedEditSession().sharedEditHandBacks().empty());
+        QVERIFY(!wire.laptop->sync().syncStatus().lastError);
+    }
+};
+
+}  // namespace handed_back_typed_text_server_tests
+
+using handed_back_typed_text_server_tests::HandedBackTypedTextServerTests;
+
+QTEST_MAIN(HandedBackTypedTextServerTests)
+#include "HandedBackTypedTextServerTests.moc"
