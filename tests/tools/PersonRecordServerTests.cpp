@@ -814,7 +814,8 @@ TEST(PersonRecordServer, NoLookAlikeIsHandedABlockerOrAnAssumptionWhateverHerIds
 }
 
 // An assumption raised for several members whose persons the project lacks brings each
-// one's person, as the server names her, before the assumption in its batch.
+// one's person, as the server names her, before the assumption in its batch: after the
+// writer's own, which the project lacks too, and each one once.
 TEST(PersonRecordServer, AnAssumptionForSeveralMembersBringsEachOnesPerson) {
     TeamProject team("personal");
     const Account cara = team.account("cara@example.com");
@@ -829,12 +830,13 @@ TEST(PersonRecordServer, AnAssumptionForSeveralMembersBringsEachOnesPerson) {
                       std::nullopt}));
     ASSERT_EQ(raised.status, 200) << raised.text;
     const json& events = raised.body["events"];
-    ASSERT_EQ(events.size(), 3u) << raised.text;
-    EXPECT_EQ(events[0]["payload"]["personUpserted"]["person"]["id"], team.bob.personID());
-    EXPECT_EQ(events[0]["payload"]["personUpserted"]["person"]["name"], "bob");
-    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["id"], cara.personID());
-    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["name"], "Cara Lind");
-    EXPECT_TRUE(events[2]["payload"].contains("assumptionCreated")) << raised.text;
+    ASSERT_EQ(events.size(), 4u) << raised.text;
+    EXPECT_EQ(events[0]["payload"]["personUpserted"]["person"]["id"], team.ann.personID());
+    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["id"], team.bob.personID());
+    EXPECT_EQ(events[1]["payload"]["personUpserted"]["person"]["name"], "bob");
+    EXPECT_EQ(events[2]["payload"]["personUpserted"]["person"]["id"], cara.personID());
+    EXPECT_EQ(events[2]["payload"]["personUpserted"]["person"]["name"], "Cara Lind");
+    EXPECT_TRUE(events[3]["payload"].contains("assumptionCreated")) << raised.text;
 }
 
 // A person with no account never carries a member's address under any name, but the one
