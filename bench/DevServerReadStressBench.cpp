@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "DevServerProcess.hpp"
 #include "SmokeRun.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
@@ -63,61 +64,9 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
 // The server process, started on a free port with its data in a fresh folder.
-class ServerProcess {
+class ServerProcess : public dovede::bench::DevServerProcess {
 public:
-    ServerProcess() {
-        folder_ = std::filesystem::temp_directory_path() / ("dovede-read-stress-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        int output[2];
-        if (::pipe(output) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        const char* const chosen = std::getenv("DOVEDE_DEV_SERVER");
-        std::string program = chosen && *chosen ? chosen : DOVEDE_DEV_SERVER_PROGRAM;
-        std::vector<std::string> arguments = {program, "--port", "0", "--data", folder_.string(),
-                                              "--password-iterations", "1000"};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            throw std::runtime_error("the server did not start");
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(output[1]);
-        std::string line;
-        char byte = 0;
-        while (::read(output[0], &byte, 1) == 1 && byte != '\n') line += byte;
-        ::close(output[0]);
-        const auto colon = line.rfind(':');
-        if (!line.starts_with("listening on ") || colon == std::string::npos) throw std::runtime_error("no address: " + line);
-        port_ = std::stoi(line.substr(colon + 1));
-    }
-    ~ServerProcess() {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        std::filesystem::remove_all(folder_);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port() const { return port_; }
-    // A field of /proc/PID/status in MiB ("VmRSS", "VmHWM").
-    double mebibytes(const std::string& field) const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-        }
-        return 0;
-    }
-    // Starts the peak (VmHWM) again from the present resident size.
-    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
-
-private:
-    std::filesystem::path folder_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    ServerProcess() : DevServerProcess("dovede-read-stress-bench") {}
 };
 
 struct Answer {
