@@ -808,7 +808,8 @@ private:
             // A request that started but did not arrive in time is told so (and the
             // connection lingers, so the answer is read rather than reset); an idle or
             // closing connection just closes, and so does one whose client took nothing of
-            // its answer for the write wait.
+            // its answer for the write wait, or too little of it in a rate window (closing it
+            // gives back what the answer holds, its turn included).
             if (connection.phase == Phase::body && connection.bodyBegun && connection.rateWindowEnd <= reached) {
                 // A window of its body ended: enough arrived in it, and the next begins, or
                 // the body is too slow to keep.
