@@ -253,18 +253,7 @@ public:
     // on this connection, once it is all there within `within`; -1 if it is not.
     long answer(std::chrono::milliseconds within) {
         while (true) {
-            const auto end = pending_.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                std::size_t length = 0;
-                if (const auto field = pending_.find("\r\nContent-Length: "); field != std::string::npos && field < end) {
-                    length = std::stoul(pending_.substr(field + 18));
-                }
-                if (pending_.size() >= end + 4 + length) {
-                    const std::string head = pending_.substr(0, end);
-                    pending_.erase(0, end + 4 + length);
-                    return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stol(head.substr(9, 3)) : -1;
-                }
-            }
+            if (const long status = taken(); status != -1) return status;
             pollfd waiting{fd_, POLLIN, 0};
             if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) return -1;
             char chunk[4096];
@@ -272,6 +261,34 @@ public:
             if (count <= 0) return -1;
             pending_.append(chunk, static_cast<std::size_t>(count));
         }
+    }
+    // The status of the next whole answer among the bytes already read (taking it), or -1.
+    long taken() {
+        const auto end = pending_.find("\r\n\r\n");
+        if (end == std::string::npos) return -1;
+        std::size_t length = 0;
+        if (const auto field = pending_.find("\r\nContent-Length: "); field != std::string::npos && field < end) {
+            length = std::stoul(pending_.substr(field + 18));
+        }
+        if (pending_.size() < end + 4 + length) return -1;
+        const std::string head = pending_.substr(0, end);
+        pending_.erase(0, end + 4 + length);
+        return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stol(head.substr(9, 3)) : -1;
+    }
+    // Takes at most `most` bytes, each read waiting up to `within` for them, and keeps them
+    // for `answer`; how many it took.
+    std::size_t take(std::size_t most, std::chrono::milliseconds within) {
+        std::size_t taken = 0;
+        while (taken < most) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) break;
+            char chunk[64 * 1024];
+            const ssize_t count = ::recv(fd_, chunk, std::min(sizeof chunk, most - taken), 0);
+            if (count <= 0) break;
+            pending_.append(chunk, static_cast<std::size_t>(count));
+            taken += static_cast<std::size_t>(count);
+        }
+        return taken;
     }
     void close() {
         if (fd_ >= 0) ::close(fd_);
@@ -379,6 +396,93 @@ TEST(DevServerLargeAnswers, AListingItsClientStopsTakingIsGivenUpAfterTheWriteWa
         }
     }
     EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+}
+
+TEST(DevServerLargeAnswers, AListingTakenTooSlowlyIsGivenUpWithinItsRateWindowAndItsTurnGoesToAnotherAccount) {
+    struct Case {
+        const char* name;
+        // The client takes at most this many bytes, then the front end's clock moves on.
+        std::size_t bytesPerRound;
+        std::chrono::milliseconds roundTime;
+        // A client with a small window, so the sockets hold little of the answer for it.
+        bool smallWindow;
+        bool givenUp;
+    };
+    // The least rate is 16 KiB a second over windows of 10 s.
+    const std::vector<Case> cases = {
+        {"a reader taking 4 KiB every 4 s", 4 * 1024, 4s, true, true},
+        {"a reader taking 8 KiB every 2 s", 8 * 1024, 2s, false, true},
+        {"a reader taking 64 KiB every 2 s", 64 * 1024, 2s, false, false},
+        {"a reader taking 256 KiB every 2 s", 256 * 1024, 2s, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock clock;
+        ListingFixture f([&clock](DevServerOptions& options) {
+            // The client always takes something long before the write wait ends: only its
+            // rate can give the answer up.
+            options.connections.writeTimeout = 120s;
+            options.connections.minimumAnswerBytesPerSecond = 16 * 1024;
+            options.connections.answerRateWindow = 10s;
+            // One long answer at a time in all: the reader's turn is everyone's.
+            options.largeAnswersPerAccount = 1;
+            options.largeAnswersAtOnce = 1;
+            options.connectionClock = [&clock] { return clock.now(); };
+        });
+        const Account bob = f.account("bob@example.com");
+        const Account zed = f.account("zed@example.com");
+        const auto bobs = f.sharedProject(bob, "bobs", 8'000);
+        const auto zeds = f.sharedProject(zed, "zeds", 60);
+        const std::string zedsListing = f.listing(zeds.first, 0, zed.token).text;
+
+        Socket reader(f.server->port(), c.smallWindow);
+        ASSERT_TRUE(reader.connected());
+        ASSERT_TRUE(reader.send("GET " + bobs.first + "?after_sequence=0 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                bob.token + "\r\n\r\n"));
+        ASSERT_TRUE(reader.take(1, 10s) == 1) << "the listing did not begin";
+        ASSERT_EQ(f.server->largeAnswers().held(bob.id), 1u);
+        // Meanwhile zed's long listing finds no turn.
+        {
+            Socket refused(f.server->port());
+            ASSERT_TRUE(refused.connected());
+            ASSERT_TRUE(refused.send("GET " + zeds.first + "?after_sequence=0 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                     zed.token + "\r\nConnection: close\r\n\r\n"));
+            EXPECT_EQ(refused.answer(10s), 503);
+        }
+
+        long status = -1;
+        std::chrono::milliseconds passed{0};
+        bool released = false;
+        // Some 8 MB at the slowest pace that is still answered takes well under 400 rounds; a
+        // reader to be given up is given a minute.
+        for (int round = 0; round < 400 && status == -1 && !released && (!c.givenUp || passed < 60s); ++round) {
+            reader.take(c.bytesPerRound, 2s);
+            clock.pass(c.roundTime);
+            passed += c.roundTime;
+            status = reader.taken();
+            if (!c.givenUp) continue;
+            // The loop looks at its deadlines at least once a second.
+            const auto looked = std::chrono::steady_clock::now() + 2s;
+            while (f.server->largeAnswers().held(bob.id) > 0 && std::chrono::steady_clock::now() < looked) {
+                std::this_thread::yield();
+            }
+            released = f.server->largeAnswers().held(bob.id) == 0 && status == -1;
+        }
+        if (!c.givenUp) {
+            EXPECT_EQ(status, 200) << "the listing was not taken whole";
+            EXPECT_EQ(f.server->largeAnswers().held(bob.id), 0u);
+            continue;
+        }
+        ASSERT_TRUE(released) << "the listing was still under way after " << passed.count() << " ms";
+        // The sockets may take the first window's bytes for the client, and a window stops
+        // while a piece is made (the clock may move then): it is cut off within a few windows.
+        EXPECT_LE(passed, 30s + c.roundTime);
+        // Its connection is closed, and the freed turn answers zed's listing.
+        EXPECT_EQ(reader.answer(2s), -1);
+        const Answer zeds2 = f.listing(zeds.first, 0, zed.token);
+        EXPECT_EQ(zeds2.status, 200);
+        EXPECT_EQ(zeds2.text, zedsListing);
+    }
 }
 
 // ---- Admitted before any work: turns asked for first, fairly shared, refusals cheap

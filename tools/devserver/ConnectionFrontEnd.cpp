@@ -261,6 +261,18 @@ struct Connection {
     std::size_t outgoingSent = 0;
     bool laterFinished = false;
     bool closeAfterAnswer = false;
+    // The answer's rate window (see `ConnectionLimits::minimumAnswerBytesPerSecond`): when it
+    // ends (none before the answer reaches the loop), the bytes it needs by then and those
+    // the client took in it, and whether it is the window of the answer's rest. The time a
+    // worker has the connection, making a piece, is the server's: the window stops from
+    // `leftLoop` until the connection is back. `answerStall` is when the answer is given up
+    // for lack of any progress (`ConnectionLimits::writeTimeout`).
+    std::optional<Clock::time_point> answerWindowEnd;
+    std::size_t answerWindowNeeds = 0;
+    std::size_t answerWindowBytes = 0;
+    bool answerRestWindow = false;
+    Clock::time_point leftLoop;
+    Clock::time_point answerStall;
     // Its next request is read only from then on (`restConnectionAfterAnswer`).
     std::optional<Clock::time_point> restUntil;
 
@@ -695,8 +707,10 @@ private:
             // Back from its admission: the body's wait starts now.
             kept.deadline = now() + limits_.bodyStallTimeout;
         } else if (kept.phase == Phase::writing) {
-            // A piece of its answer to send: the client has the write wait to take some.
-            kept.deadline = now() + limits_.writeTimeout;
+            // A piece of its answer to send: the client has the write wait to take some, and
+            // what is left of its rate window.
+            kept.answerStall = now() + limits_.writeTimeout;
+            resumeAnswerWindow(kept);
         }
         epoll_event event{};
         // A connection being written is watched for room to write only: what the client
@@ -731,7 +745,9 @@ private:
                                         connection.outgoing.size() - connection.outgoingSent, MSG_NOSIGNAL);
             if (sent > 0) {
                 connection.outgoingSent += static_cast<std::size_t>(sent);
-                connection.deadline = now() + limits_.writeTimeout;
+                connection.answerWindowBytes += static_cast<std::size_t>(sent);
+                connection.answerStall = now() + limits_.writeTimeout;
+                setAnswerDeadline(connection);
                 continue;
             }
             if (sent < 0 && errno == EINTR) continue;
@@ -745,6 +761,7 @@ private:
         if (!connection.laterFinished) {
             Job job;
             job.piece = true;
+            connection.leftLoop = now();
             enqueue(connection, std::move(job));
             return;
         }
@@ -791,7 +808,8 @@ private:
             // A request that started but did not arrive in time is told so (and the
             // connection lingers, so the answer is read rather than reset); an idle or
             // closing connection just closes, and so does one whose client took nothing of
-            // its answer for the write wait.
+            // its answer for the write wait, or too little of it in a rate window (closing it
+            // gives back what the answer holds, its turn included).
             if (connection.phase == Phase::body && connection.bodyBegun && connection.rateWindowEnd <= reached) {
                 // A window of its body ended: enough arrived in it, and the next begins, or
                 // the body is too slow to keep.
@@ -800,6 +818,12 @@ private:
                     continue;
                 }
                 refuse(connection, {408, "The request's body arrived too slowly.", "request_timeout"});
+            } else if (connection.phase == Phase::writing && connection.answerWindowEnd &&
+                       *connection.answerWindowEnd <= reached &&
+                       connection.answerWindowBytes >= connection.answerWindowNeeds) {
+                // A window of its answer ended with enough taken in it: the next begins. One
+                // that took too little is closed below, and its answer's turn given back.
+                startAnswerWindow(connection);
             } else if (connection.phase == Phase::header || connection.phase == Phase::body) {
                 refuse(connection, {408, "The request did not arrive in time.", "request_timeout"});
             } else {
@@ -924,6 +948,38 @@ private:
         connection.rateWindowNeeds = std::min(needed, left);
         connection.rateWindowBytes = 0;
         setBodyDeadline(connection);
+    }
+
+    // An answer being written must be taken by the sooner of its stall wait and its rate
+    // window's end.
+    static void setAnswerDeadline(Connection& connection) {
+        connection.deadline = connection.answerStall;
+        if (connection.answerWindowEnd) connection.deadline = std::min(connection.deadline, *connection.answerWindowEnd);
+    }
+
+    // The next window of the answer's rate: by its end, at least the least rate's bytes; once
+    // the answer's last piece is made, at least the rest of it when less is left.
+    void startAnswerWindow(Connection& connection) const {
+        const auto seconds = std::chrono::duration<double>(limits_.answerRateWindow).count();
+        const auto needed = static_cast<std::size_t>(seconds * static_cast<double>(limits_.minimumAnswerBytesPerSecond));
+        const std::size_t unsent = connection.outgoing.size() - std::min(connection.outgoing.size(), connection.outgoingSent);
+        connection.answerRestWindow = connection.laterFinished;
+        connection.answerWindowNeeds = connection.laterFinished ? std::min(needed, unsent) : needed;
+        connection.answerWindowBytes = 0;
+        connection.answerWindowEnd = now() + limits_.answerRateWindow;
+        setAnswerDeadline(connection);
+    }
+
+    // The answer's connection is back on the loop: its first window begins, or the one under
+    // way goes on for as long as a worker had it; once the last piece is made, the client has
+    // a window of its own for the rest.
+    void resumeAnswerWindow(Connection& connection) const {
+        if (connection.answerWindowEnd && !(connection.laterFinished && !connection.answerRestWindow)) {
+            *connection.answerWindowEnd += now() - connection.leftLoop;
+            setAnswerDeadline(connection);
+            return;
+        }
+        startAnswerWindow(connection);
     }
 
     // Moves the connection on with what it has received and hands a whole request to the
@@ -1288,6 +1344,7 @@ private:
                                         connection.outgoing.size() - connection.outgoingSent, MSG_NOSIGNAL);
             if (sent > 0) {
                 connection.outgoingSent += static_cast<std::size_t>(sent);
+                connection.answerWindowBytes += static_cast<std::size_t>(sent);
                 continue;
             }
             if (sent < 0 && errno == EINTR) continue;
@@ -1373,6 +1430,8 @@ private:
                 connection.later = std::move(later);
                 connection.laterFinished = false;
                 connection.closeAfterAnswer = closes;
+                connection.answerWindowEnd.reset();
+                connection.answerRestWindow = false;
                 connection.phase = Phase::writing;
                 return false;
             }

@@ -33,6 +33,14 @@ struct ConnectionLimits {
     std::chrono::milliseconds bodyRateWindow{10'000};
     // How long an answer may wait for the client to take its bytes.
     std::chrono::milliseconds writeTimeout{5'000};
+    // An answer written later (`answerLater`) must also be taken at a useful rate: in each
+    // window of `answerRateWindow` the client has bytes waiting for it, at least
+    // `minimumAnswerBytesPerSecond` a second on average (or, once its last piece is made, the
+    // rest of it), else the connection is closed and what the answer holds given back. A
+    // client taking a few bytes every few seconds would otherwise hold one of the few turns
+    // for long answers, and so lock every other account's long answers out, for good.
+    std::size_t minimumAnswerBytesPerSecond = 16 * 1024;
+    std::chrono::milliseconds answerRateWindow{10'000};
     // The header section, request line included: its bytes and its lines.
     std::size_t maximumHeaderBytes = 32 * 1024;
     std::size_t maximumHeaderLines = 100;
