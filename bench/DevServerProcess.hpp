@@ -100,19 +100,10 @@ inline int connectedSocket(int port, int patience = 30) {
     return fd;
 }
 
-struct OneShotAnswer {
-    int status = -1;
-    int retryAfter = 0;
-    std::string body;
-};
-
-// One request on a connection of its own, closed after the answer, as one-shot HTTP
-// clients send.
-inline OneShotAnswer exchangeOnce(int port, const std::string& method, const std::string& path, std::string_view body,
-                                  const std::string& token) {
-    OneShotAnswer answer;
-    const int fd = connectedSocket(port);
-    if (fd < 0) return answer;
+// Sends one request that asks the server to close the connection after its answer: a JSON
+// body when `body` is not empty, a bearer token when `token` is not.
+inline void sendOneShotRequest(int fd, const std::string& method, const std::string& path, std::string_view body,
+                               const std::string& token) {
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!body.empty()) {
         request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
@@ -126,6 +117,22 @@ inline OneShotAnswer exchangeOnce(int port, const std::string& method, const std
             part.remove_prefix(static_cast<std::size_t>(sent));
         }
     }
+}
+
+struct OneShotAnswer {
+    int status = -1;
+    int retryAfter = 0;
+    std::string body;
+};
+
+// One request on a connection of its own, closed after the answer, as one-shot HTTP
+// clients send.
+inline OneShotAnswer exchangeOnce(int port, const std::string& method, const std::string& path, std::string_view body,
+                                  const std::string& token) {
+    OneShotAnswer answer;
+    const int fd = connectedSocket(port);
+    if (fd < 0) return answer;
+    sendOneShotRequest(fd, method, path, body, token);
     std::string got;
     std::vector<char> chunk(64 * 1024);
     ssize_t count = 0;

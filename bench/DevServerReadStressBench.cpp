@@ -103,19 +103,7 @@ Answer exchange(int port, const std::string& method, const std::string& path, st
     const int fd = connectedSocket(port);
     Answer answer;
     if (fd < 0) return answer;
-    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    if (!body.empty()) {
-        request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-    }
-    if (!token.empty()) request += "Authorization: Bearer " + token + "\r\n";
-    request += "\r\n";
-    for (std::string_view part : {std::string_view(request), body}) {
-        while (!part.empty()) {
-            const ssize_t sent = ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
-            if (sent <= 0) break;
-            part.remove_prefix(static_cast<std::size_t>(sent));
-        }
-    }
+    dovede::bench::sendOneShotRequest(fd, method, path, body, token);
     std::string head;
     std::vector<char> chunk(256 * 1024);
     bool inBody = false;

@@ -1278,7 +1278,10 @@ private:
             std::optional<std::pair<std::string, Job>> next;
             {
                 std::unique_lock lock(mutex_);
-                jobsReady_.wait(lock, [this] { return stopping_ || line_.ready(); });
+                // An idle worker looks again every second even unwoken, so a notice lost
+                // between a holder's share freeing and a request waiting costs a second at
+                // most, never a request held for good.
+                while (!stopping_ && !line_.ready()) jobsReady_.wait_for(lock, std::chrono::seconds(1));
                 if (stopping_) return;
                 next = line_.pop();
                 queued_.store(line_.size(), std::memory_order_relaxed);
