@@ -101,10 +101,10 @@ private:
 // and idle work, a failed and a stopped attempt, work no agent has claimed, a finished
 // task and one reopened after it was done. Each comes from the events that put a task
 // there: blockers as the app records them, a reopen as the server records it.
-WorkspaceSnapshot ownerStatesSnapshot(Instant start) {
+WorkspaceSnapshot ownerStatesSnapshot(Instant start, const char* annName = "Ann", const char* boName = "Bo") {
     OwnerStateEvents events(start);
-    events.person("person.ann", "Ann");
-    events.person("person.bo", "Bo");
+    events.person("person.ann", annName);
+    events.person("person.bo", boName);
     // The agent asked its owner, Ann, who is the one looking at the board.
     events.running("owner.needs-you", "Choose the search index region", claude, "waiting");
     events.blocked("owner.needs-you", "Choose the search index region", BlockerKind::decision,
@@ -285,12 +285,31 @@ bool saveLongTitle(const QDir& folder, Instant now) {
     return takePicture(folder, "agents-detail-long-title", shown.window());
 }
 
+// Two members of one name: the task blocked on the teammate, selected, names her with her
+// address in its "Waiting on" line.
+bool saveNamesakes(const QDir& folder, Instant now) {
+    const UUID boUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a0b");
+    AgentWindow shown(now, true, {}, [now, boUser](WorkspaceStore::Configuration& configuration) {
+        configuration.snapshot = ownerStatesSnapshot(now.addingSeconds(-3600), "Ann Rivera", "Ann Rivera");
+        auto& members = configuration.sharedWorkspaces.front().members;
+        for (auto& member : members) member.displayName = std::string("Ann Rivera");
+        members.push_back(SharedWorkspaceMember{boUser, boUser, "bo.stone@example.com", std::string("Ann Rivera"),
+                                                SharedWorkspaceRole::member, PersonID("person.bo"), now});
+    });
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+    shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+    shown.store().agents().selectAgentTask(WorkItemID("owner.blocked"));
+    shown.rest();
+    return takePicture(folder, "agents-detail-told-apart", shown.window());
+}
+
 }  // namespace
 
 bool saveAgents(const QDir& folder) {
     bool written = saveAgentsSurface(folder, pictureTime);
     written = saveBoardStates(folder, pictureTime) && written;
     written = saveLongTitle(folder, pictureTime) && written;
+    written = saveNamesakes(folder, pictureTime) && written;
     return saveOwnerStates(folder, pictureTime) && written;
 }
 

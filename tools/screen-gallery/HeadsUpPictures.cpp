@@ -13,6 +13,8 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/people/Person.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -106,8 +108,38 @@ WorkspaceSnapshot longReasons() {
     return snapshot;
 }
 
+// Two members of one name on a shared board: a review the viewer is asked for, selected,
+// names her with her address in its card and in the inspector's heading.
+bool saveHeadsUpNamesakes(const QDir& folder) {
+    Screen team = collectiveBoardOfNamesakes();
+    auto snapshot = team.store().snapshot();
+    snapshot.people.insert_or_assign(PersonID("person.ann"), Person{PersonID("person.ann"), "Ann Rivera", "",
+                                                                    std::string("ann@example.com")});
+    snapshot.people.insert_or_assign(PersonID("person.bob"), Person{PersonID("person.bob"), "Ann Rivera", "",
+                                                                    std::string("bob.stone@example.com")});
+    if (snapshot.blockers.empty()) return false;
+    auto& [task, blocker] = *snapshot.blockers.begin();
+    blocker.kind = BlockerKind::review;
+    blocker.ownerID = PersonID("person.ann");
+    blocker.reason = "Review needed from Ann Rivera";
+    const WorkItemID held = task;
+    team.store().setSnapshot(std::move(snapshot));
+    team.store().selection().setSelectedNavigation(NavigationSection::headsUp);
+    team.rest();
+    auto* view = team.window().findChild<app::HeadsUpView*>();
+    if (view == nullptr) return false;
+    for (auto* card : view->cards()) {
+        if (const auto* ref = std::get_if<HeadsUpItem::Ref::Blocker>(&card->item().ref().value); ref && ref->id == held) {
+            view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
+        }
+    }
+    team.rest();
+    return takePicture(folder, "headsup-told-apart", team.window());
+}
+
 bool saveHeadsUp(const QDir& folder) {
     bool written = saveHeadsUpOver(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-");
+    written = saveHeadsUpNamesakes(folder) && written;
     written = saveHeadsUpOver(folder, longReasons(), "headsup-long-") && written;
     return saveHeadsUpOver(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
 }

@@ -3,6 +3,7 @@
 #include "core/models/agents/AgentReopenCopy.hpp"
 #include "core/models/agents/AgentStopCopy.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
+#include "core/support/text/IsolatedText.hpp"
 
 namespace dovede::AgentTaskDetailPresentation {
 
@@ -118,7 +119,11 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
     if (task.blocker) {
         AgentBlockedSectionDisplay blocked{task.blocker->kindTitle(), task.blocker->since, std::nullopt,
                                            task.blocker->reason, {}};
-        if (task.blocker->waitingOn) blocked.waitingOnPerson = "Waiting on " + *task.blocker->waitingOn;
+        if (task.blocker->waitingOn) {
+            // A name from the project's people: drawn in an isolate of its own with its
+            // controls visible, and never longer than a name is read.
+            blocked.waitingOnPerson = "Waiting on " + IsolatedText::bounded(*task.blocker->waitingOn);
+        }
         for (const auto& target : task.blocker->mentions) blocked.mentions.push_back(mention(target));
         list.push_back({AgentDetailSection::Blocked{std::move(blocked)}});
     }

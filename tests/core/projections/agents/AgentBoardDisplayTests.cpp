@@ -9,6 +9,7 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentCardPresentation.hpp"
 #include "core/projections/agents/AgentTaskDetailPresentation.hpp"
+#include "core/support/text/IsolatedText.hpp"
 #include "core/support/time/CivilDate.hpp"
 
 namespace dovede {
@@ -314,7 +315,7 @@ TEST(AgentBoardDisplayTests, DetailSectionsInOrderAndControls) {
               "Challenged \u00b7 Blocks this task");
     const auto& blocked = std::get<AgentDetailSection::Blocked>(detail.sections[1].value).blocked;
     EXPECT_EQ(blocked.caption, "Review");
-    EXPECT_EQ(blocked.waitingOnPerson, "Waiting on Ana");
+    EXPECT_EQ(blocked.waitingOnPerson, "Waiting on \u2068Ana\u2069");
     EXPECT_EQ(blocked.mentions[0], AgentMentionDisplay{AgentMentionDisplay::Text{"On another task"}});
 
     // The done task the viewer may reopen gets the reopen slot; otherwise the note alone.
@@ -489,6 +490,38 @@ void collect(const AgentReadyBoardDisplay& ready, Texts& out) {
 }
 
 namespace agent_board_display_tests {
+
+TEST(AgentBoardDisplayTests, WaitingOnNamesTheHolderIsolatedAndBounded) {
+    // The holder's name (her told-apart text where another shares it) is someone else's
+    // text set into the app's sentence: it must not reorder the sentence, hide a control,
+    // or be laid out whole when a page was pasted as a name.
+    const ZonedCalendar calendar(TimeZone::utc(), "en_US");
+    const std::string longName(50'000, 'a');
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"Ann Rivera (bob.stone@example.com)", "Waiting on \u2068Ann Rivera (bob.stone@example.com)\u2069"},
+        {"\u202Emoc.elpmaxe", "Waiting on \u2068[U+202E]moc.elpmaxe\u2069"},
+        {"Ann\nRivera", "Waiting on \u2068Ann[U+000A]Rivera\u2069"},
+    };
+    auto waitingOn = [&](const std::string& name) {
+        AgentTaskProjection task = AgentTaskProjection::make(
+            {.id = WorkItemID("w.1"), .title = "Ship", .work = work(),
+             .blocker = AgentBlockerProjection::make(BlockerKind::review, name, std::nullopt, t(-50), {})});
+        for (const auto& section : AgentTaskDetailPresentation::sections(task)) {
+            if (const auto* blocked = std::get_if<AgentDetailSection::Blocked>(&section.value)) {
+                return blocked->blocked.waitingOnPerson.value_or("");
+            }
+        }
+        return std::string();
+    };
+    for (const auto& c : cases) EXPECT_EQ(waitingOn(c.name), c.expected) << c.name;
+    const std::string shown = waitingOn(longName);
+    EXPECT_LT(shown.size(), IsolatedText::boundedLength * 4 + 32);
+    EXPECT_TRUE(shown.ends_with("\u2026\u2069"));
+}
 
 TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
     const std::string secret = "Top secret merger";
