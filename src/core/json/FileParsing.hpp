@@ -40,8 +40,9 @@ std::expected<Json, Failure> parse(const std::filesystem::path& path, std::uint6
 
 // The same file's JSON on `parser`'s tape, for a reader whose file is small enough to hold
 // whole: read into one buffer of the size the file claims (never grown by doubling), its
-// depth and elements counted by a scan before anything is built (the bounds and failures of
-// `parse`), then parsed in place. The text is handed back before this returns; the value's
+// depth and elements counted as the pieces arrive (the bounds and failures of `parse`: a
+// file past them is refused after little more than the piece that passes them, before
+// anything is built), then parsed in place. The text is handed back before this returns; the value's
 // strings are the parser's own copies, valid while it keeps this document. Nothing when the
 // tape leaves the document to `parse`: a number simdjson does not read (an integer beyond
 // 64 bits, which nlohmann reads as a double) or no memory for its tape. What the tape does

@@ -7,11 +7,27 @@ namespace dovede::JsonNesting {
 bool isWithinLimit(std::string_view text, std::size_t limit) { return extent(text, limit).depth <= limit; }
 
 Extent extent(std::string_view text, std::size_t limit) {
-    Extent found;
-    std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
+    Scanner scanner(limit);
+    scanner.scan(text);
+    return scanner.extent();
+}
+
+void Scanner::scan(std::string_view piece) {
+    // Counted in locals: the text's bytes may alias any member, which would be read again
+    // after every byte.
+    Extent found = found_;
+    std::size_t depth = depth_;
+    bool inString = inString_;
+    bool escaped = escaped_;
+    const std::size_t limit = limit_;
+    const auto keep = [&] {
+        found_ = found;
+        depth_ = depth;
+        inString_ = inString;
+        escaped_ = escaped;
+    };
+    if (found.depth > limit) return;
+    for (const char c : piece) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -28,7 +44,7 @@ Extent extent(std::string_view text, std::size_t limit) {
             case '{':
                 ++found.elements;
                 found.depth = std::max(found.depth, ++depth);
-                if (depth > limit) return found;
+                if (depth > limit) return keep();
                 break;
             case ',': ++found.elements; break;
             case ']':
@@ -39,7 +55,7 @@ Extent extent(std::string_view text, std::size_t limit) {
             default: break;
         }
     }
-    return found;
+    keep();
 }
 
 }  // namespace dovede::JsonNesting
