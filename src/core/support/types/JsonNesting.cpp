@@ -13,20 +13,15 @@ Extent extent(std::string_view text, std::size_t limit) {
 }
 
 void Scanner::scan(std::string_view piece) {
-    // Counted in locals: the text's bytes may alias any member, which would be read again
-    // after every byte.
-    Extent found = found_;
+    if (found_.depth > limit_) return;
+    // Counted in locals: the text's bytes may alias any member, which would then be read
+    // again after every byte.
+    const std::size_t limit = limit_;
     std::size_t depth = depth_;
+    std::size_t deepest = found_.depth;
+    std::size_t elements = found_.elements;
     bool inString = inString_;
     bool escaped = escaped_;
-    const std::size_t limit = limit_;
-    const auto keep = [&] {
-        found_ = found;
-        depth_ = depth;
-        inString_ = inString;
-        escaped_ = escaped;
-    };
-    if (found.depth > limit) return;
     for (const char c : piece) {
         if (inString) {
             if (escaped) {
@@ -38,15 +33,16 @@ void Scanner::scan(std::string_view piece) {
             }
             continue;
         }
+        bool tooDeep = false;
         switch (c) {
             case '"': inString = true; break;
             case '[':
             case '{':
-                ++found.elements;
-                found.depth = std::max(found.depth, ++depth);
-                if (depth > limit) return keep();
+                ++elements;
+                deepest = std::max(deepest, ++depth);
+                tooDeep = depth > limit;
                 break;
-            case ',': ++found.elements; break;
+            case ',': ++elements; break;
             case ']':
             case '}':
                 // Unbalanced closers are the parser's to refuse.
@@ -54,8 +50,12 @@ void Scanner::scan(std::string_view piece) {
                 break;
             default: break;
         }
+        if (tooDeep) break;
     }
-    keep();
+    found_ = {deepest, elements};
+    depth_ = depth;
+    inString_ = inString;
+    escaped_ = escaped;
 }
 
 }  // namespace dovede::JsonNesting
