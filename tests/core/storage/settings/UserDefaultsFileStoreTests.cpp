@@ -26,6 +26,13 @@ constexpr std::string_view written = R"({
   "dovede.celebrateDoneClearEnabled": false
 })";
 
+// The store of a settings file of `bytes` in `folder`.
+UserDefaultsFileStore storeHolding(const fs::path& folder, const std::string& bytes) {
+    UserDefaultsFileStore store(folder / "user-defaults.json");
+    testing::writeFile(store.url(), bytes);
+    return store;
+}
+
 TEST(UserDefaultsFileStore, ReadsWhatItWritesAndKeepsValuesItDoesNotRead) {
     testing::TemporaryFolder folder;
     const UserDefaultsFileStore store(folder.path() / "config" / "user-defaults.json");
@@ -64,8 +71,7 @@ TEST(UserDefaultsFileStore, AnUnreadableFileIsMovedAsideAndSaidNeverWrittenOver)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         testing::TemporaryFolder folder;
-        const UserDefaultsFileStore store(folder.path() / "user-defaults.json");
-        testing::writeFile(store.url(), each.bytes);
+        const UserDefaultsFileStore store = storeHolding(folder.path(), each.bytes);
         const auto loaded = store.load();
         const fs::path aside = folder.path() / "user-defaults.unreadable.json";
         EXPECT_TRUE(loaded.document.values.empty());
@@ -131,8 +137,7 @@ TEST(UserDefaultsFileStore, ReadsEveryFileAsItsBytesDecode) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         testing::TemporaryFolder folder;
-        const UserDefaultsFileStore store(folder.path() / "user-defaults.json");
-        testing::writeFile(store.url(), each.bytes);
+        const UserDefaultsFileStore store = storeHolding(folder.path(), each.bytes);
         const auto loaded = store.load();
         EXPECT_EQ(!loaded.notice, each.read);
         if (!loaded.notice != each.read) continue;
