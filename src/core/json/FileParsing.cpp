@@ -43,26 +43,28 @@ std::expected<PaddedText, Failure> readCounted(const std::filesystem::path& path
                                                std::size_t maximumElements) {
     auto stream = PlatformFileStream::open(path, maximumBytes);
     if (!stream) return std::unexpected(Failure{Failure::Kind::unreadable, std::move(stream.error().description)});
-    // Never cleared, only read into; a file that grew since it was opened takes another
-    // piece at a time, under the stream's limit.
+    // Never cleared, only read into. Once it holds the size the file claimed, a read into
+    // the padding tells whether the file grew since it was opened; one that did takes
+    // another piece at a time, under the stream's limit.
     std::size_t capacity = static_cast<std::size_t>(stream->claimedBytes());
     PaddedText text{std::make_unique_for_overwrite<char[]>(capacity + TapeParser::padding), 0};
     JsonNesting::Scanner scanner;
     for (;;) {
-        if (text.size == capacity) {
-            capacity += pieceBytes;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity + TapeParser::padding);
-            std::memcpy(larger.get(), text.bytes.get(), text.size);
-            text.bytes = std::move(larger);
-        }
         char* const at = text.bytes.get() + text.size;
-        auto read = stream->readInto(at, std::min(capacity - text.size, pieceBytes));
+        const std::size_t room = text.size < capacity ? std::min(capacity - text.size, pieceBytes) : TapeParser::padding;
+        auto read = stream->readInto(at, room);
         if (!read) return std::unexpected(Failure{Failure::Kind::unreadable, std::move(read.error().description)});
         if (*read == 0) break;
         const std::string_view piece(at, *read);
         const std::size_t end = std::min(piece.find('\0'), piece.size());
         scanner.scan(piece.substr(0, end));
         text.size += end;
+        if (text.size > capacity) {
+            capacity = text.size + pieceBytes;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity + TapeParser::padding);
+            std::memcpy(larger.get(), text.bytes.get(), text.size);
+            text.bytes = std::move(larger);
+        }
         if (scanner.extent().depth > JsonNesting::maximumDepth) return std::unexpected(notJSON());
         if (scanner.extent().elements > maximumElements) return std::unexpected(tooManyElements(maximumElements));
         if (end < piece.size()) break;
