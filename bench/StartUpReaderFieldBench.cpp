@@ -40,6 +40,7 @@
 #include "core/support/files/LargeBlocks.hpp"
 #include "core/support/files/PlatformFileRead.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/types/JsonNesting.hpp"
 
 // Named after the file: the benchmarks' smoke program compiles it in a batch with others.
 namespace start_up_reader_field_bench {
@@ -354,6 +355,21 @@ std::string withManyMembers(std::string head, std::string_view value, std::uint6
     return head + "}";
 }
 
+// `head`, then members "k<n>" holding empty objects, as many as the element bound (none for 0)
+// leaves room for beside `head`'s own, then one member "zz" whose string fills the file to
+// `bound` bytes: the elements spent on what a parsed tree takes most for, the bytes on the
+// string a parser holds longest.
+std::string withEmptyObjectsAndLongString(std::string head, std::size_t elementBound, std::uint64_t bound) {
+    // Each member after the first is an element, and so is its object; the string's member
+    // is one more.
+    const std::size_t headElements = JsonNesting::extent(head + "}").elements;
+    const std::size_t members = elementBound > headElements ? (elementBound - headElements - 1) / 2 : 0;
+    for (std::size_t n = 0; n < members; ++n) head += ",\"k" + std::to_string(n) + "\":{}";
+    head += ",\"zz\":\"";
+    if (head.size() + 2 < bound) head += std::string(static_cast<std::size_t>(bound) - head.size() - 2, 'x');
+    return head + "\"}";
+}
+
 struct SmallValuesShape {
     const char* reader;
     const char* label;
@@ -375,10 +391,25 @@ const std::vector<SmallValuesShape>& smallValuesShapes() {
          [] { return withManySmallValues(settingsHead, "{}", UserDefaultsFileStore::maximumFileBytes); }},
         {"user-defaults", "settings, many keys", settingsHead,
          [] { return withManyMembers(settingsHead, "0", UserDefaultsFileStore::maximumFileBytes); }},
+        {"user-defaults", "settings, one long string", settingsHead,
+         [] { return withEmptyObjectsAndLongString(settingsHead, 0, UserDefaultsFileStore::maximumFileBytes); }},
+        {"user-defaults", "settings, empty objects as values, then one long string", settingsHead,
+         [] {
+             return withEmptyObjectsAndLongString(settingsHead, UserDefaultsFileStore::maximumElements,
+                                                  UserDefaultsFileStore::maximumFileBytes);
+         }},
         {"pending-import", "pending import, empty objects in a member it does not read", receiptHead,
          [] { return withManySmallValues(receiptHead, "{}", PendingWorkspaceImportStore::maximumFileBytes); }},
         {"pending-import", "pending import, many members it does not read", receiptHead,
          [] { return withManyMembers(receiptHead, "0", PendingWorkspaceImportStore::maximumFileBytes); }},
+        {"pending-import", "pending import, one long string in a member it does not read", receiptHead,
+         [] { return withEmptyObjectsAndLongString(receiptHead, 0, PendingWorkspaceImportStore::maximumFileBytes); }},
+        {"pending-import", "pending import, empty objects in members it does not read, then one long string",
+         receiptHead,
+         [] {
+             return withEmptyObjectsAndLongString(receiptHead, PendingWorkspaceImportStore::maximumElements,
+                                                  PendingWorkspaceImportStore::maximumFileBytes);
+         }},
     };
     return all;
 }
@@ -415,7 +446,7 @@ BENCHMARK(BM_StartUpReaderOneLongEvent)
     ->Arg(bench::sized(256, 1))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpReaderManySmallValues)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpReaderManySmallValues)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLogSameHistoryCurrentForm)
     ->Arg(bench::sized(50, 1))
     ->Arg(bench::sized(150, 1))

@@ -33,7 +33,10 @@ Json Codec<PendingWorkspaceImportV1>::encode(const PendingWorkspaceImportV1& val
     return encodeFields(value, pendingWorkspaceImportV1Fields);
 }
 
-PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& json) {
+namespace {
+
+template <JsonValue V>
+PendingWorkspaceImportV1 receiptOf(const V& json) {
     expectObject(json);
     PendingWorkspaceImportV1 receipt;
     receipt.contractVersion = readRequired<std::string>(json, "contract_version");
@@ -60,5 +63,11 @@ PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& jso
     receipt.recordedAt = readRequired<Instant>(json, "recorded_at");
     return receipt;
 }
+
+}  // namespace
+
+PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& json) { return receiptOf(json); }
+
+PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const TapeValue& json) { return receiptOf(json); }
 
 }  // namespace dovede::json

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/json/JsonValues.hpp"
+#include "core/json/TapeParser.hpp"
+#include "core/json/TapeValue.hpp"
 
 namespace dovede::json::FileParsing {
 
@@ -34,5 +37,22 @@ struct Failure {
 // A failure to read wins over whatever the parser made of the bytes.
 std::expected<Json, Failure> parse(const std::filesystem::path& path, std::uint64_t maximumBytes,
                                    std::size_t maximumElements);
+
+// The same file's JSON on `parser`'s tape, for a reader whose file is small enough to hold
+// whole: read into one buffer of the size the file claims (never grown by doubling), its
+// depth and elements counted as the pieces arrive (the bounds and failures of `parse`: a
+// file past them is refused after little more than the piece that passes them, before
+// anything is built), then parsed in place. The text is handed back before this returns;
+// the value's strings are the parser's own copies, valid while it keeps this document.
+// Nothing when the tape leaves the document to `parse`: a number simdjson does not read (an
+// integer beyond 64 bits, which nlohmann reads as a double) or no memory for its tape. What
+// the tape does read, it reads as nlohmann does: a byte order mark before the value is
+// skipped, and the text ends at its first NUL byte.
+std::expected<std::optional<TapeValue>, Failure> parseOnTape(const std::filesystem::path& path,
+                                                            std::uint64_t maximumBytes, std::size_t maximumElements,
+                                                            TapeParser& parser);
+
+// A parser for `parseOnTape`: it takes every depth the scan before it lets through.
+TapeParser fileTapeParser();
 
 }  // namespace dovede::json::FileParsing

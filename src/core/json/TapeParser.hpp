@@ -33,6 +33,16 @@ public:
     // content does not matter).
     std::optional<TapeValue> parseInPlace(std::string_view text);
 
+    // Why the last parse gave nothing. `notJSON`: nlohmann's parser refuses the text too
+    // (its structure, a string, a literal, its UTF-8, a number past the length bound).
+    // `leftToNlohmann`: the text may be JSON that simdjson does not read (a number it
+    // refuses, among them an integer beyond 64 bits, which nlohmann reads as a double;
+    // nesting past the parser's depth; no memory for the tape). A UTF-8 byte order mark
+    // before the value is one of the structural refusals here, where nlohmann skips it: a
+    // reader that gives the text to both strips it first.
+    enum class Refusal { notJSON, leftToNlohmann };
+    Refusal lastRefusal() const;
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -1,32 +1,59 @@
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 #include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeParser.hpp"
+#include "core/json/TapeValue.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
 
+namespace {
+
+// The receipt in the parsed file, on either road: its contract version checked first, then
+// read with the account client's lenient dates.
+template <json::JsonValue V>
+std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError> receiptOf(const V& parsed) {
+    if (!json::value::isObject(parsed)) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
+    const auto version = json::value::member(parsed, "contract_version");
+    if (!version || !json::value::isString(*version)) {
+        return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
+    }
+    const std::string_view found = json::value::text(*version);
+    if (found != PendingWorkspaceImportV1::contractVersionText) {
+        return std::unexpected(PendingWorkspaceImportStoreError::unsupportedContractVersion(std::string(found)));
+    }
+    json::ScopedDateDecoding dates(json::DateDecoding::lenient);
+    try {
+        return std::optional(json::Codec<PendingWorkspaceImportV1>::decode(parsed));
+    } catch (const json::DecodingError&) {
+        return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
+    }
+}
+
+}  // namespace
+
 std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError>
 PendingWorkspaceImportStore::load() const {
     if (!PlatformFiles::exists(url_)) return std::optional<PendingWorkspaceImportV1>{};
+    {
+        // On the tape, the text is read into one buffer of its size and handed back before
+        // the receipt is built, and no string is held in buffers that grow by doubling.
+        json::TapeParser parser = json::FileParsing::fileTapeParser();
+        auto root = json::FileParsing::parseOnTape(url_, maximumFileBytes, maximumElements, parser);
+        if (!root) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
+        if (*root) return receiptOf(**root);
+    }
     // Parsed as it is read: the text is never held beside the parsed value.
     auto parsed = json::FileParsing::parse(url_, maximumFileBytes, maximumElements);
-    if (!parsed || !parsed->is_object()) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
-    auto version = parsed->find("contract_version");
-    if (version == parsed->end() || !version->is_string()) {
-        return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
-    }
-    const auto& found = version->get_ref<const std::string&>();
-    if (found != PendingWorkspaceImportV1::contractVersionText) {
-        return std::unexpected(PendingWorkspaceImportStoreError::unsupportedContractVersion(found));
-    }
-
-    auto receipt = json::decode<PendingWorkspaceImportV1>(*parsed, json::DateDecoding::lenient);
-    if (!receipt) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
-    return std::optional(std::move(*receipt));
+    if (!parsed) return std::unexpected(PendingWorkspaceImportStoreError::corruptFile());
+    return receiptOf(*parsed);
 }
 
 std::expected<void, PendingWorkspaceImportStoreError> PendingWorkspaceImportStore::save(

@@ -2,9 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "core/json/FileParsing.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeParser.hpp"
+#include "core/json/TapeValue.hpp"
 #include "core/support/files/OwnFileLink.hpp"
 #include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/PlatformFiles.hpp"
@@ -19,9 +25,11 @@ bool isFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored));
 }
 
+constexpr std::string_view notAnObject = "The settings are not a JSON object.";
+
 // The document of a parsed file, taking its texts over rather than copying them.
 std::expected<UserDefaultsDocument, std::string> documentOf(nlohmann::json& parsed) {
-    if (!parsed.is_object()) return std::unexpected(std::string("The settings are not a JSON object."));
+    if (!parsed.is_object()) return std::unexpected(std::string(notAnObject));
     UserDefaultsDocument document;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         nlohmann::json& value = it.value();
@@ -34,6 +42,74 @@ std::expected<UserDefaultsDocument, std::string> documentOf(nlohmann::json& pars
         }
     }
     return document;
+}
+
+// A value of the file's own JSON, built from the tape as nlohmann's parser builds it (a
+// repeated key keeps its last value), so that its canonical text is the one the other road
+// writes.
+nlohmann::json jsonOf(const json::TapeValue& value) {
+    if (value.isNull()) return nullptr;
+    if (value.isBoolean()) return value.boolean();
+    if (value.isString()) return std::string(value.string());
+    if (value.isUnsignedInteger()) return value.unsignedInteger();
+    if (value.isSignedInteger()) return value.signedInteger();
+    if (value.isFloat()) return value.floating();
+    if (value.isArray()) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const json::TapeValue element : value.elements()) array.push_back(jsonOf(element));
+        return array;
+    }
+    nlohmann::json object = nlohmann::json::object();
+    value.forEachMember([&](std::string_view key, const json::TapeValue& member) { object[std::string(key)] = jsonOf(member); });
+    return object;
+}
+
+// The fewest bytes the value's canonical text takes: its strings and keys quoted and
+// unescaped, a byte for any other value and each separator. Reserved before the text is
+// written, so a value holding one long string is written without the steps of a growing
+// buffer beside it.
+std::size_t canonicalBytesAtLeast(const nlohmann::json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().size() + 2;
+    if (value.is_array()) {
+        std::size_t bytes = 1 + value.size();
+        for (const auto& element : value) bytes += canonicalBytesAtLeast(element);
+        return bytes;
+    }
+    if (value.is_object()) {
+        std::size_t bytes = 1 + value.size();
+        for (auto it = value.begin(); it != value.end(); ++it) bytes += it.key().size() + 3 + canonicalBytesAtLeast(it.value());
+        return bytes;
+    }
+    return 1;
+}
+
+// The settings read on the tape, the values this program does not read still as JSON: their
+// canonical text is written once the tape is handed back, so a long string among them is
+// never held by the tape, the value and its text at once. Nothing when the tape leaves the
+// file to nlohmann's road.
+struct GatheredOnTape {
+    UserDefaultsDocument document;
+    std::vector<std::pair<std::string, nlohmann::json>> others;
+};
+
+std::expected<std::optional<GatheredOnTape>, std::string> gatherOnTape(const std::filesystem::path& file) {
+    json::TapeParser parser = json::FileParsing::fileTapeParser();
+    auto root = json::FileParsing::parseOnTape(file, UserDefaultsFileStore::maximumFileBytes,
+                                               UserDefaultsFileStore::maximumElements, parser);
+    if (!root) return std::unexpected(std::move(root.error().message));
+    if (!*root) return std::optional<GatheredOnTape>();
+    if (!(*root)->isObject()) return std::unexpected(std::string(notAnObject));
+    GatheredOnTape gathered;
+    json::value::forEachMember(**root, [&](std::string_view key, const json::TapeValue& value) {
+        if (value.isString()) {
+            gathered.document.values.emplace(key, std::string(value.string()));
+        } else if (value.isBoolean()) {
+            gathered.document.values.emplace(key, value.boolean());
+        } else {
+            gathered.others.emplace_back(key, jsonOf(value));
+        }
+    });
+    return gathered;
 }
 
 }  // namespace
@@ -74,6 +150,21 @@ std::string UserDefaultsFileStore::untrustedWayNotice(const std::filesystem::pat
 std::filesystem::path UserDefaultsFileStore::file() const { return OwnFileLink::target(url_).value_or(url_); }
 
 std::expected<UserDefaultsDocument, std::string> UserDefaultsFileStore::read() const {
+    // On the tape, the text is read into one buffer of its size and handed back before the
+    // settings are built, and no string is held in buffers that grow by doubling.
+    auto gathered = gatherOnTape(file());
+    if (!gathered) return std::unexpected(std::move(gathered.error()));
+    if (*gathered) {
+        UserDefaultsDocument document = std::move((*gathered)->document);
+        for (auto& [key, value] : (*gathered)->others) {
+            std::string text;
+            text.reserve(canonicalBytesAtLeast(value));
+            json::serializeAppending(text, value);
+            value = nullptr;
+            document.values.emplace(std::move(key), UserDefaultsDocument::OtherValue{std::move(text)});
+        }
+        return document;
+    }
     // Parsed as it is read: the text is never held beside the parsed value.
     auto parsed = json::FileParsing::parse(file(), maximumFileBytes, maximumElements);
     if (!parsed) return std::unexpected(std::move(parsed.error().message));

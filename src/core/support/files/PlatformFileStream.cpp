@@ -39,7 +39,9 @@ struct PlatformFileStream::State {
     std::uint64_t maximumBytes = 0;
     std::uint64_t bytesRead = 0;
     std::uint64_t claimedBytes = 0;
-    std::vector<char> buffer = std::vector<char>(pieceBytes);
+    // Made at the first `next`: a reader that reads into a buffer of its own never pays
+    // for it.
+    std::vector<char> buffer;
 
     ~State() {
         if (fd >= 0) ::close(fd);
@@ -89,6 +91,7 @@ std::uint64_t PlatformFileStream::bytesReadInProcess() { return bytesReadTotal.l
 
 std::expected<std::string_view, PlatformFileError> PlatformFileStream::next() {
     State& s = *state_;
+    if (s.buffer.empty()) s.buffer.resize(pieceBytes);
     auto read = readInto(s.buffer.data(), s.buffer.size());
     if (!read) return std::unexpected(std::move(read.error()));
     return std::string_view(s.buffer.data(), *read);

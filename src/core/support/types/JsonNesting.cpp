@@ -7,11 +7,22 @@ namespace dovede::JsonNesting {
 bool isWithinLimit(std::string_view text, std::size_t limit) { return extent(text, limit).depth <= limit; }
 
 Extent extent(std::string_view text, std::size_t limit) {
-    Extent found;
-    std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
+    Scanner scanner(limit);
+    scanner.scan(text);
+    return scanner.extent();
+}
+
+void Scanner::scan(std::string_view piece) {
+    if (found_.depth > limit_) return;
+    // Counted in locals: the text's bytes may alias any member, which would then be read
+    // again after every byte.
+    const std::size_t limit = limit_;
+    std::size_t depth = depth_;
+    std::size_t deepest = found_.depth;
+    std::size_t elements = found_.elements;
+    bool inString = inString_;
+    bool escaped = escaped_;
+    for (const char c : piece) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -22,15 +33,16 @@ Extent extent(std::string_view text, std::size_t limit) {
             }
             continue;
         }
+        bool tooDeep = false;
         switch (c) {
             case '"': inString = true; break;
             case '[':
             case '{':
-                ++found.elements;
-                found.depth = std::max(found.depth, ++depth);
-                if (depth > limit) return found;
+                ++elements;
+                deepest = std::max(deepest, ++depth);
+                tooDeep = depth > limit;
                 break;
-            case ',': ++found.elements; break;
+            case ',': ++elements; break;
             case ']':
             case '}':
                 // Unbalanced closers are the parser's to refuse.
@@ -38,8 +50,12 @@ Extent extent(std::string_view text, std::size_t limit) {
                 break;
             default: break;
         }
+        if (tooDeep) break;
     }
-    return found;
+    found_ = {deepest, elements};
+    depth_ = depth;
+    inString_ = inString;
+    escaped_ = escaped;
 }
 
 }  // namespace dovede::JsonNesting

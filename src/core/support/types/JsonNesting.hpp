@@ -29,4 +29,24 @@ struct Extent {
 };
 Extent extent(std::string_view text, std::size_t limit = maximumDepth);
 
+// The same count kept piece by piece, for text counted as it is read: a reader stops
+// reading once the text is past its bounds.
+class Scanner {
+public:
+    explicit Scanner(std::size_t limit = maximumDepth) : limit_(limit) {}
+
+    // Counts `piece`, the text after the pieces already counted. Once deeper than the limit,
+    // nothing more is counted.
+    void scan(std::string_view piece);
+    // What the text counted so far holds, as `extent` reports it.
+    const Extent& extent() const { return found_; }
+
+private:
+    std::size_t limit_;
+    Extent found_;
+    std::size_t depth_ = 0;
+    bool inString_ = false;
+    bool escaped_ = false;
+};
+
 }  // namespace dovede::JsonNesting

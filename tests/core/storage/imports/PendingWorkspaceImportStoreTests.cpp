@@ -3,6 +3,7 @@
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/support/types/JsonNesting.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/TestSupport.hpp"
 
@@ -100,6 +101,57 @@ TEST_F(PendingWorkspaceImportStoreTests, UnreadableOrForeignReceiptsFailAndStay)
     }
     EXPECT_EQ(PendingWorkspaceImportStoreError::removeFailed().errorDescription(),
               "Completed import recovery data could not be removed.");
+}
+
+// The receipt is read as the library's own parser reads its bytes, whatever the road the
+// reader takes: the same receipt from the same text, the same files refused, up to the
+// element bound.
+TEST_F(PendingWorkspaceImportStoreTests, AReceiptIsReadAsItsBytesParse) {
+    const std::string saved = documentWith([](auto&) {});
+    const std::string head = saved.substr(0, saved.size() - 1);
+    // The receipt with a member it does not read, an array of zeros making the document
+    // `count` elements.
+    const auto elements = [&](std::size_t count) {
+        std::string text = head + R"(,"zz":[0)";
+        while (JsonNesting::extent(text + "]}").elements < count) text += ",0";
+        return text + "]}";
+    };
+    const std::string corrupt = "Pending import recovery data could not be read.";
+    const std::string newer = "A pending import was created by a newer Dovede version.";
+    const struct {
+        const char* name;
+        std::string bytes;
+        // The sentence of the refusal; empty when the receipt is read.
+        std::string refused;
+    } cases[] = {
+        {"as saved", saved, ""},
+        {"a byte order mark before it", "\xEF\xBB\xBF" + saved, ""},
+        {"bytes after a NUL that ends the text", saved + '\0' + "not JSON", ""},
+        {"an integer past 64 bits in a member not read", head + R"(,"zz":100000000000000000000})", ""},
+        {"a long text in a member not read", head + R"(,"zz":")" + std::string(40'000, 'x') + "\"}", ""},
+        {"its version repeated, the last one read", R"({"contract_version":"other",)" + saved.substr(1), ""},
+        {"as many elements as taken", elements(PendingWorkspaceImportStore::maximumElements), ""},
+        {"one element more", elements(PendingWorkspaceImportStore::maximumElements + 1), corrupt},
+        {"its version repeated, the last one foreign", head + R"(,"contract_version":"other"})", newer},
+        {"an index past 64 bits", documentWith([](auto& j) { j["destination_index"] = 1e20; }), corrupt},
+        {"a lone surrogate in a member not read", head + R"(,"zz":"\ud800"})", corrupt},
+        {"damage after a long text", head + R"(,"zz":")" + std::string(40'000, 'x') + "\",}", corrupt},
+        {"a byte order mark after it", saved + "\xEF\xBB\xBF", corrupt},
+    };
+    auto expected = receipt();
+    expected.recordedAt = expected.recordedAt.truncatedToWholeSeconds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(url, c.bytes);
+        const auto loaded = store.load();
+        if (c.refused.empty()) {
+            ASSERT_TRUE(loaded && *loaded);
+            EXPECT_EQ(**loaded, expected);
+        } else {
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error().errorDescription(), c.refused);
+        }
+    }
 }
 
 TEST_F(PendingWorkspaceImportStoreTests, RemovingOnlyTakesAwayTheReceiptOfTheSameImport) {

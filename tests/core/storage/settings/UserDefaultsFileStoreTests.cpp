@@ -13,6 +13,7 @@
 
 #include "core/storage/settings/UserDefaultsFileStore.hpp"
 #include "core/support/files/PlatformFileStream.hpp"
+#include "core/support/types/JsonNesting.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -24,6 +25,13 @@ constexpr std::string_view written = R"({
   "dovede.apiBaseURL": "https://work.example.com",
   "dovede.celebrateDoneClearEnabled": false
 })";
+
+// The store of a settings file of `bytes` in `folder`.
+UserDefaultsFileStore storeHolding(const fs::path& folder, const std::string& bytes) {
+    UserDefaultsFileStore store(folder / "user-defaults.json");
+    testing::writeFile(store.url(), bytes);
+    return store;
+}
 
 TEST(UserDefaultsFileStore, ReadsWhatItWritesAndKeepsValuesItDoesNotRead) {
     testing::TemporaryFolder folder;
@@ -63,8 +71,7 @@ TEST(UserDefaultsFileStore, AnUnreadableFileIsMovedAsideAndSaidNeverWrittenOver)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         testing::TemporaryFolder folder;
-        const UserDefaultsFileStore store(folder.path() / "user-defaults.json");
-        testing::writeFile(store.url(), each.bytes);
+        const UserDefaultsFileStore store = storeHolding(folder.path(), each.bytes);
         const auto loaded = store.load();
         const fs::path aside = folder.path() / "user-defaults.unreadable.json";
         EXPECT_TRUE(loaded.document.values.empty());
@@ -77,6 +84,70 @@ TEST(UserDefaultsFileStore, AnUnreadableFileIsMovedAsideAndSaidNeverWrittenOver)
         ASSERT_TRUE(store.save(fresh));
         EXPECT_EQ(store.load(), (UserDefaultsFileStore::Loaded{fresh, std::nullopt, std::nullopt}));
         EXPECT_EQ(testing::readFile(aside), each.bytes);
+    }
+}
+
+// The file is read as its bytes decode through the library's own parser, whatever the road
+// its reader takes: the same settings, each value not read kept as the same text, and the
+// same files refused, up to the element bound and the deepest nesting taken.
+TEST(UserDefaultsFileStore, ReadsEveryFileAsItsBytesDecode) {
+    const std::string longText(100'000, 'x');
+    const auto nested = [](std::size_t depth) {
+        return R"({"a":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    // The object and its first member, then a member and an element for each further one.
+    const auto elements = [](std::size_t count) {
+        std::string text = R"({"a":"b")";
+        for (std::size_t n = 1; n < count; ++n) text += ",\"k" + std::to_string(n) + "\":true";
+        return text + "}";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        // Texts, yes and no, and what is kept as written.
+        {"every kind of value", R"({"t":"x\u00e9\/\"","y":true,"n":false,"z":null,"o":{"b":[1,-2,2.5,1E5,-0]}})", true},
+        {"the numbers at the edges of 64 bits",
+         R"({"a":18446744073709551615,"b":-9223372036854775808,"c":9223372036854775807,"d":1e-400,"e":-0.0})", true},
+        {"an integer past 64 bits", R"({"a":"b","n":18446744073709551616,"m":-9223372036854775809})", true},
+        {"an integer past 64 bits beside a long text", R"({"n":100000000000000000000,"t":")" + longText + "\"}", true},
+        {"a long text", R"({"a":")" + longText + "\"}", true},
+        {"a long text in a value not read", R"({"a":{"b":[")" + longText + R"(",{"c":"\n"}]}})", true},
+        {"a repeated key keeps its last value", R"({"a":"first","a":true,"b":[1],"b":{"c":1,"c":2}})", true},
+        {"a byte order mark before the object", "\xEF\xBB\xBF{\"a\":\"b\"}", true},
+        {"bytes after a NUL that ends the text", std::string(R"({"a":"b"})") + '\0' + "not JSON", true},
+        {"a key escaped", R"({"\u0064ovede.key":"v"})", true},
+        {"nested as deep as taken", nested(JsonNesting::maximumDepth), true},
+        {"as many elements as taken", elements(UserDefaultsFileStore::maximumElements), true},
+        // Refused.
+        {"nested one deeper", nested(JsonNesting::maximumDepth + 1), false},
+        {"one element more", elements(UserDefaultsFileStore::maximumElements + 1), false},
+        {"a lone surrogate", R"({"a":"\ud800"})", false},
+        {"a number past a double", R"({"a":1e400})", false},
+        {"a NUL before the end", std::string(R"({"a":)") + '\0' + R"("b"})", false},
+        {"a byte order mark after the object", "{\"a\":\"b\"}\xEF\xBB\xBF", false},
+        {"a second value", R"({"a":"b"}{})", false},
+        {"a form feed after the object", "{\"a\":\"b\"}\f", false},
+        {"a long text cut short", R"({"a":")" + longText, false},
+        {"a long text and damage after it", R"({"a":")" + longText + R"(",})", false},
+        {"a number with a leading zero", R"({"a":01})", false},
+        {"a text with a raw tab", "{\"a\":\"\t\"}", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        testing::TemporaryFolder folder;
+        const UserDefaultsFileStore store = storeHolding(folder.path(), each.bytes);
+        const auto loaded = store.load();
+        EXPECT_EQ(!loaded.notice, each.read);
+        if (!loaded.notice != each.read) continue;
+        if (!each.read) {
+            EXPECT_EQ(testing::readFile(*loaded.setAside), each.bytes);
+            continue;
+        }
+        const auto decoded = UserDefaultsFileStore::decode(each.bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(loaded.document, *decoded);
     }
 }
 
