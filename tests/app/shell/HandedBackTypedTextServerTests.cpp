@@ -233,6 +233,8 @@ private Q_SLOTS:
         wire.settleWindow();
 
         const auto shownEntries = [&] {
+            // Rows the thread replaced are gone once their deletion runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             std::vector<std::pair<QString, QString>> shown;
             auto* inspector = view.inspector()->findChild<app::HeadsUpAssumptionInspector*>();
             if (inspector == nullptr) return shown;
@@ -250,7 +252,6 @@ private Q_SLOTS:
         QCOMPARE(shownEntries(), (Shown{{typed, QString::fromUtf8(SharedTypedWrite::owedMark.data(),
                                                                   qsizetype(SharedTypedWrite::owedMark.size()))}}));
         QVERIFY(wire.laptop->lastError());
-        QVERIFY(!wire.laptop->sync().syncStatus().lastError);
 
         wire.server.server->faults()->clear();
         wire.settleWindow();

@@ -174,13 +174,19 @@ private Q_SLOTS:
     void theWindowPollsWhileOnScreenWithOrWithoutTheFocus() {
         Harness harness(false, nullptr, nullptr, {});
         harness.startSignedOut();
+        // Another window takes the keyboard and goes: none of the application's holds it.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        QCoreApplication::processEvents();
         auto* form = harness.screen<app::PasswordSignInForm>();
         QTest::keyClicks(form->emailField(), "ann@example.com");
         QTest::keyClicks(form->passwordField(), "12345678");
         QTest::keyClick(form->passwordField(), Qt::Key_Return);
         harness.queue.runUntilIdle();
         QCOMPARE(harness.gate->screen(), AuthGateScreen::workspace);
-        // Never activated: another window, or none, holds the keyboard.
         QVERIFY(!harness.gate->isActiveWindow());
         const double interval = AuthGatePresentation::foregroundPollIntervalSeconds;
         struct Step {
