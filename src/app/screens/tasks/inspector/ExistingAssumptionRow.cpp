@@ -72,6 +72,8 @@ void ExistingAssumptionRow::setContent(const ExistingAssumptionRowContent& conte
     tint(title_, content.owed ? Theme::inkSoft() : Theme::ink());
     tint(subtitle_, content.owed ? Theme::foreground(SignalTone::warning) : Theme::inkMeta());
     setCursor(content.owed ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    // The mark is read whole: it wraps rather than being cut at the column's edge.
+    subtitle_->setWordWrap(content.owed);
     if (content.stateIcon) {
         stateIcon_->setPixmap(
             Symbols::tinted(content.stateIcon->symbol, 16, Theme::color(content.stateIcon->color), devicePixelRatioF()));
