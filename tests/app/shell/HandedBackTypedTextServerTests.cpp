@@ -125,6 +125,26 @@ app::HeadsUpDecisionSection* typedReason(app::HeadsUpView& view, const Assumptio
     return decision;
 }
 
+// The task inspector in `window`, showing the poster, with `typed` in its first draft row;
+// its assumptions section, none when it shows no draft row.
+app::AssumptionsEditorSection* typedRow(Launch& wire, QWidget& window, const QString& typed) {
+    auto* binding = new app::TaskInspectorBinding(
+        {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
+         std::make_shared<NameOnlyTypes>()},
+        &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(binding->column());
+    window.resize(360, 900);
+    window.show();
+    wire.laptop->selection().selectItem(wire.poster);
+    wire.settleWindow();
+    app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
+    if (rows->draftRows().empty()) return nullptr;
+    typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
+    wire.settleWindow();
+    return rows;
+}
+
 class HandedBackTypedTextServerTests : public QObject {
     Q_OBJECT
 
@@ -265,21 +285,9 @@ private Q_SLOTS:
         Launch wire;
         QVERIFY(wire.ready());
         QWidget window;
-        auto* binding = new app::TaskInspectorBinding(
-            {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
-             std::make_shared<NameOnlyTypes>()},
-            &window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(binding->column());
-        window.resize(360, 900);
-        window.show();
-        wire.laptop->selection().selectItem(wire.poster);
-        wire.settleWindow();
-        app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
-        QVERIFY(!rows->draftRows().empty());
         const QString typed = "The ink arrives on Thursday";
-        typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
-        wire.settleWindow();
+        app::AssumptionsEditorSection* rows = typedRow(wire, window, typed);
+        QVERIFY(rows != nullptr);
         wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
                               1000);
         QTest::mouseClick(rows->addButton(), Qt::LeftButton);
@@ -316,21 +324,9 @@ private Q_SLOTS:
         Launch wire;
         QVERIFY(wire.ready());
         QWidget window;
-        auto* binding = new app::TaskInspectorBinding(
-            {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
-             std::make_shared<NameOnlyTypes>()},
-            &window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(binding->column());
-        window.resize(360, 900);
-        window.show();
-        wire.laptop->selection().selectItem(wire.poster);
-        wire.settleWindow();
-        app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
-        QVERIFY(!rows->draftRows().empty());
         const QString typed = "The ink arrives on Thursday";
-        typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
-        wire.settleWindow();
+        app::AssumptionsEditorSection* rows = typedRow(wire, window, typed);
+        QVERIFY(rows != nullptr);
 
         const std::string reason = "This text is longer than the server keeps.";
         wire.answerNextAppend(422, "TEXT_TOO_LONG", reason);

@@ -235,15 +235,7 @@ constexpr const char* escalationTitle = "Coordination suggested";
 constexpr const char* escalationFixed = "Meeting escalation was suggested.";
 constexpr const char* resolutionFixed = "Assumption resolved.";
 
-std::string challengeTitle(ChallengeType type) {
-    switch (type) {
-        case ChallengeType::soft: return "Soft challenge";
-        case ChallengeType::redirect: return "Redirect";
-        case ChallengeType::hard: return "Hard challenge";
-        case ChallengeType::coordination: return "Coordination";
-    }
-    return {};
-}
+std::string challengeTitle(ChallengeType type) { return std::string(title(type)); }
 
 SignalTone challengeTone(ChallengeType type) {
     if (type == ChallengeType::hard) return SignalTone::critical;
