@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/models/sync/SharedTypedWrite.hpp"
+#include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -57,9 +59,10 @@ struct Launch : testing::SharedDeviceHarness {
 
     SharedEditSession& edits(Device& device) { return device->sharedBoard().sharedEditSession(); }
 
-    // The next append to the project is answered with the status and code.
-    void answerNextAppend(int status, const std::string& code, const std::string& message) {
+    // The next appends to the project (`times` of them) are answered with the status and code.
+    void answerNextAppend(int status, const std::string& code, const std::string& message, int times = 1) {
         devserver::Fault fault;
+        fault.times = times;
         fault.method = "POST";
         fault.pathPrefix = "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() + "/projects/" +
                            shared.serverProjectID.lowercaseString() + "/events";
@@ -233,6 +236,102 @@ TEST(SharedTypedWritesServer, AnOwedCommentOutlivesQuittingAndLandsOnceFromTheNe
     EXPECT_EQ(wire.serverEventsOf(owed.id()), 1u);
     EXPECT_TRUE(wire.edits(wire.bobLaptop).owedTypedWrites().empty());
 
+}
+
+// Where a typed write shows while the server has not taken it: the text, and whether it is
+// marked as not saved yet, once per time it is shown there.
+struct ShownPlace {
+    const char* name;
+    std::function<void(Launch&, const std::string&)> type;
+    std::function<std::vector<std::pair<std::string, bool>>(Launch&, const std::string&)> shown;
+};
+
+const std::vector<ShownPlace>& shownPlaces() {
+    static const std::vector<ShownPlace> all = {
+        {"assumption row in the task's inspector",
+         [](Launch& l, const std::string& text) { (void)l.bobLaptop->assumptions().raiseOnTask(text, l.poster, {}); },
+         [](Launch& l, const std::string& text) {
+             std::vector<std::pair<std::string, bool>> shown;
+             for (const auto& row : AssumptionsEditorSectionPresentation::rows(
+                      l.bobLaptop->snapshot(), l.poster, {}, {}, l.bobLaptop->sharedBoard().owedTypedWrites())) {
+                 if (row.title != text) continue;
+                 shown.emplace_back(row.title, row.owed);
+                 if (row.owed) {
+                     EXPECT_NE(row.subtitle.find(SharedTypedWrite::owedMark), std::string::npos);
+                 }
+             }
+             return shown;
+         }},
+        {"comment in the assumption's thread",
+         [](Launch& l, const std::string& text) { l.bobLaptop->assumptions().commentOnAssumption(l.printer, text); },
+         [](Launch& l, const std::string& text) {
+             std::vector<std::pair<std::string, bool>> shown;
+             for (const auto& entry : l.bobLaptop->headsUp().assumptionThread(l.printer)) {
+                 if (entry.detail == text) shown.emplace_back(entry.detail, entry.owedMark.has_value());
+             }
+             return shown;
+         }},
+    };
+    return all;
+}
+
+using Shown = std::vector<std::pair<std::string, bool>>;
+
+TEST(SharedTypedWritesServer, WhatIsOwedStaysWhereItWasTypedAcrossARestartAndShowsOnceWhenTaken) {
+    for (const auto& place : shownPlaces()) {
+        SCOPED_TRACE(place.name);
+        Launch wire;
+        ASSERT_NE(wire.printer, AssumptionID("missing"));
+        const std::string typed = std::string("Typed while busy: ") + place.name;
+        // Busy for every send until cleared, the sends of the next start too.
+        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                              1000);
+        place.type(wire, typed);
+        wire.queue.runUntilIdle();
+        ASSERT_EQ(wire.edits(wire.bobLaptop).owedTypedWrites().size(), 1u);
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, true}}));
+
+        wire.edits(wire.bobLaptop).keepSharedEdits();
+        wire.bobLaptop.store.reset();
+        wire.settle();
+        wire.bobLaptop = wire.open(wire.bob, wire.folder / "bob-laptop");
+        ASSERT_EQ(wire.edits(wire.bobLaptop).owedTypedWrites().size(), 1u);
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, true}})) << "after the restart";
+
+        wire.server.server->faults()->clear();
+        wire.settle();
+        EXPECT_TRUE(wire.edits(wire.bobLaptop).owedTypedWrites().empty());
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, false}})) << "once taken";
+    }
+}
+
+// The server took it and the answer was lost: the board hears of it before the write is sent
+// again, and the text is shown once, as the board's.
+TEST(SharedTypedWritesServer, AnOwedWriteTheBoardAlreadyHoldsIsShownOnceAsTheBoards) {
+    for (const auto& place : shownPlaces()) {
+        SCOPED_TRACE(place.name);
+        Launch wire;
+        ASSERT_NE(wire.printer, AssumptionID("missing"));
+        const std::string typed = std::string("Taken, answer lost: ") + place.name;
+        devserver::Fault lost;
+        lost.method = "POST";
+        lost.pathPrefix = "/api/v1/workspaces/" + wire.shared.workspaceID.lowercaseString() + "/projects/" +
+                          wire.shared.serverProjectID.lowercaseString() + "/events";
+        lost.dropAfterHandling = true;
+        wire.server.server->faults()->add(lost);
+        place.type(wire, typed);
+        wire.queue.runUntilIdle();
+        ASSERT_EQ(wire.edits(wire.bobLaptop).owedTypedWrites().size(), 1u);
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, true}}));
+
+        // Its events come in before the pause ends and it is sent again.
+        EXPECT_TRUE(runToEnd(wire.bobLaptop->sync().pollActiveSharedProjectDelta(), wire.queue));
+        ASSERT_EQ(wire.edits(wire.bobLaptop).owedTypedWrites().size(), 1u);
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, false}}));
+        wire.settle();
+        EXPECT_TRUE(wire.edits(wire.bobLaptop).owedTypedWrites().empty());
+        EXPECT_EQ(place.shown(wire, typed), (Shown{{typed, false}}));
+    }
 }
 
 // Someone answered first: the reject reason comes back with a sentence over the latest

@@ -1,5 +1,6 @@
 #include "app/shell/AuthGate.hpp"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
@@ -21,7 +22,14 @@ namespace dovede::app {
 AuthGate::AuthGate(Dependencies dependencies, QWidget* parent) : QWidget(parent), dependencies_(std::move(dependencies)) {
     setObjectName("authGate");
     if (!dependencies_.windowActive) {
-        dependencies_.windowActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+        // The window is in the foreground while it is on screen, whether or not it holds the
+        // keyboard: a window behind another, or on a desktop that gives no window the focus,
+        // still shows the shared project, so it keeps it up to date. Minimised or hidden,
+        // it does not.
+        dependencies_.windowActive = [this] {
+            const QWidget* shown = window();
+            return shown->isVisible() && !shown->isMinimized();
+        };
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +46,14 @@ AuthGate::AuthGate(Dependencies dependencies, QWidget* parent) : QWidget(parent)
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AuthGate::windowActivityChanged);
 }
 
+bool AuthGate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange)) {
+        windowActivityChanged();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 AuthGate::~AuthGate() = default;
 
 SignedInWorkspaceHost* AuthGate::workspaceHost() const {
@@ -52,7 +68,25 @@ void AuthGate::start() {
 
 void AuthGate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window the gate stands in now: its showing, hiding and minimising start and stop
+    // the poll.
+    if (QWidget* shown = window(); shown != watchedWindow_) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = shown;
+        if (shown != this) shown->installEventFilter(this);
+    }
     start();
+    windowActivityChanged();
+}
+
+void AuthGate::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    windowActivityChanged();
+}
+
+void AuthGate::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) windowActivityChanged();
 }
 
 void AuthGate::apiBaseURLStringChanged() {

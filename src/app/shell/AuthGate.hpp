@@ -45,7 +45,8 @@ public:
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         // One foreground freshness tick of the workspace; empty: nothing to poll.
         ForegroundPollLoop::Tick foregroundTick;
-        // Whether the window is active; empty: the application's state says.
+        // Whether the window's scene is active; empty: whether the window the gate stands
+        // in is on screen (shown and not minimised), focused or not.
         std::function<bool()> windowActive;
     };
 
@@ -70,6 +71,11 @@ public:
 protected:
     // The gate starts the first time it is shown.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // The gate as its own window (tests) is minimised and restored here.
+    void changeEvent(QEvent* event) override;
+    // The window the gate stands in is shown, hidden, minimised and restored here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string apiBaseURLString() const;
@@ -82,6 +88,7 @@ private:
     QPointer<QWidget> current_;
     SessionNoticeBar* notice_ = nullptr;
     bool started_ = false;
+    QPointer<QWidget> watchedWindow_;
     std::shared_ptr<void> subscription_;
     // Last: sign-in and bootstrap tasks run here, so they outlive the screens that
     // started them but not the gate.

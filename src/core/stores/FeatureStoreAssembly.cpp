@@ -90,7 +90,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.teams, port, account);
     makeListed(list, state.momentum, port, access, account, areaClient<MomentumClienting>(account));
     makeListed(list, state.timeAway, port, account, areaClient<TimeAwayClienting>(account));
-    makeListed(list, state.headsUp, port, access, *state.board, *state.momentum);
+    makeListed(list, state.headsUp, port, access, *state.board, *state.momentum, shared);
     makeListed(list, state.selection, port, access, *state.board, folder, state.separatesAgentTasks);
     makeListed(list, state.agents, port, access, *state.board, *state.headsUp, *state.selection, shared, *state.sync,
                account, areaClient<AgentTasksClienting>(account), std::move(configuration.agentDoneWindowStore));

@@ -474,6 +474,16 @@ Write SharedEditSession::sendTypedWrite(WorkspaceCommand command) {
     return write;
 }
 
+std::vector<WorkspaceCommand> SharedEditSession::deferredTypedWrites(const ProjectID& projectID) const {
+    std::vector<WorkspaceCommand> deferred;
+    for (const auto& owed : owedWrites_) {
+        if (owed.projectID == projectID && deferredTyped_.contains(owed.command.id().rawValue)) {
+            deferred.push_back(owed.command);
+        }
+    }
+    return deferred;
+}
+
 std::optional<Write> SharedEditSession::typedWrite(const WorkspaceCommandID& commandID) const {
     const auto found = typedInFlight_.find(commandID.rawValue);
     if (found == typedInFlight_.end()) return std::nullopt;
@@ -497,6 +507,7 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
         // Still owed. Only the open project's write speaks: a write kept for a project that
         // closed meanwhile is sent once that project is open again.
         if (!std::ranges::any_of(owedWrites_, sameCommand)) return;
+        if (deferredTyped_.insert(owed.command.id().rawValue).second) tellTypedTextChanged();
         if (owed.projectID == store_.activeProjectID()) {
             errors_.setLastError(SharedTypedWrite::deferredSentence(owed.command));
             scheduleTypedRetry();
@@ -504,9 +515,11 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
         return;
     }
     const auto removed = std::erase_if(owedWrites_, sameCommand);
+    const bool wasShown = deferredTyped_.erase(owed.command.id().rawValue) > 0;
     if (result.didLand()) {
         typedRetryDelay_ = typedRetryFirstDelay;
         if (removed > 0) rewriteKeptSharedEdits();
+        if (wasShown) tellTypedTextChanged();
         return;
     }
     // A conflict or a refusal: what was typed goes back with the reason, until the person
@@ -566,6 +579,10 @@ void SharedEditSession::dropDraft(const WorkItemID& itemID) {
 
 void SharedEditSession::addHandBack(SharedEditHandBack handBack) {
     handBacks_.push_back(std::move(handBack));
+    tellTypedTextChanged();
+}
+
+void SharedEditSession::tellTypedTextChanged() {
     if (handBacksChanged_) handBacksChanged_();
 }
 
@@ -573,7 +590,7 @@ void SharedEditSession::dismissSharedEditHandBack(std::int64_t handBackID) {
     const auto removed = std::erase_if(handBacks_, [&](const SharedEditHandBack& handBack) {
         return handBack.id == handBackID;
     });
-    if (removed > 0 && handBacksChanged_) handBacksChanged_();
+    if (removed > 0) tellTypedTextChanged();
     if (keptHandBackIDs_.erase(handBackID) > 0) rewriteKeptSharedEdits();
 }
 
@@ -598,7 +615,10 @@ void SharedEditSession::restoreKeptSharedEdits() {
         const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
             return other.command.id() == owed.command.id();
         });
-        if (!held && known.contains(owed.projectID)) owedWrites_.push_back(owed);
+        if (!held && known.contains(owed.projectID)) {
+            owedWrites_.push_back(owed);
+            deferredTyped_.insert(owed.command.id().rawValue);
+        }
     }
     if (!owedWrites_.empty()) scheduleTypedRetry();
     for (SharedEditHandBack handBack : kept->handBacks) {
@@ -606,7 +626,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
         keptHandBackIDs_.insert(handBack.id);
         handBacks_.push_back(std::move(handBack));
     }
-    if (!kept->handBacks.empty() && handBacksChanged_) handBacksChanged_();
+    if (!kept->handBacks.empty() || !kept->owedWrites.empty()) tellTypedTextChanged();
     rewriteKeptSharedEdits();
 }
 
@@ -623,14 +643,14 @@ void SharedEditSession::forgetSharedEdits() {
     keepSharedEdits();
     cancelWindow();
     store_.setSharedEdits({});
-    if (!handBacks_.empty()) {
-        handBacks_.clear();
-        if (handBacksChanged_) handBacksChanged_();
-    }
+    const bool shown = !handBacks_.empty() || !owedWrites_.empty();
+    handBacks_.clear();
     keptItemIDs_.clear();
     keptHandBackIDs_.clear();
     keptRestored_ = false;
     owedWrites_.clear();
+    deferredTyped_.clear();
+    if (shown) tellTypedTextChanged();
     typedInFlight_.clear();
     typedRetryTimer_.cancel();
     typedRetryDelay_ = typedRetryFirstDelay;

@@ -46,7 +46,8 @@ class SharedEditSession final : public SharedEditHandoff {
 public:
     // The answer of one send, or of a flush of several: given once, awaited by anyone.
     using Write = std::shared_ptr<OneShotValue<SharedWriteResult>>;
-    // Runs after a change of the hand-backs, so the store can tell its observers.
+    // Runs after a change of the hand-backs or of the owed typed writes (what was typed and
+    // is not on the board), so the store can tell its observers.
     using HandBacksChanged = std::function<void()>;
 
     static constexpr std::string_view boardNotOpenMessage =
@@ -100,6 +101,11 @@ public:
     std::optional<Write> typedWrite(const WorkspaceCommandID& commandID) const;
     // The typed writes the server has not taken yet, of every project.
     const std::vector<OwedSharedWrite>& owedTypedWrites() const { return owedWrites_; }
+    // The commands of the project's owed typed writes that the server put off at least once
+    // (or that a past run left owed), in the order they were typed: what the places they
+    // were typed in show as not saved yet. A write on its first way is not among them.
+    // Each change of them is told as a change of the hand-backs.
+    std::vector<WorkspaceCommand> deferredTypedWrites(const ProjectID& projectID) const;
 
     // --- What the editor shows
 
@@ -213,6 +219,7 @@ private:
     void rewriteKeptSharedEdits();
     void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
     void addHandBack(SharedEditHandBack handBack);
+    void tellTypedTextChanged();
 
     SharedEditStoring& store_;
     LastErrorStoring& errors_;
@@ -237,6 +244,8 @@ private:
 
     std::vector<OwedSharedWrite> owedWrites_;
     std::unordered_map<std::string, Write> typedInFlight_;
+    // By command identifier: the owed writes that were put off, or kept by a past run.
+    std::unordered_set<std::string> deferredTyped_;
     TimerHandle typedRetryTimer_;
     double typedRetryDelay_ = typedRetryFirstDelay;
 

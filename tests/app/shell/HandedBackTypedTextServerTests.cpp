@@ -18,13 +18,16 @@
 #include <vector>
 
 #include "app/platform/FileChooser.hpp"
+#include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
+#include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/HeadsUpInspector.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
@@ -34,6 +37,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -85,8 +89,9 @@ struct Launch : testing::SharedDeviceHarness {
 
     bool ready() const { return printer != AssumptionID("missing") && !laptop->lastError(); }
 
-    void answerNextAppend(int status, const std::string& code, const std::string& message) {
+    void answerNextAppend(int status, const std::string& code, const std::string& message, int times = 1) {
         devserver::Fault fault;
+        fault.times = times;
         fault.method = "POST";
         fault.pathPrefix = "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() + "/projects/" +
                            shared.serverProjectID.lowercaseString() + "/events";
@@ -118,6 +123,26 @@ app::HeadsUpDecisionSection* typedReason(app::HeadsUpView& view, const Assumptio
     auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
     if (decision != nullptr) typeInto(decision->editor()->editor(), typed);
     return decision;
+}
+
+// The task inspector in `window`, showing the poster, with `typed` in its first draft row;
+// its assumptions section, none when it shows no draft row.
+app::AssumptionsEditorSection* typedRow(Launch& wire, QWidget& window, const QString& typed) {
+    auto* binding = new app::TaskInspectorBinding(
+        {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
+         std::make_shared<NameOnlyTypes>()},
+        &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(binding->column());
+    window.resize(360, 900);
+    window.show();
+    wire.laptop->selection().selectItem(wire.poster);
+    wire.settleWindow();
+    app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
+    if (rows->draftRows().empty()) return nullptr;
+    typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
+    wire.settleWindow();
+    return rows;
 }
 
 class HandedBackTypedTextServerTests : public QObject {
@@ -213,25 +238,95 @@ private Q_SLOTS:
         QVERIFY(view.handBackBanner()->noticeViews().empty());
     }
 
+    // Put off by a busy server, a comment stays in the thread it was typed in, marked as not
+    // saved yet; once taken it is there once, aged like the rest.
+    void aCommentTheServerPutsOffStaysInTheThreadMarkedUntilTaken() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "Friday is fine by the printer";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                              1000);
+        decision->commentButton()->click();
+        wire.settleWindow();
+
+        const auto shownEntries = [&] {
+            // Rows the thread replaced are gone once their deletion runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            std::vector<std::pair<QString, QString>> shown;
+            auto* inspector = view.inspector()->findChild<app::HeadsUpAssumptionInspector*>();
+            if (inspector == nullptr) return shown;
+            for (auto* entry : inspector->thread()->findChildren<QWidget*>("headsUpThreadEntry")) {
+                if (entry->isHidden()) continue;
+                auto* detail = entry->findChild<QLabel*>("headsUpThreadDetail");
+                if (detail == nullptr || detail->text() != typed) continue;
+                auto* mark = entry->findChild<QLabel*>("headsUpThreadOwedMark");
+                auto* age = entry->findChild<QLabel*>("headsUpThreadAge");
+                shown.emplace_back(detail->text(), mark ? mark->text() : age ? QString("aged") : QString());
+            }
+            return shown;
+        };
+        using Shown = std::vector<std::pair<QString, QString>>;
+        QCOMPARE(shownEntries(), (Shown{{typed, QString::fromUtf8(SharedTypedWrite::owedMark.data(),
+                                                                  qsizetype(SharedTypedWrite::owedMark.size()))}}));
+        QVERIFY(wire.laptop->lastError());
+
+        wire.server.server->faults()->clear();
+        wire.settleWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownEntries(), (Shown{{typed, QString("aged")}}));
+    }
+
+    // The same for a row typed in the task inspector: among the task's assumptions, marked,
+    // opening nothing, until the server's copy takes its place.
+    void anAssumptionRowTheServerPutsOffStaysAmongTheTasksRowsMarkedUntilTaken() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        QWidget window;
+        const QString typed = "The ink arrives on Thursday";
+        app::AssumptionsEditorSection* rows = typedRow(wire, window, typed);
+        QVERIFY(rows != nullptr);
+        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                              1000);
+        QTest::mouseClick(rows->addButton(), Qt::LeftButton);
+        wire.settleWindow();
+
+        const auto shownRows = [&] {
+            std::vector<std::pair<QString, bool>> shown;
+            for (const app::ExistingAssumptionRow* row : rows->existingRows()) {
+                if (!row->isVisibleTo(&window) || row->content().title != typed.toStdString()) continue;
+                const auto* subtitle = row->findChild<QLabel*>("existingAssumptionSubtitle");
+                shown.emplace_back(row->content().title.c_str(),
+                                   subtitle && subtitle->text().contains(QString::fromUtf8(
+                                                   SharedTypedWrite::owedMark.data(),
+                                                   qsizetype(SharedTypedWrite::owedMark.size()))));
+            }
+            for (const app::DraftAssumptionRow* row : rows->draftRows()) {
+                if (row->titleEditor()->text() == typed) shown.emplace_back("draft: " + typed, false);
+            }
+            return shown;
+        };
+        using Shown = std::vector<std::pair<QString, bool>>;
+        QCOMPARE(shownRows(), (Shown{{typed, true}}));
+        // Nothing to open yet.
+        QSignalSpy opened(rows, &app::AssumptionsEditorSection::assumptionOpenRequested);
+        rows->existingRows().front()->click();
+        QCOMPARE(opened.count(), 0);
+
+        wire.server.server->faults()->clear();
+        wire.settleWindow();
+        QCOMPARE(shownRows(), (Shown{{typed, false}}));
+    }
+
     void anAssumptionRowTheServerRefusesComesBackAmongTheTasksRowsWithTheReason() {
         Launch wire;
         QVERIFY(wire.ready());
         QWidget window;
-        auto* binding = new app::TaskInspectorBinding(
-            {app::ScreenStores::taskInspector(*wire.laptop), wire.queue, wire.scheduler, std::make_shared<NoFiles>(),
-             std::make_shared<NameOnlyTypes>()},
-            &window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(binding->column());
-        window.resize(360, 900);
-        window.show();
-        wire.laptop->selection().selectItem(wire.poster);
-        wire.settleWindow();
-        app::AssumptionsEditorSection* rows = binding->column()->content()->form()->assumptions();
-        QVERIFY(!rows->draftRows().empty());
         const QString typed = "The ink arrives on Thursday";
-        typeInto(rows->draftRows().front()->titleEditor()->editor(), typed);
-        wire.settleWindow();
+        app::AssumptionsEditorSection* rows = typedRow(wire, window, typed);
+        QVERIFY(rows != nullptr);
 
         const std::string reason = "This text is longer than the server keeps.";
         wire.answerNextAppend(422, "TEXT_TOO_LONG", reason);

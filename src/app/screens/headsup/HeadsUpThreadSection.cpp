@@ -40,11 +40,20 @@ QWidget* entryRow(const AssumptionThreadEntryProjection& entry, Instant now, QWi
     actor->setObjectName("headsUpThreadActor");
     actor->setWordWrap(true);
     line->addWidget(actor);
-    auto* age = KitLabels::make(QString::fromStdString(relativeAge(entry.occurredAt, now)),
-                                Theme::font(11.5), Theme::inkMeta(), row);
-    age->setObjectName("headsUpThreadAge");
-    line->addWidget(age);
-    line->addStretch(1);
+    if (entry.owedMark) {
+        // Not saved yet: no age, a quiet line in the pending tone instead.
+        auto* mark = KitLabels::make(QString::fromStdString(*entry.owedMark), Theme::font(11.5),
+                                     Theme::foreground(SignalTone::warning), row);
+        mark->setObjectName("headsUpThreadOwedMark");
+        mark->setWordWrap(true);
+        line->addWidget(mark, 1);
+    } else {
+        auto* age = KitLabels::make(QString::fromStdString(relativeAge(entry.occurredAt, now)),
+                                    Theme::font(11.5), Theme::inkMeta(), row);
+        age->setObjectName("headsUpThreadAge");
+        line->addWidget(age);
+        line->addStretch(1);
+    }
     column->addLayout(line);
     if (!entry.detail.empty()) {
         auto* detail = InspectorPrimitives::paragraph(shownLabelText(entry.detail), 13, Theme::inkSoft(), row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/models/board/SignalTone.hpp"
@@ -20,10 +21,13 @@ struct AssumptionThreadEntryProjection {
     std::string actor;
     Instant occurredAt;
     SignalTone tone = SignalTone::neutral;
+    // Said in place of the age while what was typed is not saved yet (the server has not
+    // taken it); then the identifier is its command's and `occurredAt` means nothing.
+    std::optional<std::string> owedMark;
 
     friend bool operator==(const AssumptionThreadEntryProjection&, const AssumptionThreadEntryProjection&) = default;
     std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, title, detail, actor, occurredAt, tone).finalize();
+        return Hasher{}.combineAll(id, title, detail, actor, occurredAt, tone, owedMark).finalize();
     }
 };
 

@@ -36,6 +36,8 @@ std::string conflictSentence(const WorkspaceCommand& command);
 // The server could not take it now (busy, too many changes at once, no network): it is kept
 // and sent again.
 std::string deferredSentence(const WorkspaceCommand& command);
+// The quiet line beside what was typed, where it was typed, while it is kept and sent again.
+inline constexpr std::string_view owedMark = "Not saved yet — sent again until the server takes it";
 
 }  // namespace SharedTypedWrite
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/assumptions/HeadsUpEventIndex.hpp"
 #include "core/support/text/ShownText.hpp"
@@ -229,6 +230,21 @@ std::string orFixed(const std::string& note, const char* fixed) {
     return note.empty() ? std::string(fixed) : shownDetail(note);
 }
 
+constexpr const char* commentTitle = "Thread note";
+constexpr const char* escalationTitle = "Coordination suggested";
+constexpr const char* escalationFixed = "Meeting escalation was suggested.";
+constexpr const char* resolutionFixed = "Assumption resolved.";
+
+std::string challengeTitle(ChallengeType type) { return std::string(title(type)); }
+
+SignalTone challengeTone(ChallengeType type) {
+    if (type == ChallengeType::hard) return SignalTone::critical;
+    if (type == ChallengeType::coordination) return SignalTone::warning;
+    return SignalTone::info;
+}
+
+std::string resolutionTitle(AssumptionResolutionOutcome outcome) { return "Resolved: " + std::string(title(outcome)); }
+
 AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot,
                                             const std::unordered_map<PersonID, std::string>& toldApart) {
     using Entry = AssumptionThreadEntryProjection;
@@ -241,32 +257,20 @@ AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const W
                              actorName(a.createdBy, snapshot, toldApart), e.at, SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionChallenged& e) {
-                SignalTone tone = SignalTone::info;
-                if (e.type == ChallengeType::hard) tone = SignalTone::critical;
-                if (e.type == ChallengeType::coordination) tone = SignalTone::warning;
-                std::string title;
-                switch (e.type) {
-                    case ChallengeType::soft: title = "Soft challenge"; break;
-                    case ChallengeType::redirect: title = "Redirect"; break;
-                    case ChallengeType::hard: title = "Hard challenge"; break;
-                    case ChallengeType::coordination: title = "Coordination"; break;
-                }
-                return Entry{e.id.rawValue, std::move(title), shownDetail(e.reason), actorName(e.actorID, snapshot, toldApart),
-                             e.at, tone};
+                return Entry{e.id.rawValue, challengeTitle(e.type), shownDetail(e.reason),
+                             actorName(e.actorID, snapshot, toldApart), e.at, challengeTone(e.type)};
             },
             [&](const WorkspaceEvent::AssumptionCommented& e) {
-                return Entry{e.threadEntryID.rawValue, "Thread note", shownDetail(e.comment),
+                return Entry{e.threadEntryID.rawValue, commentTitle, shownDetail(e.comment),
                              actorName(e.actorID, snapshot, toldApart), e.at, SignalTone::neutral};
             },
             [&](const WorkspaceEvent::AssumptionEscalated& e) {
-                return Entry{e.id.rawValue, "Coordination suggested",
-                             orFixed(e.note, "Meeting escalation was suggested."), actorName(e.actorID, snapshot, toldApart), e.at,
-                             SignalTone::warning};
+                return Entry{e.id.rawValue, escalationTitle, orFixed(e.note, escalationFixed),
+                             actorName(e.actorID, snapshot, toldApart), e.at, SignalTone::warning};
             },
             [&](const WorkspaceEvent::AssumptionResolved& e) {
-                return Entry{e.id.rawValue, "Resolved: " + std::string(title(e.outcome)),
-                             orFixed(e.note, "Assumption resolved."), actorName(e.actorID, snapshot, toldApart), e.at,
-                             SignalTone::positive};
+                return Entry{e.id.rawValue, resolutionTitle(e.outcome), orFixed(e.note, resolutionFixed),
+                             actorName(e.actorID, snapshot, toldApart), e.at, SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionExpired& e) {
                 return Entry{e.id.rawValue, "Expired", orFixed(e.note, "Assumption reached its operating window."),
@@ -392,6 +396,43 @@ std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumpti
     std::vector<AssumptionThreadEntryProjection> entries;
     for (const auto& event : scannedEvents(assumptionID, snapshot)) {
         entries.push_back(threadEntry(*event.event, snapshot, toldApartNames));
+    }
+    return entries;
+}
+
+std::vector<AssumptionThreadEntryProjection> owedThreadEntries(const AssumptionID& assumptionID,
+                                                               const std::vector<WorkspaceCommand>& owed,
+                                                               const WorkspaceSnapshot& snapshot,
+                                                               const std::optional<PersonID>& viewer,
+                                                               const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    using Entry = AssumptionThreadEntryProjection;
+    using Command = WorkspaceCommand;
+    const auto by = [&](const std::optional<PersonID>& actorID) {
+        return actorName(actorID ? actorID : viewer, snapshot, toldApartNames);
+    };
+    std::vector<Entry> entries;
+    for (const auto& command : owed) {
+        std::optional<Entry> entry;
+        if (const auto* comment = command.getIf<Command::CommentOnAssumption>();
+            comment && comment->assumptionID == assumptionID) {
+            entry = Entry{{}, commentTitle, shownDetail(comment->comment), by(comment->actorID), {}, SignalTone::neutral};
+        } else if (const auto* challenge = command.getIf<Command::ChallengeAssumption>();
+                   challenge && challenge->assumptionID == assumptionID) {
+            entry = Entry{{}, challengeTitle(challenge->type), shownDetail(challenge->reason), by(challenge->actorID), {},
+                          challengeTone(challenge->type)};
+        } else if (const auto* escalate = command.getIf<Command::EscalateAssumption>();
+                   escalate && escalate->assumptionID == assumptionID) {
+            entry = Entry{{}, escalationTitle, orFixed(escalate->note, escalationFixed), by(escalate->actorID), {},
+                          SignalTone::warning};
+        } else if (const auto* resolve = command.getIf<Command::ResolveAssumption>();
+                   resolve && resolve->assumptionID == assumptionID) {
+            entry = Entry{{}, resolutionTitle(resolve->outcome), orFixed(resolve->note, resolutionFixed),
+                          by(resolve->actorID), {}, SignalTone::positive};
+        }
+        if (!entry) continue;
+        entry->id = command.id().rawValue;
+        entry->owedMark = std::string(SharedTypedWrite::owedMark);
+        entries.push_back(std::move(*entry));
     }
     return entries;
 }

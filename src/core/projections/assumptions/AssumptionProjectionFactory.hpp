@@ -11,6 +11,7 @@
 #include "core/models/assumptions/AssumptionFilter.hpp"
 #include "core/models/assumptions/AssumptionMetricsProjection.hpp"
 #include "core/models/assumptions/AssumptionThreadEntryProjection.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/time/Instant.hpp"
@@ -56,6 +57,15 @@ std::string formatExpiry(Instant expiresAt, Instant now);
 // apart (`PersonNamePresentation`).
 std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot,
                                                     const std::unordered_map<PersonID, std::string>& toldApartNames = {});
+// What was typed about the assumption among `owed` (the open project's writes the server
+// has not taken yet: comments, challenges, escalations, resolutions), in the order typed, as
+// the entries the server's events will make, each with `SharedTypedWrite::owedMark`; a write
+// that names no one is the viewer's.
+std::vector<AssumptionThreadEntryProjection> owedThreadEntries(const AssumptionID& assumptionID,
+                                                               const std::vector<WorkspaceCommand>& owed,
+                                                               const WorkspaceSnapshot& snapshot,
+                                                               const std::optional<PersonID>& viewer,
+                                                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // Counts over every assumption of the snapshot.
 AssumptionMetricsProjection metrics(const WorkspaceSnapshot& snapshot);

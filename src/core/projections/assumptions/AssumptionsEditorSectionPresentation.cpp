@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/signin/BossAvatarPresentation.hpp"
@@ -23,6 +24,16 @@ std::vector<const Assumption*> linkedPointers(const WorkspaceSnapshot& snapshot,
     return linked;
 }
 
+// The first of the people with a name: a shared member's display name, else the person's.
+std::string firstNamed(const std::vector<PersonID>& personIDs, const std::unordered_map<PersonID, std::string>& memberNames,
+                       const std::unordered_map<PersonID, Person>& people) {
+    for (const auto& personID : personIDs) {
+        if (const auto member = memberNames.find(personID); member != memberNames.end()) return member->second;
+        if (const auto person = people.find(personID); person != people.end()) return person->second.name;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, const std::optional<WorkItemID>& itemID) {
@@ -33,12 +44,9 @@ std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, con
 
 std::string bossName(const Assumption& assumption, const std::unordered_map<PersonID, std::string>& memberNames,
                      const std::unordered_map<PersonID, Person>& people) {
-    for (const auto& personID : assumption.affectedPersonIDs) {
-        if (const auto member = memberNames.find(personID); member != memberNames.end()) return member->second;
-        if (const auto person = people.find(personID); person != people.end()) return person->second.name;
-    }
-    return {};
+    return firstNamed(assumption.affectedPersonIDs, memberNames, people);
 }
+
 
 std::string subtitle(const std::string& bossName, const AssumptionState& state) {
     if (bossName.empty()) return state.title();
@@ -57,10 +65,23 @@ std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state) {
 std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot,
                                                const std::optional<WorkItemID>& itemID,
                                                const std::unordered_map<PersonID, std::string>& memberNames,
-                                               const std::unordered_map<PersonID, std::string>& toldApartNames) {
+                                               const std::unordered_map<PersonID, std::string>& toldApartNames,
+                                               const std::vector<WorkspaceCommand>& owed) {
     std::unordered_map<PersonID, std::string> named = memberNames;
     for (const auto& [personID, apart] : toldApartNames) named.insert_or_assign(personID, apart);
     std::vector<ExistingAssumptionRowContent> result;
+    for (auto typed = owed.rbegin(); itemID && typed != owed.rend(); ++typed) {
+        const auto* create = typed->getIf<WorkspaceCommand::CreateAssumption>();
+        if (create == nullptr || std::ranges::find(create->linkedWorkItemIDs, *itemID) == create->linkedWorkItemIDs.end()) {
+            continue;
+        }
+        std::string name = firstNamed(create->affectedPersonIDs, named, snapshot.people);
+        std::string said = name.empty() ? std::string(SharedTypedWrite::owedMark)
+                                        : IsolatedText::bounded(name) + " · " + std::string(SharedTypedWrite::owedMark);
+        result.push_back(ExistingAssumptionRowContent{AssumptionID(create->commandID.rawValue), create->title, name,
+                                                      BossAvatarPresentation::initials(name), std::move(said),
+                                                      std::nullopt, true});
+    }
     for (const Assumption* assumption : linkedPointers(snapshot, itemID)) {
         std::string name = bossName(*assumption, named, snapshot.people);
         result.push_back(ExistingAssumptionRowContent{assumption->id, assumption->title, name,

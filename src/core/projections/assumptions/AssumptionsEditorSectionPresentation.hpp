@@ -8,6 +8,7 @@
 #include "core/models/assumptions/Assumption.hpp"
 #include "core/models/assumptions/AssumptionState.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/projections/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
@@ -45,11 +46,14 @@ std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state);
 
 // The linked assumptions' rows, each leader named by `bossName`; one of `toldApartNames`
 // (whose name another of the project shares, a person with no account too) as she is
-// told apart there (`PersonNamePresentation`).
+// told apart there (`PersonNamePresentation`). Before them, newest first as they are, the
+// rows typed for the task among `owed` (the open project's typed writes the server has not
+// taken yet), each an owed row whose subtitle is the leader and `SharedTypedWrite::owedMark`.
 std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot,
                                                const std::optional<WorkItemID>& itemID,
                                                const std::unordered_map<PersonID, std::string>& memberNames,
-                                               const std::unordered_map<PersonID, std::string>& toldApartNames = {});
+                                               const std::unordered_map<PersonID, std::string>& toldApartNames = {},
+                                               const std::vector<WorkspaceCommand>& owed = {});
 
 // The draft rows after the row `id` is removed; the list never becomes empty this way:
 // removing from fewer than two rows leaves one blank row with `freshID`.

@@ -18,7 +18,9 @@ struct AssumptionStateIcon {
 };
 
 // What the row of an assumption already linked to the edited task shows: the leader's
-// avatar initials, the title, the subtitle (leader and state) and the state symbol.
+// avatar initials, the title, the subtitle (leader and state) and the state symbol. A row
+// typed for the task that the server has not taken yet is `owed`: its subtitle says so, it
+// opens nothing (there is no assumption yet), and its identifier is its command's.
 struct ExistingAssumptionRowContent {
     AssumptionID assumptionID;
     std::string title;
@@ -26,12 +28,13 @@ struct ExistingAssumptionRowContent {
     std::string initials;
     std::string subtitle;
     std::optional<AssumptionStateIcon> stateIcon;
+    bool owed = false;
 
     friend bool operator==(const ExistingAssumptionRowContent&, const ExistingAssumptionRowContent&) = default;
     std::size_t hashValue() const {
         return Hasher{}
             .combineAll(assumptionID, title, bossName, initials, subtitle,
-                        stateIcon ? std::optional<std::string>(stateIcon->symbol) : std::nullopt)
+                        stateIcon ? std::optional<std::string>(stateIcon->symbol) : std::nullopt, owed)
             .finalize();
     }
 };

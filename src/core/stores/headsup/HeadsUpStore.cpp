@@ -1,5 +1,7 @@
 #include "core/stores/headsup/HeadsUpStore.hpp"
 
+#include <iterator>
+
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpQueries.hpp"
@@ -7,6 +9,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 
 namespace dovede {
 
@@ -80,7 +83,13 @@ std::vector<AssumptionCardProjection> HeadsUpStore::assumptionBoardLane() const 
 
 std::vector<AssumptionThreadEntryProjection> HeadsUpStore::assumptionThread(
     const std::optional<AssumptionID>& assumptionID) const {
-    return HeadsUpQueries::thread(port_.snapshot(), assumptionID, access_.toldApartPersonNames());
+    auto entries = HeadsUpQueries::thread(port_.snapshot(), assumptionID, access_.toldApartPersonNames());
+    if (!assumptionID) return entries;
+    auto owed = AssumptionProjectionFactory::owedThreadEntries(*assumptionID, sharedBoard_.owedTypedWrites(),
+                                                               port_.snapshot(), access_.viewerPersonID(),
+                                                               access_.toldApartPersonNames());
+    entries.insert(entries.end(), std::make_move_iterator(owed.begin()), std::make_move_iterator(owed.end()));
+    return entries;
 }
 
 AssumptionMetricsProjection HeadsUpStore::assumptionMetrics() const {

@@ -25,6 +25,7 @@ namespace dovede {
 class AccessStore;
 class BoardStore;
 class MomentumStore;
+class SharedBoardStore;
 class WorkspaceKernelPort;
 
 // What screens read of the heads-up inbox, the assumptions and the meetings: each answer is
@@ -34,7 +35,9 @@ class WorkspaceKernelPort;
 // state and notifies nobody.
 class HeadsUpStore final : public FeatureStore {
 public:
-    explicit HeadsUpStore(const WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const MomentumStore& momentum) : port_(port), access_(access), board_(board), momentum_(momentum) {}
+    explicit HeadsUpStore(const WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board,
+                          const MomentumStore& momentum, const SharedBoardStore& sharedBoard)
+        : port_(port), access_(access), board_(board), momentum_(momentum), sharedBoard_(sharedBoard) {}
     HeadsUpStore(const HeadsUpStore&) = delete;
     HeadsUpStore& operator=(const HeadsUpStore&) = delete;
 
@@ -61,7 +64,8 @@ public:
     // The assumptions that tag the viewer; empty without one.
     std::vector<AssumptionCardProjection> taggedAssumptionCards(std::optional<AssumptionFilter> filter) const;
     std::vector<AssumptionCardProjection> assumptionBoardLane() const;
-    // Empty when no assumption is given.
+    // Empty when no assumption is given. After the board's entries, what the viewer typed
+    // about it that the server has not taken yet, marked so.
     std::vector<AssumptionThreadEntryProjection> assumptionThread(
         const std::optional<AssumptionID>& assumptionID) const;
     AssumptionMetricsProjection assumptionMetrics() const;
@@ -74,6 +78,7 @@ private:
     const AccessStore& access_;
     const BoardStore& board_;
     const MomentumStore& momentum_;
+    const SharedBoardStore& sharedBoard_;
 };
 
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
-#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 
@@ -69,6 +69,14 @@ const std::vector<SharedEditHandBack>& SharedBoardStore::sharedEditHandBacks() c
 }
 void SharedBoardStore::dismissSharedEditHandBack(std::int64_t handBackID) {
     sharedEditSession_->dismissSharedEditHandBack(handBackID);
+}
+std::vector<WorkspaceCommand> SharedBoardStore::owedTypedWrites() const {
+    auto owed = sharedEditSession_->deferredTypedWrites(port_.activeProjectID());
+    // Taken by the server while its answer was lost: the board's copy is the one shown.
+    std::erase_if(owed, [&](const WorkspaceCommand& command) {
+        return WorkspaceReducer::historyContainsCommand(port_.snapshot(), command.id());
+    });
+    return owed;
 }
 void SharedBoardStore::restoreKeptSharedEdits() {
     if (const auto& sync = account_.sharedSync()) sync->restoreKeptSharedEdits();

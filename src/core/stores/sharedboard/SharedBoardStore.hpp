@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/models/responsibility/TaskResponsibilityInvariantViolation.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
@@ -91,6 +92,11 @@ public:
     // Observed as `sharedEditHandBacks`.
     const std::vector<SharedEditHandBack>& sharedEditHandBacks() const;
     void dismissSharedEditHandBack(std::int64_t handBackID);
+    // What was typed in the open project and is owed to the server, put off at least once
+    // and not on the board yet, in the order it was typed: each place it was typed in shows
+    // it as not saved yet, and once the board holds its command, only the board's copy.
+    // Observed as `sharedEditHandBacks` (and `snapshot`).
+    std::vector<WorkspaceCommand> owedTypedWrites() const;
     // The edits kept on disk for the account whose folder is now the store's, in the sync
     // client and in the session.
     void restoreKeptSharedEdits();

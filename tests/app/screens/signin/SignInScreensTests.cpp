@@ -2,7 +2,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
@@ -69,8 +71,10 @@ struct Harness : testing::AuthStoresHarness {
     int ticks = 0;
     std::unique_ptr<app::AuthGate> gate;
 
+    // `windowActivity` empty: the gate's own judgement of its window.
     explicit Harness(bool identityService, BackgroundExecutor* workspaceWorker = nullptr,
-                     std::shared_ptr<AuthRefreshTokenStoring> keyStore = nullptr) {
+                     std::shared_ptr<AuthRefreshTokenStoring> keyStore = nullptr,
+                     std::function<bool()> windowActivity = [] { return true; }) {
         this->keyStore = std::move(keyStore);
         makeStores({}, workspaceWorker);
         server->onLogin = [](const std::string&) { return testing::annSession(); };
@@ -85,7 +89,7 @@ struct Harness : testing::AuthStoresHarness {
                 ++ticks;
                 co_return;
             },
-            [] { return true; }});
+            std::move(windowActivity)});
         gate->resize(1000, 700);
     }
 
@@ -162,6 +166,50 @@ private Q_SLOTS:
         QCOMPARE(harness.ticks, 1);
         harness.scheduler.advance(AuthGatePresentation::foregroundPollIntervalSeconds, harness.queue);
         QCOMPARE(harness.ticks, 2);
+    }
+
+    // The window keeps the shared project fresh while it is on screen, whether it holds the
+    // keyboard or not (a window behind another, a desktop that focuses nothing): only
+    // minimised or hidden does it stop polling, and back on screen it polls at once.
+    void theWindowPollsWhileOnScreenWithOrWithoutTheFocus() {
+        Harness harness(false, nullptr, nullptr, {});
+        harness.startSignedOut();
+        // Another window takes the keyboard and goes: none of the application's holds it.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        QCoreApplication::processEvents();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::workspace);
+        QVERIFY(!harness.gate->isActiveWindow());
+        const double interval = AuthGatePresentation::foregroundPollIntervalSeconds;
+        struct Step {
+            const char* name;
+            std::function<void(QWidget&)> act;
+            int ticksAfterAct;
+            int ticksAfterInterval;
+        };
+        const std::vector<Step> steps = {
+            {"on screen, unfocused", [](QWidget&) {}, 1, 2},
+            {"minimised", [](QWidget& window) { window.showMinimized(); }, 2, 2},
+            {"restored", [](QWidget& window) { window.showNormal(); }, 3, 4},
+            {"hidden", [](QWidget& window) { window.hide(); }, 4, 4},
+            {"shown again", [](QWidget& window) { window.show(); }, 5, 6},
+        };
+        for (const auto& step : steps) {
+            step.act(*harness.gate);
+            QCoreApplication::processEvents();
+            harness.queue.runUntilIdle();
+            QVERIFY2(harness.ticks == step.ticksAfterAct, step.name);
+            harness.scheduler.advance(interval, harness.queue);
+            QVERIFY2(harness.ticks == step.ticksAfterInterval, step.name);
+        }
     }
 
     // The account's files are read on a worker: meanwhile the content's place holds the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
@@ -383,6 +384,32 @@ TEST(AssumptionThread, OneEntryPerEventInHistoryOrder) {
 
 // A member "Ada" and a person of no account of her name each write in the thread: each
 // entry names its writer with what tells her apart, by the one rule.
+// What was typed about the assumption and is owed reads as the entry its event will make,
+// marked, in the order typed; a write naming no one is the viewer's.
+TEST(AssumptionThread, OwedWritesAboutTheAssumptionAreMarkedEntries) {
+    using C = WorkspaceCommand;
+    const auto snapshot = SnapshotBuilder().add(person("person.ada", "Ada")).add(person("person.ben", "Ben")).build();
+    const std::vector<WorkspaceCommand> owed = {
+        C::CommentOnAssumption{WorkspaceCommandID("command.1"), AssumptionID("a.1"), std::nullopt, "Friday works"},
+        C::CommentOnAssumption{WorkspaceCommandID("command.2"), AssumptionID("a.2"), ada, "Another assumption"},
+        C::ChallengeAssumption{WorkspaceCommandID("command.3"), AssumptionID("a.1"), ChallengeType::hard, ben, "No"},
+        C::EscalateAssumption{WorkspaceCommandID("command.4"), AssumptionID("a.1"), ben, ""},
+        C::ResolveAssumption{WorkspaceCommandID("command.5"), AssumptionID("a.1"), ada,
+                             AssumptionResolutionOutcome::kept, "Confirmed"},
+        C::CreateAssumption{WorkspaceCommandID("command.6"), "A new one", "", ada, {}, std::nullopt, {}, std::nullopt},
+    };
+    const std::optional<std::string> mark = std::string(SharedTypedWrite::owedMark);
+    using Entry = AssumptionThreadEntryProjection;
+    const std::vector<Entry> expected{
+        {"command.1", "Thread note", "Friday works", "Ada", {}, SignalTone::neutral, mark},
+        {"command.3", "Hard challenge", "No", "Ben", {}, SignalTone::critical, mark},
+        {"command.4", "Coordination suggested", "Meeting escalation was suggested.", "Ben", {}, SignalTone::warning, mark},
+        {"command.5", "Resolved: Kept", "Confirmed", "Ada", {}, SignalTone::positive, mark},
+    };
+    EXPECT_EQ(APF::owedThreadEntries(AssumptionID("a.1"), owed, snapshot, ada), expected);
+    EXPECT_TRUE(APF::owedThreadEntries(AssumptionID("a.none"), owed, snapshot, ada).empty());
+}
+
 TEST(AssumptionThread, WritersOfOneNameAreNamedApart) {
     auto a = assumption("a.1", AssumptionState::operating(), {});
     a.createdBy = ada;

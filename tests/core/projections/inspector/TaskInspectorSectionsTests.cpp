@@ -2,6 +2,7 @@
 
 #include "core/projections/SnapshotBuilder.hpp"
 #include "core/models/shell/DovedeColor.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
@@ -324,6 +325,38 @@ TEST(AssumptionsEditorSectionPresentation, RowsListLinkedAssumptionsWithTheirLea
 
     EXPECT_TRUE(AssumptionsEditorSectionPresentation::rows(snapshot, std::nullopt, memberNames).empty());
     EXPECT_TRUE(AssumptionsEditorSectionPresentation::rows(snapshot, WorkItemID("work.none"), memberNames).empty());
+}
+
+// Rows typed for the task and not taken yet come first, newest first, as the server's
+// rows will; only new assumptions linked to the task are rows.
+TEST(AssumptionsEditorSectionPresentation, OwedRowsOfTheTaskComeFirstMarkedAndOpenNothing) {
+    using C = WorkspaceCommand;
+    const WorkItemID item("work.a");
+    WorkspaceSnapshot snapshot;
+    snapshot.people.emplace(PersonID("p.bo"), person("p.bo", "Bo Chen"));
+    auto linked = assumption("as.linked", AssumptionState::operating(), {item}, at(1000));
+    snapshot.assumptions.emplace(linked.id, linked);
+    const std::vector<WorkspaceCommand> owed = {
+        C::CreateAssumption{WorkspaceCommandID("command.first"), "Ink on Thursday", "", std::nullopt, {WorkItemID("work.b"), item},
+                            std::nullopt, {PersonID("p.bo")}, std::nullopt},
+        C::CreateAssumption{WorkspaceCommandID("command.other"), "Elsewhere", "", std::nullopt, {WorkItemID("work.b")},
+                            std::nullopt, {}, std::nullopt},
+        C::CommentOnAssumption{WorkspaceCommandID("command.comment"), AssumptionID("as.linked"), std::nullopt, "A word"},
+        C::CreateAssumption{WorkspaceCommandID("command.second"), "Paper on Friday", "", std::nullopt, {item},
+                            std::nullopt, {}, std::nullopt},
+    };
+    const auto rows = AssumptionsEditorSectionPresentation::rows(snapshot, item, {}, {}, owed);
+    std::vector<std::pair<std::string, bool>> shown;
+    for (const auto& row : rows) shown.emplace_back(row.title, row.owed);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"Paper on Friday", true}, {"Ink on Thursday", true}, {"Assumption as.linked", false}}));
+    EXPECT_EQ(rows[0].assumptionID, AssumptionID("command.second"));
+    EXPECT_EQ(rows[0].subtitle, std::string(SharedTypedWrite::owedMark));
+    EXPECT_EQ(rows[1].subtitle, "\u2068Bo Chen\u2069 · " + std::string(SharedTypedWrite::owedMark));
+    EXPECT_EQ(rows[1].initials, "BC");
+    EXPECT_FALSE(rows[1].stateIcon);
+    // In the composer there is no task yet, so no row of its own.
+    EXPECT_TRUE(AssumptionsEditorSectionPresentation::rows(snapshot, std::nullopt, {}, {}, owed).empty());
 }
 
 // A member "Ann Rivera" and a person of no account of her name each lead an assumption of

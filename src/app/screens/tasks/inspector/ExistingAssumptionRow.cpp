@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -13,6 +14,16 @@
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {
+
+namespace {
+
+void tint(QLabel* label, const QColor& color) {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, color);
+    label->setPalette(colours);
+}
+
+}  // namespace
 
 ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent& content, QWidget* parent)
     : QAbstractButton(parent) {
@@ -44,7 +55,10 @@ ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent&
         label->setForegroundRole(QPalette::WindowText);
     }
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT openRequested(content_.assumptionID); });
+    // An owed row has no assumption to open yet.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!content_.owed) Q_EMIT openRequested(content_.assumptionID);
+    });
     setContent(content);
 }
 
@@ -54,6 +68,12 @@ void ExistingAssumptionRow::setContent(const ExistingAssumptionRowContent& conte
     // The row shows the start of a long title; the assumption it opens shows the whole.
     title_->setText(shownLabelText(content.title));
     subtitle_->setText(shownLabelText(content.subtitle));
+    // Not saved yet: the title as typed, the line under it in the pending tone.
+    tint(title_, content.owed ? Theme::inkSoft() : Theme::ink());
+    tint(subtitle_, content.owed ? Theme::foreground(SignalTone::warning) : Theme::inkMeta());
+    setCursor(content.owed ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    // The mark is read whole: it wraps rather than being cut at the column's edge.
+    subtitle_->setWordWrap(content.owed);
     if (content.stateIcon) {
         stateIcon_->setPixmap(
             Symbols::tinted(content.stateIcon->symbol, 16, Theme::color(content.stateIcon->color), devicePixelRatioF()));

@@ -11,6 +11,7 @@
 #include "app/platform/AttachmentImageCache.hpp"
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/QtBackgroundExecutor.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
@@ -319,9 +320,11 @@ void TaskInspectorBinding::presentFileChooser() {
 
 void TaskInspectorBinding::noteStoreChange(const WorkspaceStoreFieldSet& fields) {
     ++storeChanges_;
-    // The rows come from the snapshot's assumptions and people and the project's members.
+    // The rows come from the snapshot's assumptions and people, the project's members and
+    // the rows typed for the task that the server has not taken yet.
     for (auto field : {WorkspaceStoreField::snapshot, WorkspaceStoreField::activeProjectID,
-                       WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::sharedWorkspaces}) {
+                       WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::sharedWorkspaces,
+                       WorkspaceStoreField::sharedEditHandBacks}) {
         if (fields.contains(field)) linkedRows_.current = false;
     }
 }
@@ -333,7 +336,8 @@ const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAss
         // A leader whose name another's shares is named apart, a person with no account too.
         linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(stores_.inspector.access.context().snapshot, itemID,
                                                                       roster.namesByPerson(),
-                                                                      stores_.inspector.access.toldApartPersonNames());
+                                                                      stores_.inspector.access.toldApartPersonNames(),
+                                                                      stores_.inspector.sharedBoard.owedTypedWrites());
         linkedRows_.itemID = itemID;
         linkedRows_.rosterRevision = roster.revision();
         linkedRows_.current = true;
