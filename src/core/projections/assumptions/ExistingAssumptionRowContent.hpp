@@ -6,6 +6,7 @@
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/shell/ThemeColor.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -21,7 +22,7 @@ struct AssumptionStateIcon {
 // avatar initials, the title, the subtitle (leader and state) and the state symbol.
 struct ExistingAssumptionRowContent {
     AssumptionID assumptionID;
-    std::string title;
+    SharedText title;
     std::string bossName;
     std::string initials;
     std::string subtitle;
