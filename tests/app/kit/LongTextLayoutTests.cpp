@@ -1,10 +1,15 @@
+#include <QKeySequence>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtTest>
 
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
+#include "app/kit/text/WholeTextView.hpp"
 #include "app/kit/text/WrappedTextLayout.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 
@@ -174,6 +179,42 @@ private Q_SLOTS:
         if (!cut) QCOMPARE(QString(shown).replace('\n', ' '), QString(text).replace('\n', ' '));
         // The tooltip itself holds no more than what is shown, escaped if need be.
         QVERIFY(app::PlainToolTip::text(text).size() <= 6 * 420 + 64);
+    }
+
+    // A shared text of megabytes is taken into the whole view as it scrolls into view,
+    // stretch by stretch, and the stretches join back into exactly the text: line breaks
+    // of every kind, a carriage return and its line feed, characters of several bytes.
+    void aWholeViewTakesALongTextInAsItScrollsIntoView_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectAll");
+        const QString mixed = repeated(QString::fromUtf8("m\u00E9lange \u20AC\U0001F600 ligne\r\nmot\rfin\n"), 300'000);
+        QTest::newRow("one line, scrolled") << repeated(QString::fromUtf8("d\u00E9j\u00E0 "), 1'500'000) << false;
+        QTest::newRow("one word, scrolled") << QString(600'000, 'x') << false;
+        QTest::newRow("breaks of every kind, scrolled") << mixed << false;
+        QTest::newRow("breaks of every kind, all selected") << mixed << true;
+    }
+    void aWholeViewTakesALongTextInAsItScrollsIntoView() {
+        QFETCH(QString, text);
+        QFETCH(bool, selectAll);
+        const QByteArray utf8 = text.toUtf8();
+        app::WholeTextView view(SharedText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+        view.resize(400, app::WholeTextView::shownHeight);
+        view.show();
+        QCoreApplication::processEvents();
+        // Shown, it holds a few stretches, not the text.
+        QVERIFY(view.pendingBytes() > 0);
+        QVERIFY(view.document()->characterCount() < 8 * qsizetype(app::WholeTextView::stretchBytes));
+        QCOMPARE(view.text(), text);
+        if (selectAll) {
+            QTest::keySequence(&view, QKeySequence::SelectAll);
+        } else {
+            for (int step = 0; view.pendingBytes() > 0 && step < 100'000; ++step) {
+                view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+            }
+        }
+        QCOMPARE(view.pendingBytes(), std::size_t{0});
+        // What the document holds, pieces joined, is the text.
+        QCOMPARE(static_cast<app::PiecedPlainTextEdit&>(view).text(), text);
     }
 };
 

@@ -110,6 +110,20 @@ void PiecedPlainTextEdit::setText(const QString& text) {
     moveCursor(QTextCursor::Start);
 }
 
+void PiecedPlainTextEdit::appendText(QStringView more) {
+    QTextDocument* shown = document();
+    const bool undoable = shown->isUndoRedoEnabled();
+    shown->setUndoRedoEnabled(false);
+    QTextCursor cursor(shown);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    // What was there ends mid-paragraph unless it ended with a break (an empty last block).
+    if (!cursor.block().text().isEmpty()) cursor.insertBlock(pieceFormat());
+    write(cursor, more);
+    cursor.endEditBlock();
+    shown->setUndoRedoEnabled(undoable);
+}
+
 void PiecedPlainTextEdit::write(QTextCursor& cursor, QStringView added) {
     qsizetype start = 0;
     QStringView lineEnd;

@@ -46,6 +46,11 @@ Q_SIGNALS:
     void additionCut(const QString& notice);
 
 protected:
+    // Adds `more` at the end as the same paragraph's next piece (a new paragraph after a
+    // line break): a view that fills itself as it scrolls goes on where it stopped. No
+    // rule applies and nothing enters the undo history.
+    void appendText(QStringView more);
+
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

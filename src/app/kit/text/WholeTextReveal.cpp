@@ -25,13 +25,12 @@ WholeTextReveal::WholeTextReveal(SharedText text, Labels labels, QWidget* parent
 
 void WholeTextReveal::toggle() {
     if (view_ == nullptr) {
-        view_ = new WholeTextView(text_.view(), this);
+        // The view takes the text in as it scrolls into view and holds it from here on.
+        view_ = new WholeTextView(std::move(text_), this);
         view_->setObjectName(labels_.viewName);
         view_->setAccessibleName(labels_.viewAccessibleName);
         column_->addWidget(view_);
         view_->hide();
-        // The view holds the text now; the reveal lets go of its share.
-        text_.clear();
     }
     const bool showing = view_->isHidden();
     view_->setVisible(showing);

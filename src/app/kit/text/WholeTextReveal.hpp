@@ -15,7 +15,8 @@ class WholeTextView;
 // Under a row or heading that shows the start of a text someone wrote: a button that lays
 // the whole text out in a `WholeTextView` below it when first pressed, then hides and shows
 // it. Until then it only holds the text, shared: a selection or a refresh that made the
-// whole view at once would lay out a page nobody asked for.
+// whole view at once would lay out a page nobody asked for. Pressed, the view takes the
+// text in as it scrolls into view.
 class WholeTextReveal final : public QWidget {
     Q_OBJECT
 

@@ -12,7 +12,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/HeightCachedLabel.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
-#include "app/kit/text/WholeTextView.hpp"
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
@@ -72,11 +72,11 @@ QLabel* elided(std::string_view text, double points, QFont::Weight weight, const
     return out;
 }
 
-QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
+QWidget* paragraph(const SharedText& text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
                    const QString& name, std::size_t characters) {
-    const bool cut = ShownText::isElided(text, characters);
+    const bool cut = ShownText::isElided(text.view(), characters);
     auto* block = cut ? new QWidget(parent) : nullptr;
-    auto* start = new WrappingLabel(shown(text, characters), cut ? block : parent);
+    auto* start = new WrappingLabel(shown(text.view(), characters), cut ? block : parent);
     start->setWordWrap(true);
     start->setTextFormat(Qt::PlainText);
     // The whole is selectable under a start that is cut; a start alone is the whole.
@@ -90,26 +90,16 @@ QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(start);
-    // The whole is one press away, laid out in pieces only when asked for: a selection
-    // that built it at once would lay a page out before the detail shows.
-    auto* show = new QPushButton(QStringLiteral("Show whole text"), block);
-    show->setObjectName(name + QStringLiteral("WholeButton"));
-    InspectorButtons::dressAccentLink(show, "chevron.right");
-    column->addWidget(show, 0, Qt::AlignLeft);
-    QObject::connect(show, &QPushButton::clicked, block,
-                     [block, column, show, name, whole = std::string(text)]() mutable {
-                         auto* view = block->findChild<WholeTextView*>(name + QStringLiteral("Whole"));
-                         if (view == nullptr) {
-                             view = new WholeTextView(whole, block);
-                             view->setObjectName(name + QStringLiteral("Whole"));
-                             column->insertWidget(column->indexOf(show) + 1, view);
-                             view->hide();
-                             std::string().swap(whole);
-                         }
-                         const bool showing = !view->isVisible();
-                         view->setVisible(showing);
-                         show->setText(showing ? QStringLiteral("Hide whole text") : QStringLiteral("Show whole text"));
-                     });
+    // The whole is one press away, laid out only when asked for: a selection that built it
+    // at once would lay a page out before the detail shows. Until then the block shares
+    // the text with the board.
+    auto* reveal = new WholeTextReveal(
+        text, {QStringLiteral("Show whole text"), QStringLiteral("Hide whole text"), name + QStringLiteral("Whole"),
+               QStringLiteral("Whole text")},
+        block);
+    reveal->setObjectName(name + QStringLiteral("Reveal"));
+    reveal->button()->setObjectName(name + QStringLiteral("WholeButton"));
+    column->addWidget(reveal);
     return block;
 }
 

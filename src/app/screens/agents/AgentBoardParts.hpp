@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/models/agents/AgentCardDisplay.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/text/ShownText.hpp"
 
 class QHBoxLayout;
@@ -39,7 +40,7 @@ QLabel* elided(std::string_view text, double points, QFont::Weight weight, const
 // a "Show whole text" button (`name` + "WholeButton") under it that shows the whole in a
 // read-only pieced view named `name` + "Whole", all in one block. The label alone when
 // it shows the whole.
-QWidget* paragraph(std::string_view text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
+QWidget* paragraph(const SharedText& text, double points, QFont::Weight weight, const QColor& color, QWidget* parent,
                    const QString& name, std::size_t characters = ShownText::rowLength);
 // A symbol of the `Symbols` table tinted in `color`; decorative, so it names nothing.
 QLabel* symbol(std::string_view name, int points, const QColor& color, QWidget* parent);

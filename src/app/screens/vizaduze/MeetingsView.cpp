@@ -14,6 +14,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "app/kit/text/WholeTextView.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/screens/vizaduze/VizaduzeParts.hpp"
@@ -59,26 +60,18 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
     // The card shows the start of a long title; the whole of it is one press away, laid
     // out in pieces only when asked for.
-    auto* title = VizaduzeParts::text(shownLabelText(meeting.title), titleFont, Theme::ink(), 0, this);
+    auto* title = VizaduzeParts::text(shownLabelText(meeting.title.view()), titleFont, Theme::ink(), 0, this);
     title->setObjectName("meetingTitle");
     column->addWidget(title);
-    if (ShownText::isElided(meeting.title)) {
-        auto* show = new QPushButton(QStringLiteral("Show whole title"), this);
-        show->setObjectName("meetingWholeTitleButton");
-        InspectorButtons::dressAccentLink(show, "chevron.right");
-        column->addWidget(show, 0, Qt::AlignLeft);
-        connect(show, &QPushButton::clicked, this, [this, show, column] {
-            if (wholeTitle_ == nullptr) {
-                wholeTitle_ = new WholeTextView(meeting_.title, this);
-                wholeTitle_->setObjectName("meetingWholeTitle");
-                wholeTitle_->setAccessibleName(QStringLiteral("Whole title"));
-                column->insertWidget(column->indexOf(show) + 1, wholeTitle_);
-                wholeTitle_->hide();
-            }
-            const bool showing = !wholeTitle_->isVisible();
-            wholeTitle_->setVisible(showing);
-            show->setText(showing ? QStringLiteral("Hide whole title") : QStringLiteral("Show whole title"));
-        });
+    if (ShownText::isElided(meeting.title.view())) {
+        // The card shares the title with its row until the whole is asked for.
+        wholeTitle_ = new WholeTextReveal(meeting.title,
+                                          {QStringLiteral("Show whole title"), QStringLiteral("Hide whole title"),
+                                           QStringLiteral("meetingWholeTitle"), QStringLiteral("Whole title")},
+                                          this);
+        wholeTitle_->setObjectName("meetingWholeTitleReveal");
+        wholeTitle_->button()->setObjectName("meetingWholeTitleButton");
+        column->addWidget(wholeTitle_);
     }
     auto* facts = new QHBoxLayout();
     facts->setSpacing(8);
@@ -106,10 +99,12 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
         column->addWidget(inset);
     }
     layout->addLayout(column, 1);
-    setAccessibleName(shownLabelText(meeting.title) + QStringLiteral(", ") + startLabel + QStringLiteral(", ") +
+    setAccessibleName(shownLabelText(meeting.title.view()) + QStringLiteral(", ") + startLabel + QStringLiteral(", ") +
                       toQString(MeetingsPresentation::durationLabel(meeting.durationMinutes)) + QStringLiteral(", ") +
                       toQString(meeting.linkedWorkLabel()));
 }
+
+QWidget* MeetingFactualCard::wholeTitle() const { return wholeTitle_ ? wholeTitle_->view() : nullptr; }
 
 MeetingsView::MeetingsView(const MeetingsStores& stores, QWidget* parent)
     : QWidget(parent),

@@ -12,6 +12,7 @@ class QScrollArea;
 namespace dovede::app {
 
 class StoreBridge;
+class WholeTextReveal;
 
 // One meeting: the calendar tile, its title, when it starts, how long it runs, how much
 // linked work the viewer sees, and the visible linked tasks.
@@ -23,12 +24,12 @@ public:
     const MeetingFactualRow& meeting() const { return meeting_; }
     QWidget* linkedPanel() const { return linked_; }
     // The whole title, once asked for; none before.
-    QWidget* wholeTitle() const { return wholeTitle_; }
+    QWidget* wholeTitle() const;
 
 private:
     MeetingFactualRow meeting_;
     QWidget* linked_ = nullptr;
-    QWidget* wholeTitle_ = nullptr;
+    WholeTextReveal* wholeTitle_ = nullptr;
 };
 
 // The Meetings section: every meeting of the open project, earliest first, read-only; or,

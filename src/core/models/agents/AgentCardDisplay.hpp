@@ -9,6 +9,7 @@
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/models/agents/AgentOwnerTone.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 // A task's card on the agents board, as the screen shows it and reads it aloud. Every
@@ -80,7 +81,8 @@ struct AgentAfterLineDisplay {
 
 struct AgentCardDisplay {
     WorkItemID id;
-    std::string title;
+    // Shared with the task: the card shows its start, the detail the whole when asked.
+    SharedText title;
     Instant lastReportAt;
     std::string lastReportText;
     AgentChatLineDisplay chatLine;

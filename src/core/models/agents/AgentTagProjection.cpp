@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede {
 
@@ -14,9 +15,11 @@ std::string AgentTagProjection::id() const {
 }
 
 std::string AgentTagProjection::sentence() const {
-    if (const auto* assumption = std::get_if<Assumption>(&kind)) return agentLabel + " is assuming: " + assumption->title;
+    if (const auto* assumption = std::get_if<Assumption>(&kind)) {
+        return agentLabel + " is assuming: " + ShownText::elided(assumption->title.view());
+    }
     const auto& blocker = std::get<Blocker>(kind);
-    if (blocker.reason) return agentLabel + " is blocked on this: " + *blocker.reason;
+    if (blocker.reason) return agentLabel + " is blocked on this: " + ShownText::elided(blocker.reason->view());
     return agentLabel + " is blocked on this.";
 }
 

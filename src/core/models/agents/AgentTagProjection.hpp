@@ -34,7 +34,8 @@ struct AgentTagProjection {
     // The source's identifier and "/blocker", or "/assumption/" and the assumption's.
     std::string id() const;
     // "<label> is assuming: <title>", "<label> is blocked on this: <reason>" or
-    // "<label> is blocked on this."
+    // "<label> is blocked on this.", read in a row: a long title or reason by its start
+    // (`ShownText::elided`).
     std::string sentence() const;
     // The one line that sums up a task's tags: its distinct agents, by label.
     static std::optional<std::string> caption(const std::vector<AgentTagProjection>& tags);

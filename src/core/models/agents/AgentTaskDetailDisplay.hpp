@@ -12,6 +12,7 @@
 #include "core/models/board/TaskSurfaceKind.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 // The detail of one agent task, top to bottom, with the rows of its sections. Besides
@@ -81,7 +82,8 @@ struct AgentBlockedSectionDisplay {
     std::string caption;
     std::optional<Instant> sinceAt;
     std::optional<std::string> waitingOnPerson;
-    std::optional<std::string> reason;
+    // Shared with the blocker: the detail shows its start, and the whole when asked.
+    std::optional<SharedText> reason;
     std::vector<AgentMentionDisplay> mentions;
     friend bool operator==(const AgentBlockedSectionDisplay&, const AgentBlockedSectionDisplay&) = default;
 };

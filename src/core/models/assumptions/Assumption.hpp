@@ -12,6 +12,7 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 namespace dovede {
@@ -20,7 +21,8 @@ namespace dovede {
 // it proceed as if it were true; its state's task effect applies to them.
 struct Assumption {
     AssumptionID id;
-    std::string title;
+    // Shared with every copy of the assumption and every row, route and tag that names it.
+    SharedText title;
     std::string description;
     // Its author.
     std::optional<PersonID> createdBy;

@@ -11,6 +11,7 @@
 #include "core/models/people/PersonReferenceProjection.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -18,7 +19,7 @@ namespace dovede {
 struct AssumptionRowProjection {
     AssumptionID id;
     // As stored.
-    std::string title;
+    SharedText title;
     // The first of the assumption's affected people that the snapshot knows; the creator
     // plays no part.
     std::optional<PersonReferenceProjection> person;

@@ -9,6 +9,7 @@
 #include "core/models/blockers/MeetingMomentumEffect.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 namespace dovede {
@@ -16,7 +17,8 @@ namespace dovede {
 // A meeting with the tasks it concerns.
 struct Meeting {
     MeetingID id;
-    std::string title;
+    // Shared with every copy of the meeting and every row, route and tag that names it.
+    SharedText title;
     MeetingMomentumEffect effect = MeetingMomentumEffect::neutral;
     std::vector<WorkItemID> relatedItemIDs;
     Instant startsAt;

@@ -8,6 +8,7 @@
 #include "core/models/blockers/MeetingLinkedWork.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -15,7 +16,7 @@ namespace dovede {
 // snapshot holds.
 struct MeetingFactualRow {
     MeetingID id;
-    std::string title;
+    SharedText title;
     Instant startsAt;
     std::int64_t durationMinutes = 0;
     // In the meeting's order, each task once.

@@ -4,6 +4,7 @@
 
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -11,7 +12,7 @@ namespace dovede {
 struct MeetingLinkedWork {
     WorkItemID id;
     // As the snapshot holds it, untrimmed.
-    std::string title;
+    SharedText title;
 
     friend bool operator==(const MeetingLinkedWork&, const MeetingLinkedWork&) = default;
     std::size_t hashValue() const { return Hasher{}.combineAll(id, title).finalize(); }

@@ -135,6 +135,10 @@ AgentBoardProjection projectionOver(const AgentBoardInputs& inputs, const Worksp
 
 AgentBoardProjection projection(const AgentBoardInputs& inputs) { return projectionOver(inputs, inputs.snapshot); }
 
+AgentBoardProjection projection(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot) {
+    return projectionOver(inputs, snapshot);
+}
+
 namespace {
 
 // The display over the build `kept` holds afterwards, sharing the cards it keeps.

@@ -33,6 +33,8 @@ AgentBoardDisplay make(const AgentBoardInputs& inputs, const WorkspaceSnapshot& 
                        AgentBoardKept& kept);
 // The unfiltered board, with the heads-up rows and the viewer's supported actions.
 AgentBoardProjection projection(const AgentBoardInputs& inputs);
+// The same over `snapshot`, the inputs holding none.
+AgentBoardProjection projection(const AgentBoardInputs& inputs, const WorkspaceSnapshot& snapshot);
 // The selection kept only while a task of the board has it.
 std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected, const AgentBoardProjection& board);
 // One task opened on its own, on the filtered board, whatever the done window.

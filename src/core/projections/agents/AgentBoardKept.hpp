@@ -15,6 +15,7 @@
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
+#include "core/projections/agents/AgentStepInputs.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
 #include "core/support/types/SharedValue.hpp"
@@ -71,12 +72,12 @@ struct AgentBoardKept {
     std::string cardsLocale;
     TimeZone cardsZone;
 
-    // What the last build's tagging and linking steps read, written out whole, and the
+    // What the last build's tagging and linking steps read, written out, and the
     // tags it put on each eligible task by position: a build that reads the same takes
     // neither step again. Empty until a build keeps them.
-    std::string tagInputs;
+    AgentStepInputs tagInputs;
     std::vector<std::vector<AgentTagProjection>> tagsByPosition;
-    std::string linkInputs;
+    AgentStepInputs linkInputs;
     // The tables the last build made of the snapshot's tasks and assumptions, for a build
     // told that only some work states changed since (`AgentBoardKeptTables`).
     std::shared_ptr<AgentBoardKeptTables> tables;

@@ -5,6 +5,7 @@
 
 #include "core/models/agents/AgentChatLineParts.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::AgentCardPresentation {
 
@@ -69,12 +70,13 @@ AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& cale
     card.taggedCaption = task.taggedCaption();
     if (auto line = task.afterLine()) card.after = AgentAfterLineDisplay{std::move(line->title), line->more};
     card.phaseCount = task.phaseCountLabel();
-    card.spoken = spoken(card.title, card.state, task.evidence(), card.chatLine, card.lastReportText,
+    // Read out as a row is: the start of a long title.
+    card.spoken = spoken(ShownText::elided(card.title.view()), card.state, task.evidence(), card.chatLine, card.lastReportText,
                          card.taggedCaption, card.after, card.phaseCount);
     return card;
 }
 
-std::string spoken(const std::string& title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,
+std::string spoken(std::string_view title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,
                    const AgentChatLineDisplay& chatLine, const std::string& lastReportText,
                    const std::optional<std::string>& taggedCaption, const std::optional<AgentAfterLineDisplay>& after,
                    const std::optional<std::string>& phaseCount) {

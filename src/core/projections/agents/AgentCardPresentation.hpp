@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/models/agents/reports/AgentExecutor.hpp"
@@ -30,7 +31,7 @@ AgentLanesDisplay lanes(std::vector<SharedValue<AgentCardDisplay>> backlog,
                         std::int64_t doneLaneCount);
 AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& calendar);
 // The card's parts joined with ". ", absent parts skipped, no full stop at the end.
-std::string spoken(const std::string& title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,
+std::string spoken(std::string_view title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,
                    const AgentChatLineDisplay& chatLine, const std::string& lastReportText,
                    const std::optional<std::string>& taggedCaption, const std::optional<AgentAfterLineDisplay>& after,
                    const std::optional<std::string>& phaseCount);

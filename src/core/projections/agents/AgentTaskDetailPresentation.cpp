@@ -4,6 +4,7 @@
 #include "core/models/agents/AgentStopCopy.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::AgentTaskDetailPresentation {
 
@@ -103,9 +104,12 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
     if (!task.tags.empty()) {
         AgentDetailSection::Tagged tagged;
         for (const auto& tag : task.tags) {
+            // A row reads the start of a long title; the task it opens holds the whole.
+            std::string title = ShownText::elided(tag.sourceTitle.view());
             std::string sentence = tag.sentence();
-            tagged.rows.push_back(AgentTagRowDisplay{tag.id(), tag.sourceTaskID, tag.sourceTitle, sentence,
-                                                     tag.sourceTitle + ". " + sentence});
+            std::string spoken = title + ". " + sentence;
+            tagged.rows.push_back(AgentTagRowDisplay{tag.id(), tag.sourceTaskID, std::move(title), std::move(sentence),
+                                                     std::move(spoken)});
         }
         list.push_back({std::move(tagged)});
     }

@@ -18,6 +18,7 @@
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/AgentWorkByTask.hpp"
 #include "core/projections/agents/AgentBoardChange.hpp"
+#include "core/projections/agents/AgentStepInputs.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
 #include "core/projections/agents/AgentEligibleTasks.hpp"
 #include "core/support/time/Instant.hpp"
@@ -103,15 +104,16 @@ std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, 
 // each task, whether its `after` links changed.
 std::vector<bool> link(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
 
-// Everything the tagging step reads, written out whole into one text: two builds whose
-// texts are equal put the same tags on every task, so the second need not tag at all.
-std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
+// Everything the tagging step reads, written out into one text (a long text by its shared
+// block): two builds whose inputs are equal put the same tags on every task, so the second
+// need not tag at all.
+AgentStepInputs tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
 // The same for `link` over the tasks given: equal texts, equal links on every task.
-std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
+AgentStepInputs linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible);
 // Whether the text each would write is `written`, found without writing it.
-bool readsTagInputs(std::string_view written, const AgentEligibleTasks& eligible,
+bool readsTagInputs(const AgentStepInputs& written, const AgentEligibleTasks& eligible,
                     const std::unordered_map<std::string, std::string>& agents);
-bool readsLinkInputs(std::string_view written, std::span<AgentTaskProjection* const> tasks,
+bool readsLinkInputs(const AgentStepInputs& written, std::span<AgentTaskProjection* const> tasks,
                      const AgentEligibleTasks& eligible);
 
 }  // namespace dovede::AgentTaskProjectionFactory

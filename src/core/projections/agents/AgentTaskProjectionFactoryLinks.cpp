@@ -1,12 +1,15 @@
 // The cross-task facts of the agents board: one label per agent, the tags other agents'
 // blockers and assumptions put on a task, and the links between tasks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
 #include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/agents/AgentStepInputs.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/types/GroupedBySlot.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/text/TextSlots.hpp"
@@ -104,7 +107,7 @@ void distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self,
 class InputText {
 public:
     InputText() = default;
-    explicit InputText(std::string_view written) : written_(written), matching_(true) {}
+    explicit InputText(const AgentStepInputs& written) : written_(written.written), matching_(true) {}
 
     void text(std::string_view part) {
         number(part.size());
@@ -127,6 +130,18 @@ public:
         put(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
     }
     void flag(bool value) { put(value ? std::string_view("1") : std::string_view("0")); }
+    // A short text by its characters, a long one by its block, held by what is written.
+    void sharedText(const SharedText& part) {
+        const bool byBlock = part.size() > inlineBytes;
+        flag(byBlock);
+        if (!byBlock) {
+            text(part.view());
+            return;
+        }
+        number(part.size());
+        number(reinterpret_cast<std::uintptr_t>(part.data()));
+        if (!matching_) held_.push_back(part);
+    }
     void optionalText(const std::optional<std::string>& part) {
         flag(part.has_value());
         if (part) text(*part);
@@ -140,7 +155,7 @@ public:
             optionalText(mention.agentID);
         }
     }
-    std::string take() { return std::move(out_); }
+    AgentStepInputs take() { return {std::move(out_), std::move(held_)}; }
     // Over a text written before: whether every part was the one it holds, and no more.
     bool matches() const { return same_ && at_ == written_.size(); }
 
@@ -167,7 +182,10 @@ private:
         at_ += bytes.size();
     }
 
+    static constexpr std::size_t inlineBytes = 1'024;
+
     std::string out_;
+    std::vector<SharedText> held_;
     std::string_view written_;
     std::size_t at_ = 0;
     bool matching_ = false;
@@ -460,7 +478,7 @@ void writeTagInputs(InputText& out, const AgentEligibleTasks& eligible,
     out.number(known.size());
     for (const auto& task : known) {
         out.text(task.id->rawValue);
-        out.text(task.item->title);
+        out.sharedText(task.item->title);
         out.flag(task.work != nullptr);
         if (task.work != nullptr) {
             const std::string& agent = task.work->executor.id;
@@ -471,7 +489,7 @@ void writeTagInputs(InputText& out, const AgentEligibleTasks& eligible,
         }
         out.flag(task.blocker != nullptr);
         if (task.blocker != nullptr) {
-            out.text(task.blocker->reason.view());
+            out.sharedText(task.blocker->reason);
             out.mentions(task.blocker->mentions);
         }
     }
@@ -479,7 +497,7 @@ void writeTagInputs(InputText& out, const AgentEligibleTasks& eligible,
     out.number(assumptions.size());
     for (const Assumption* assumption : assumptions) {
         out.text(assumption->id.rawValue);
-        out.text(assumption->title);
+        out.sharedText(assumption->title);
         out.mentions(assumption->mentions);
         out.number(assumption->linkedWorkItemIDs.size());
         for (const auto& id : assumption->linkedWorkItemIDs) out.text(id.rawValue);
@@ -493,7 +511,7 @@ void writeLinkInputs(InputText& out, std::span<AgentTaskProjection* const> tasks
     for (const auto& task : known) {
         const WorkItem& item = *task.item;
         out.text(task.id->rawValue);
-        out.text(item.title);
+        out.sharedText(item.title);
         out.number(static_cast<std::size_t>(item.status));
         out.number(item.dependencyIDs.size());
         for (const auto& id : item.dependencyIDs) out.text(id.rawValue);
@@ -502,7 +520,7 @@ void writeLinkInputs(InputText& out, std::span<AgentTaskProjection* const> tasks
     out.number(tasks.size());
     for (const AgentTaskProjection* task : tasks) {
         out.text(task->id.rawValue);
-        out.text(task->title);
+        out.sharedText(task->title);
         out.number(static_cast<std::size_t>(task->lane));
         out.text(task->ownerState.word());
         const bool claimed = !task->work->unclaimed || task->work->unclaimed->isMalformed;
@@ -523,26 +541,26 @@ void writeLinkInputs(InputText& out, std::span<AgentTaskProjection* const> tasks
 
 }  // namespace
 
-std::string tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
+AgentStepInputs tagInputs(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
     InputText out;
     writeTagInputs(out, eligible, agents);
     return out.take();
 }
 
-bool readsTagInputs(std::string_view written, const AgentEligibleTasks& eligible,
+bool readsTagInputs(const AgentStepInputs& written, const AgentEligibleTasks& eligible,
                     const std::unordered_map<std::string, std::string>& agents) {
     InputText out(written);
     writeTagInputs(out, eligible, agents);
     return out.matches();
 }
 
-std::string linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
+AgentStepInputs linkInputs(std::span<AgentTaskProjection* const> tasks, const AgentEligibleTasks& eligible) {
     InputText out;
     writeLinkInputs(out, tasks, eligible);
     return out.take();
 }
 
-bool readsLinkInputs(std::string_view written, std::span<AgentTaskProjection* const> tasks,
+bool readsLinkInputs(const AgentStepInputs& written, std::span<AgentTaskProjection* const> tasks,
                      const AgentEligibleTasks& eligible) {
     InputText out(written);
     writeLinkInputs(out, tasks, eligible);

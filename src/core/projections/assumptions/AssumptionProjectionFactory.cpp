@@ -253,7 +253,7 @@ AssumptionThreadEntryProjection threadEntry(const WorkspaceEvent& event, const W
             [&](const WorkspaceEvent::AssumptionCreated& e) {
                 const auto& a = e.assumption;
                 return Entry{e.id.rawValue, "Operating under assumption",
-                             shownDetail(a.description.empty() ? a.title : a.description),
+                             shownDetail(a.description.empty() ? a.title.view() : std::string_view(a.description)),
                              actorName(a.createdBy, snapshot, toldApart), e.at, SignalTone::positive};
             },
             [&](const WorkspaceEvent::AssumptionChallenged& e) {

@@ -6,6 +6,7 @@
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/shell/ThemeColor.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 
@@ -23,7 +24,7 @@ struct AssumptionStateIcon {
 // opens nothing (there is no assumption yet), and its identifier is its command's.
 struct ExistingAssumptionRowContent {
     AssumptionID assumptionID;
-    std::string title;
+    SharedText title;
     std::string bossName;
     std::string initials;
     std::string subtitle;

@@ -12,6 +12,7 @@
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/text/ShownText.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -137,7 +138,7 @@ std::optional<std::string> toldApartReason(const Blocker& blocker, const Workspa
 // is made again on each change.
 std::string signalText(std::string_view text) { return ShownText::elided(text); }
 
-std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitle, const WorkspaceSnapshot& snapshot,
+std::string blockerPhrase(const Blocker& blocker, const SharedText* meetingTitle, const WorkspaceSnapshot& snapshot,
                           const std::string* apart) {
     const std::string_view reason = text::trimmedView(blocker.reason);
     if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) {
@@ -157,7 +158,7 @@ std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitl
     return {};
 }
 
-std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker, const std::string* meetingTitle,
+std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker, const SharedText* meetingTitle,
                                         const WorkspaceSnapshot& snapshot, Instant now,
                                         const CollectiveBoardContext* collective) {
     using Kind = CardSignal::Kind;
@@ -270,7 +271,7 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
             ++stalledCount;
         }
     }
-    const std::string* meetingTitle = nullptr;
+    const SharedText* meetingTitle = nullptr;
     if (item.meetingID) {
         if (const auto meeting = snapshot.meetings.find(*item.meetingID); meeting != snapshot.meetings.end()) {
             meetingTitle = &meeting->second.title;

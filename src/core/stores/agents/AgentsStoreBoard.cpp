@@ -47,7 +47,12 @@ AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, Who
 }
 
 AgentBoardProjection AgentsStore::agentBoardProjection() const {
-    return AgentBoardDisplayFactory::projection(agentBoardInputs());
+    // Over the kernel's snapshot in place: a selection checked against the board would
+    // otherwise copy the project's whole history, every comment and note in it.
+    AgentBoardInputs inputs = gatherInputs(currentRequest(), WholeSecond{port_.projectionNow()}, std::nullopt);
+    const WorkspaceSnapshot& snapshot = port_.snapshot();
+    inputs.agentWork = sharedAgentWork(snapshot.agentWorkByItemID);
+    return AgentBoardDisplayFactory::projection(inputs, snapshot);
 }
 
 AgentBoardProjection AgentsStore::filteredAgentBoardProjection() const {

@@ -371,7 +371,8 @@ void collect(const AgentChatLineDisplay::DetailOnly& v, Texts& out) { collect(v.
 void collect(const AgentChatLineDisplay::Both& v, Texts& out) { collect(v.text, out); }
 void collect(const AgentChatLineDisplay::NoApp&, Texts&) {}
 void collect(const AgentCardDisplay& card, Texts& out) {
-    for (const auto* text : {&card.title, &card.lastReportText, &card.chatLine.providerTitle, &card.chatLine.spoken,
+    collect(card.title.str(), out);
+    for (const auto* text : {&card.lastReportText, &card.chatLine.providerTitle, &card.chatLine.spoken,
                              &card.chatLine.tooltip, &card.state.word, &card.spoken}) {
         collect(*text, out);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "AgentBoardFixtures.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentBoardKept.hpp"
+#include "core/support/text/SharedText.hpp"
 
 // A make that reuses the records and cards of the make before must give what a make from
 // nothing gives, after every kind of edit, and must build again only what changed.
@@ -94,6 +96,10 @@ void setWork(AgentBoardInputs& inputs, int n, std::optional<AgentWorkState> work
     inputs.agentWork.insert_or_assign(id(n), *work);
     inputs.snapshot.agentWorkByItemID.insert_or_assign(id(n), std::move(*work));
 }
+
+// A text longer than a row shows, whose last word is `last`: texts that differ only past
+// what is shown.
+SharedText pageLong(char last) { return SharedText(std::string(3'000, 'x') + " " + last); }
 
 struct Step {
     std::string name;
@@ -202,6 +208,26 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
          [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.1")).state = AssumptionState::resolved(AssumptionResolutionOutcome::kept); },
          std::nullopt},
         {"an assumption retitled", [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.2")).title = "Now this"; }, std::nullopt},
+        // A page-long text is read by its shared block: another block is another text,
+        // even of the same length, and the same characters in a new block read the same.
+        {"the tagging assumption given a page-long title",
+         [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.1")).title = pageLong('a'); }, std::nullopt},
+        {"another page-long title of the same length",
+         [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.1")).title = pageLong('b'); }, std::nullopt},
+        {"the same title, read again into a new block",
+         [](auto& in) {
+             auto& title = in.snapshot.assumptions.at(AssumptionID("a.1")).title;
+             title = SharedText(title.view());
+         },
+         0},
+        {"a tagging blocker given a page-long reason",
+         [](auto& in) { in.snapshot.blockers.at(id(5)).reason = pageLong('c'); }, std::nullopt},
+        {"another page-long reason of the same length",
+         [](auto& in) { in.snapshot.blockers.at(id(5)).reason = pageLong('d'); }, std::nullopt},
+        {"a linked task given a page-long title", [](auto& in) { in.snapshot.workItems.at(id(8)).title = pageLong('e'); },
+         std::nullopt},
+        {"another page-long title of the same length for it",
+         [](auto& in) { in.snapshot.workItems.at(id(8)).title = pageLong('f'); }, std::nullopt},
         {"an assumption linked to another task",
          [](auto& in) { in.snapshot.assumptions.at(AssumptionID("a.2")).linkedWorkItemIDs.push_back(id(10)); }, std::nullopt},
         {"a heads-up row added", [](auto& in) { in.headsUp->items.push_back(assumptionRow("a.2", "And this?")); }, std::nullopt},
@@ -298,6 +324,24 @@ TEST(AgentBoardKeptTests, MadeAgainAfterEachEditAsFromNothing) {
         EXPECT_EQ(keptTasks, Factory::projection(inputs).tasks);
         // The board the store asks for again is the same, and reuses all it can.
         EXPECT_EQ(Factory::make(inputs, kept), fromNothing);
+    }
+}
+
+// What the build keeps to tell whether the next one reads the same holds a page-long text
+// by its shared block, not a copy.
+TEST(AgentBoardKeptTests, KeptInputsShareLongTextsRatherThanCopyThem) {
+    AgentBoardInputs inputs = world();
+    const SharedText title = pageLong('a');
+    const SharedText reason = pageLong('c');
+    inputs.snapshot.assumptions.at(AssumptionID("a.1")).title = title;
+    inputs.snapshot.blockers.at(id(5)).reason = reason;
+    AgentBoardKept kept;
+    Factory::make(inputs, kept);
+    ASSERT_FALSE(kept.tagInputs.empty());
+    for (const SharedText* text : {&title, &reason}) {
+        EXPECT_LT(kept.tagInputs.written.size(), text->size());
+        EXPECT_TRUE(std::any_of(kept.tagInputs.held.begin(), kept.tagInputs.held.end(),
+                                [&](const SharedText& held) { return held.data() == text->data(); }));
     }
 }
 
