@@ -465,7 +465,8 @@ public:
                                          limits_.maximumBufferedBytesPerHolder}),
           largeBodyTurns_(LargeBodyTurns::Bounds{limits_.largeBodiesAtOnce, limits_.largeBodiesPerHolder,
                                                  limits_.largeBodyTurnKept}),
-          line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2)) {
+          line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2),
+                limits_.workersPerTurnKey) {
         LargeBlocks::keepMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
@@ -1262,20 +1263,32 @@ private:
 
     // Puts the job, holding its connection, in the line for a worker.
     void push(Job job) {
+        const std::string key = turnKey(job);
         {
             std::lock_guard lock(mutex_);
             const std::string holder = job.connection->holder;
-            line_.push(holder, std::move(job));
+            line_.push(holder, key, std::move(job));
             queued_.store(line_.size(), std::memory_order_relaxed);
         }
         jobsReady_.notify_one();
+    }
+
+    // Whom a whole request of no account speaks for (`FrontEndHooks::turnKey`), for its turn
+    // in the pool; "" for any other.
+    std::string turnKey(const Job& job) const {
+        const Connection& connection = *job.connection;
+        if (!hooks_.turnKey || !connection.holder.empty() || job.admission || job.piece || job.headerOnly ||
+            job.spool.isOpen() || job.bytes.size() < job.headerEnd) {
+            return {};
+        }
+        return hooks_.turnKey(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
     }
 
     // ---- The workers
 
     void work() {
         while (true) {
-            std::optional<std::pair<std::string, Job>> next;
+            std::optional<HolderLine<Job>::Turn> next;
             {
                 std::unique_lock lock(mutex_);
                 // An idle worker looks again every second even unwoken, so a notice lost
@@ -1286,10 +1299,10 @@ private:
                 next = line_.pop();
                 queued_.store(line_.size(), std::memory_order_relaxed);
             }
-            serve(std::move(next->second));
+            serve(std::move(next->item));
             {
                 std::lock_guard lock(mutex_);
-                line_.done(next->first);
+                line_.done(next->holder, next->key);
             }
             // A request its holder's share held back may go now.
             jobsReady_.notify_one();

@@ -53,6 +53,11 @@ struct ConnectionLimits {
     // them at once (half of them when 0), so cheap requests of others always find one.
     std::size_t workers = 8;
     std::size_t workersPerHolder = 0;
+    // Requests of no account take their pool's turns by whom they speak for (see
+    // `FrontEndHooks::turnKey`), and one key's at most this many of its workers at once: a
+    // client flooding sign-ins to one account keeps one turn of the pool busy, not all of
+    // them, and everyone else's sign-ins and refreshes are let by in turn.
+    std::size_t workersPerTurnKey = 1;
     std::size_t maximumRequestsPerConnection = 1000;
     // Requests with a body of at least `largeBodyBytes` are screened and answered by at most
     // `largeBodiesAtOnce` workers at a time: parsing one takes memory in proportion to its
@@ -146,6 +151,11 @@ struct FrontEndHooks {
     // turn, and its place among the requests waiting for a worker count against that
     // holder. Requests of no known holder share one (""), as all do when empty.
     std::function<std::string(const RequestHead&)> holder;
+    // Whom a whole request of no account speaks for (the account a sign-in names, the
+    // session a refresh presents), read from its header section and body on the loop, so it
+    // must be cheap; "" for none. The pool's requests wait for a worker in turn by it (see
+    // `ConnectionLimits::workersPerTurnKey`).
+    std::function<std::string(const RequestHead&, std::string_view body)> turnKey;
     // Header fields that a refusal of a header section past its limits (431) carries, as the
     // route's own refusal of the same request would (an endpoint's challenge, say); read
     // from as much of the section as arrived.
