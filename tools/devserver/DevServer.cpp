@@ -165,6 +165,7 @@ struct DevServer::Impl {
         hooks.spoolFolder = options.dataFolder / "blobs";
         hooks.errorBody = [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); };
         hooks.now = options.connectionClock;
+        hooks.awaitsLargeBodyTurn = options.awaitingLargeBodyTurn;
         server = makeFrontEndServer(options.connections, std::move(hooks));
         logs = std::make_unique<ProjectLogs>(*workspaces, EventGroupCommitter::Committing{}, ProjectLogs::defaultTurnHold,
                                              options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait),
