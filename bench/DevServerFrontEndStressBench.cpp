@@ -139,6 +139,13 @@ void timed(const std::function<bool()>& request, Waits& waits, const std::string
     waits.add(kind, std::chrono::duration<double>(Clock::now() - started).count(), ok);
 }
 
+// zed signs up one more account (zed1, zed2, …); whether it was made.
+bool signUpAnother(int port, int& signedUp) {
+    const std::string email = "zed" + std::to_string(++signedUp) + "@example.com";
+    return exchangeOnce(port, "POST", "/api/v1/auth/signup", Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
+               .status == 200;
+}
+
 struct Zed {
     int port = 0;
     std::string token;
@@ -170,12 +177,7 @@ struct Zed {
                                     Json{{"display_name", "Zed " + std::to_string(signedUp)}}.dump(), token)
                            .status == 200;
             }, waits, "profile");
-            timed([&] {
-                const std::string email = "zed" + std::to_string(++signedUp) + "@example.com";
-                return exchangeOnce(port, "POST", "/api/v1/auth/signup",
-                                    Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
-                           .status == 200;
-            }, waits, "signup");
+            timed([&] { return signUpAnother(port, signedUp); }, waits, "signup");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -375,6 +377,7 @@ void BM_FrontEndManyAccountsFlood(benchmark::State& state) {
         state.counters["honest_per_s_flooded"] = rateFlooded;
         state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
         state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
+        state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
         double landed = honestLanded;
         double answered = 0;
         for (const auto& one : counts) {
@@ -468,12 +471,7 @@ struct SignInZed {
                 refreshToken = parsed(answer).value("refresh_token", refreshToken);
                 return true;
             }, waits, "refresh");
-            timed([&] {
-                const std::string email = "zed" + std::to_string(++signedUp) + "@example.com";
-                return exchangeOnce(port, "POST", "/api/v1/auth/signup",
-                                    Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
-                           .status == 200;
-            }, waits, "signup");
+            timed([&] { return signUpAnother(port, signedUp); }, waits, "signup");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -550,6 +548,12 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
         // the start of the try let in), and how long that try took.
         std::vector<double> catWaits;
         std::vector<double> catAnswers;
+        // And each of the third account's shares whole, from its first try to its answer; a
+        // server that lets a share wait for its turn keeps the wait inside the answer. Beside
+        // them, how long the large shares let in took in the mix: one share's time there.
+        std::vector<double> catTotals;
+        std::mutex largeMutex;
+        std::vector<double> largeAnswers;
         int catTries = 0;
         int catFailed = 0;
         std::atomic<int> large{0};
@@ -580,7 +584,12 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
                         while (Clock::now() < until) {
                             const std::string body = dovede::testing::localShareOf("large." + std::to_string(next++), largeTasks, notes).dump();
                             int tries = 0;
-                            if (shareUntilTaken(port, token, body, until, tries)) ++large;
+                            Clock::time_point letIn;
+                            if (shareUntilTaken(port, token, body, until, tries, &letIn)) {
+                                ++large;
+                                std::lock_guard lock(largeMutex);
+                                largeAnswers.push_back(std::chrono::duration<double>(Clock::now() - letIn).count());
+                            }
                         }
                     });
                 }
@@ -594,6 +603,7 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
                 if (shareUntilTaken(port, cat, body, until, catTries, &letIn)) {
                     catWaits.push_back(std::chrono::duration<double>(letIn - started).count());
                     catAnswers.push_back(std::chrono::duration<double>(Clock::now() - letIn).count());
+                    catTotals.push_back(std::chrono::duration<double>(Clock::now() - started).count());
                 } else {
                     ++catFailed;
                 }
@@ -610,6 +620,13 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
             state.counters["third_wait_max_s"] = catWaits.back();
             std::ranges::sort(catAnswers);
             state.counters["third_answer_median_s"] = catAnswers[catAnswers.size() / 2];
+            std::ranges::sort(catTotals);
+            state.counters["third_total_median_s"] = catTotals[catTotals.size() / 2];
+            state.counters["third_total_max_s"] = catTotals.back();
+        }
+        if (!largeAnswers.empty()) {
+            std::ranges::sort(largeAnswers);
+            state.counters["large_answer_in_mix_median_s"] = largeAnswers[largeAnswers.size() / 2];
         }
     }
 }
