@@ -290,6 +290,37 @@ std::pair<Json, std::map<std::string, std::string>> sharedWorkspace(int port, co
     return {workspace, members};
 }
 
+// The two honest members' rate, and zed's waits, first alone, then while `flood` adds its
+// threads (it is given the phase's end); reported, and the appends the honest members
+// landed while flooded returned.
+double honestAloneThenFlooded(benchmark::State& state, ProjectWriters& writers, std::map<std::string, std::string>& members,
+                              Zed& zed, const std::function<void(std::vector<std::thread>&, Clock::time_point)>& flood) {
+    const auto phase = [&](bool withFlood, Waits& waits) {
+        writers.created = 0;
+        const auto started = Clock::now();
+        const auto until = started + phaseTime();
+        std::vector<std::thread> threads;
+        if (withFlood) flood(threads, until);
+        threads.emplace_back([&] { writers.honest(members["amy"], until); });
+        threads.emplace_back([&] { writers.honest(members["ben"], until); });
+        zed.work(until, waits);
+        for (auto& thread : threads) thread.join();
+        return static_cast<double>(writers.created.load()) / std::chrono::duration<double>(Clock::now() - started).count();
+    };
+    Waits alone;
+    Waits flooded;
+    const double rateAlone = phase(false, alone);
+    const double rateFlooded = phase(true, flooded);
+    alone.report(state, "alone_");
+    flooded.report(state, "flooded_");
+    state.counters["honest_per_s_alone"] = rateAlone;
+    state.counters["honest_per_s_flooded"] = rateFlooded;
+    state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
+    state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
+    state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
+    return static_cast<double>(writers.created.load());
+}
+
 void BM_FrontEndOneShotFlood(benchmark::State& state) {
     for (auto _ : state) {
         DevServerProcess server("dovede-front-stress-flood");
@@ -297,32 +328,9 @@ void BM_FrontEndOneShotFlood(benchmark::State& state) {
         auto [workspace, members] = sharedWorkspace(port, {"amy", "ben", "mallory"});
         ProjectWriters writers{port, eventsPath(workspace)};
         Zed zed(port);
-        // The honest writers' rate, and zed's waits, alone and with the flood.
-        const auto phase = [&](bool withFlood, Waits& waits) {
-            writers.created = 0;
-            const auto started = Clock::now();
-            const auto until = started + phaseTime();
-            std::vector<std::thread> threads;
-            if (withFlood) {
-                for (int index = 0; index < 4; ++index) threads.emplace_back([&] { writers.flood(members["mallory"], until); });
-            }
-            threads.emplace_back([&] { writers.honest(members["amy"], until); });
-            threads.emplace_back([&] { writers.honest(members["ben"], until); });
-            zed.work(until, waits);
-            for (auto& thread : threads) thread.join();
-            return static_cast<double>(writers.created.load()) / std::chrono::duration<double>(Clock::now() - started).count();
-        };
-        Waits alone;
-        Waits flooded;
-        const double rateAlone = phase(false, alone);
-        const double rateFlooded = phase(true, flooded);
-        alone.report(state, "alone_");
-        flooded.report(state, "flooded_");
-        state.counters["honest_per_s_alone"] = rateAlone;
-        state.counters["honest_per_s_flooded"] = rateFlooded;
-        state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
-        state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
-        state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
+        honestAloneThenFlooded(state, writers, members, zed, [&](std::vector<std::thread>& threads, Clock::time_point until) {
+            for (int index = 0; index < 4; ++index) threads.emplace_back([&, until] { writers.flood(members["mallory"], until); });
+        });
         state.counters["flood_sent"] = static_cast<double>(writers.floodSent.load());
         state.counters["flood_refused"] = static_cast<double>(writers.floodRefused.load());
     }
@@ -346,38 +354,17 @@ void BM_FrontEndManyAccountsFlood(benchmark::State& state) {
         ProjectWriters writers{port, eventsPath(workspace)};
         std::vector<ProjectWriters::FloodCounts> counts(flooders);
         Zed zed(port);
-        const auto phase = [&](bool withFlood, Waits& waits) {
-            writers.created = 0;
-            const auto started = Clock::now();
-            const auto until = started + phaseTime();
-            std::vector<std::thread> threads;
-            if (withFlood) {
+        const double honestLanded =
+            honestAloneThenFlooded(state, writers, members, zed, [&](std::vector<std::thread>& threads, Clock::time_point until) {
                 for (int index = 0; index < flooders; ++index) {
                     for (int thread = 0; thread < 2; ++thread) {
-                        threads.emplace_back([&, index] {
-                            writers.flood(members["flood" + std::to_string(index)], until, landing, &counts[static_cast<std::size_t>(index)]);
+                        threads.emplace_back([&, index, until] {
+                            writers.flood(members["flood" + std::to_string(index)], until, landing,
+                                          &counts[static_cast<std::size_t>(index)]);
                         });
                     }
                 }
-            }
-            threads.emplace_back([&] { writers.honest(members["amy"], until); });
-            threads.emplace_back([&] { writers.honest(members["ben"], until); });
-            zed.work(until, waits);
-            for (auto& thread : threads) thread.join();
-            return std::pair{static_cast<double>(writers.created.load()),
-                             static_cast<double>(writers.created.load()) / std::chrono::duration<double>(Clock::now() - started).count()};
-        };
-        Waits alone;
-        Waits flooded;
-        const double rateAlone = phase(false, alone).second;
-        const auto [honestLanded, rateFlooded] = phase(true, flooded);
-        alone.report(state, "alone_");
-        flooded.report(state, "flooded_");
-        state.counters["honest_per_s_alone"] = rateAlone;
-        state.counters["honest_per_s_flooded"] = rateFlooded;
-        state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
-        state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
-        state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
+            });
         double landed = honestLanded;
         double answered = 0;
         for (const auto& one : counts) {
