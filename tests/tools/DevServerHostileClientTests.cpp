@@ -364,13 +364,33 @@ TEST(DevServerHostileClients, ABodyThatWouldParseIntoFarMoreThanItsSizeIsRefused
 TEST(DevServerHostileClients, LargeBodiesTakeTurnsWhileOthersAreAnswered) {
     // With no turn for large bodies, one is answered at once with when to come back.
     {
-        HostileFixture f([](DevServerOptions& options) { options.connections.largeBodiesAtOnce = 0; });
+        HostileFixture f([](DevServerOptions& options) {
+            options.connections.largeBodiesAtOnce = 0;
+            options.connections.largeBodyBytes = 8 * 1024;
+        });
         const Answer busy = f.send("POST", "/api/v1/workspaces/share-local-project",
                                    "{\"note\":\"" + std::string(1024 * 1024, 'x') + "\"}");
         EXPECT_EQ(busy.status, 503) << busy.text.substr(0, 200);
         EXPECT_EQ(busy.header("Retry-After"), "1");
         expectErrorBody(busy.body);
         expectAnswersAnotherClient(f.port());
+        // So is one sent behind another request on a kept-alive connection (both arrive in
+        // the first read, so the worker that answers the first finds the second whole).
+        RawConnection connection(f.port());
+        const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + f.token + "\r\n\r\n";
+        const std::string share = "{\"note\":\"" + std::string(16 * 1024, 'x') + "\"}";
+        ASSERT_TRUE(connection.send(me + "POST /api/v1/workspaces/share-local-project HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Content-Type: application/json\r\nAuthorization: Bearer " + f.token +
+                                    "\r\nContent-Length: " + std::to_string(share.size()) + "\r\n\r\n" + share));
+        std::string answers = connection.receive(10s);
+        while (answers.find("HTTP/1.1", 1) == std::string::npos) {
+            const std::string more = connection.receive(10s);
+            if (more.empty()) break;
+            answers += more;
+        }
+        EXPECT_EQ(statusOf(answers), 200);
+        ASSERT_NE(answers.find("HTTP/1.1", 1), std::string::npos) << "the second request was not answered";
+        EXPECT_EQ(statusOf(answers.substr(answers.find("HTTP/1.1", 1))), 503);
     }
     // Eight at once, each costly to parse: the server keeps answering others meanwhile. (The
     // usual deadlines: a busy machine may pause a megabyte's sending longer than this file's.)

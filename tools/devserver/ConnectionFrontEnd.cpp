@@ -1308,8 +1308,10 @@ private:
     // bodies: a whole one of at least `largeBodyBytes` in memory, that its route parses.
     bool takesLargeTurn(const Job& job) const {
         if (job.admission || job.piece || job.headerOnly || job.bytes.size() < job.headerEnd) return false;
-        return job.bytes.size() - job.headerEnd >= limits_.largeBodyBytes &&
-               (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(job.connection->head));
+        return largeBodyTakesTurn(job.connection->head, job.bytes.size() - job.headerEnd);
+    }
+    bool largeBodyTakesTurn(const RequestHead& head, std::size_t bodyBytes) const {
+        return bodyBytes >= limits_.largeBodyBytes && (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(head));
     }
 
     // A large body kept out by other accounts' turns waits for one on the loop, holding no
@@ -1323,8 +1325,9 @@ private:
         event.events = EPOLLRDHUP;
         event.data.fd = fd;
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
-        if (hooks_.awaitsLargeBodyTurn) hooks_.awaitsLargeBodyTurn(job.connection->holder);
+        const std::string holder = job.connection->holder;
         awaitingTurn_.emplace(fd, AwaitingTurn{std::move(job), now() + limits_.largeBodyTurnKept, ++awaited_});
+        if (hooks_.awaitsLargeBodyTurn) hooks_.awaitsLargeBodyTurn(holder);
     }
 
     // Hands freed turns to the requests waiting for one, those that waited longest first (the
@@ -1611,6 +1614,11 @@ private:
         }
         const Examined found = examine(connection);
         if (found.kind != Examined::Kind::whole) return false;
+        // A large body's turn is taken, or waited for, on the loop: it goes there, whole.
+        if (!found.headerOnly && !connection.spool.isOpen() &&
+            largeBodyTakesTurn(connection.head, found.length - connection.headerEnd)) {
+            return false;
+        }
         auto held = std::move(job.connection);
         job = cut(*held, found.length, found.headerOnly);
         job.connection = std::move(held);
