@@ -36,11 +36,17 @@
 //   connection per append, each resending a change refused as stale);
 // - two uploads declare 64 MiB bodies and send a byte every 5 s;
 // - two accounts share large projects back to back (4 connections each, coming back as
-//   Retry-After says) while a third shares a project of some 3 MB over and over.
+//   Retry-After says) while a third shares a project of some 3 MB over and over;
+// - eight members flood the shared project with appends, each from 2 threads, a new
+//   connection for each, while the two honest members write to it.
+// And, with passwords hashed at the server's own cost, zed signs in, refreshes his session
+// and signs up a new account in rounds, alone and while another client signs in with wrong
+// passwords (or signs up new accounts) from 8 threads, a new connection each.
 // Reported: zed's waits per kind (median and longest; goal under 1 s either way), the honest
-// writers' rate under the flood as a share of their rate alone (goal at least half), and
-// the third account's wait for each share, from its first try to the try let in. Each phase
-// runs 10 s (the smoke step: 1 s on small shares).
+// writers' rate under the flood as a share of their rate alone (goal at least half), each
+// flooding member's share of the writes, and the third account's wait for each share, from
+// its first try to the try let in, beside one share's own time alone. Each phase runs 10 s
+// (the smoke step: 1 s on small shares and cheap passwords).
 namespace front_stress {
 
 using Clock = std::chrono::steady_clock;
@@ -133,6 +139,13 @@ void timed(const std::function<bool()>& request, Waits& waits, const std::string
     waits.add(kind, std::chrono::duration<double>(Clock::now() - started).count(), ok);
 }
 
+// zed signs up one more account (zed1, zed2, …); whether it was made.
+bool signUpAnother(int port, int& signedUp) {
+    const std::string email = "zed" + std::to_string(++signedUp) + "@example.com";
+    return exchangeOnce(port, "POST", "/api/v1/auth/signup", Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
+               .status == 200;
+}
+
 struct Zed {
     int port = 0;
     std::string token;
@@ -164,12 +177,7 @@ struct Zed {
                                     Json{{"display_name", "Zed " + std::to_string(signedUp)}}.dump(), token)
                            .status == 200;
             }, waits, "profile");
-            timed([&] {
-                const std::string email = "zed" + std::to_string(++signedUp) + "@example.com";
-                return exchangeOnce(port, "POST", "/api/v1/auth/signup",
-                                    Json{{"email", email}, {"password", "correct horse"}}.dump(), "")
-                           .status == 200;
-            }, waits, "signup");
+            timed([&] { return signUpAnother(port, signedUp); }, waits, "signup");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -243,68 +251,139 @@ struct ProjectWriters {
             }
         }
     }
-    void flood(const std::string& token, Clock::time_point until) {
+    // What one flooding member got: its requests answered and its appends that landed.
+    struct FloodCounts {
+        std::atomic<std::int64_t> answered{0};
+        std::atomic<std::int64_t> landed{0};
+    };
+    // Based one past or one behind the latest it was told, in turn (some land), or, when
+    // `landing`, at the latest it was told (each lands unless another landed first).
+    void flood(const std::string& token, Clock::time_point until, bool landing = false, FloodCounts* counts = nullptr) {
         std::int64_t known = 0;
         for (std::int64_t round = 0; Clock::now() < until; ++round) {
-            const std::int64_t base = round % 2 == 0 || known == 0 ? known + 1 : known - 1;
+            const std::int64_t base = landing ? known : round % 2 == 0 || known == 0 ? known + 1 : known - 1;
             const OneShotAnswer answer = exchangeOnce(port, "POST", events, appendBody(base, newCommandID(), "Flood", collective), token);
             known = latestOf(answer, known);
             ++floodSent;
             if (answer.status != 200) ++floodRefused;
+            if (counts && answer.status >= 0) ++counts->answered;
+            if (counts && answer.status == 200) ++counts->landed;
         }
     }
 };
+
+// A collective workspace of the owner's with `names` as members; their tokens by name.
+std::pair<Json, std::map<std::string, std::string>> sharedWorkspace(int port, const std::vector<std::string>& names) {
+    const std::string owner = signup(port, "owner@example.com");
+    const Json workspace = newWorkspace(port, owner, "collective");
+    const std::string workspacePath = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    std::map<std::string, std::string> members;
+    for (const auto& name : names) {
+        const std::string email = name + "@example.com";
+        members[name] = signup(port, email);
+        const OneShotAnswer invited = exchangeOnce(port, "POST", workspacePath + "/invites", Json{{"email", email}}.dump(), owner);
+        const OneShotAnswer accepted = exchangeOnce(
+            port, "POST", "/api/v1/workspaces/invites/" + parsed(invited)["id"].get<std::string>() + "/accept", {},
+            members[name]);
+        if (accepted.status != 200) throw std::runtime_error("an invitation failed");
+    }
+    return {workspace, members};
+}
+
+// The two honest members' rate, and zed's waits, first alone, then while `flood` adds its
+// threads (it is given the phase's end); reported, and the appends the honest members
+// landed while flooded returned.
+double honestAloneThenFlooded(benchmark::State& state, ProjectWriters& writers, std::map<std::string, std::string>& members,
+                              Zed& zed, const std::function<void(std::vector<std::thread>&, Clock::time_point)>& flood) {
+    const auto phase = [&](bool withFlood, Waits& waits) {
+        writers.created = 0;
+        const auto started = Clock::now();
+        const auto until = started + phaseTime();
+        std::vector<std::thread> threads;
+        if (withFlood) flood(threads, until);
+        threads.emplace_back([&] { writers.honest(members["amy"], until); });
+        threads.emplace_back([&] { writers.honest(members["ben"], until); });
+        zed.work(until, waits);
+        for (auto& thread : threads) thread.join();
+        return static_cast<double>(writers.created.load()) / std::chrono::duration<double>(Clock::now() - started).count();
+    };
+    Waits alone;
+    Waits flooded;
+    const double rateAlone = phase(false, alone);
+    const double rateFlooded = phase(true, flooded);
+    alone.report(state, "alone_");
+    flooded.report(state, "flooded_");
+    state.counters["honest_per_s_alone"] = rateAlone;
+    state.counters["honest_per_s_flooded"] = rateFlooded;
+    state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
+    state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
+    state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
+    return static_cast<double>(writers.created.load());
+}
 
 void BM_FrontEndOneShotFlood(benchmark::State& state) {
     for (auto _ : state) {
         DevServerProcess server("dovede-front-stress-flood");
         const int port = server.port();
-        const std::string owner = signup(port, "owner@example.com");
-        const Json workspace = newWorkspace(port, owner, "collective");
-        const std::string workspacePath = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
-        std::map<std::string, std::string> members;
-        for (const char* name : {"amy", "ben", "mallory"}) {
-            const std::string email = std::string(name) + "@example.com";
-            members[name] = signup(port, email);
-            const OneShotAnswer invited = exchangeOnce(port, "POST", workspacePath + "/invites", Json{{"email", email}}.dump(), owner);
-            const OneShotAnswer accepted = exchangeOnce(
-                port, "POST", "/api/v1/workspaces/invites/" + parsed(invited)["id"].get<std::string>() + "/accept", {},
-                members[name]);
-            if (accepted.status != 200) throw std::runtime_error("an invitation failed");
-        }
+        auto [workspace, members] = sharedWorkspace(port, {"amy", "ben", "mallory"});
         ProjectWriters writers{port, eventsPath(workspace)};
         Zed zed(port);
-        // The honest writers' rate, and zed's waits, alone and with the flood.
-        const auto phase = [&](bool withFlood, Waits& waits) {
-            writers.created = 0;
-            const auto started = Clock::now();
-            const auto until = started + phaseTime();
-            std::vector<std::thread> threads;
-            if (withFlood) {
-                for (int index = 0; index < 4; ++index) threads.emplace_back([&] { writers.flood(members["mallory"], until); });
-            }
-            threads.emplace_back([&] { writers.honest(members["amy"], until); });
-            threads.emplace_back([&] { writers.honest(members["ben"], until); });
-            zed.work(until, waits);
-            for (auto& thread : threads) thread.join();
-            return static_cast<double>(writers.created.load()) / std::chrono::duration<double>(Clock::now() - started).count();
-        };
-        Waits alone;
-        Waits flooded;
-        const double rateAlone = phase(false, alone);
-        const double rateFlooded = phase(true, flooded);
-        alone.report(state, "alone_");
-        flooded.report(state, "flooded_");
-        state.counters["honest_per_s_alone"] = rateAlone;
-        state.counters["honest_per_s_flooded"] = rateFlooded;
-        state.counters["honest_share"] = rateAlone > 0 ? rateFlooded / rateAlone : 0;
-        state.counters["honest_deferred"] = static_cast<double>(writers.deferred.load());
-        state.counters["honest_stale"] = static_cast<double>(writers.stale.load());
+        honestAloneThenFlooded(state, writers, members, zed, [&](std::vector<std::thread>& threads, Clock::time_point until) {
+            for (int index = 0; index < 4; ++index) threads.emplace_back([&, until] { writers.flood(members["mallory"], until); });
+        });
         state.counters["flood_sent"] = static_cast<double>(writers.floodSent.load());
         state.counters["flood_refused"] = static_cast<double>(writers.floodRefused.load());
     }
 }
 BENCHMARK(BM_FrontEndOneShotFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Eight members flood the project with appends, each from 2 threads and a new connection per
+// append, never waiting; Arg 0: based one past or one behind (some land), 1: at the latest
+// base each was told (each lands unless another's landed first). Reported: the two honest
+// members' rate alone and flooded, and each flooding member's share of the appends that
+// landed and of the requests answered while flooded.
+void BM_FrontEndManyAccountsFlood(benchmark::State& state) {
+    const bool landing = state.range(0) == 1;
+    constexpr int flooders = 8;
+    for (auto _ : state) {
+        DevServerProcess server("dovede-front-stress-many");
+        const int port = server.port();
+        std::vector<std::string> names = {"amy", "ben"};
+        for (int index = 0; index < flooders; ++index) names.push_back("flood" + std::to_string(index));
+        auto [workspace, members] = sharedWorkspace(port, names);
+        ProjectWriters writers{port, eventsPath(workspace)};
+        std::vector<ProjectWriters::FloodCounts> counts(flooders);
+        Zed zed(port);
+        const double honestLanded =
+            honestAloneThenFlooded(state, writers, members, zed, [&](std::vector<std::thread>& threads, Clock::time_point until) {
+                for (int index = 0; index < flooders; ++index) {
+                    for (int thread = 0; thread < 2; ++thread) {
+                        threads.emplace_back([&, index, until] {
+                            writers.flood(members["flood" + std::to_string(index)], until, landing,
+                                          &counts[static_cast<std::size_t>(index)]);
+                        });
+                    }
+                }
+            });
+        double landed = honestLanded;
+        double answered = 0;
+        for (const auto& one : counts) {
+            landed += static_cast<double>(one.landed.load());
+            answered += static_cast<double>(one.answered.load());
+        }
+        // Each writer's part of what landed (the honest two together), and each flooding
+        // member's part of the flood's answered requests.
+        state.counters["landed_part_honest_two"] = landed > 0 ? honestLanded / landed : 0;
+        for (int index = 0; index < flooders; ++index) {
+            const auto& one = counts[static_cast<std::size_t>(index)];
+            const std::string name = "flood" + std::to_string(index);
+            state.counters["landed_part_" + name] = landed > 0 ? static_cast<double>(one.landed.load()) / landed : 0;
+            state.counters["answered_part_" + name] = answered > 0 ? static_cast<double>(one.answered.load()) / answered : 0;
+        }
+        state.counters["flood_answered"] = answered;
+    }
+}
+BENCHMARK(BM_FrontEndManyAccountsFlood)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_FrontEndTricklingUploads(benchmark::State& state) {
     for (auto _ : state) {
@@ -351,6 +430,82 @@ void BM_FrontEndTricklingUploads(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontEndTricklingUploads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// zed's requests without a token: a sign-in, a refresh of his session (keeping the token
+// it hands back) and a sign-up of a new account, in rounds 20 ms apart.
+struct SignInZed {
+    int port = 0;
+    std::string refreshToken;
+    int signedUp = 0;
+
+    explicit SignInZed(int serverPort) : port(serverPort) {
+        const OneShotAnswer answer = exchangeOnce(port, "POST", "/api/v1/auth/signup",
+                                                  Json{{"email", "zed@example.com"}, {"password", "correct horse"}}.dump(), "");
+        refreshToken = parsed(answer).value("refresh_token", "");
+        if (refreshToken.empty()) throw std::runtime_error("zed's sign-up failed");
+    }
+
+    void work(Clock::time_point until, Waits& waits) {
+        while (Clock::now() < until) {
+            timed([&] {
+                return exchangeOnce(port, "POST", "/api/v1/auth/login",
+                                    Json{{"email", "zed@example.com"}, {"password", "correct horse"}}.dump(), "")
+                           .status == 200;
+            }, waits, "signin");
+            timed([&] {
+                const OneShotAnswer answer = exchangeOnce(port, "POST", "/api/v1/auth/refresh",
+                                                          Json{{"refresh_token", refreshToken}}.dump(), "");
+                if (answer.status != 200) return false;
+                refreshToken = parsed(answer).value("refresh_token", refreshToken);
+                return true;
+            }, waits, "refresh");
+            timed([&] { return signUpAnother(port, signedUp); }, waits, "signup");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+// Arg 0: 8 threads sign in to mallory's account with wrong passwords; 1: 8 threads sign up
+// new accounts. A new connection each, never waiting. Passwords cost the server's own
+// rounds (the smoke step's few).
+void BM_FrontEndSignInFlood(benchmark::State& state) {
+    const bool signUps = state.range(0) == 1;
+    for (auto _ : state) {
+        DevServerProcess server("dovede-front-stress-signin", static_cast<int>(dovede::bench::sized(600'000, 1'000)));
+        const int port = server.port();
+        signup(port, "mallory@example.com");
+        SignInZed zed(port);
+        std::atomic<std::int64_t> sent{0};
+        std::atomic<std::int64_t> refused{0};
+        Waits alone;
+        zed.work(Clock::now() + phaseTime(), alone);
+        Waits flooded;
+        const auto until = Clock::now() + phaseTime();
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < 8; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int round = 0; Clock::now() < until; ++round) {
+                    const OneShotAnswer answer =
+                        signUps ? exchangeOnce(port, "POST", "/api/v1/auth/signup",
+                                               Json{{"email", "flood" + std::to_string(thread) + "." + std::to_string(round) + "@example.com"},
+                                                    {"password", "correct horse"}}.dump(), "")
+                                : exchangeOnce(port, "POST", "/api/v1/auth/login",
+                                               Json{{"email", "mallory@example.com"},
+                                                    {"password", "wrong horse " + std::to_string(round)}}.dump(), "");
+                    ++sent;
+                    if (answer.status == 503 || answer.status == 429 || answer.status < 0) ++refused;
+                }
+            });
+        }
+        zed.work(until, flooded);
+        for (auto& thread : threads) thread.join();
+        alone.report(state, "alone_");
+        flooded.report(state, "flooded_");
+        state.counters["flood_answered"] = static_cast<double>(sent.load());
+        state.counters["flood_refused"] = static_cast<double>(refused.load());
+    }
+}
+BENCHMARK(BM_FrontEndSignInFlood)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // Shares a project until answered, coming back as Retry-After says; false when it was
 // refused otherwise or `until` passed first. `lastTry` is when the try answered 200 began.
 bool shareUntilTaken(int port, const std::string& token, const std::string& body, Clock::time_point until, int& tries,
@@ -380,9 +535,33 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
         // the start of the try let in), and how long that try took.
         std::vector<double> catWaits;
         std::vector<double> catAnswers;
+        // And each of the third account's shares whole, from its first try to its answer; a
+        // server that lets a share wait for its turn keeps the wait inside the answer. Beside
+        // them, how long the large shares let in took in the mix: one share's time there.
+        std::vector<double> catTotals;
+        std::mutex largeMutex;
+        std::vector<double> largeAnswers;
         int catTries = 0;
         int catFailed = 0;
         std::atomic<int> large{0};
+        // One share's own time, alone on the server: a large one (bob's) and the third
+        // account's, three of each, the median.
+        const auto aloneTime = [&](const std::string& token, const std::string& name, int tasks) {
+            std::vector<double> seconds;
+            for (int round = 0; round < 3; ++round) {
+                const std::string body = dovede::testing::localShareOf(name + std::to_string(round), tasks, notes).dump();
+                const auto started = Clock::now();
+                int tries = 0;
+                if (!shareUntilTaken(port, token, body, Clock::now() + std::chrono::seconds(60), tries)) {
+                    throw std::runtime_error("a share alone failed");
+                }
+                seconds.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+            }
+            std::ranges::sort(seconds);
+            return seconds[1];
+        };
+        state.counters["large_share_alone_s"] = aloneTime(sharers[0], "alone.large.", largeTasks);
+        state.counters["third_share_alone_s"] = aloneTime(cat, "alone.cat.", thirdTasks);
         aloneThenAttacked(state, zed, [&](Clock::time_point until) {
             std::atomic<int> next{0};
             std::vector<std::thread> threads;
@@ -392,7 +571,12 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
                         while (Clock::now() < until) {
                             const std::string body = dovede::testing::localShareOf("large." + std::to_string(next++), largeTasks, notes).dump();
                             int tries = 0;
-                            if (shareUntilTaken(port, token, body, until, tries)) ++large;
+                            Clock::time_point letIn;
+                            if (shareUntilTaken(port, token, body, until, tries, &letIn)) {
+                                ++large;
+                                std::lock_guard lock(largeMutex);
+                                largeAnswers.push_back(std::chrono::duration<double>(Clock::now() - letIn).count());
+                            }
                         }
                     });
                 }
@@ -406,6 +590,7 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
                 if (shareUntilTaken(port, cat, body, until, catTries, &letIn)) {
                     catWaits.push_back(std::chrono::duration<double>(letIn - started).count());
                     catAnswers.push_back(std::chrono::duration<double>(Clock::now() - letIn).count());
+                    catTotals.push_back(std::chrono::duration<double>(Clock::now() - started).count());
                 } else {
                     ++catFailed;
                 }
@@ -422,6 +607,13 @@ void BM_FrontEndSharesInTurn(benchmark::State& state) {
             state.counters["third_wait_max_s"] = catWaits.back();
             std::ranges::sort(catAnswers);
             state.counters["third_answer_median_s"] = catAnswers[catAnswers.size() / 2];
+            std::ranges::sort(catTotals);
+            state.counters["third_total_median_s"] = catTotals[catTotals.size() / 2];
+            state.counters["third_total_max_s"] = catTotals.back();
+        }
+        if (!largeAnswers.empty()) {
+            std::ranges::sort(largeAnswers);
+            state.counters["large_answer_in_mix_median_s"] = largeAnswers[largeAnswers.size() / 2];
         }
     }
 }

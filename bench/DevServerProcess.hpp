@@ -24,10 +24,11 @@ namespace dovede::bench {
 
 // The development server as a process of its own (`dovede-dev-server`, or the build named
 // by DOVEDE_DEV_SERVER, to compare two in turn), on a free loopback port with its data in a
-// fresh folder, so what it holds is its own.
+// fresh folder, so what it holds is its own. New passwords are hashed with
+// `passwordIterations` rounds: few, unless a mix measures what password checks cost.
 class DevServerProcess {
 public:
-    explicit DevServerProcess(const std::string& name) {
+    explicit DevServerProcess(const std::string& name, int passwordIterations = 1000) {
         folder_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         int output[2];
@@ -39,7 +40,7 @@ public:
         const char* const chosen = std::getenv("DOVEDE_DEV_SERVER");
         std::string program = chosen && *chosen ? chosen : DOVEDE_DEV_SERVER_PROGRAM;
         std::vector<std::string> arguments = {program, "--port", "0", "--data", folder_.string(),
-                                              "--password-iterations", "1000"};
+                                              "--password-iterations", std::to_string(passwordIterations)};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

@@ -2,18 +2,24 @@
 // sender under the same turn and is then decided as a stranger's; a request whose turn does
 // not come within its bound gets the server's overload answer while everything else is
 // answered; one account's appends past its bound are refused at once while another's are
-// served.
+// served; and a member refused on arrival again and again rests only when it does not send
+// what it was told.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
@@ -76,10 +82,12 @@ struct Gated {
 };
 
 struct LineServer : Gated, testing::InProcessDevServer {
-    explicit LineServer(std::optional<std::chrono::milliseconds> turnWait = std::nullopt)
-        : InProcessDevServer([this, turnWait](DevServerOptions& options) {
+    explicit LineServer(std::optional<std::chrono::milliseconds> turnWait = std::nullopt,
+                        std::function<std::chrono::steady_clock::time_point()> connectionClock = {})
+        : InProcessDevServer([this, turnWait, connectionClock](DevServerOptions& options) {
               options.whileProjectTurnHeld = gate.hook();
               options.projectTurnWait = turnWait;
+              options.connectionClock = connectionClock;
           }) {}
     ~LineServer() { gate.release(); }
 
@@ -268,6 +276,84 @@ TEST(DevServerAppendLine, AnAccountsAppendsPastItsBoundAreRefusedAtOnceWhileAnot
     EXPECT_EQ(inFlight.waiting(ann.id), 0u);
     const Answer next = s.append(ann, annsOther, 0, creation("Next"));
     EXPECT_EQ(next.status, 200) << next.text;
+}
+
+// How often an account's appends were refused on arrival in a row, as the rest after a
+// second one counts them: those based on the latest sequence the account was last told for
+// the project are a client catching up, and end the row instead.
+TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowardsItsRest) {
+    AppendsInFlight inFlight(AppendsInFlight::Bounds{});
+    struct Step {
+        const char* what;
+        // Told first, when set: the project and sequence an answer named.
+        std::optional<std::pair<std::string, std::int64_t>> told;
+        std::string project;
+        std::int64_t base = 0;
+        std::size_t inARow = 0;
+    };
+    const std::vector<Step> steps = {
+        {"told nothing yet, any base counts", std::nullopt, "p", 3, 1},
+        {"a second that does not read its answers", std::nullopt, "p", 0, 2},
+        {"based on what it was told: catching up", std::pair<std::string, std::int64_t>{"p", 5}, "p", 5, 0},
+        {"catching up again while the log moves on", std::pair<std::string, std::int64_t>{"p", 6}, "p", 6, 0},
+        {"one behind what it was told", std::nullopt, "p", 5, 1},
+        {"past what it was told", std::nullopt, "p", 7, 2},
+        {"the told sequence, for another project", std::pair<std::string, std::int64_t>{"q", 9}, "p", 9, 3},
+        {"the told sequence of that project ends the row", std::nullopt, "q", 9, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.told) inFlight.told("ann", step.told->first, step.told->second);
+        EXPECT_EQ(inFlight.refusedOnArrival("ann", step.project, step.base), step.inARow);
+    }
+    EXPECT_EQ(inFlight.refusedOnArrival("bob", "q", 9), 1u) << "one account's answers tell another nothing";
+}
+
+// With the connections' clock standing still, a rest never ends. Ann, writing beside Bob,
+// is refused on arrival twice in a row while she sends what she was told each time: her next
+// append is answered at once. Sending a base she was not told, twice, she rests: her next
+// waits until the clock has moved past the rest.
+TEST(DevServerAppendLine, AMemberCatchingUpIsNotMadeToRestButOneSendingWhatItWasNotToldIs) {
+    std::atomic<std::int64_t> elapsed{0};
+    LineServer s(std::nullopt, [&elapsed] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed.load())); });
+    const Account ann = s.account("ann@example.com");
+    const Account bob = s.account("bob@example.com");
+    const json workspace = s.workspace(ann, "collective");
+    s.join(ann, workspace, bob);
+    const auto latestOf = [](const Answer& answer) -> std::int64_t {
+        return answer.status == 200 ? answer.body["latest_sequence"].get<std::int64_t>()
+                                    : answer.body["detail"]["latest_sequence"].get<std::int64_t>();
+    };
+    const auto appendAside = [&](std::int64_t base) {
+        return std::async(std::launch::async, [&s, &ann, &workspace, base] {
+            return s.append(ann, workspace, base, creation("Ann's"));
+        });
+    };
+
+    Answer anns = s.append(ann, workspace, 0, creation("Ann's first"));
+    ASSERT_EQ(anns.status, 200) << anns.text;
+    for (int round = 0; round < 2; ++round) {
+        const Answer bobs = onItsOwnConnection([&] { return s.append(bob, workspace, latestOf(anns), creation("Bob's")); });
+        ASSERT_EQ(bobs.status, 200) << bobs.text;
+        anns = onItsOwnConnection([&] { return s.append(ann, workspace, latestOf(anns), creation("Ann's")); });
+        ASSERT_EQ(anns.status, 409) << anns.text;
+    }
+    auto next = appendAside(latestOf(anns));
+    const bool answeredAtOnce = next.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Past any rest, so that a held append is let go however this ends.
+    elapsed += 10;
+    EXPECT_TRUE(answeredAtOnce) << "Ann rested while catching up";
+    EXPECT_EQ(next.get().status, 200);
+
+    for (int round = 0; round < 2; ++round) {
+        const Answer refused = onItsOwnConnection([&] { return s.append(ann, workspace, 0, creation("Ann's")); });
+        ASSERT_EQ(refused.status, 409) << refused.text;
+    }
+    next = appendAside(0);
+    EXPECT_EQ(next.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "Ann did not rest";
+    elapsed += 20;
+    ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(next.get().status, 409);
 }
 
 }  // namespace

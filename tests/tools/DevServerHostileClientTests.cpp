@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
@@ -118,6 +119,18 @@ private:
 long statusOf(const std::string& answer) {
     if (!answer.starts_with("HTTP/1.1 ") || answer.size() < 12) return -1;
     return std::stol(answer.substr(9, 3));
+}
+
+// The statuses of the first two answers read from the connection (-1 for one not read).
+std::pair<long, long> twoStatuses(RawConnection& connection, std::chrono::milliseconds within) {
+    std::string answers = connection.receive(within);
+    while (answers.find("HTTP/1.1", 1) == std::string::npos) {
+        const std::string more = connection.receive(within);
+        if (more.empty()) break;
+        answers += more;
+    }
+    const auto second = answers.find("HTTP/1.1", 1);
+    return {statusOf(answers), second == std::string::npos ? -1 : statusOf(answers.substr(second))};
 }
 
 json bodyOf(const std::string& answer) {
@@ -364,13 +377,25 @@ TEST(DevServerHostileClients, ABodyThatWouldParseIntoFarMoreThanItsSizeIsRefused
 TEST(DevServerHostileClients, LargeBodiesTakeTurnsWhileOthersAreAnswered) {
     // With no turn for large bodies, one is answered at once with when to come back.
     {
-        HostileFixture f([](DevServerOptions& options) { options.connections.largeBodiesAtOnce = 0; });
+        HostileFixture f([](DevServerOptions& options) {
+            options.connections.largeBodiesAtOnce = 0;
+            options.connections.largeBodyBytes = 8 * 1024;
+        });
         const Answer busy = f.send("POST", "/api/v1/workspaces/share-local-project",
                                    "{\"note\":\"" + std::string(1024 * 1024, 'x') + "\"}");
         EXPECT_EQ(busy.status, 503) << busy.text.substr(0, 200);
         EXPECT_EQ(busy.header("Retry-After"), "1");
         expectErrorBody(busy.body);
         expectAnswersAnotherClient(f.port());
+        // So is one sent behind another request on a kept-alive connection (both arrive in
+        // the first read, so the worker that answers the first finds the second whole).
+        RawConnection connection(f.port());
+        const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + f.token + "\r\n\r\n";
+        const std::string share = "{\"note\":\"" + std::string(16 * 1024, 'x') + "\"}";
+        ASSERT_TRUE(connection.send(me + "POST /api/v1/workspaces/share-local-project HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Content-Type: application/json\r\nAuthorization: Bearer " + f.token +
+                                    "\r\nContent-Length: " + std::to_string(share.size()) + "\r\n\r\n" + share));
+        EXPECT_EQ(twoStatuses(connection, 10s), std::make_pair(200L, 503L));
     }
     // Eight at once, each costly to parse: the server keeps answering others meanwhile. (The
     // usual deadlines: a busy machine may pause a megabyte's sending longer than this file's.)
@@ -702,14 +727,7 @@ TEST(DevServerHostileClients, KeptAliveAndPipelinedRequestsAreEachAnswered) {
     const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + f.token + "\r\n\r\n";
     // Two requests in one write, then a third on the same connection.
     ASSERT_TRUE(connection.send(me + me));
-    std::string answers = connection.receive(2s);
-    while (answers.find("HTTP/1.1", 1) == std::string::npos) {
-        const std::string more = connection.receive(2s);
-        if (more.empty()) break;
-        answers += more;
-    }
-    EXPECT_EQ(statusOf(answers), 200);
-    EXPECT_EQ(statusOf(answers.substr(answers.find("HTTP/1.1", 1))), 200);
+    EXPECT_EQ(twoStatuses(connection, 2s), std::make_pair(200L, 200L));
     ASSERT_TRUE(connection.send(me));
     EXPECT_EQ(statusOf(connection.receive(2s)), 200);
 }

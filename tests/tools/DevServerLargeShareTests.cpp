@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -262,60 +264,133 @@ TEST(DevServerLargeShares, OthersAreServedWhileALongShareIsUnderWay) {
 // The share turns are handed across accounts: once every turn is taken, an account told
 // to come back is let in before one that was not waiting, the longest waiting first; one
 // that never comes back keeps a turn from the others only a short while.
+// Holds the shares of several accounts at once at their first piece, each until let go (at
+// most ten seconds), and counts the large bodies that began to wait for a turn, by account.
+class SharesInTurn {
+public:
+    void hold(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        held_.insert(accountID);
+    }
+    void letGo(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        held_.erase(accountID);
+        changed_.notify_all();
+    }
+    void pass(const std::string& accountID) {
+        std::unique_lock lock(mutex_);
+        if (!held_.contains(accountID)) return;
+        ++atGate_[accountID];
+        changed_.notify_all();
+        changed_.wait_for(lock, 10s, [&] { return !held_.contains(accountID); });
+        --atGate_[accountID];
+    }
+    void beganToWait(const std::string& accountID) {
+        std::lock_guard lock(mutex_);
+        ++waited_[accountID];
+        changed_.notify_all();
+    }
+    // Whether the account's share is held at the gate within `within`.
+    bool atGate(const std::string& accountID, std::chrono::milliseconds within = 10s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [&] { return atGate_[accountID] > 0; });
+    }
+    // Whether `count` of the account's large bodies began to wait for a turn within 10 s.
+    bool waited(const std::string& accountID, int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return waited_[accountID] >= count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> held_;
+    std::map<std::string, int> atGate_;
+    std::map<std::string, int> waited_;
+};
+
+// One turn for large bodies. Accounts kept out by another's turn wait for it without being
+// told to come back, and it goes to them as it frees, in the order they began to wait; an
+// account past its own share is told at once, and a wait longer than the time a waiting
+// account is kept in mind ends in being told to come back.
 TEST(DevServerLargeShares, ShareTurnsAreHandedAcrossAccountsInTurn) {
-    ShareGate gate;
+    ShareGate unused;
+    SharesInTurn turns;
     std::atomic<std::int64_t> elapsed{0};
-    ShareFixture f(gate, [&elapsed](DevServerOptions& options) {
-        options.connections.largeBodiesAtOnce = 2;
-        options.connections.largeBodiesPerHolder = 2;
+    ShareFixture f(unused, [&](DevServerOptions& options) {
+        options.connections.largeBodiesAtOnce = 1;
+        options.connections.largeBodiesPerHolder = 1;
         options.connections.largeBodyTurnKept = 5s;
         options.connectionClock = [&elapsed] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed.load())); };
+        options.beforeSharePiece = [&turns](const std::string& accountID) { turns.pass(accountID); };
+        options.awaitingLargeBodyTurn = [&turns](const std::string& accountID) { turns.beganToWait(accountID); };
     });
     const Account bob = f.account("bob@example.com");
     const Account amy = f.account("amy@example.com");
     const Account zed = f.account("zed@example.com");
     const Account ned = f.account("ned@example.com");
-    const auto share = [&](const Account& who, const std::string& name) {
-        return f.caller.call("POST", sharePath, shareOf(name, 200), who.token).status;
-    };
 
-    // bob holds every turn; zed and then amy are told to come back.
-    gate.close(bob.id);
-    std::vector<Answer> held(2);
-    std::vector<std::thread> sharers;
-    for (std::size_t index = 0; index < held.size(); ++index) {
-        sharers.push_back(f.shareAside(bob, "bob." + std::to_string(index), 200, held[index]));
+    // bob holds the turn; his next share, past his own share, is told to come back at once.
+    turns.hold(bob.id);
+    Answer bobs;
+    std::thread bobSharing = f.shareAside(bob, "bob.0", 200, bobs);
+    ASSERT_TRUE(turns.atGate(bob.id)) << "bob's share did not start";
+    const Answer bobAgain = f.caller.call("POST", sharePath, shareOf("bob.1", 200), bob.token);
+    EXPECT_EQ(bobAgain.status, 503) << bobAgain.text.substr(0, 300);
+    EXPECT_EQ(bobAgain.header("Retry-After"), "1");
+
+    // zed, amy and ned, in that order, wait for it.
+    std::map<std::string, Answer> answers;
+    std::map<std::string, std::thread> sharing;
+    for (const Account* who : {&zed, &amy, &ned}) {
+        sharing[who->id] = f.shareAside(*who, who->id, 200, answers[who->id]);
+        ASSERT_TRUE(turns.waited(who->id, 1)) << "a share did not wait for the turn";
+        elapsed += 100;
     }
-    ASSERT_TRUE(gate.waitForWaiting(2, 10s)) << "bob's two shares did not start";
-    EXPECT_EQ(share(zed, "zed.0"), 503);
-    elapsed += 100;
-    EXPECT_EQ(share(amy, "amy.0"), 503);
-    gate.open();
-    for (auto& sharer : sharers) sharer.join();
-    for (const auto& answer : held) EXPECT_EQ(answer.status, 200) << answer.text.substr(0, 300);
+    // As each share ends, the turn goes to the one that waited longest.
+    turns.hold(zed.id);
+    turns.hold(amy.id);
+    turns.letGo(bob.id);
+    bobSharing.join();
+    EXPECT_EQ(bobs.status, 200) << bobs.text.substr(0, 300);
+    ASSERT_TRUE(turns.atGate(zed.id)) << "the freed turn did not go to zed, who waited first";
+    EXPECT_FALSE(turns.atGate(amy.id, 0ms));
+    turns.letGo(zed.id);
+    sharing[zed.id].join();
+    ASSERT_TRUE(turns.atGate(amy.id)) << "the freed turn did not go to amy, who waited next";
+    turns.letGo(amy.id);
+    for (auto& [id, thread] : sharing) {
+        if (thread.joinable()) thread.join();
+    }
+    for (const Account* who : {&zed, &amy, &ned}) {
+        EXPECT_EQ(answers[who->id].status, 200) << answers[who->id].text.substr(0, 300);
+    }
 
-    // Both turns are free, and two accounts wait for them: bob, back at once, is not let in
-    // ahead of them.
-    EXPECT_EQ(share(bob, "bob.again"), 503);
-    EXPECT_EQ(share(amy, "amy.0"), 200);
-    EXPECT_EQ(share(zed, "zed.0"), 200);
-    // bob waits now. With one turn held by amy, ned, who never waited, comes after him.
-    gate.close(amy.id);
-    Answer amys;
-    std::thread amySharing = f.shareAside(amy, "amy.1", 200, amys);
-    ASSERT_TRUE(gate.waitForWaiting(1, 10s)) << "amy's share did not start";
-    EXPECT_EQ(share(ned, "ned.0"), 503);
-    EXPECT_EQ(share(bob, "bob.again"), 200);
-
-    // ned never comes back: once he has not for the time a waiting account is kept in mind,
-    // others are let in again.
-    EXPECT_EQ(share(zed, "zed.1"), 503);
+    // A wait that outlasts the time a waiting account is kept in mind is told to come back.
+    turns.hold(bob.id);
+    Answer bobsLast;
+    bobSharing = f.shareAside(bob, "bob.2", 200, bobsLast);
+    ASSERT_TRUE(turns.atGate(bob.id)) << "bob's share did not start";
+    Answer zeds;
+    std::thread zedSharing = f.shareAside(zed, "zed.again", 200, zeds);
+    ASSERT_TRUE(turns.waited(zed.id, 2)) << "zed's share did not wait for the turn";
     elapsed += 5'000;
-    EXPECT_EQ(share(zed, "zed.1"), 200);
-    gate.open();
+    zedSharing.join();
+    EXPECT_EQ(zeds.status, 503) << zeds.text.substr(0, 300);
+    EXPECT_EQ(zeds.header("Retry-After"), "1");
+    turns.letGo(bob.id);
+    bobSharing.join();
+    EXPECT_EQ(bobsLast.status, 200) << bobsLast.text.substr(0, 300);
+    EXPECT_EQ(f.workspacesOf(bob).size(), 2u);
+
+    // zed never comes back: the free turn is kept for him, and amy waits, until he has not
+    // for the time a waiting account is kept in mind.
+    Answer amys;
+    std::thread amySharing = f.shareAside(amy, "amy.again", 200, amys);
+    ASSERT_TRUE(turns.waited(amy.id, 2)) << "amy's share did not wait for zed's turn";
+    elapsed += 5'000;
     amySharing.join();
     EXPECT_EQ(amys.status, 200) << amys.text.substr(0, 300);
-    EXPECT_EQ(f.workspacesOf(bob).size(), 3u);
 }
 
 // One account's requests take at most their share of the workers: with two workers and one

@@ -348,6 +348,10 @@ struct Job {
     bool admission = false;
     // Only the next piece of the connection's answer is asked for (`LaterAnswerBody`).
     bool piece = false;
+    // Its large body's turn (`LargeBodyTurns`), decided on the loop before a worker sees it:
+    // not asked for (not large, or not decided yet), held, or refused.
+    enum class LargeTurn { none, held, refused };
+    LargeTurn largeTurn = LargeTurn::none;
 };
 
 // A request already in memory, answered straight onto its connection. Its bytes are let go
@@ -465,7 +469,8 @@ public:
                                          limits_.maximumBufferedBytesPerHolder}),
           largeBodyTurns_(LargeBodyTurns::Bounds{limits_.largeBodiesAtOnce, limits_.largeBodiesPerHolder,
                                                  limits_.largeBodyTurnKept}),
-          line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2)) {
+          line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2),
+                limits_.workersPerTurnKey) {
         LargeBlocks::keepMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
@@ -588,14 +593,25 @@ private:
                 } else if (auto held = heldBack_.find(fd); held != heldBack_.end()) {
                     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                     heldBack_.erase(held);
+                } else if (auto awaiting = awaitingTurn_.find(fd); awaiting != awaitingTurn_.end()) {
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    const std::string holder = awaiting->second.job.connection->holder;
+                    awaitingTurn_.erase(awaiting);
+                    if (std::ranges::none_of(awaitingTurn_, [&](const auto& entry) {
+                            return entry.second.job.connection->holder == holder;
+                        })) {
+                        largeBodyTurns_.forget(holder);
+                    }
                 }
             }
             wakeRested();
+            handLargeTurns();
             expire();
         }
         connections_.clear();
         resting_.clear();
         heldBack_.clear();
+        awaitingTurn_.clear();
     }
 
     int waitMilliseconds() const {
@@ -605,6 +621,7 @@ private:
         for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
         for (const auto& [fd, connection] : resting_) nearest = std::min(nearest, *connection->restUntil);
         for (const auto& [fd, held] : heldBack_) nearest = std::min(nearest, held.until);
+        for (const auto& [fd, waiting] : awaitingTurn_) nearest = std::min(nearest, waiting.until);
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
@@ -1260,22 +1277,104 @@ private:
         push(std::move(job));
     }
 
-    // Puts the job, holding its connection, in the line for a worker.
+    // Puts the job, holding its connection, in the line for a worker; a large body first
+    // takes its turn, or waits off the line for one.
     void push(Job job) {
+        if (job.largeTurn == Job::LargeTurn::none && takesLargeTurn(job)) {
+            switch (largeBodyTurns_.take(job.connection->holder, now())) {
+                case LargeBodyTurns::Taking::taken: job.largeTurn = Job::LargeTurn::held; break;
+                case LargeBodyTurns::Taking::pastOwnShare: job.largeTurn = Job::LargeTurn::refused; break;
+                case LargeBodyTurns::Taking::othersFirst:
+                    // With no turn at all none will free: told at once, as past its share.
+                    if (limits_.largeBodiesAtOnce == 0) {
+                        job.largeTurn = Job::LargeTurn::refused;
+                        break;
+                    }
+                    awaitTurn(std::move(job));
+                    return;
+            }
+        }
+        const std::string key = turnKey(job);
         {
             std::lock_guard lock(mutex_);
             const std::string holder = job.connection->holder;
-            line_.push(holder, std::move(job));
+            line_.push(holder, key, std::move(job));
             queued_.store(line_.size(), std::memory_order_relaxed);
         }
         jobsReady_.notify_one();
+    }
+
+    // Whether the job's request is screened and answered in one of the few turns for large
+    // bodies: a whole one of at least `largeBodyBytes` in memory, that its route parses.
+    bool takesLargeTurn(const Job& job) const {
+        if (job.admission || job.piece || job.headerOnly || job.bytes.size() < job.headerEnd) return false;
+        return largeBodyTakesTurn(job.connection->head, job.bytes.size() - job.headerEnd);
+    }
+    bool largeBodyTakesTurn(const RequestHead& head, std::size_t bodyBytes) const {
+        return bodyBytes >= limits_.largeBodyBytes && (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(head));
+    }
+
+    // A large body kept out by other accounts' turns waits for one on the loop, holding no
+    // worker (its memory stays counted against its account and the whole), at most
+    // `largeBodyTurnKept`: a turn that frees goes to it at once, in the order the accounts
+    // began to wait, instead of a second later when it would come back. Its client hanging
+    // up ends the wait, and its account's place.
+    void awaitTurn(Job job) {
+        const int fd = job.connection->fd;
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        const std::string holder = job.connection->holder;
+        awaitingTurn_.emplace(fd, AwaitingTurn{std::move(job), now() + limits_.largeBodyTurnKept, ++awaited_});
+        if (hooks_.awaitsLargeBodyTurn) hooks_.awaitsLargeBodyTurn(holder);
+    }
+
+    // Hands freed turns to the requests waiting for one, those that waited longest first (the
+    // turns' own order decides between accounts); one whose wait is over is refused by a
+    // worker, after anything that must win over that refusal. Looks when a turn ended, a wait
+    // is over, or a second has passed (a waiting account that never came back is let go by
+    // then).
+    void handLargeTurns() {
+        if (awaitingTurn_.empty()) return;
+        const auto reached = now();
+        const bool freed = largeTurnFreed_.exchange(false);
+        if (!freed && reached < nextTurnLook_ &&
+            std::ranges::none_of(awaitingTurn_, [&](const auto& entry) { return entry.second.until <= reached; })) {
+            return;
+        }
+        nextTurnLook_ = reached + std::chrono::seconds(1);
+        std::vector<std::pair<std::uint64_t, int>> order;
+        for (const auto& [fd, waiting] : awaitingTurn_) order.emplace_back(waiting.order, fd);
+        std::ranges::sort(order);
+        for (const auto& [serial, fd] : order) {
+            auto found = awaitingTurn_.find(fd);
+            const auto taking = largeBodyTurns_.take(found->second.job.connection->holder, reached);
+            if (taking != LargeBodyTurns::Taking::taken && found->second.until > reached) continue;
+            Job job = std::move(found->second.job);
+            awaitingTurn_.erase(found);
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+            job.largeTurn = taking == LargeBodyTurns::Taking::taken ? Job::LargeTurn::held : Job::LargeTurn::refused;
+            push(std::move(job));
+        }
+    }
+
+    // Whom a whole request of no account speaks for (`FrontEndHooks::turnKey`), for its turn
+    // in the pool; "" for any other.
+    std::string turnKey(const Job& job) const {
+        const Connection& connection = *job.connection;
+        if (!hooks_.turnKey || !connection.holder.empty() || job.admission || job.piece || job.headerOnly ||
+            job.spool.isOpen() || job.bytes.size() < job.headerEnd) {
+            return {};
+        }
+        return hooks_.turnKey(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
     }
 
     // ---- The workers
 
     void work() {
         while (true) {
-            std::optional<std::pair<std::string, Job>> next;
+            std::optional<HolderLine<Job>::Turn> next;
             {
                 std::unique_lock lock(mutex_);
                 // An idle worker looks again every second even unwoken, so a notice lost
@@ -1286,10 +1385,10 @@ private:
                 next = line_.pop();
                 queued_.store(line_.size(), std::memory_order_relaxed);
             }
-            serve(std::move(next->second));
+            serve(std::move(next->item));
             {
                 std::lock_guard lock(mutex_);
-                line_.done(next->first);
+                line_.done(next->holder, next->key);
             }
             // A request its holder's share held back may go now.
             jobsReady_.notify_one();
@@ -1386,11 +1485,9 @@ private:
         // A request that arrived whole and is refused by the gate leaves nothing unread: the
         // connection goes on with the next one.
         const bool refusedWhole = early && !job.headerOnly;
-        const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
-        const bool large = !early && bodyBytes >= limits_.largeBodyBytes &&
-                           (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head));
-        LargeBodyTurn turn(*this, large, connection.holder);
-        if (!early && !turn.taken) {
+        // A turn held ends with the answer, whatever it is.
+        LargeBodyTurn turn(*this, job.largeTurn == Job::LargeTurn::held, connection.holder);
+        if (!early && job.largeTurn == Job::LargeTurn::refused) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
         } else if (!early && !job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
@@ -1459,27 +1556,28 @@ private:
         job.headerEnd = job.headerEnd - end + line.size();
     }
 
-    // A large body's hold on one of the few turns for them (`LargeBodyTurns`), for as long
-    // as its request is answered; `taken` is false when none was free for its holder. The
-    // last one to end hands the memory the allocator keeps back to the system: glibc keeps
-    // what the parses of several large bodies freed, in each worker's arena, for good
-    // otherwise.
+    // A large body's hold on one of the few turns for them (`LargeBodyTurns`), taken on the
+    // loop, for as long as its request is answered. Its end tells the loop, which hands the
+    // turn to a request waiting for one. The last one to end hands the memory the allocator
+    // keeps back to the system: glibc keeps what the parses of several large bodies freed,
+    // in each worker's arena, for good otherwise.
     class LargeBodyTurn {
     public:
-        LargeBodyTurn(FrontEndServer& server, bool large, std::string holder)
-            : server_(server), large_(large), holder_(std::move(holder)) {
-            if (large_) taken = server_.largeBodyTurns_.take(holder_, server_.now());
-        }
+        LargeBodyTurn(FrontEndServer& server, bool held, std::string holder)
+            : server_(server), held_(held), holder_(std::move(holder)) {}
         LargeBodyTurn(const LargeBodyTurn&) = delete;
         LargeBodyTurn& operator=(const LargeBodyTurn&) = delete;
         ~LargeBodyTurn() {
-            if (large_ && taken && server_.largeBodyTurns_.end(holder_)) ::malloc_trim(0);
+            if (!held_) return;
+            const bool last = server_.largeBodyTurns_.end(holder_);
+            server_.largeTurnFreed_.store(true);
+            server_.wake();
+            if (last) ::malloc_trim(0);
         }
-        bool taken = true;
 
     private:
         FrontEndServer& server_;
-        bool large_;
+        bool held_;
         std::string holder_;
     };
 
@@ -1516,6 +1614,11 @@ private:
         }
         const Examined found = examine(connection);
         if (found.kind != Examined::Kind::whole) return false;
+        // A large body's turn is taken, or waited for, on the loop: it goes there, whole.
+        if (!found.headerOnly && !connection.spool.isOpen() &&
+            largeBodyTakesTurn(connection.head, found.length - connection.headerEnd)) {
+            return false;
+        }
         auto held = std::move(job.connection);
         job = cut(*held, found.length, found.headerOnly);
         job.connection = std::move(held);
@@ -1571,6 +1674,18 @@ private:
         Clock::time_point until;
     };
     std::unordered_map<int, HeldJob> heldBack_;
+    // Large bodies waiting for a turn (see `awaitTurn`), by socket, numbered as they began to
+    // wait; watched only for their client hanging up.
+    struct AwaitingTurn {
+        Job job;
+        Clock::time_point until;
+        std::uint64_t order = 0;
+    };
+    std::unordered_map<int, AwaitingTurn> awaitingTurn_;
+    std::uint64_t awaited_ = 0;
+    Clock::time_point nextTurnLook_;
+    // Set by a worker whose large body's turn ended, for the loop to hand it on.
+    std::atomic<bool> largeTurnFreed_{false};
     // When each account's requests of a kind may be read again (see `rest`), by account,
     // method and path; written by the workers, read by the loop.
     std::mutex restsMutex_;

@@ -53,16 +53,22 @@ struct ConnectionLimits {
     // them at once (half of them when 0), so cheap requests of others always find one.
     std::size_t workers = 8;
     std::size_t workersPerHolder = 0;
+    // Requests of no account take their pool's turns by whom they speak for (see
+    // `FrontEndHooks::turnKey`), and one key's at most this many of its workers at once: a
+    // client flooding sign-ins to one account keeps one turn of the pool busy, not all of
+    // them, and everyone else's sign-ins and refreshes are let by in turn.
+    std::size_t workersPerTurnKey = 1;
     std::size_t maximumRequestsPerConnection = 1000;
     // Requests with a body of at least `largeBodyBytes` are screened and answered by at most
     // `largeBodiesAtOnce` workers at a time: parsing one takes memory in proportion to its
     // size, so many at once could take more than the machine has. Of those, at most
-    // `largeBodiesPerHolder` are one holder's, so one account cannot take them all. One more
-    // is answered 503 with Retry-After at once (waiting would hold a worker that others
-    // need); a holder so refused is kept in mind for `largeBodyTurnKept`, and a turn that
-    // frees goes to such a waiting holder first, the longest waiting first, so the turns are
-    // handed across accounts. The memory the last of them used is handed back to the system
-    // once it is answered.
+    // `largeBodiesPerHolder` are one holder's, so one account cannot take them all: its next
+    // is answered 503 with Retry-After at once. One kept out by other holders' turns waits
+    // for a turn on the loop (holding no worker) for at most `largeBodyTurnKept`, then is
+    // answered so; its holder is kept in mind that long after its last try, and a turn that
+    // frees goes to such a waiting holder first, the longest waiting first, at once, so the
+    // turns are handed across accounts within one body's time. The memory the last of them
+    // used is handed back to the system once it is answered.
     std::size_t largeBodyBytes = 1024 * 1024;
     std::size_t largeBodiesAtOnce = 4;
     std::size_t largeBodiesPerHolder = 2;
@@ -146,6 +152,13 @@ struct FrontEndHooks {
     // turn, and its place among the requests waiting for a worker count against that
     // holder. Requests of no known holder share one (""), as all do when empty.
     std::function<std::string(const RequestHead&)> holder;
+    // Whom a whole request of no account speaks for (the account a sign-in names, the
+    // session a refresh presents), read from its header section and body on the loop, so it
+    // must be cheap; "" for none. The pool's requests wait for a worker in turn by it (see
+    // `ConnectionLimits::workersPerTurnKey`).
+    std::function<std::string(const RequestHead&, std::string_view body)> turnKey;
+    // For tests: runs on the loop when a holder's large body begins to wait for a turn.
+    std::function<void(const std::string& holder)> awaitsLargeBodyTurn;
     // Header fields that a refusal of a header section past its limits (431) carries, as the
     // route's own refusal of the same request would (an endpoint's challenge, say); read
     // from as much of the section as arrived.

@@ -29,6 +29,7 @@
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/ProjectLogs.hpp"
+#include "devserver/front/SignInTurnKey.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRoutes.hpp"
 #include "devserver/agents/LoopbackOrigins.hpp"
@@ -151,6 +152,9 @@ struct DevServer::Impl {
         // An account's connections, large bodies and requests waiting for a worker count
         // against its own bounds, so it cannot take what others need.
         hooks.holder = [this](const RequestHead& head) { return holder(head); };
+        hooks.turnKey = [](const RequestHead& head, std::string_view body) {
+            return SignInTurnKey::of(head.routedPath, body);
+        };
         // An MCP endpoint's header section past its limits is refused with its challenge too.
         hooks.headerRefusalFields = [this](const RequestHead& head) { return challengeFields(head); };
         hooks.gate = [this](const RequestHead& head) { return gate(head); };
@@ -161,6 +165,7 @@ struct DevServer::Impl {
         hooks.spoolFolder = options.dataFolder / "blobs";
         hooks.errorBody = [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); };
         hooks.now = options.connectionClock;
+        hooks.awaitsLargeBodyTurn = options.awaitingLargeBodyTurn;
         server = makeFrontEndServer(options.connections, std::move(hooks));
         logs = std::make_unique<ProjectLogs>(*workspaces, EventGroupCommitter::Committing{}, ProjectLogs::defaultTurnHold,
                                              options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait),
@@ -341,6 +346,7 @@ struct DevServer::Impl {
         // before the "@", by the profile's rules, which members see until the person
         // changes it in Profile: cleaned, and "Teammate" where what is left is no name (a
         // word mixing scripts), as the app names such a member.
+        if (options.beforePasswordCheck) options.beforePasswordCheck(email);
         StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
                         TeamMemberDisplayNames::fallbackName(email), now()};
         auto created = database->createUser(user);
@@ -358,6 +364,7 @@ struct DevServer::Impl {
     // The account the e-mail and password sign in; an unknown address costs the same
     // hashing as a wrong password.
     std::optional<StoredUser> signIn(const std::string& emailText, const std::string& password) {
+        if (options.beforePasswordCheck) options.beforePasswordCheck(EmailAddress::normalized(emailText));
         const std::optional<StoredUser> user = database->userByEmail(EmailAddress::normalized(emailText));
         const bool matches = PasswordHasher::verify(password, user ? user->passwordHash : decoyHash) && user;
         return matches ? user : std::nullopt;

@@ -76,6 +76,12 @@ struct DevServerOptions {
     // For tests only: runs on a worker before each piece of a shared project's history is
     // stored, with the sharing account's id; a test holds an account's shares there.
     std::function<void(const std::string& accountID)> beforeSharePiece;
+    // For tests only: runs when an account's large body begins to wait for a turn (see
+    // `ConnectionLimits::largeBodiesAtOnce`), with the account's id.
+    std::function<void(const std::string& accountID)> awaitingLargeBodyTurn;
+    // For tests only: runs on a worker before a sign-in's or a sign-up's password is checked
+    // or hashed, with the address it names (normalised); a test holds one address's checks there.
+    std::function<void(const std::string& email)> beforePasswordCheck;
     // For tests only: runs while an account's world-model ingest holds its turn, before it
     // writes; a test holds one account's ingest there.
     std::function<void(const std::string& accountID)> whileIngesting;

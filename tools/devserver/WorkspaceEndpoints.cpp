@@ -293,7 +293,10 @@ public:
         // A base that cannot succeed is refused before the command is read or the roster
         // queried, so a member sending such appends costs the others next to nothing.
         if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
-            if (inFlight.refusedOnArrival(user.id) > 1) restConnectionAfterAnswer(AppendsInFlight::restAfterRefusalsInARow);
+            if (inFlight.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
+                restConnectionAfterAnswer(AppendsInFlight::restAfterRefusalsInARow);
+            }
+            if (stale->latestSequence) inFlight.told(user.id, found.id, *stale->latestSequence);
             fail(response, *stale);
             return;
         }
@@ -350,9 +353,11 @@ public:
                              std::move(author)};
         auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
+            if (outcome.error().latestSequence) inFlight.told(user.id, found.id, *outcome.error().latestSequence);
             fail(response, outcome.error());
             return;
         }
+        inFlight.told(user.id, found.id, outcome->latestSequence);
         // Written once into a text of its final size: grown a piece at a time, it was copied
         // to a larger block on the way, and each of those large allocations first swept
         // the allocator's small free blocks together.

@@ -10,11 +10,11 @@ namespace dovede::devserver {
 
 // The few turns for answering requests with a large body (parsing one takes memory in
 // proportion to its size), handed across holders in turn: at most `atOnce` at a time and
-// `perHolder` of them one holder's. A holder refused for want of a free turn is
-// remembered as waiting (for `kept` after its last refusal, which its Retry-After brings it
-// back well within); a turn that frees goes to those waiting, the longest waiting first,
-// before anyone who is not. So two accounts sharing back to back cannot keep every turn
-// from a third: its share gets in on its next try after one of theirs ends.
+// `perHolder` of them one holder's. A holder kept out by others' turns is remembered as
+// waiting (for `kept` after its last try, while its request waits for a turn or its
+// Retry-After brings it back); a turn that frees goes to those waiting, the longest waiting
+// first, before anyone who is not. So two accounts sharing back to back cannot keep every
+// turn from a third: its share gets in as soon as one of theirs ends.
 class LargeBodyTurns {
 public:
     using Clock = std::chrono::steady_clock;
@@ -26,11 +26,19 @@ public:
 
     explicit LargeBodyTurns(Bounds bounds) : bounds_(bounds) {}
 
-    // A turn for the holder at `now`; false when none is free for it (the request is
-    // refused, to come back later).
-    bool take(const std::string& holder, Clock::time_point now);
+    enum class Taking {
+        taken,
+        // The holder has its own share at work: it waits for those, keeping nobody out.
+        pastOwnShare,
+        // Others hold the turns, or wait for them longer: the holder now waits too.
+        othersFirst,
+    };
+    // A turn for the holder at `now`, or why there is none for it.
+    Taking take(const std::string& holder, Clock::time_point now);
     // The holder's turn ended; true when no large body is being answered any more.
     bool end(const std::string& holder);
+    // The holder no longer waits (its client left): a turn that frees is not kept for it.
+    void forget(const std::string& holder);
 
 private:
     struct Waiting {

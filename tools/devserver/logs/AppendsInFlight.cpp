@@ -27,6 +27,8 @@ struct AppendsInFlight::Turn::Accounts {
     std::unordered_map<std::string, Account> accounts;
     // Appends refused on arrival in a row, by account (none kept at 0).
     std::unordered_map<std::string, std::size_t> refusedInARow;
+    // The project and latest sequence each account's last append answer named.
+    std::unordered_map<std::string, std::pair<std::string, std::int64_t>> lastTold;
 };
 
 AppendsInFlight::AppendsInFlight(Bounds bounds) : accounts_(std::make_shared<Turn::Accounts>()) {
@@ -62,9 +64,20 @@ std::optional<AppendsInFlight::Turn> AppendsInFlight::take(const std::string& ac
     return std::nullopt;
 }
 
-std::size_t AppendsInFlight::refusedOnArrival(const std::string& accountID) {
+std::size_t AppendsInFlight::refusedOnArrival(const std::string& accountID, const std::string& projectID,
+                                              std::int64_t base) {
     std::lock_guard lock(accounts_->mutex);
+    const auto told = accounts_->lastTold.find(accountID);
+    if (told != accounts_->lastTold.end() && told->second.first == projectID && told->second.second == base) {
+        accounts_->refusedInARow.erase(accountID);
+        return 0;
+    }
     return ++accounts_->refusedInARow[accountID];
+}
+
+void AppendsInFlight::told(const std::string& accountID, const std::string& projectID, std::int64_t latest) {
+    std::lock_guard lock(accounts_->mutex);
+    accounts_->lastTold[accountID] = {projectID, latest};
 }
 
 void AppendsInFlight::wentOn(const std::string& accountID) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -60,12 +61,20 @@ public:
     // A turn for an append of the account: at once when it has fewer than `handled`,
     // otherwise after waiting for one when fewer than `waiting` wait; else the refusal.
     std::optional<Turn> take(const std::string& accountID, Refusal* refusal = nullptr);
-    // An append of the account was refused on arrival (its base behind or past the log):
-    // how many of its appends were, in a row, this one included. A client catching up sends
-    // its next append based on the sequence it was told, so the second in a row comes from
-    // one that does not read its answers: the caller lets that connection rest for
-    // `restAfterRefusalsInARow` before its next request.
-    std::size_t refusedOnArrival(const std::string& accountID);
+    // An append of the account to the project, based on `base`, was refused on arrival
+    // (its base behind or past the log): how many of its appends were, in a row, this one
+    // included, not counting those based on the latest sequence the account was last told
+    // for that project (see `told`). A client catching up sends its next append based on
+    // the sequence it was told, so a second in a row that is not comes from one that does
+    // not read its answers: the caller lets that connection rest for
+    // `restAfterRefusalsInARow` before its next request. One that is catching up ends the
+    // row and never rests: where many members write at once the log may move on during
+    // every round trip of hers, and a rest would keep her out of the line's holds for
+    // good, while those whose appends happen to be in the server take every write.
+    std::size_t refusedOnArrival(const std::string& accountID, const std::string& projectID, std::int64_t base);
+    // An answer to an append of the account to the project named `latest` as the latest
+    // sequence.
+    void told(const std::string& accountID, const std::string& projectID, std::int64_t latest);
     // An append of the account went past its arrival (into its project's line): the row
     // of refusals ends.
     void wentOn(const std::string& accountID);
