@@ -679,11 +679,11 @@ TEST(AgentsStoreMemo, WhoABlockerWaitsOnIsNamedApartOnceAMemberSharesHerName) {
     workspace.members.at(1).displayName = "Ann Rivera";
     f.store.setSharedWorkspaces({workspace});
     agents.selectAgentTask(WorkItemID("work.agent"));
-    EXPECT_EQ(waitingOnPerson(agents), "Waiting on Ann Rivera");
+    EXPECT_EQ(waitingOnPerson(agents), "Waiting on \u2068Ann Rivera\u2069");
 
     workspace.members.at(0).displayName = "ann rivera";
     f.store.setSharedWorkspaces({workspace});
-    EXPECT_EQ(waitingOnPerson(agents), "Waiting on Ann Rivera (mate@example.com)");
+    EXPECT_EQ(waitingOnPerson(agents), "Waiting on \u2068Ann Rivera (mate@example.com)\u2069");
 }
 
 }  // namespace agents_store_tests
