@@ -1,12 +1,15 @@
 #include "app/kit/text/WholeTextReveal.hpp"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/Theme.hpp"
 #include "app/kit/text/WholeTextView.hpp"
+#include "app/platform/Symbols.hpp"
 
 namespace dovede::app {
 
@@ -35,6 +38,9 @@ void WholeTextReveal::toggle() {
     const bool showing = view_->isHidden();
     view_->setVisible(showing);
     button_->setText(showing ? labels_.hide : labels_.show);
+    // The chevron points at what the button does next: down into the text it opened.
+    button_->setIcon(QIcon(Symbols::tinted(showing ? "chevron.down" : "chevron.right", 14, Theme::accent(),
+                                           button_->devicePixelRatioF())));
 }
 
 }  // namespace dovede::app
