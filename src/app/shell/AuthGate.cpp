@@ -1,5 +1,6 @@
 #include "app/shell/AuthGate.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -127,7 +128,22 @@ void AuthGate::route() {
     old->hide();
     old->deleteLater();
     current_->show();
+    if (next != AuthGateScreen::workspace) takeTheKeyboard(*current_);
     showNotice();
+}
+
+void AuthGate::takeTheKeyboard(QWidget& screen) {
+    // The screen replaced may have held the keyboard (the button that signed out, the field
+    // that signed in) and took it along when it went: what is typed next belongs in the new
+    // screen's first field, not nowhere.
+    if (screen.isAncestorOf(QApplication::focusWidget())) return;
+    for (QWidget* next = screen.nextInFocusChain(); next != nullptr && next != &screen; next = next->nextInFocusChain()) {
+        if (screen.isAncestorOf(next) && next->isVisibleTo(&screen) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 QWidget* AuthGate::makeScreen(AuthGateScreen screen) {

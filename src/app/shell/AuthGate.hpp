@@ -82,6 +82,7 @@ private:
     void route();
     void showNotice();
     QWidget* makeScreen(AuthGateScreen screen);
+    static void takeTheKeyboard(QWidget& screen);
 
     Dependencies dependencies_;
     AuthGateScreen screen_ = AuthGateScreen::checkingSession;

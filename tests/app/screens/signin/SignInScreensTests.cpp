@@ -384,6 +384,38 @@ private Q_SLOTS:
         QVERIFY(harness.screen<app::PasswordSignInForm>() != nullptr);
     }
 
+    // Signing out takes away the workspace, whose button held the keyboard: the form that
+    // replaces it has the caret in its first field, so what is typed next is the address.
+    void theFormSignedOutToHasTheCaretInItsFirstField() {
+        Harness harness(false);
+        AppUpdateController updates(
+            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {});
+        QuitDeferral quitDeferral(harness.scheduler);
+        harness.tokens->token = "refresh";
+        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
+        app::MainWindow window({*harness.store, updates, quitDeferral, [] {},
+                                app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler,
+                                                                  harness.defaults, {}}});
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        harness.queue.runUntilIdle();
+        QCOMPARE(window.gate()->screen(), AuthGateScreen::workspace);
+        auto* holder = new QPushButton("Sign out", window.gate()->currentScreen());
+        holder->show();
+        holder->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(holder));
+
+        window.action(MenuCommand::logOut)->trigger();
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        auto* form = qobject_cast<app::PasswordSignInForm*>(window.gate()->currentScreen());
+        QVERIFY(form != nullptr);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->emailField()));
+        QTest::keyClicks(QApplication::focusWidget(), "ann@example.com");
+        QCOMPARE(form->emailField()->text(), QString("ann@example.com"));
+    }
+
     void logOutFollowsTheSessionAndRunsOnce() {
         Harness harness(false);
         AppUpdateController updates(
