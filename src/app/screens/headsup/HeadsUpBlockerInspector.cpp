@@ -58,10 +58,10 @@ void HeadsUpBlockerInspector::build() {
     // The heading shows the start of a long reason; the whole of it follows in a view of
     // its own, laid out in pieces.
     const auto toldApart = stores_.access.toldApartPersonNames();
-    const std::string headingText =
+    const SharedText headingText =
         HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName, toldApart);
     auto* request = InspectorPrimitives::heading(
-        shownLabelText(headingText, InspectorPrimitives::headingCharacters),
+        shownLabelText(headingText.view(), InspectorPrimitives::headingCharacters),
         shownLabelText(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
         "headsUpBlockerRequest", content_);
     CoachTargetRegistry::mark(request, IntroductionCoachTarget::requestContext(itemID_));
