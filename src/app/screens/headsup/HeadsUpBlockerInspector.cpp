@@ -24,6 +24,7 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::app {

@@ -7,6 +7,7 @@
 #include "AgentBoardFixtures.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 namespace agent_board_projection_tests {
