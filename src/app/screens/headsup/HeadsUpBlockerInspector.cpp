@@ -24,6 +24,7 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::app {
@@ -58,10 +59,10 @@ void HeadsUpBlockerInspector::build() {
     // The heading shows the start of a long reason; the whole of it follows in a view of
     // its own, laid out in pieces.
     const auto toldApart = stores_.access.toldApartPersonNames();
-    const std::string headingText =
+    const SharedText headingText =
         HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName, toldApart);
     auto* request = InspectorPrimitives::heading(
-        shownLabelText(headingText, InspectorPrimitives::headingCharacters),
+        shownLabelText(headingText.view(), InspectorPrimitives::headingCharacters),
         shownLabelText(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
         "headsUpBlockerRequest", content_);
     CoachTargetRegistry::mark(request, IntroductionCoachTarget::requestContext(itemID_));

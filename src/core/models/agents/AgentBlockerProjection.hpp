@@ -41,11 +41,11 @@ struct AgentBlockerProjection {
 
     // The first mention's referent, with " +N" for N further mentions; without mentions
     // the reason. Whom it waits on never enters it.
-    std::optional<std::string> referent() const {
+    std::optional<SharedText> referent() const {
         if (mentions.empty()) return reason;
         std::string text = mentions.front().referent();
         if (mentions.size() > 1) text += " +" + std::to_string(mentions.size() - 1);
-        return text;
+        return SharedText(std::string_view(text));
     }
 
     friend bool operator==(const AgentBlockerProjection&, const AgentBlockerProjection&) = default;

@@ -14,6 +14,11 @@ namespace {
 
 using State = AgentOwnerState;
 
+std::optional<std::string> textOf(const std::optional<SharedText>& text) {
+    if (!text) return std::nullopt;
+    return text->str();
+}
+
 std::optional<std::string> firstPromptWithText(const std::vector<std::string>& prompts) {
     for (const auto& prompt : prompts) {
         if (!text::isBlank(prompt)) return prompt;
@@ -174,7 +179,7 @@ std::optional<std::string> AgentOwnerState::headingWord() const {
 
 std::optional<std::string> AgentOwnerState::referent() const {
     if (const auto* needsYou = getIf<NeedsYou>()) return needsYou->prompt;
-    if (const auto* blocked = getIf<Blocked>()) return blocked->reason;
+    if (const auto* blocked = getIf<Blocked>()) return textOf(blocked->reason);
     if (const auto* failed = getIf<Failed>()) return failed->summary;
     if (const auto* cancelled = getIf<Cancelled>()) return cancelled->summary;
     if (const auto* waiting = getIf<Waiting>()) {
@@ -215,7 +220,7 @@ AgentOwnerTone AgentOwnerState::tone() const {
 
 std::optional<std::string> AgentOwnerState::detailNote(std::optional<Instant> reportsKnownAt, Instant now,
                                                        const ZonedCalendar& calendar) const {
-    if (const auto* blocked = getIf<Blocked>()) return blocked->reason;
+    if (const auto* blocked = getIf<Blocked>()) return textOf(blocked->reason);
     if (const auto* failed = getIf<Failed>()) return failed->summary;
     if (const auto* cancelled = getIf<Cancelled>()) return cancelled->summary;
     if (const auto* done = getIf<Done>()) {

@@ -12,6 +12,7 @@
 #include "core/models/board/WorkLane.hpp"
 #include "core/models/agents/AgentOwnerTone.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 namespace dovede {
@@ -27,7 +28,8 @@ struct AgentOwnerState {
         friend bool operator==(const NeedsYou&, const NeedsYou&) = default;
     };
     struct Blocked {
-        std::optional<std::string> reason;
+        // Shared with the blocker: a state is copied into every card that shows it.
+        std::optional<SharedText> reason;
         friend bool operator==(const Blocked&, const Blocked&) = default;
     };
     struct Done {
@@ -96,14 +98,14 @@ struct AgentOwnerState {
     // What the board knows about the task being blocked.
     struct Blockage {
         struct IsBlocked {
-            std::optional<std::string> reason;
+            std::optional<SharedText> reason;
             friend bool operator==(const IsBlocked&, const IsBlocked&) = default;
         };
         struct Clear {
             friend bool operator==(const Clear&, const Clear&) = default;
         };
         std::variant<IsBlocked, Clear> value;
-        static Blockage blocked(std::optional<std::string> reason) { return {IsBlocked{std::move(reason)}}; }
+        static Blockage blocked(std::optional<SharedText> reason) { return {IsBlocked{std::move(reason)}}; }
         static Blockage clear() { return {Clear{}}; }
         friend bool operator==(const Blockage&, const Blockage&) = default;
     };

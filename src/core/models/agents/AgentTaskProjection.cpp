@@ -26,7 +26,7 @@ AgentTaskProjection AgentTaskProjection::make(Parts parts) {
 
 AgentOwnerState AgentTaskProjection::ownerStateFor(const std::optional<Instant>& reportsKnownAt,
                                                    const std::optional<AgentWaitingTarget>& waitingOn) const {
-    std::optional<std::string> reason;
+    std::optional<SharedText> reason;
     if (blocker) reason = blocker->referent();
     if (!reason) reason = blockerSummary;
     if (!reason) {

@@ -67,6 +67,9 @@ AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& cale
     card.lastReportText = AgentTaskText::lastReport(task.lastReportAt, calendar);
     card.chatLine = chatLine(task.work->executor, task.work->session);
     card.state = AgentStateDisplay::of(task.ownerState);
+    // The state line shows the start of its referent (a blocker's reason or a failure's
+    // summary may be pages long), and the card is copied into each lane and selection.
+    if (card.state.referent) card.state.referent = ShownText::elided(*card.state.referent);
     card.taggedCaption = task.taggedCaption();
     if (auto line = task.afterLine()) card.after = AgentAfterLineDisplay{std::move(line->title), line->more};
     card.phaseCount = task.phaseCountLabel();

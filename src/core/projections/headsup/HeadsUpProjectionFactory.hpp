@@ -18,6 +18,7 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceViewer.hpp"
 #include "core/projections/text/RelativeAge.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/support/time/Instant.hpp"
 
 namespace dovede {
@@ -181,10 +182,11 @@ std::string assumptionRaisedContext(const Assumption& assumption, const Workspac
 
 // The blocker's trimmed reason, or the blocker sentence when the reason is blank. A reason
 // naming its holder by a name another of the project shares names her apart, as her
-// person of `toldApartNames` is (`PersonNamePresentation::blockerReason`).
-std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                           const std::optional<std::string>& ownerName,
-                           const std::unordered_map<PersonID, std::string>& toldApartNames = {});
+// person of `toldApartNames` is (`PersonNamePresentation::blockerReasonNamedApart`). A
+// reason with nothing to trim is shared, not copied.
+SharedText blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
+                          const std::optional<std::string>& ownerName,
+                          const std::unordered_map<PersonID, std::string>& toldApartNames = {});
 
 // The blocker sentence followed by " · waiting on you".
 std::string blockerRequestContext(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,

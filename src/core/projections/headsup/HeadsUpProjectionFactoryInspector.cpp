@@ -52,12 +52,18 @@ std::string assumptionRaisedContext(const Assumption& assumption, const Workspac
     return "Raised from a task draft";
 }
 
-std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                           const std::optional<std::string>& ownerName,
-                           const std::unordered_map<PersonID, std::string>& toldApartNames) {
-    std::string reason = PersonNamePresentation::blockerReason(blocker, snapshot.people, toldApartNames);
-    if (!reason.empty()) return reason;
-    return blockerSentence(itemID, blocker, snapshot, ownerName).plainText();
+SharedText blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
+                          const std::optional<std::string>& ownerName,
+                          const std::unordered_map<PersonID, std::string>& toldApartNames) {
+    if (auto named = PersonNamePresentation::blockerReasonNamedApart(blocker, snapshot.people, toldApartNames)) {
+        return SharedText(std::string_view(*named));
+    }
+    // A reason with nothing to trim is the heading as it is, shared: the inspector holds it
+    // for its whole view, and a page-long reason would otherwise be copied at each build.
+    const std::string_view reason = text::trimmedView(blocker.reason.view());
+    if (reason.size() == blocker.reason.size() && !reason.empty()) return blocker.reason;
+    if (!reason.empty()) return SharedText(reason);
+    return SharedText(std::string_view(blockerSentence(itemID, blocker, snapshot, ownerName).plainText()));
 }
 
 std::string blockerRequestContext(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,

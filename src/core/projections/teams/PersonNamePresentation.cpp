@@ -95,10 +95,4 @@ std::optional<std::string> blockerReasonNamedApart(const Blocker& blocker, const
     return reasonNamingApart(blocker.kind, blocker.reason.view(), owner->second.name, apart->second);
 }
 
-std::string blockerReason(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
-                          const std::unordered_map<PersonID, std::string>& toldApartNames) {
-    if (auto named = blockerReasonNamedApart(blocker, people, toldApartNames)) return std::move(*named);
-    return text::trimmed(blocker.reason);
-}
-
 }  // namespace dovede::PersonNamePresentation

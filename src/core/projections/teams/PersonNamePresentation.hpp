@@ -76,10 +76,4 @@ std::optional<std::string> reasonNamingApart(BlockerKind kind, std::string_view 
 std::optional<std::string> blockerReasonNamedApart(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
                                                    const std::unordered_map<PersonID, std::string>& toldApartNames);
 
-// A blocker's reason as a screen shows it, trimmed: naming its holder apart
-// (`reasonNamingApart`) when `toldApartNames` (`Names::toldApartTexts`) holds her and the
-// reason names her by her record's name (of `people`); as recorded otherwise.
-std::string blockerReason(const Blocker& blocker, const std::unordered_map<PersonID, Person>& people,
-                          const std::unordered_map<PersonID, std::string>& toldApartNames);
-
 }  // namespace dovede::PersonNamePresentation

@@ -10,6 +10,7 @@
 #include "core/projections/agents/AgentCardPresentation.hpp"
 #include "core/projections/agents/AgentTaskDetailPresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/time/CivilDate.hpp"
 
 namespace dovede {
@@ -264,6 +265,20 @@ TEST(AgentBoardDisplayTests, SpokenCardTexts) {
     withOutput.outputs.push_back(AgentOutput{"o", "PR", "pull_request", AgentOutputLocator::web("https://x.test")});
     backlog.work = withOutput;
     EXPECT_EQ(AgentCardPresentation::card(backlog, calendar).spoken.find("Pull request"), std::string::npos);
+
+    // A card is copied into its lane and each selection: a reason or summary pasted pages
+    // long reaches its state line, and what it reads aloud, as its start only.
+    const std::string longText(250'000, 'r');
+    const std::vector<AgentOwnerState> longReferents{AgentOwnerState{AgentOwnerState::Blocked{longText}},
+                                                      AgentOwnerState{AgentOwnerState::Failed{longText}}};
+    for (const auto& owner : longReferents) {
+        AgentTaskProjection task = backlog;
+        task.ownerState = owner;
+        const auto card = AgentCardPresentation::card(task, calendar);
+        ASSERT_TRUE(card.state.referent) << card.state.word;
+        EXPECT_EQ(*card.state.referent, ShownText::elided(longText)) << card.state.word;
+        EXPECT_LT(card.spoken.size(), 4 * ShownText::rowLength) << card.state.word;
+    }
 }
 
 TEST(AgentBoardDisplayTests, DetailSectionsInOrderAndControls) {

@@ -7,6 +7,7 @@
 #include "AgentBoardFixtures.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
+#include "core/support/text/SharedText.hpp"
 
 namespace dovede {
 namespace agent_board_projection_tests {
@@ -320,6 +321,17 @@ TEST(AgentBoardProjectionTests, TaskMembers) {
     EXPECT_EQ(unblocked.ownerState, AgentOwnerState{AgentOwnerState::Queued{}});
     EXPECT_EQ(unblocked.blocker->waitingOn, "");
     EXPECT_FALSE(unblocked.blocker->reason);
+
+    // The blocked state is copied into every card that shows it: a reason pasted pages long
+    // must be the blocker's own text there, not a copy.
+    const SharedText longReason(std::string_view(std::string(250'000, 'r')));
+    const auto blocked = AgentTaskProjection::make(
+        {.id = WorkItemID("w.1"), .lane = WorkLane::inProgress, .work = work(), .isBlocked = true,
+         .blocker = AgentBlockerProjection::make(BlockerKind::review, std::nullopt, longReason, std::nullopt, {})});
+    const auto* state = std::get_if<AgentOwnerState::Blocked>(&blocked.ownerState.value);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->reason);
+    EXPECT_EQ(state->reason->data(), longReason.data());
 
     // Phase counts.
     const auto phases = [](WorkLane lane, std::vector<AgentCheckpointStatus> statuses, AgentCheckpointCoverage coverage) {

@@ -176,7 +176,13 @@ TEST(HeadsUpInspector, BlockerHeadingRequestAndReasonPhrase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HU::blockerHeading(item, c.blocker, snapshot, c.ownerName), c.heading);
+        const auto heading = HU::blockerHeading(item, c.blocker, snapshot, c.ownerName);
+        EXPECT_EQ(heading, c.heading);
+        // The inspector holds its heading while it is shown: a reason read as it is must be
+        // the blocker's own characters, not a copy of a text that may be pages long.
+        if (c.blocker.reason.view() == c.heading) {
+            EXPECT_EQ(heading.data(), c.blocker.reason.data());
+        }
         EXPECT_EQ(HU::blockerRequestContext(item, c.blocker, snapshot, c.ownerName), c.request);
         EXPECT_EQ(HU::blockerReasonPhrase(c.blocker), c.phrase);
     }
