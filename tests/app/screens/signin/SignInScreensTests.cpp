@@ -108,6 +108,28 @@ struct Harness : testing::AuthStoresHarness {
 };
 
 
+// The main window over the harness's gate, with a saved session that signs ann in.
+struct SavedSessionWindow {
+    explicit SavedSessionWindow(Harness& harness)
+        : updates([](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); },
+                  {}),
+          quitDeferral(harness.scheduler),
+          window(withSavedSession(harness, updates, quitDeferral)) {}
+
+    AppUpdateController updates;
+    QuitDeferral quitDeferral;
+    app::MainWindow window;
+
+private:
+    static app::MainWindow::Services withSavedSession(Harness& harness, AppUpdateController& updates,
+                                                      QuitDeferral& quitDeferral) {
+        harness.tokens->token = "refresh";
+        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
+        return {*harness.store, updates, quitDeferral, [] {},
+                app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler, harness.defaults, {}}};
+    }
+};
+
 class SignInScreensTests : public QObject {
     Q_OBJECT
 
@@ -388,14 +410,8 @@ private Q_SLOTS:
     // replaces it has the caret in its first field, so what is typed next is the address.
     void theFormSignedOutToHasTheCaretInItsFirstField() {
         Harness harness(false);
-        AppUpdateController updates(
-            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {});
-        QuitDeferral quitDeferral(harness.scheduler);
-        harness.tokens->token = "refresh";
-        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
-        app::MainWindow window({*harness.store, updates, quitDeferral, [] {},
-                                app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler,
-                                                                  harness.defaults, {}}});
+        SavedSessionWindow saved(harness);
+        app::MainWindow& window = saved.window;
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -418,14 +434,8 @@ private Q_SLOTS:
 
     void logOutFollowsTheSessionAndRunsOnce() {
         Harness harness(false);
-        AppUpdateController updates(
-            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {});
-        QuitDeferral quitDeferral(harness.scheduler);
-        harness.tokens->token = "refresh";
-        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
-        app::MainWindow window({*harness.store, updates, quitDeferral, [] {},
-                                app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler,
-                                                                  harness.defaults, {}}});
+        SavedSessionWindow saved(harness);
+        app::MainWindow& window = saved.window;
         QAction* logOut = window.action(MenuCommand::logOut);
         QVERIFY(!logOut->isEnabled());
         window.show();
