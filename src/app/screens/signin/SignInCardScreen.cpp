@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/kit/BrandBackdrop.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
@@ -101,9 +102,13 @@ QWidget* SignInCardScreen::textButton(const QString& objectName, QWidget* parent
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(13.5, QFont::Medium));
-    button->setStyleSheet(QString("QPushButton { border: none; background: transparent; color: %1; padding: 2px; }"
-                                  "QPushButton:hover { color: %2; }")
-                              .arg(Theme::inkMeta().name(QColor::HexArgb), Theme::ink().name(QColor::HexArgb)));
+    // The border is kept transparent so that the ring the keyboard's focus draws moves nothing.
+    button->setStyleSheet(
+        QString("QPushButton { border: 2px solid transparent; border-radius: 5px; background: transparent;"
+                " color: %1; padding: 0px; }"
+                "QPushButton:hover { color: %2; } QPushButton:focus { color: %2; border-color: %3; }")
+            .arg(Theme::inkMeta().name(QColor::HexArgb), Theme::ink().name(QColor::HexArgb),
+                 InspectorButtons::focusRingColor().name(QColor::HexArgb)));
     return button;
 }
 

@@ -1,8 +1,10 @@
 #include "app/screens/signin/SignInPrimaryButton.hpp"
 
+#include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include "app/kit/Theme.hpp"
 #include "app/kit/progress/ProgressSpinner.hpp"
@@ -58,8 +60,10 @@ void SignInPrimaryButton::paintEvent(QPaintEvent*) {
     if (isEnabled() && isDown()) fill = fill.darker(112);
     painter.fillPath(shape, fill);
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.45), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+        // A ring in the accent would vanish into the accent fill: the ring is light, inside
+        // the edge, where it shows on the fill whether the button is enabled or not.
+        painter.setPen(QPen(QColor(255, 255, 255, 220), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), cornerRadius - 3, cornerRadius - 3);
     }
     painter.setPen(Qt::white);
     painter.setFont(font());

@@ -290,6 +290,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->passwordField()));
     }
 
+    // Tab from the password reaches the ringed button, then the switch: each shows the ring.
+    void tabFromThePasswordReachesTheButtonThenTheSwitch() {
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        form->passwordField()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->modeSwitch()));
+    }
+
     // A key store that exists but refuses the token (its "new keyring" prompt cancelled):
     // signing up, and later logging in, still lands in the workspace with the session in
     // memory, and the window says so once in the run.
