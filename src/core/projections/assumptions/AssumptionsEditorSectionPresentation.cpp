@@ -1,6 +1,7 @@
 #include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/models/shell/DovedeColor.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
@@ -34,6 +35,12 @@ std::string firstNamed(const std::vector<PersonID>& personIDs, const std::unorde
     return {};
 }
 
+// A row's second line: the lead's name, when there is one, before what is said of the row.
+std::string namedLine(const std::string& name, std::string_view said) {
+    if (name.empty()) return std::string(said);
+    return IsolatedText::bounded(name) + " · " + std::string(said);
+}
+
 }  // namespace
 
 std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, const std::optional<WorkItemID>& itemID) {
@@ -47,10 +54,8 @@ std::string bossName(const Assumption& assumption, const std::unordered_map<Pers
     return firstNamed(assumption.affectedPersonIDs, memberNames, people);
 }
 
-
 std::string subtitle(const std::string& bossName, const AssumptionState& state) {
-    if (bossName.empty()) return state.title();
-    return IsolatedText::bounded(bossName) + " · " + state.title();
+    return namedLine(bossName, state.title());
 }
 
 std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state) {
@@ -76,8 +81,7 @@ std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot
             continue;
         }
         std::string name = firstNamed(create->affectedPersonIDs, named, snapshot.people);
-        std::string said = name.empty() ? std::string(SharedTypedWrite::owedMark)
-                                        : IsolatedText::bounded(name) + " · " + std::string(SharedTypedWrite::owedMark);
+        std::string said = namedLine(name, SharedTypedWrite::owedMark);
         result.push_back(ExistingAssumptionRowContent{AssumptionID(create->commandID.rawValue), create->title, name,
                                                       BossAvatarPresentation::initials(name), std::move(said),
                                                       std::nullopt, true});
