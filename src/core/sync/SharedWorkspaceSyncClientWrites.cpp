@@ -5,6 +5,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 
 namespace dovede {
 
@@ -177,12 +178,15 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     WorkspaceCommand serverForm = command.sharedServerEquivalent();
     current->board.setSharedWorkspaceWorking(true);
     const std::int64_t base = binding->lastServerSequence;
+    // What a decision decides, as the board shows it now: the board it is sent on.
+    std::optional<DecisionBasis> basis = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
     auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
                                                 binding->boardMode, session->tokens.accessToken);
     if (!reply) {
         if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
         if (reply.error().isStaleSequence()) {
-            SharedWriteResult recovered = co_await recoverSharedCommand(std::move(serverForm), *binding);
+            SharedWriteResult recovered =
+                co_await recoverSharedCommand(std::move(serverForm), *binding, std::move(basis));
             co_return endWorking(std::move(recovered));
         }
         SharedWriteResult failed =
