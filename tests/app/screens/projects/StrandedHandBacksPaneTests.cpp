@@ -24,7 +24,7 @@ namespace stranded_hand_backs_pane_tests {
 class StrandedHandBacksPaneTests : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void aHandBackOfAProjectThatCanNoLongerBeOpenedShowsWithItsTextToCopy() {
         app_test_support::ProjectsPaneHarness h;
         app::ProjectsSettingsSection section(app::ScreenStores::projects(*h.store));
