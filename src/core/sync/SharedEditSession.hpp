@@ -57,6 +57,8 @@ public:
         "Someone else changed this task while you were typing, so your change was not saved.";
     static constexpr std::string_view projectClosedMessage =
         "An edit was not sent because its project is no longer open. Open that project to make it again.";
+    static constexpr std::string_view keptFileTooLargeMessage =
+        "Unsent shared edits are too many to keep on disk: they are kept in this window until they are sent.";
     // How long leaving waits for unsent edits, in seconds.
     static constexpr double leaveWaitLimit = 5;
 
@@ -132,6 +134,21 @@ public:
     // forgetting them: what quitting leaves for the next start.
     void keepSharedEdits();
 
+    // --- Projects whose binding ended
+    //
+    // Nothing owed to a project whose binding ended (its workspace deleted, the person left
+    // it or was removed) can be sent again: its owed typed writes and drafts become
+    // hand-backs refused with `reason`, kept like any other until dismissed. A write of the
+    // project still on its way settles nothing more when it ends. True when anything was
+    // settled.
+    bool settleEndedBinding(const ProjectID& projectID, const std::string& reason);
+    // The projects with typed writes or drafts owed, each once.
+    std::vector<ProjectID> projectsOwing() const;
+    // The typed write of a hand-back whose text went back to where it was typed: the
+    // hand-back keeps its other texts (a title, a summary, a blocker's what) for the person
+    // to copy, and goes once it holds none.
+    void takeTypedTextOfHandBack(std::int64_t handBackID);
+
     // --- Writes and leaving
 
     // Every shared write queued and not yet finished: the edit writes here and the board
@@ -202,8 +219,6 @@ private:
 
     Task<SharedWriteResult> typedWriteStep(OwedSharedWrite owed);
     void settleTypedWrite(const OwedSharedWrite& owed, const SharedWriteResult& result);
-    // Sends again every owed typed write of the active project not already on its way.
-    void sendOwedTypedWrites();
     void scheduleTypedRetry();
 
     Write send(const WorkItemID& itemID);
@@ -220,6 +235,12 @@ private:
     void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
     void addHandBack(SharedEditHandBack handBack);
     void tellTypedTextChanged();
+    // Says that a kept file that did not read whole was moved aside, or that the file could
+    // not be written: a hand-back with the sentence and no text, in every project.
+    void tellKeptFileNotice(const std::optional<std::string>& sentence);
+    // Sends the owed typed writes of the active project not on their way: only the first
+    // while the server puts writes off (`all` false), every one once a write landed.
+    void sendOwedTypedWrites(bool all);
 
     SharedEditStoring& store_;
     LastErrorStoring& errors_;

@@ -169,6 +169,10 @@ private:
     // that went stale (no error).
     using SessionAnswer = std::expected<std::optional<AuthSession>, std::optional<AuthError>>;
     Task<SessionAnswer> sessionLookup();
+    // The answer of a write that found no session: one that could not be renewed for want
+    // of a network is not sent now and may pass later; a signed-out or refused one is
+    // refused with the account's sentence.
+    SharedWriteResult withoutSession(const SessionAnswer& lookup);
 
     // Apply; `takenIn` as for `applySharedEvents`.
     Task<ApplyResult> applyTakingIn(std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,

@@ -195,7 +195,9 @@ std::optional<std::string> AssumptionsStore::takeReturnedText(const AssumptionID
     for (const auto& handBack : returnedTexts()) {
         if (SharedTypedWrite::assumptionID(*handBack.command) != assumptionID) continue;
         auto typed = SharedTypedWrite::typed(*handBack.command);
-        dismissReturnedText(handBack.id);
+        // Only the typed write goes back to its editor: a title, summary or blocker's what
+        // the hand-back also holds stays in it, to be copied.
+        sharedBoard_.sharedEditSession().takeTypedTextOfHandBack(handBack.id);
         return std::move(typed->text);
     }
     return std::nullopt;
