@@ -3,12 +3,17 @@
 
 #include "ScreenPictures.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPalette>
+#include <QScrollArea>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
+#include "app/kit/BlockerKindMenu.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
@@ -223,6 +228,28 @@ bool saveCreateOffline(const QDir& folder) {
     return takePicture(folder, "inspector-create-offline", offline.window());
 }
 
+// A dependency of a shared task whose Who names nobody in the project: the field keeps the
+// name and says why under it, and the footer does not claim it was saved.
+bool saveBlockerWhoRefused(const QDir& folder) {
+    Screen board = collectiveBoard();
+    WorkspaceStore& store = board.store();
+    // The viewer holds every third task, the first among them.
+    store.selection().selectItem(store.snapshot().workItems.begin()->first);
+    board.settle();
+    auto* column = board.window().findChild<app::MainWorkspaceView*>()->inspector()->column();
+    app::TaskForm* form = column->content()->form();
+    app::BlockerEditorSection* blocker = form->blocker();
+    blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
+    board.settle();
+    Q_EMIT blocker->whatChanged("The venue contract, signed");
+    Q_EMIT blocker->whoChanged("Hire firm");
+    board.rest();
+    // Scrolled to the blocker, as the person typing there sees it.
+    if (auto* scroll = column->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(blocker->whoRow(), 0, 160);
+    board.rest();
+    return takePicture(folder, "inspector-blocker-who-refused", board.window());
+}
+
 }  // namespace
 
 bool saveInspector(const QDir& folder) {
@@ -230,6 +257,7 @@ bool saveInspector(const QDir& folder) {
     written = saveHandBackBanner(folder) && written;
     written = saveBlockerEditor(folder) && written;
     written = saveBlockerEditorNotAMember(folder) && written;
+    written = saveBlockerWhoRefused(folder) && written;
     written = saveRefusedLeader(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;
