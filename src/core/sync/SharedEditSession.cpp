@@ -520,6 +520,7 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
         typedRetryDelay_ = typedRetryFirstDelay;
         if (removed > 0) rewriteKeptSharedEdits();
         if (wasShown) tellTypedTextChanged();
+        if (wasShown && owedWriteLanded_) owedWriteLanded_(owed.command);
         return;
     }
     // A conflict or a refusal: what was typed goes back with the reason, until the person

@@ -170,7 +170,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
                                                                               : std::string(networkMessage));
     }
     if (command.isNoOp(current->board.snapshot())) {
-        current->errors.setLastError(std::nullopt);
+        current->errors.clearLastErrorKeepingOwedWrites();
         co_return SharedWriteResult::landed();
     }
 
@@ -227,7 +227,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
         }
     }
     if (!isCurrent(scope)) co_return endWorking(closedProject());
-    store()->errors.setLastError(std::nullopt);
+    store()->errors.clearLastErrorKeepingOwedWrites();
     co_return endWorking(SharedWriteResult::landed());
 }
 
