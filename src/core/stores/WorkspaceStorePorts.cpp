@@ -90,6 +90,7 @@ Task<SharedRefreshOutcome> WorkspaceStorePorts::loadActiveSharedProjectInFull() 
     return store_.sync().loadActiveSharedProject(true);
 }
 void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { store_.setLastError(std::move(message)); }
+void WorkspaceStorePorts::clearLastErrorKeepingOwedWrites() { store_.setLastError(store_.sharedBoard().owedWriteSentence()); }
 
 // --- The shared-edit session
 

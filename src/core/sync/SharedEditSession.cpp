@@ -522,6 +522,7 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
         typedRetryDelay_ = typedRetryFirstDelay;
         if (removed > 0) rewriteKeptSharedEdits();
         if (wasShown) tellTypedTextChanged();
+        if (wasShown && owedWriteLanded_) owedWriteLanded_(owed.command);
         // The server takes writes again: the rest of the project's owed writes follow.
         if (owed.projectID == store_.activeProjectID()) sendOwedTypedWrites(true);
         return;

@@ -108,6 +108,9 @@ public:
     // were typed in show as not saved yet. A write on its first way is not among them.
     // Each change of them is told as a change of the hand-backs.
     std::vector<WorkspaceCommand> deferredTypedWrites(const ProjectID& projectID) const;
+    // Runs when the server takes a typed write it had put off, after the write is no longer
+    // owed: the store's sync record may still say the server is out of reach.
+    void setOwedWriteLanded(std::function<void(const WorkspaceCommand&)> landed) { owedWriteLanded_ = std::move(landed); }
 
     // --- What the editor shows
 
@@ -269,6 +272,7 @@ private:
     std::unordered_set<std::string> deferredTyped_;
     TimerHandle typedRetryTimer_;
     double typedRetryDelay_ = typedRetryFirstDelay;
+    std::function<void(const WorkspaceCommand&)> owedWriteLanded_;
 
     // Last, so that no task outlives the fields it uses.
     TaskScope tasks_;

@@ -174,7 +174,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     if (!lookup || !*lookup) co_return withoutSession(lookup);
     const std::optional<AuthSession> session = **lookup;
     if (command.isNoOp(current->board.snapshot())) {
-        current->errors.setLastError(std::nullopt);
+        current->errors.clearLastErrorKeepingOwedWrites();
         co_return SharedWriteResult::landed();
     }
 
@@ -258,7 +258,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
         }
     }
     if (!isCurrent(scope)) co_return endWorking(closedProject());
-    store()->errors.setLastError(std::nullopt);
+    store()->errors.clearLastErrorKeepingOwedWrites();
     co_return endWorking(SharedWriteResult::landed());
 }
 
