@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QScrollArea>
 
+#include <string>
+
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
 #include "app/kit/BlockerKindMenu.hpp"
@@ -38,6 +40,13 @@
 namespace dovede::gallery {
 
 namespace {
+
+// A text kept before its bound: 66,000 bytes of words on one line.
+std::string pageOfText() {
+    std::string text;
+    while (text.size() < 66'000) text += "Waiting on the vendor's signed contract and the lease review ";
+    return text;
+}
 
 // A shared project's sync while the workspace server is down: every write finds no
 // server, and nothing else is ever asked of it within a picture.
@@ -100,6 +109,13 @@ bool saveInspectorModes(const QDir& folder) {
         snapshot.workItems.at(blockedID), "Nora", true, snapshot.blockers.at(blockedID)));
     QApplication::processEvents();
     written = takePicture(folder, "inspector-read-only", sample.window()) && written;
+    // The same task blocked with a reason kept before its bound: its start, "Show whole reason".
+    Blocker kept = snapshot.blockers.at(blockedID);
+    kept.reason = pageOfText();
+    column->content()->showReadOnly(
+        ReadOnlyTaskInspectorPresentation::notYours(snapshot.workItems.at(blockedID), "Nora", true, kept));
+    QApplication::processEvents();
+    written = takePicture(folder, "inspector-read-only-long-reason", sample.window()) && written;
     column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(item, std::nullopt));
     column->setHeader("Selected task", "Follow this teammate task without changing their work.",
                       "Expand selected task");
@@ -136,6 +152,30 @@ bool saveHandBackBanner(const QDir& folder) {
     banner.adjustSize();
     QApplication::processEvents();
     return takePicture(folder, "inspector-hand-back-banner", banner);
+}
+
+// A hand-back kept before the bounds, its text a page long, above a short one: the notice
+// shows the text's start, "Show whole text" and "Copy your text".
+bool saveLongHandBackBanner(const QDir& folder) {
+    app::SharedEditHandBackBanner banner;
+    banner.setAutoFillBackground(true);
+    QPalette colours = banner.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    banner.setPalette(colours);
+    const std::string message = "Someone else changed this task while you were typing, so your change was not saved.";
+    banner.setNotices({SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{1, WorkItemID("work.pricing-research"), std::nullopt, pageOfText(),
+                                              std::nullopt, message},
+                           "Pricing research synthesis"),
+                       SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
+                                              "Finance sign-off", message},
+                           std::nullopt)});
+    banner.setFixedWidth(880);
+    banner.show();
+    banner.adjustSize();
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-hand-back-banner-long", banner);
 }
 
 // The blocker editor of a shared project's task, handed to a member the who field
@@ -255,6 +295,7 @@ bool saveBlockerWhoRefused(const QDir& folder) {
 bool saveInspector(const QDir& folder) {
     bool written = saveInspectorModes(folder);
     written = saveHandBackBanner(folder) && written;
+    written = saveLongHandBackBanner(folder) && written;
     written = saveBlockerEditor(folder) && written;
     written = saveBlockerEditorNotAMember(folder) && written;
     written = saveBlockerWhoRefused(folder) && written;
