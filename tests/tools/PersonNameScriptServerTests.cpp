@@ -88,7 +88,7 @@ TEST(PersonNameScriptServer, ANameMixingLatinWithAnotherScriptIsRefusedOnEveryRo
         }
         team.server.reset();
         for (std::size_t index = 0; index < refusedNames().size(); ++index) {
-            ASSERT_EQ(testing::replaceInStoredEvents(team.folder, "\"name\":\"" + standIn(index) + "\"",
+            ASSERT_EQ(testing::replaceInStoredEvents(team.folder.path(), "\"name\":\"" + standIn(index) + "\"",
                                                      "\"name\":" + json(refusedNames()[index]).dump()),
                       1);
         }

@@ -44,7 +44,9 @@ struct Launch : testing::SharedDeviceHarness {
         shared = *caraLaptop->activeSharedProjectBinding();
         const auto poster = run(caraLaptop->editing().createWorkItemAndWait("Print the poster", "", WorkStatus::backlog, ""));
         EXPECT_TRUE(poster);
-        if (poster) EXPECT_TRUE(caraLaptop->assumptions().raiseOnTask("The printer keeps Friday", *poster, {}));
+        if (poster) {
+            EXPECT_TRUE(caraLaptop->assumptions().raiseOnTask("The printer keeps Friday", *poster, {}));
+        }
         settle();
         for (const auto& [id, assumption] : caraLaptop->snapshot().assumptions) {
             if (assumption.title == "The printer keeps Friday") printer = id;

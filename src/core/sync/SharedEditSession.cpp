@@ -563,12 +563,18 @@ void SharedEditSession::sendOwedTypedWrites(bool all) {
         if (onItsWay) return;
         if (due.size() > 1) due.erase(due.begin() + 1, due.end());
     }
+    // Every one is on its way before any is started: a write that lands at once sends the
+    // rest itself, and must not send again those this round is about to send.
+    std::vector<Write> writes;
+    writes.reserve(due.size());
+    for (const auto& owed : due) {
+        writes.push_back(newWrite());
+        typedInFlight_.insert_or_assign(owed.command.id().rawValue, writes.back());
+    }
     // In the order they were typed, each with its own command again.
-    for (auto& owed : due) {
-        Write write = newWrite();
-        typedInFlight_.insert_or_assign(owed.command.id().rawValue, write);
-        tasks_.start(typedWriteStep(std::move(owed)),
-                     [write](SharedWriteResult result) { write->give(std::move(result)); });
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        tasks_.start(typedWriteStep(std::move(due[index])),
+                     [write = writes[index]](SharedWriteResult result) { write->give(std::move(result)); });
     }
 }
 

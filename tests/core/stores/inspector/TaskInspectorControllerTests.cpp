@@ -1184,7 +1184,9 @@ TEST_F(SharedInspector, AWhoNamingNoOneMemberIsRefusedInPlaceAndKeptAcrossLeavin
         ASSERT_TRUE(fake.blockers.contains(taskA));
         EXPECT_EQ(fake.blockers.at(taskA).reason, c.storedReason) << "the rest of the blocker was not saved";
         EXPECT_FALSE(fake.blockers.at(taskA).ownerID);
-        if (c.sentence) EXPECT_EQ(fake.stagedBlockers.back().who, "") << "the name was sent";
+        if (c.sentence) {
+            EXPECT_EQ(fake.stagedBlockers.back().who, "") << "the name was sent";
+        }
         EXPECT_EQ(fake.refusedWhos.contains(taskA), c.sentence.has_value());
 
         select(taskB);

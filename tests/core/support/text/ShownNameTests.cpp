@@ -16,6 +16,9 @@ struct Case {
     std::string text;
     std::optional<std::string_view> fault;
     std::string cleaned;
+    // What the cleaned name is still refused for: a joiner taken from between two scripts
+    // leaves a word that mixes them.
+    std::optional<std::string_view> cleanedFault = std::nullopt;
 };
 
 std::string repeated(std::string_view piece, std::size_t times) {
@@ -122,12 +125,12 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
         {"a joiner between Latin letters", "An\u200Dn", ShownName::formatSentence, "Ann"},
         {"a joiner after a virama before a Latin letter", "\u0915\u094D\u200DAnn", ShownName::formatSentence,
-         "\u0915\u094DAnn"},
+         "\u0915\u094DAnn", ShownName::mixedScriptSentence},
         {"a non-joiner after a virama before a Latin letter", "\u0915\u094D\u200CAnn", ShownName::formatSentence,
-         "\u0915\u094DAnn"},
+         "\u0915\u094DAnn", ShownName::mixedScriptSentence},
         {"a joiner ending a Latin word", "Ann\u200D Lee", ShownName::formatSentence, "Ann Lee"},
         {"a non-joiner between Persian and Latin letters", "\u0647\u200Ca", ShownName::formatSentence,
-         "\u0647a"},
+         "\u0647a", ShownName::mixedScriptSentence},
         {"a non-joiner ending a Persian word", "\u0645\u062D\u0645\u062F\u200C", ShownName::formatSentence,
          "\u0645\u062D\u0645\u062F"},
         {"a blank Braille pattern after a name", "Ann Rivera\u2800", ShownName::blankSentence, "Ann Rivera"},
@@ -159,7 +162,7 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         const std::string cleaned = ShownName::cleaned(c.text, ShownName::maximumPersonNameLength);
         EXPECT_EQ(cleaned, c.cleaned);
         if (!cleaned.empty()) {
-            EXPECT_EQ(ShownName::personNameFault(cleaned), std::nullopt);
+            EXPECT_EQ(ShownName::personNameFault(cleaned), c.cleanedFault);
         }
     }
     // A cut leaves no joiner waiting for the letter it cut off.
