@@ -345,7 +345,7 @@ private Q_SLOTS:
 
         auto* row = section->findChild<QWidget*>("headsUpThreadEntry");
         auto* actor = row->findChild<QLabel*>("headsUpThreadActor");
-        auto* age = qobject_cast<app::WrappingLabel*>(row->findChild<QLabel*>("headsUpThreadAge"));
+        auto* age = dynamic_cast<app::WrappingLabel*>(row->findChild<QLabel*>("headsUpThreadAge"));
         QVERIFY(age != nullptr);
         QCOMPARE(age->text(), QString("19m ago"));
         QVERIFY2(actor->height() >= 2 * actor->fontMetrics().lineSpacing(), "the name takes two lines");
