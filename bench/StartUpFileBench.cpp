@@ -52,7 +52,8 @@ const std::vector<Reader>& readers() {
         {"shared-workspaces.json", SharedWorkspaceCacheStore::maximumFileBytes, SharedWorkspaceCacheStore::maximumElements,
          R"({"bindings":[],"schemaVersion":2)",
          [](const fs::path& path) { benchmark::DoNotOptimize(SharedWorkspaceCacheStore(path).load()); }},
-        {"kept-shared-edits.json", KeptSharedEditsStore::maximumFileBytes, KeptSharedEditsStore::maximumElements,
+        {"kept-shared-edits.json", KeptSharedEditsStore::maximumFileBytes,
+         KeptSharedEditsStore::maximumElements(KeptSharedEditsStore::maximumFileBytes),
          R"({"handBacks":[],"records":[],"schemaVersion":1)",
          [](const fs::path& path) {
              benchmark::DoNotOptimize(KeptSharedEditsStore(path, [] { return Instant::fromUnixSeconds(std::int64_t{0}); }).load());

@@ -6,7 +6,9 @@
 // resize is also measured with no long text, to tell what the long one adds. Then stored
 // histories written before the bounds (`History`): 10 MB texts, or every text of every kind
 // long, under 250 ms and 100 ms a step, the process's peak under three times the texts it
-// holds. Figures in bench/README.md.
+// holds. Then the hand-back banner with long hand-backs (five of 66 KB, one of 1 MiB read
+// from a kept file) and the read-only inspector selecting a teammate's task blocked with a
+// 10 MB reason. Figures in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -20,18 +22,23 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "AgentBoardBenchProject.hpp"
 #include "ProcessMemory.hpp"
 #include "SmokeRun.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
@@ -49,6 +56,7 @@
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -58,6 +66,7 @@
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
@@ -1029,6 +1038,133 @@ void BM_HistoryAgentBoardResize(benchmark::State& state, History which) { measur
 DOVEDE_HISTORY_BENCHMARK(BM_HistoryAgentBoardResize);
 
 #undef DOVEDE_HISTORY_BENCHMARK
+
+// ---------------------------------------------------------------------------------------
+// The hand-back banner over a screen 1100 wide: five hand-backs of a task's summary
+// 66,000 bytes long each, or one of 1 MiB kept before its bound and read back from
+// "kept-shared-edits.json" (written and read outside the measure). The banner made, given
+// its notices, shown, laid out and painted.
+
+enum class HandBacks { five66KB, oneKept1MiB };
+
+std::vector<SharedEditHandBack> longHandBacks(HandBacks which, std::size_t& textBytes) {
+    const bool kept = which == HandBacks::oneKept1MiB;
+    const std::string line = longLine(static_cast<std::size_t>(
+        kept ? bench::sized(std::int64_t{1} << 20, 300'000) : bench::sized(66'000, 66'000)));
+    std::vector<SharedEditHandBack> handBacks;
+    for (int index = 0; index < (kept ? 1 : 5); ++index) {
+        SharedEditHandBack handBack;
+        handBack.id = index + 1;
+        handBack.itemID = WorkItemID("work.handback." + std::to_string(index));
+        handBack.summary = line;
+        handBack.message = "The server did not take this edit.";
+        handBack.projectID = ProjectID("project.test");
+        textBytes += line.size();
+        handBacks.push_back(std::move(handBack));
+    }
+    if (!kept) return handBacks;
+    QTemporaryDir folder;
+    const KeptSharedEditsStore file(std::filesystem::path(folder.path().toStdString()) / "kept-shared-edits.json");
+    if (!file.save(KeptSharedEdits::keeping({}, std::move(handBacks)))) return {};
+    auto read = file.load();
+    return read ? std::move(read->handBacks) : std::vector<SharedEditHandBack>{};
+}
+
+void BM_LongHandBacksBannerShow(benchmark::State& state, HandBacks which) {
+    const PeakFrom peak;
+    std::size_t textBytes = 0;
+    const auto handBacks = longHandBacks(which, textBytes);
+    if (handBacks.empty()) {
+        state.SkipWithError("the kept file was not read back");
+        return;
+    }
+    std::vector<SharedEditHandBackNotice> notices;
+    for (const auto& handBack : handBacks) {
+        notices.push_back(SharedEditHandBackPresentation::notice(handBack, std::string("Order the banner")));
+    }
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    screen.resize(1100, 800);
+    screen.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        auto* banner = new app::SharedEditHandBackBanner(&screen);
+        column->insertWidget(0, banner);
+        banner->setNotices(notices);
+        QCoreApplication::processEvents();
+        frame(screen);
+        state.PauseTiming();
+        delete banner;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    peak.report(state, textBytes);
+}
+BENCHMARK_CAPTURE(BM_LongHandBacksBannerShow, five66KB, HandBacks::five66KB)
+    ->Iterations(counted(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongHandBacksBannerShow, oneKept1MiB, HandBacks::oneKept1MiB)
+    ->Iterations(counted(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The task inspector's column (360 × 900) over a collective board of a shared project
+// where a teammate holds "work.theirs", blocked with a reason of 10 MB (300,000 bytes in
+// the smoke step): the viewer sees it read-only.
+struct ReadOnlyInspector {
+    testing::StoreHarness harness;
+    std::unique_ptr<testing::SharedStore> shared;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    WorkItemID theirs{"work.theirs"};
+    WorkItemID other{"work.open"};
+    std::size_t textBytes = 0;
+
+    ReadOnlyInspector() {
+        Blocker blocked = testing::blocker(PersonID("person.mate"));
+        blocked.reason = longLine(historyBytes(History::huge));
+        textBytes = blocked.reason.size();
+        shared = std::make_unique<testing::SharedStore>(harness,
+                                                        testing::SnapshotBuilder{}
+                                                            .with(testing::item(theirs.rawValue))
+                                                            .with(testing::item(other.rawValue))
+                                                            .blocking(theirs.rawValue, std::move(blocked))
+                                                            .build(),
+                                                        ProjectBoardMode::collective);
+        shared->holders({{other.rawValue, std::nullopt}, {theirs.rawValue, testing::teammateUser}});
+        auto* binding = new app::TaskInspectorBinding({app::ScreenStores::taskInspector(*shared->store), harness.queue,
+                                                       harness.scheduler, std::make_shared<NoFiles>(),
+                                                       std::make_shared<NoContentTypes>()},
+                                                      window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        select(other);
+    }
+
+    void select(const WorkItemID& id) {
+        shared->store->selection().selectItem(id);
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The teammate's blocked task selected, its read-only inspector laid out and painted;
+// another task selected outside the measure.
+void BM_LongReasonReadOnlyInspectorSelect(benchmark::State& state) {
+    const PeakFrom peak;
+    ReadOnlyInspector inspector;
+    for (auto _ : state) {
+        inspector.select(inspector.theirs);
+        frame(*inspector.window);
+        state.PauseTiming();
+        inspector.select(inspector.other);
+        state.ResumeTiming();
+    }
+    peak.report(state, inspector.textBytes);
+}
+BENCHMARK(BM_LongReasonReadOnlyInspectorSelect)->Iterations(counted(5))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace long_text_screens_bench

@@ -84,15 +84,17 @@ struct SharedDeviceHarness : AccountStoreHarness {
         return account;
     }
 
-    // A device of the account whose data folders live under `root`.
-    Device open(const AuthSession& account, const std::filesystem::path& root) {
-        return openAt(account, root, server.server->baseURL(), transport);
+    // A device of the account whose data folders live under `root`; `provider`, when given,
+    // renews its session (else the account's session is always at hand).
+    Device open(const AuthSession& account, const std::filesystem::path& root,
+                WorkspaceStore::SessionProvider provider = {}) {
+        return openAt(account, root, server.server->baseURL(), transport, std::move(provider));
     }
 
     // The same against the server at `baseURL` (one started as a program, say), its
     // workspace client sending through `via`.
     Device openAt(const AuthSession& account, const std::filesystem::path& root, const std::string& baseURL,
-                  std::shared_ptr<HTTPTransport> via) {
+                  std::shared_ptr<HTTPTransport> via, WorkspaceStore::SessionProvider provider = {}) {
         Device device;
         device.sync = std::make_shared<SharedWorkspaceSyncClient>(queue, SharedWorkspaceSyncClient::Hooks{}, LogSink{});
         device.store = makeStore([&](WorkspaceStore::Configuration& configuration) {
@@ -108,8 +110,10 @@ struct SharedDeviceHarness : AccountStoreHarness {
         });
         device.sync->attach(sharedSyncPorts(*device.store));
         device.store->sync().setSyncLogSink(LogSink{});
-        device.store->loadWorkspace(account, baseURL,
-                                    [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
+        if (!provider) {
+            provider = [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; };
+        }
+        device.store->loadWorkspace(account, baseURL, std::move(provider));
         settle();
         return device;
     }

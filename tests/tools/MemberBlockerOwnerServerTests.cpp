@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/stores/WorkspaceServices.hpp"
@@ -12,6 +13,9 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/inspector/TaskInspectorController.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/people/SharedMemberRoster.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -167,6 +171,89 @@ TEST(MemberBlockerOwnerServer, ABlockerNamingATeammateInTextIsHandedBackWithTheS
     EXPECT_NE(error->find("a blocker that waits on a member is handed to that member"), std::string::npos) << *error;
     EXPECT_FALSE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
     EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
+}
+
+// Bob types a Who his project cannot hand the blocker to into the inspector: a name no
+// member has, then (once both members go by the same name) a name two members share. Each
+// is refused in its field with its sentence; the server holds the rest of the blocker and
+// nothing under the name (no holder, no person of that name, for Cara either); the name
+// and its sentence are there again when Bob comes back to the task, and after a restart.
+TEST(MemberBlockerOwnerServer, AWhoNamingNoOneMemberIsRefusedInPlaceAndNothingIsStoredUnderIt) {
+    TeamLaunch wire;
+    WorkspaceStore& bob = *wire.bobLaptop.store;
+    auto port = std::make_unique<TaskInspectorWorkspaceStore>(TaskInspectorWorkspaceStore::storesOf(bob), wire.scheduler);
+    auto inspector = std::make_unique<TaskInspectorController>(port->ports(), wire.queue, wire.scheduler);
+    const auto select = [&](const WorkItemID& itemID) {
+        bob.selection().selectItem(itemID);
+        wire.settle();
+    };
+    const auto personNamed = [](const WorkspaceStore& store, const std::string& name) {
+        return std::ranges::any_of(store.snapshot().people, [&](const auto& entry) { return entry.second.name == name; });
+    };
+    const auto expectHeldWithoutHolder = [&](const WorkItemID& itemID, const std::string& name) {
+        wire.catchUp(*wire.caraLaptop);
+        for (const WorkspaceStore* store : {&bob, &*wire.caraLaptop->store}) {
+            ASSERT_TRUE(store->snapshot().blockers.contains(itemID));
+            const Blocker& held = store->snapshot().blockers.at(itemID);
+            EXPECT_EQ(held.reason, "Sign the contract") << "the rest of the blocker was not saved";
+            EXPECT_FALSE(held.ownerID) << "something was stored under the name";
+            EXPECT_FALSE(personNamed(*store, name)) << "a person was made for the name";
+        }
+    };
+    const std::string notAMember =
+        "\u2068Hire firm\u2069 is not a member of this project: name a member, or write it in What";
+
+    select(wire.poster);
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWhat("Sign the contract");
+    inspector->setBlockerWho("Hire firm");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, notAMember);
+    select(wire.brief);
+    ASSERT_FALSE(bob.lastError()) << *bob.lastError();
+    EXPECT_TRUE(bob.sharedBoard().sharedEditHandBacks().empty());
+    expectHeldWithoutHolder(wire.poster, "Hire firm");
+    select(wire.poster);
+    EXPECT_EQ(inspector->state().blockerWho, "Hire firm");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, notAMember);
+
+    // Both members go by one name: the bare name picks neither.
+    for (const AuthSession* account : {&wire.bob, &wire.cara}) {
+        const auto renamed = wire.server.caller.call("PATCH", "/api/v1/account/profile",
+                                                     nlohmann::json{{"display_name", "Ann Rivera"}},
+                                                     account->tokens.accessToken);
+        ASSERT_EQ(renamed.status, 200) << renamed.text;
+    }
+    EXPECT_TRUE(runToEnd(servicesOf(bob).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+    wire.settle();
+    select(wire.brief);
+    inspector->setBlockerKind(BlockerKind::decision);
+    inspector->setBlockerWhat("Sign the contract");
+    inspector->setBlockerWho("Ann Rivera");
+    const std::string chooseOne = "Two members are named \u2068Ann Rivera\u2069: choose one";
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, chooseOne);
+    select(wire.poster);
+    expectHeldWithoutHolder(wire.brief, "Ann Rivera");
+    select(wire.brief);
+    EXPECT_EQ(inspector->state().blockerWho, "Ann Rivera");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, chooseOne);
+
+    // The next run of Bob's app on this laptop (opened from the same folder) shows both
+    // names again, each with its sentence.
+    inspector->leave();
+    inspector.reset();
+    port.reset();
+    bob.selection().keptInspectorDrafts().writeNow();
+    Device restarted = wire.open(wire.bob, wire.folder / "bob-laptop");
+    TaskInspectorWorkspaceStore again(TaskInspectorWorkspaceStore::storesOf(*restarted.store), wire.scheduler);
+    TaskInspectorController next(again.ports(), wire.queue, wire.scheduler);
+    for (const auto& [itemID, who, sentence] : {std::tuple{wire.poster, "Hire firm", notAMember},
+                                                std::tuple{wire.brief, "Ann Rivera", chooseOne}}) {
+        restarted->selection().selectItem(itemID);
+        wire.settle();
+        EXPECT_EQ(next.state().blockerWho, who);
+        EXPECT_EQ(next.state().blockerWhoRefusal, sentence);
+    }
+    next.leave();
 }
 
 }  // namespace member_blocker_owner_server_tests

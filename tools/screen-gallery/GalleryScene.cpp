@@ -109,9 +109,9 @@ Screen collectiveBoard() {
                              member(teammateUser, "mira@example.com", "Mira", "person.mira"));
 }
 
-Screen collectiveBoardOfNamesakes() {
+Screen collectiveBoardOfNamesakes(std::string teammateEmail) {
     return collectiveBoardOf(member(viewerUser, "ann@example.com", "Ann Rivera", "person.ann"),
-                             member(teammateUser, "bob.stone@example.com", "Ann Rivera", "person.bob"));
+                             member(teammateUser, std::move(teammateEmail), "Ann Rivera", "person.bob"));
 }
 
 }  // namespace dovede::gallery

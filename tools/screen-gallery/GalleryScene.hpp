@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -94,8 +95,8 @@ WorkspaceStore::Configuration sharedProjectConfiguration(const ProjectID& projec
 // some tasks, a teammate others, and the rest are there to take.
 Screen collectiveBoard();
 // The same board where the teammate has the viewer's name, "Ann Rivera": each is told
-// apart by her address wherever she is named.
-Screen collectiveBoardOfNamesakes();
+// apart by her address wherever she is named (the teammate's is `teammateEmail`).
+Screen collectiveBoardOfNamesakes(std::string teammateEmail = "bob.stone@example.com");
 
 // Ann's account on a server that signs her in again from her saved session at once and
 // takes every profile name she saves (the sign-in scenes' server).

@@ -13,6 +13,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/AccountDataFolder.hpp"
+#include "core/models/assumptions/Assumption.hpp"
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/people/Person.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
@@ -137,9 +138,51 @@ bool saveHeadsUpNamesakes(const QDir& folder) {
     return takePicture(folder, "headsup-told-apart", team.window());
 }
 
+// The viewer's namesake, told apart by a long address, raised an assumption that asks the
+// viewer and commented on it: selected, her name takes two lines in the thread, and the age
+// beside it stays whole.
+bool saveHeadsUpThreadOfNamesakes(const QDir& folder) {
+    const std::string address = "bob.stone@northwind-traders.example.com";
+    Screen team = collectiveBoardOfNamesakes(address);
+    auto snapshot = team.store().snapshot();
+    if (snapshot.workItems.empty()) return false;
+    const PersonID viewer("person.ann");
+    const PersonID namesake("person.bob");
+    snapshot.people.insert_or_assign(viewer, Person{viewer, "Ann Rivera", "", std::string("ann@example.com")});
+    snapshot.people.insert_or_assign(namesake, Person{namesake, "Ann Rivera", "", address});
+    Assumption raised;
+    raised.id = AssumptionID("assumption.namesake");
+    raised.title = "The venue holds the hall until Friday";
+    raised.createdBy = namesake;
+    raised.createdAt = pictureTime.addingSeconds(-3'600.0);
+    raised.linkedWorkItemIDs = {snapshot.workItems.begin()->first};
+    raised.affectedPersonIDs = {viewer};
+    raised.state = AssumptionState::operating();
+    snapshot.eventHistory.push_back(WorkspaceEvent::AssumptionCommented{
+        WorkspaceEventID("event.namesake.comment"), WorkspaceCommandID("command.namesake.comment"),
+        pictureTime.addingSeconds(-19 * 60.0), raised.id, ThreadEntryID("thread.namesake"), namesake,
+        "Called them this morning: they hold it until noon on Friday."});
+    const AssumptionID raisedID = raised.id;
+    snapshot.assumptions.insert_or_assign(raisedID, std::move(raised));
+    team.store().setSnapshot(std::move(snapshot));
+    team.store().selection().setSelectedNavigation(NavigationSection::headsUp);
+    team.rest();
+    auto* view = team.window().findChild<app::HeadsUpView*>();
+    if (view == nullptr) return false;
+    for (auto* card : view->cards()) {
+        const auto* ref = std::get_if<HeadsUpItem::Ref::Assumption>(&card->item().ref().value);
+        if (ref != nullptr && ref->id == raisedID) {
+            view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
+        }
+    }
+    team.rest();
+    return takePicture(folder, "headsup-told-apart-thread", team.window());
+}
+
 bool saveHeadsUp(const QDir& folder) {
     bool written = saveHeadsUpOver(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-");
     written = saveHeadsUpNamesakes(folder) && written;
+    written = saveHeadsUpThreadOfNamesakes(folder) && written;
     written = saveHeadsUpOver(folder, longReasons(), "headsup-long-") && written;
     return saveHeadsUpOver(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
 }

@@ -3,12 +3,19 @@
 
 #include "ScreenPictures.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPalette>
+#include <QScrollArea>
+
+#include <string>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
+#include "app/kit/BlockerKindMenu.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
@@ -33,6 +40,13 @@
 namespace dovede::gallery {
 
 namespace {
+
+// A text kept before its bound: 66,000 bytes of words on one line.
+std::string pageOfText() {
+    std::string text;
+    while (text.size() < 66'000) text += "Waiting on the vendor's signed contract and the lease review ";
+    return text;
+}
 
 // A shared project's sync while the workspace server is down: every write finds no
 // server, and nothing else is ever asked of it within a picture.
@@ -95,6 +109,13 @@ bool saveInspectorModes(const QDir& folder) {
         snapshot.workItems.at(blockedID), "Nora", true, snapshot.blockers.at(blockedID)));
     QApplication::processEvents();
     written = takePicture(folder, "inspector-read-only", sample.window()) && written;
+    // The same task blocked with a reason kept before its bound: its start, "Show whole reason".
+    Blocker kept = snapshot.blockers.at(blockedID);
+    kept.reason = pageOfText();
+    column->content()->showReadOnly(
+        ReadOnlyTaskInspectorPresentation::notYours(snapshot.workItems.at(blockedID), "Nora", true, kept));
+    QApplication::processEvents();
+    written = takePicture(folder, "inspector-read-only-long-reason", sample.window()) && written;
     column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(item, std::nullopt));
     column->setHeader("Selected task", "Follow this teammate task without changing their work.",
                       "Expand selected task");
@@ -131,6 +152,30 @@ bool saveHandBackBanner(const QDir& folder) {
     banner.adjustSize();
     QApplication::processEvents();
     return takePicture(folder, "inspector-hand-back-banner", banner);
+}
+
+// A hand-back kept before the bounds, its text a page long, above a short one: the notice
+// shows the text's start, "Show whole text" and "Copy your text".
+bool saveLongHandBackBanner(const QDir& folder) {
+    app::SharedEditHandBackBanner banner;
+    banner.setAutoFillBackground(true);
+    QPalette colours = banner.palette();
+    colours.setColor(QPalette::Window, app::Theme::canvas());
+    banner.setPalette(colours);
+    const std::string message = "Someone else changed this task while you were typing, so your change was not saved.";
+    banner.setNotices({SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{1, WorkItemID("work.pricing-research"), std::nullopt, pageOfText(),
+                                              std::nullopt, message},
+                           "Pricing research synthesis"),
+                       SharedEditHandBackPresentation::notice(
+                           SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
+                                              "Finance sign-off", message},
+                           std::nullopt)});
+    banner.setFixedWidth(880);
+    banner.show();
+    banner.adjustSize();
+    QApplication::processEvents();
+    return takePicture(folder, "inspector-hand-back-banner-long", banner);
 }
 
 // The blocker editor of a shared project's task, handed to a member the who field
@@ -223,13 +268,37 @@ bool saveCreateOffline(const QDir& folder) {
     return takePicture(folder, "inspector-create-offline", offline.window());
 }
 
+// A dependency of a shared task whose Who names nobody in the project: the field keeps the
+// name and says why under it, and the footer does not claim it was saved.
+bool saveBlockerWhoRefused(const QDir& folder) {
+    Screen board = collectiveBoard();
+    WorkspaceStore& store = board.store();
+    // The viewer holds every third task, the first among them.
+    store.selection().selectItem(store.snapshot().workItems.begin()->first);
+    board.settle();
+    auto* column = board.window().findChild<app::MainWorkspaceView*>()->inspector()->column();
+    app::TaskForm* form = column->content()->form();
+    app::BlockerEditorSection* blocker = form->blocker();
+    blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
+    board.settle();
+    Q_EMIT blocker->whatChanged("The venue contract, signed");
+    Q_EMIT blocker->whoChanged("Hire firm");
+    board.rest();
+    // Scrolled to the blocker, as the person typing there sees it.
+    if (auto* scroll = column->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(blocker->whoRow(), 0, 160);
+    board.rest();
+    return takePicture(folder, "inspector-blocker-who-refused", board.window());
+}
+
 }  // namespace
 
 bool saveInspector(const QDir& folder) {
     bool written = saveInspectorModes(folder);
     written = saveHandBackBanner(folder) && written;
+    written = saveLongHandBackBanner(folder) && written;
     written = saveBlockerEditor(folder) && written;
     written = saveBlockerEditorNotAMember(folder) && written;
+    written = saveBlockerWhoRefused(folder) && written;
     written = saveRefusedLeader(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;

@@ -8,7 +8,9 @@
 #include "app/shell/MainWindow.hpp"
 #include "core/projections/text/OpenFailurePresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/models/teams/InboundInvitation.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 
 namespace dovede::gallery {
 
@@ -17,6 +19,18 @@ namespace {
 bool saveSampleWindow(const QDir& folder) {
     Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
     bool written = takePicture(folder, "main-window-sample", sample.window());
+    // An invitation waiting for the account: Settings in the sidebar counts it.
+    SharedWorkspaceInvite invited;
+    invited.id = *UUID::parse("00000000-0000-0000-0000-000000000101");
+    invited.workspaceID = *UUID::parse("00000000-0000-0000-0000-000000000001");
+    invited.invitedEmail = "vee@example.com";
+    invited.status = "pending";
+    invited.expiresAt = pictureTime.addingSeconds(30 * 3600.0);
+    sample.store().sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {});
+    sample.rest();
+    written = takePicture(folder, "main-window-invitation-pending", sample.window()) && written;
+    sample.store().sharing().applySharedInboxForTesting({}, {});
+    sample.rest();
     sample.store().selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
     sample.rest();
     written = takePicture(folder, "main-window-focus-lists", sample.window()) && written;

@@ -26,7 +26,11 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/models/projects/WorkspaceTeardownPlan.hpp"
+#include "core/models/sync/SharedEditDraft.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 
@@ -195,6 +199,23 @@ void listMisleadingInvitation(WorkspaceStore& store) {
     store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {notice});
 }
 
+// What was typed into "Archive" and never sent, handed back once its workspace was
+// deleted: shown above the projects with the text to copy, then dismissed again.
+bool saveStrandedHandBack(const QDir& folder, Screen& screen, const ListedProjects& listed) {
+    WorkspaceStore& store = screen.store();
+    const ProjectID archive("shared." + listed.archive.projects[0].id.lowercaseString());
+    SharedEditDraft typed{WorkItemID("work.gallery.banners"), archive, SharedEditDraft::Text{}, std::nullopt, true};
+    typed.text->type("Order the banners", "Two metres wide, the blue ones, delivered by Friday.");
+    store.sharedBoard().setSharedEdits({{typed.itemID, typed}});
+    store.projects().applyTeardown(WorkspaceTeardownPlan::none());
+    screen.rest();
+    const bool written = takePicture(folder, "settings-projects-stranded-hand-back", screen.window());
+    const auto stranded = store.projects().strandedHandBacks();
+    for (const auto& notice : stranded) store.sharedBoard().dismissSharedEditHandBack(notice.handBackID);
+    screen.rest();
+    return written;
+}
+
 // The pane with an owner's and a member's project selected, its menu, the invitations,
 // the recently deleted, and the invite refusal.
 bool savePaneSelections(const QDir& folder, Screen& screen, app::ProjectsSettingsSection* pane,
@@ -233,6 +254,7 @@ bool savePaneSelections(const QDir& folder, Screen& screen, app::ProjectsSetting
     pane->select(ProjectsPaneSelection::recentlyDeleted());
     screen.rest();
     written = takePicture(folder, "settings-projects-recently-deleted", screen.window()) && written;
+    written = saveStrandedHandBack(folder, screen, listed) && written;
 
     pane->select(ProjectsPaneSelection::project(listed.roadmap.id));
     screen.rest();

@@ -570,9 +570,10 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     const bool leaving = ScenePhasePolicy::resignsActive(scenePhase_, *next) ||
                          reaction == ScenePhaseReaction::exportWorldModelEvents;
     scenePhase_ = next;
-    // The refresh outlives the window's reaction: the store's own scope runs it.
+    // The refresh outlives the window's reaction: the store's own scope runs it. A window
+    // restored again and again refreshes only as often as the poll's cadence says.
     if (reaction == ScenePhaseReaction::refreshSharedWorkspace) {
-        services_.store.tasks().start(services_.store.sync().refreshSharedWorkspaceStateWithRecovery());
+        services_.store.tasks().start(services_.store.sync().refreshSharedWorkspaceStateIfDue());
     }
     if (leaving) exportOnLeaving();
 }

@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <cstdint>
+
 #include "app/platform/ExternalOpener.hpp"
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/text/OpenFailurePresentation.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
@@ -101,7 +104,7 @@ ImportPaneStores imports(WorkspaceStore& store, std::shared_ptr<ExternalOpener> 
 }
 
 ProjectsPaneStores projects(WorkspaceStore& store) {
-    return {WorkspaceStoreNotifications(store),
+    ProjectsPaneStores stores{WorkspaceStoreNotifications(store),
             store.projects(),
             store.sharing(),
             store.teams(),
@@ -116,6 +119,11 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             [&store] { return store.projectionLocale(); },
             lastError(store),
             [&store](PresentedSheet sheet) { store.selection().presentSheet(std::move(sheet)); }};
+    stores.strandedHandBacks = [&store] { return store.projects().strandedHandBacks(); };
+    stores.dismissHandBack = [&store](std::int64_t handBackID) {
+        store.sharedBoard().dismissSharedEditHandBack(handBackID);
+    };
+    return stores;
 }
 
 TourStores tour(WorkspaceStore& store, bool reduceMotion) {

@@ -109,6 +109,8 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
                configuration.worldModelIngestionClientFactory);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
+    // The Settings badge counts the invitations the sharing store above keeps.
+    state.headsUp->readPendingInvitationsFrom(state.sharing->pendingInvitations());
     // Claims are counted against the listing and the accounts the sync store has seen
     // beyond it.
     state.access->readUnlistedMembersFrom(state.sync->unlistedWorkspaceMembers());

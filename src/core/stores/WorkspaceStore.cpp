@@ -10,6 +10,7 @@
 #include "core/stores/WorkspaceStoreKernelPort.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
@@ -174,6 +175,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     selection.sanitizeSelection();
     state.sharedBoard->makeSharedEditSession(state.ports->sharedEdit());
+    state.sync->pollWhenOwedWritesLand();
     startProjectionClock();
 }
 

@@ -1,6 +1,8 @@
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/WorkspaceStorePorts.hpp"
 
+#include <algorithm>
+
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/projections/teams/PersonNamePresentation.hpp"
 #include "core/support/text/Text.hpp"
@@ -88,6 +90,7 @@ Task<SharedRefreshOutcome> WorkspaceStorePorts::loadActiveSharedProjectInFull() 
     return store_.sync().loadActiveSharedProject(true);
 }
 void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { store_.setLastError(std::move(message)); }
+void WorkspaceStorePorts::clearLastErrorKeepingOwedWrites() { store_.setLastError(store_.sharedBoard().owedWriteSentence()); }
 
 // --- The shared-edit session
 
@@ -112,14 +115,26 @@ std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::
 std::optional<std::string> WorkspaceStorePorts::notAMemberHolderNamed(const WorkItemID& itemID,
                                                                       std::string_view who) const {
     // Asked on every staging of a blocker: most texts are ruled out before the names are made.
-    const std::string aside = " (" + std::string(PersonNamePresentation::notAMember) + ")";
-    if (!text::trimmedView(who).ends_with(aside)) return std::nullopt;
     const auto& snapshot = store_.snapshot();
     const auto blocker = snapshot.blockers.find(itemID);
     if (blocker == snapshot.blockers.end() || !blocker->second.ownerID) return std::nullopt;
+    const PersonID& holder = *blocker->second.ownerID;
+    const std::string aside = " (" + std::string(PersonNamePresentation::notAMember) + ")";
+    if (!text::trimmedView(who).ends_with(aside)) {
+        // A holder with no account whose name no member has is shown by her name alone:
+        // that text keeps her, never reads as a name nobody holds.
+        const auto person = snapshot.people.find(holder);
+        if (person == snapshot.people.end() || text::trimmedView(who) != person->second.name) return std::nullopt;
+        const auto members = store_.access().activeSharedMembers();
+        if (members.empty() || std::ranges::any_of(members, [&](const auto& member) { return member.personID == holder; })) {
+            return std::nullopt;
+        }
+        if (AssignedMemberResolution::resolveAssignedMemberPersonID(who, members)) return std::nullopt;
+        return person->second.name;
+    }
     const auto members = store_.access().activeSharedMembers();
     if (members.empty()) return std::nullopt;
-    return PersonNamePresentation::Names(snapshot.people, members).notAMemberNamed(*blocker->second.ownerID, who);
+    return PersonNamePresentation::Names(snapshot.people, members).notAMemberNamed(holder, who);
 }
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);

@@ -61,6 +61,7 @@ public:
     void switchProject(ProjectID projectID) override;
     Task<SharedRefreshOutcome> loadActiveSharedProjectInFull() override;
     void setLastError(std::optional<std::string> message) override;
+    void clearLastErrorKeepingOwedWrites() override;
 
     // --- The shared-edit session
     MainQueue& mainQueue() const override;

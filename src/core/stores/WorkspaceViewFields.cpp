@@ -60,7 +60,7 @@ WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMom
 
 WorkspaceStoreFieldSet meetings() { return with(taskSources(), {F::worldModelMomentumState}); }
 
-WorkspaceStoreFieldSet sidebar() { return with(taskSources(), {F::selectedNavigation}); }
+WorkspaceStoreFieldSet sidebar() { return with(taskSources(), {F::selectedNavigation, F::pendingInvitations}); }
 
 WorkspaceStoreFieldSet taskInspector() {
     // The inspector's task and every control around it: the kernel's fields, the claim

@@ -1,6 +1,7 @@
 #include "core/sync/SharedEditSession.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "core/sync/ports/SharedEditStoring.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/types/Overloaded.hpp"
@@ -169,7 +171,7 @@ std::optional<Write> SharedEditSession::sendSharedEditDraft() {
 
 std::optional<Write> SharedEditSession::sendOwedSharedEdits() {
     auto edits = combined(std::make_shared<std::vector<Write>>(sendOwed()));
-    sendOwedTypedWrites();
+    sendOwedTypedWrites(false);
     return edits;
 }
 
@@ -520,8 +522,14 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
         typedRetryDelay_ = typedRetryFirstDelay;
         if (removed > 0) rewriteKeptSharedEdits();
         if (wasShown) tellTypedTextChanged();
+        if (wasShown && owedWriteLanded_) owedWriteLanded_(owed.command);
+        // The server takes writes again: the rest of the project's owed writes follow.
+        if (owed.projectID == store_.activeProjectID()) sendOwedTypedWrites(true);
         return;
     }
+    // Settled already (its project's binding ended while it was on its way): its text was
+    // handed back then.
+    if (removed == 0) return;
     // A conflict or a refusal: what was typed goes back with the reason, until the person
     // takes it back or dismisses it, across quitting too.
     SharedEditHandBack handBack;
@@ -537,20 +545,36 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
     rewriteKeptSharedEdits();
 }
 
-void SharedEditSession::sendOwedTypedWrites() {
+void SharedEditSession::sendOwedTypedWrites(bool all) {
     if (!store_.isActiveProjectBound()) return;
     std::vector<OwedSharedWrite> due;
+    bool onItsWay = false;
     for (const auto& owed : owedWrites_) {
-        if (owed.projectID == store_.activeProjectID() && !typedInFlight_.contains(owed.command.id().rawValue)) {
+        if (owed.projectID != store_.activeProjectID()) continue;
+        if (typedInFlight_.contains(owed.command.id().rawValue)) {
+            onItsWay = true;
+        } else {
             due.push_back(owed);
         }
     }
+    // A round while the server puts writes off asks with one write, and none while one is
+    // on its way already: however many are owed, a busy server is asked once a round.
+    if (!all) {
+        if (onItsWay) return;
+        if (due.size() > 1) due.erase(due.begin() + 1, due.end());
+    }
+    // Every one is on its way before any is started: a write that lands at once sends the
+    // rest itself, and must not send again those this round is about to send.
+    std::vector<Write> writes;
+    writes.reserve(due.size());
+    for (const auto& owed : due) {
+        writes.push_back(newWrite());
+        typedInFlight_.insert_or_assign(owed.command.id().rawValue, writes.back());
+    }
     // In the order they were typed, each with its own command again.
-    for (auto& owed : due) {
-        Write write = newWrite();
-        typedInFlight_.insert_or_assign(owed.command.id().rawValue, write);
-        tasks_.start(typedWriteStep(std::move(owed)),
-                     [write](SharedWriteResult result) { write->give(std::move(result)); });
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        tasks_.start(typedWriteStep(std::move(due[index])),
+                     [write = writes[index]](SharedWriteResult result) { write->give(std::move(result)); });
     }
 }
 
@@ -558,7 +582,7 @@ void SharedEditSession::scheduleTypedRetry() {
     if (typedRetryTimer_.isPending()) return;
     const double delay = typedRetryDelay_;
     typedRetryDelay_ = std::min(typedRetryDelay_ * 2, typedRetryLongestDelay);
-    typedRetryTimer_ = store_.scheduler().schedule(delay, [this] { sendOwedTypedWrites(); });
+    typedRetryTimer_ = store_.scheduler().schedule(delay, [this] { sendOwedTypedWrites(false); });
 }
 
 // --- Drafts, hand-backs and the kept file
@@ -600,13 +624,22 @@ void SharedEditSession::restoreKeptSharedEdits() {
     keptRestored_ = true;
     const auto& paths = store_.runtimePaths();
     if (!paths) return;
-    const auto kept = KeptSharedEditsStore(paths->keptSharedEditsURL()).load();
-    if (!kept) return;
+    const KeptSharedEditsStore file(paths->keptSharedEditsURL());
+    const auto kept = file.load();
+    if (!kept) {
+        // A file that does not read is moved aside unchanged, and said, now rather than at
+        // the next write.
+        tellKeptFileNotice(file.clear().setAsideNotice);
+        return;
+    }
     std::unordered_set<ProjectID> known;
     for (const auto& project : store_.projects()) known.insert(project.id);
+    // Typing owed to a project this account no longer has is handed back below, not dropped.
+    std::unordered_set<ProjectID> gone;
     auto edits = store_.sharedEdits();
     for (const auto& record : kept->records) {
-        if (edits.contains(record.itemID) || !known.contains(record.projectID)) continue;
+        if (edits.contains(record.itemID)) continue;
+        if (!known.contains(record.projectID)) gone.insert(record.projectID);
         edits.emplace(record.itemID, record);
         keptItemIDs_.insert(record.itemID);
     }
@@ -615,7 +648,8 @@ void SharedEditSession::restoreKeptSharedEdits() {
         const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
             return other.command.id() == owed.command.id();
         });
-        if (!held && known.contains(owed.projectID)) {
+        if (!held) {
+            if (!known.contains(owed.projectID)) gone.insert(owed.projectID);
             owedWrites_.push_back(owed);
             deferredTyped_.insert(owed.command.id().rawValue);
         }
@@ -627,6 +661,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
         handBacks_.push_back(std::move(handBack));
     }
     if (!kept->handBacks.empty() || !kept->owedWrites.empty()) tellTypedTextChanged();
+    for (const auto& projectID : gone) (void)settleEndedBinding(projectID, std::string(StrandedSharedWrites::goneSentence));
     rewriteKeptSharedEdits();
 }
 
@@ -668,7 +703,7 @@ void SharedEditSession::rewriteKeptSharedEdits() {
         if (keptHandBackIDs_.contains(handBack.id)) handBacks.push_back(handBack);
     }
     if (drafts.empty() && handBacks.empty() && owedWrites_.empty()) {
-        (void)KeptSharedEditsStore(paths->keptSharedEditsURL()).clear();
+        tellKeptFileNotice(KeptSharedEditsStore(paths->keptSharedEditsURL()).clear().setAsideNotice);
         return;
     }
     saveKept(std::move(drafts), std::move(handBacks));
@@ -677,9 +712,14 @@ void SharedEditSession::rewriteKeptSharedEdits() {
 void SharedEditSession::saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks) {
     const auto& paths = store_.runtimePaths();
     if (!paths) return;
-    // A failure to save leaves memory as it is; nothing more can be done about it here.
-    (void)KeptSharedEditsStore(paths->keptSharedEditsURL())
-        .save(KeptSharedEdits::keeping(std::move(drafts), std::move(handBacks), owedWrites_));
+    // A failure to save leaves memory as it is, and the previous file.
+    const auto saved = KeptSharedEditsStore(paths->keptSharedEditsURL())
+                           .save(KeptSharedEdits::keeping(std::move(drafts), std::move(handBacks), owedWrites_));
+    if (saved) {
+        tellKeptFileNotice(saved->setAsideNotice);
+    } else if (saved.error().code == EFBIG) {
+        tellKeptFileNotice(std::string(keptFileTooLargeMessage));
+    }
 }
 
 // --- Leaving

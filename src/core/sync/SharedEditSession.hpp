@@ -57,6 +57,8 @@ public:
         "Someone else changed this task while you were typing, so your change was not saved.";
     static constexpr std::string_view projectClosedMessage =
         "An edit was not sent because its project is no longer open. Open that project to make it again.";
+    static constexpr std::string_view keptFileTooLargeMessage =
+        "Unsent shared edits are too many to keep on disk: they are kept in this window until they are sent.";
     // How long leaving waits for unsent edits, in seconds.
     static constexpr double leaveWaitLimit = 5;
 
@@ -106,6 +108,9 @@ public:
     // were typed in show as not saved yet. A write on its first way is not among them.
     // Each change of them is told as a change of the hand-backs.
     std::vector<WorkspaceCommand> deferredTypedWrites(const ProjectID& projectID) const;
+    // Runs when the server takes a typed write it had put off, after the write is no longer
+    // owed: the store's sync record may still say the server is out of reach.
+    void setOwedWriteLanded(std::function<void(const WorkspaceCommand&)> landed) { owedWriteLanded_ = std::move(landed); }
 
     // --- What the editor shows
 
@@ -131,6 +136,21 @@ public:
     // Keeps every draft (of every project) and hand-back in the account's file without
     // forgetting them: what quitting leaves for the next start.
     void keepSharedEdits();
+
+    // --- Projects whose binding ended
+    //
+    // Nothing owed to a project whose binding ended (its workspace deleted, the person left
+    // it or was removed) can be sent again: its owed typed writes and drafts become
+    // hand-backs refused with `reason`, kept like any other until dismissed. A write of the
+    // project still on its way settles nothing more when it ends. True when anything was
+    // settled.
+    bool settleEndedBinding(const ProjectID& projectID, const std::string& reason);
+    // The projects with typed writes or drafts owed, each once.
+    std::vector<ProjectID> projectsOwing() const;
+    // The typed write of a hand-back whose text went back to where it was typed: the
+    // hand-back keeps its other texts (a title, a summary, a blocker's what) for the person
+    // to copy, and goes once it holds none.
+    void takeTypedTextOfHandBack(std::int64_t handBackID);
 
     // --- Writes and leaving
 
@@ -202,8 +222,6 @@ private:
 
     Task<SharedWriteResult> typedWriteStep(OwedSharedWrite owed);
     void settleTypedWrite(const OwedSharedWrite& owed, const SharedWriteResult& result);
-    // Sends again every owed typed write of the active project not already on its way.
-    void sendOwedTypedWrites();
     void scheduleTypedRetry();
 
     Write send(const WorkItemID& itemID);
@@ -220,6 +238,12 @@ private:
     void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
     void addHandBack(SharedEditHandBack handBack);
     void tellTypedTextChanged();
+    // Says that a kept file that did not read whole was moved aside, or that the file could
+    // not be written: a hand-back with the sentence and no text, in every project.
+    void tellKeptFileNotice(const std::optional<std::string>& sentence);
+    // Sends the owed typed writes of the active project not on their way: only the first
+    // while the server puts writes off (`all` false), every one once a write landed.
+    void sendOwedTypedWrites(bool all);
 
     SharedEditStoring& store_;
     LastErrorStoring& errors_;
@@ -248,6 +272,7 @@ private:
     std::unordered_set<std::string> deferredTyped_;
     TimerHandle typedRetryTimer_;
     double typedRetryDelay_ = typedRetryFirstDelay;
+    std::function<void(const WorkspaceCommand&)> owedWriteLanded_;
 
     // Last, so that no task outlives the fields it uses.
     TaskScope tasks_;

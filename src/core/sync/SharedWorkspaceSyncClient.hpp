@@ -13,6 +13,7 @@
 #include "core/models/auth/AuthError.hpp"
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/sync/SharedRefreshOutcome.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/sync/SharedWriteError.hpp"
@@ -168,6 +169,10 @@ private:
     // that went stale (no error).
     using SessionAnswer = std::expected<std::optional<AuthSession>, std::optional<AuthError>>;
     Task<SessionAnswer> sessionLookup();
+    // The answer of a write that found no session: one that could not be renewed for want
+    // of a network is not sent now and may pass later; a signed-out or refused one is
+    // refused with the account's sentence.
+    SharedWriteResult withoutSession(const SessionAnswer& lookup);
 
     // Apply; `takenIn` as for `applySharedEvents`.
     Task<ApplyResult> applyTakingIn(std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
@@ -214,8 +219,10 @@ private:
     Task<void> catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
                                        std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken);
 
-    // Recovery
-    Task<SharedWriteResult> recoverSharedCommand(WorkspaceCommand command, SharedWorkspaceProjectBinding binding);
+    // Recovery. `basis`: what the command decides as the board showed it when it was sent
+    // (`StaleDecisionCheck`); a decision whose basis the catch-up changed goes back unsent.
+    Task<SharedWriteResult> recoverSharedCommand(WorkspaceCommand command, SharedWorkspaceProjectBinding binding,
+                                                 std::optional<DecisionBasis> basis);
     bool commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                         const SharedWorkspaceProjectBinding& binding) const;
     // Claims

@@ -1,16 +1,59 @@
 // A write the server refused for a stale base sequence: catch up, check the command
-// again, and send it exactly once more.
+// again, and send it exactly once more; a decision whose subject changed meanwhile goes
+// back to its maker instead.
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 
 namespace dovede {
 
+namespace {
+
+// Who made the change that overtook a decision: her shown name, and whether it was the
+// viewer herself (on another device), whose own change is no teammate's to be told of.
+struct Changer {
+    std::optional<std::string> name;
+    bool isViewer = false;
+};
+
+// A person as the screens name her: apart from another of her name, else by her record,
+// else by her membership.
+std::optional<std::string> shownName(const SharedSyncPorts& store, const PersonID& personID,
+                                     const std::vector<SharedWorkspaceMember>& members) {
+    const auto apart = store.access.toldApartPersonNames();
+    if (const auto found = apart.find(personID); found != apart.end()) return found->second;
+    const auto& people = store.board.snapshot().people;
+    if (const auto found = people.find(personID); found != people.end()) return found->second.name;
+    for (const auto& member : members) {
+        if (member.personID == personID) return member.displayName.value_or(member.email);
+    }
+    return std::nullopt;
+}
+
+Changer changerByPerson(const SharedSyncPorts& store, const PersonID& personID) {
+    const auto members = store.access.activeSharedMembers();
+    const auto viewer = store.access.activeSharedMemberForCurrentAccount();
+    return Changer{shownName(store, personID, members), viewer && viewer->personID == personID};
+}
+
+Changer changerByAccount(const SharedSyncPorts& store, const UUID& userID) {
+    if (store.account.activeAuthUserID() == userID) return Changer{std::nullopt, true};
+    for (const auto& member : store.access.activeSharedMembers()) {
+        if (member.userID == userID) return Changer{shownName(store, member.personID, {member}), false};
+    }
+    return Changer{};
+}
+
+}  // namespace
+
 Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(WorkspaceCommand command,
-                                                                        SharedWorkspaceProjectBinding binding) {
+                                                                        SharedWorkspaceProjectBinding binding,
+                                                                        std::optional<DecisionBasis> basis) {
     const SharedSyncPorts* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     const std::shared_ptr<SharedWorkspacesClienting> client = current->account.sharedAPIClient();
@@ -72,6 +115,28 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     current = store();
     const auto fresh = current->board.activeSharedProjectBinding();
     if (!fresh) co_return closedProject();
+    // A decision is sent again only on what its maker saw: one made before a teammate's
+    // change to the same assumption or blocker would be stored over it unseen.
+    if (const auto change = basis ? StaleDecisionCheck::changeSince(*basis, current->board.snapshot()) : std::nullopt) {
+        Changer changer;
+        if (change->actor) {
+            changer = changerByPerson(*current, *change->actor);
+        } else if (change->commandID) {
+            // A blocker's events name nobody: the server's envelope of the change names its account.
+            auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID,
+                                                      binding.lastServerSequence, binding.boardMode, accessToken);
+            if (!isCurrent(scope)) co_return closedProject();
+            current = store();
+            if (listed) {
+                for (const auto& envelope : *listed) {
+                    if (envelope.commandID == *change->commandID && envelope.actorUserID) {
+                        changer = changerByAccount(*current, *envelope.actorUserID);
+                    }
+                }
+            }
+        }
+        if (!changer.isViewer) co_return refuse(StaleDecisionCheck::overtakenSentence(*change, changer.name, command));
+    }
     if (!commandStillValidAfterRecovery(command, *fresh)) {
         // Someone else's change came first: a conflict, whatever the command.
         co_return refuse(std::string(command.getIf<WorkspaceCommand::ClaimWorkItem>() ? takenMessage : conflictMessage),

@@ -266,7 +266,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         }
     }
     current->files.garbageCollectLocalAttachmentBlobs(false);
-    current->errors.setLastError(std::nullopt);
+    current->errors.clearLastErrorKeepingOwedWrites();
     current->followUps.setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->account.clockNow()});
     recordRefreshSuccess();
     co_return endReload(SharedRefreshOutcome::refreshed());

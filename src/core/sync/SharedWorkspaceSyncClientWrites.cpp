@@ -1,10 +1,17 @@
 // The ordered write queue: one command at a time, each sent at the cursor the earlier
 // writes produced, each ending in one result.
+#include <optional>
+#include <string>
 #include <utility>
+#include <variant>
 
+#include "core/models/auth/AuthError.hpp"
+#include "core/models/sync/SharedWriteError.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SessionLookup.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 
 namespace dovede {
 
@@ -161,28 +168,28 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     if (!client) co_return refuse(std::string(networkMessage));
     const SharedWorkScope scope = SharedWorkScope::capture(*current, *binding);
 
-    const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
+    const SessionAnswer lookup = co_await sessionLookup();
     if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
     current = store();
-    if (!session) {
-        const auto& lastError = current->errors.lastError();
-        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
-                                                                              : std::string(networkMessage));
-    }
+    if (!lookup || !*lookup) co_return withoutSession(lookup);
+    const std::optional<AuthSession> session = **lookup;
     if (command.isNoOp(current->board.snapshot())) {
-        current->errors.setLastError(std::nullopt);
+        current->errors.clearLastErrorKeepingOwedWrites();
         co_return SharedWriteResult::landed();
     }
 
     WorkspaceCommand serverForm = command.sharedServerEquivalent();
     current->board.setSharedWorkspaceWorking(true);
     const std::int64_t base = binding->lastServerSequence;
+    // What a decision decides, as the board shows it now: the board it is sent on.
+    std::optional<DecisionBasis> basis = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
     auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
                                                 binding->boardMode, session->tokens.accessToken);
     if (!reply) {
         if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
         if (reply.error().isStaleSequence()) {
-            SharedWriteResult recovered = co_await recoverSharedCommand(std::move(serverForm), *binding);
+            SharedWriteResult recovered =
+                co_await recoverSharedCommand(std::move(serverForm), *binding, std::move(basis));
             co_return endWorking(std::move(recovered));
         }
         SharedWriteResult failed =
@@ -191,6 +198,30 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     }
     SharedWriteResult applied = co_await applyAcceptedReply(scope, std::move(reply->events), reply->latestSequence);
     co_return applied;
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::withoutSession(const SessionAnswer& lookup) {
+    const SharedSyncPorts* current = store();
+    if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    const std::optional<AuthError> failure = lookup ? std::nullopt : lookup.error();
+    // The session could not be renewed for want of a network: nothing was sent, and the
+    // write may pass once the network is back, as a write the server did not reach.
+    if (failure && std::holds_alternative<AuthError::Transport>(failure->value)) {
+        recordSharedFailure(SharedWriteError{*failure});
+        const auto& lastError = current->errors.lastError();
+        return SharedWriteResult::unreached(lastError && !lastError->empty() ? *lastError
+                                                                             : std::string(networkMessage));
+    }
+    if (!lookup && !failure) {
+        // A lookup gone stale says nothing of its own.
+        const auto& lastError = current->errors.lastError();
+        return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError : std::string(networkMessage));
+    }
+    // Signed out, or the session refused: the write cannot be sent as this person.
+    const std::string sentence =
+        failure ? sessionFailureMessage(*failure, networkMessage) : std::string(networkMessage);
+    current->errors.setLastError(sentence);
+    return SharedWriteResult::refused(sentence);
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error,
@@ -227,7 +258,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
         }
     }
     if (!isCurrent(scope)) co_return endWorking(closedProject());
-    store()->errors.setLastError(std::nullopt);
+    store()->errors.clearLastErrorKeepingOwedWrites();
     co_return endWorking(SharedWriteResult::landed());
 }
 

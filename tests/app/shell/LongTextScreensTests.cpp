@@ -1,9 +1,12 @@
 // A text of 250,000 bytes on one line (a blocker's reason, a meeting's title, an
-// assumption's title, a task's title, a project's name, a text file's line) on the screens
+// assumption's title, a task's title, a project's name, a text file's line, a hand-back's
+// text) on the screens
 // that show it: each
 // row or heading draws the start of the text, bounded and ending in an ellipsis, and the
 // whole text is one step away, exactly as written.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,11 +17,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "app/kit/text/WholeTextView.hpp"
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
@@ -32,6 +39,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -161,7 +169,10 @@ private Q_SLOTS:
         QCOMPARE(whole->text(), QString::fromStdString(title));
     }
 
-    void aTeammatesTaskShowsTheStartOfItsLongTextsAndTheWholeUnderEach() {
+    // A teammate's task selected: each label lays out the start of its text, nothing is
+    // laid out whole until "Show whole …" under it is pressed, which shows exactly what was
+    // written.
+    void aTeammatesTaskShowsTheStartOfItsLongTextsAndTheWholeOnePressAway() {
         const std::string text = longLine();
         WorkItem item;
         item.id = WorkItemID("work.long");
@@ -174,34 +185,80 @@ private Q_SLOTS:
         view.resize(340, 900);
         view.show();
         view.setContent(ReadOnlyTaskInspectorPresentation::notYours(item, std::string("Ann"), false, blocker));
+        QVERIFY2(view.findChildren<app::WholeTextView*>().isEmpty(), "a whole text is laid out before it is asked for");
 
         struct Field {
             const char* name;
             QLabel* label;
-            app::WholeTextView* whole;
-            std::string written;
+            const char* reveal;
+            const char* show;
         };
         const Field fields[] = {
-            {"the title", view.titleLabel(), view.wholeTitle(), text},
-            {"the summary", view.summaryLabel(), view.wholeSummary(), text},
-            {"the blocker", view.blockedLabel(), view.wholeBlocked(), "Blocked: " + text},
+            {"the title", view.titleLabel(), "readOnlyWholeTitleReveal", "Show whole title"},
+            {"the summary", view.summaryLabel(), "readOnlyWholeSummaryReveal", "Show whole summary"},
+            {"the blocker", view.blockedLabel(), "readOnlyWholeBlockedReveal", "Show whole reason"},
         };
         for (const auto& field : fields) {
             QVERIFY2(field.label->text().size() < 4'000, field.name);
             QVERIFY2(field.label->text().endsWith(ellipsis), field.name);
-            QVERIFY2(!field.whole->isHidden(), field.name);
-            QVERIFY2(field.whole->text() == QString::fromStdString(field.written), field.name);
+            auto* reveal = view.findChild<app::WholeTextReveal*>(field.reveal);
+            QVERIFY2(reveal != nullptr && reveal->isVisible(), field.name);
+            QVERIFY2(reveal->button()->text() == field.show, field.name);
+            reveal->button()->click();
+            QVERIFY2(reveal->view() != nullptr && reveal->view()->isVisible(), field.name);
+            QVERIFY2(reveal->view()->text() == QString::fromStdString(text), field.name);
         }
         verifyStartShown(view.titleLabel()->text(), text, "the read-only title");
+        verifyStartShown(view.blockedLabel()->text(), text, "the read-only blocker");
+        QVERIFY(view.blockedLabel()->text().startsWith(QStringLiteral("Blocked: Waiting on the vendor")));
 
-        // Short texts are the labels themselves, with no whole view beside them.
+        // Short texts are the labels themselves, with nothing under them.
         item.title = "Order the banner";
         item.summary = "Two metres wide";
         blocker.reason = "Waiting on the printer";
         view.setContent(ReadOnlyTaskInspectorPresentation::notYours(item, std::string("Ann"), false, blocker));
         QCOMPARE(view.titleLabel()->text(), QStringLiteral("Order the banner"));
+        QCOMPARE(view.summaryLabel()->text(), QStringLiteral("Two metres wide"));
         QCOMPARE(view.blockedLabel()->text(), QStringLiteral("Blocked: Waiting on the printer"));
-        QVERIFY(view.wholeTitle()->isHidden() && view.wholeSummary()->isHidden() && view.wholeBlocked()->isHidden());
+        QVERIFY(view.findChildren<app::WholeTextReveal*>().isEmpty());
+    }
+
+    // A hand-back kept before the bounds can hold a page: its notice lays out the start of
+    // the text, "Copy your text" copies the whole, and "Show whole text" lays the whole out
+    // only when pressed.
+    void aLongHandBackShowsItsStartAndKeepsTheWholeBehindItsButtons() {
+        const std::string text = longLine();
+        SharedEditHandBack back;
+        back.id = 7;
+        back.itemID = WorkItemID("work.long");
+        back.summary = text;
+        back.message = "The server did not take this edit.";
+        app::SharedEditHandBackBanner banner;
+        banner.resize(700, 600);
+        banner.show();
+        banner.setNotices({SharedEditHandBackPresentation::notice(back, std::string("Launch"))});
+        QCOMPARE(banner.noticeViews().size(), std::size_t(1));
+        auto* notice = banner.noticeViews().front();
+        verifyStartShown(notice->findChild<QLabel*>("handBackUserText")->text(), text, "the hand-back's text");
+        QVERIFY2(notice->findChildren<app::WholeTextView*>().isEmpty(), "the whole is laid out before it is asked for");
+
+        QGuiApplication::clipboard()->setText("something older");
+        QTest::mouseClick(notice->findChild<QPushButton*>("handBackCopyButton"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(text));
+
+        auto* reveal = notice->findChild<app::WholeTextReveal*>("handBackWholeTextReveal");
+        QVERIFY(reveal != nullptr && reveal->isVisible());
+        QCOMPARE(reveal->button()->text(), QStringLiteral("Show whole text"));
+        QTest::mouseClick(reveal->button(), Qt::LeftButton);
+        QVERIFY(reveal->view() != nullptr && reveal->view()->isVisible());
+        QCOMPARE(reveal->view()->text(), QString::fromStdString(text));
+
+        // The same notice given a short text shows it whole, with nothing under it.
+        back.summary = "Two metres wide";
+        banner.setNotices({SharedEditHandBackPresentation::notice(back, std::string("Launch"))});
+        QCOMPARE(banner.noticeViews(), std::vector<app::SharedEditHandBackNoticeView*>{notice});
+        QCOMPARE(notice->findChild<QLabel*>("handBackUserText")->text(), QStringLiteral("Two metres wide"));
+        QVERIFY(notice->findChildren<app::WholeTextReveal*>().isEmpty());
     }
 
     void aLongMeetingTitleShowsItsStartAndTheWholeOnePressAway() {

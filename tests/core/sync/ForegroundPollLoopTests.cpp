@@ -54,6 +54,54 @@ TEST_F(ForegroundPollLoopTest, LeavingTheActivePhaseEndsTheLoopAndReturningTicks
     EXPECT_EQ(started, 2);
 }
 
+// Minimised and restored twenty times in twenty seconds: no tick beyond the one the
+// cadence holds; a restore once the interval has passed ticks at once, and only once.
+TEST_F(ForegroundPollLoopTest, RestoresWithinTheIntervalTickNoSoonerThanTheCadence) {
+    loop.follow(ann);
+    ASSERT_EQ(started, 1);
+    for (int restore = 0; restore < 20; ++restore) {
+        scheduler.advance(0.5, queue);
+        loop.follow(std::nullopt);
+        scheduler.advance(0.5, queue);
+        loop.follow(ann);
+    }
+    EXPECT_EQ(started, 1) << "every restore came within 30 seconds of the last tick";
+    scheduler.advance(9.9, queue);
+    EXPECT_EQ(started, 1);
+    scheduler.advance(0.1, queue);
+    EXPECT_EQ(started, 2) << "the tick the cadence held, 30 seconds after the first";
+
+    loop.follow(std::nullopt);
+    scheduler.advance(45, queue);
+    loop.follow(ann);
+    EXPECT_EQ(started, 3) << "due: at once";
+    loop.follow(std::nullopt);
+    loop.follow(ann);
+    EXPECT_EQ(started, 3);
+    scheduler.advance(30, queue);
+    EXPECT_EQ(started, 4) << "and on at the interval";
+}
+
+// The interval counts from when a tick returned, or from when leaving the front cut it
+// short; another account's loop does not wait for it.
+TEST_F(ForegroundPollLoopTest, ATickCutShortCountsFromTheCutAndAnotherAccountDoesNotWait) {
+    tickSeconds = 5;
+    loop.follow(ann);
+    scheduler.advance(2, queue);
+    loop.follow(std::nullopt);
+    EXPECT_EQ(finished, 0);
+    scheduler.advance(29, queue);
+    loop.follow(ann);
+    EXPECT_EQ(started, 1) << "29 seconds after the cut";
+    scheduler.advance(1, queue);
+    EXPECT_EQ(started, 2);
+
+    scheduler.advance(5, queue);
+    loop.follow(std::nullopt);
+    loop.follow(bob);
+    EXPECT_EQ(started, 3);
+}
+
 TEST_F(ForegroundPollLoopTest, AnotherAccountCancelsTheRunningTickAndStartsAfresh) {
     tickSeconds = 5;
     loop.follow(ann);

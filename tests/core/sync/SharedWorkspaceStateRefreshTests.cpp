@@ -6,6 +6,7 @@
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -212,6 +213,36 @@ TEST(SharedWorkspaceStateRefresh, AFailingCompanyListingKeepsTheCompanyInvitatio
     EXPECT_EQ(h.store->sharing().pendingInvitations(),
               (std::vector<InboundInvitation>{InboundInvitation::project(invite(1, 10)),
                                               InboundInvitation::company(companyInvitation(1, 50))}));
+}
+
+// Settings' sidebar badge counts what the refresh last read of the pending invitations;
+// reading the badge, as every render of the sidebar does, asks the server nothing.
+TEST(SharedWorkspaceStateRefresh, TheSettingsBadgeCountsTheInvitationsTheRefreshReadAndAsksNothingItself) {
+    RefreshHarness h;
+    const auto badge = [&] { return h.store->headsUp().sidebarNotificationCount(NavigationSection::settings); };
+    int toldInvitations = 0;
+    auto subscription = h.store->subscribe([&](const WorkspaceStoreFieldSet& changed) {
+        if (changed.contains(WorkspaceStoreField::pendingInvitations)) ++toldInvitations;
+    });
+    EXPECT_EQ(badge(), std::nullopt);
+
+    h.client->pendingInviteListings.push_back(std::vector<SharedWorkspaceInvite>{invite(1, 300)});
+    EXPECT_EQ(h.run(), SharedRefreshOutcome::refreshed());
+    EXPECT_EQ(badge(), std::optional<std::int64_t>(1));
+    EXPECT_EQ(toldInvitations, 1) << "the sidebar hears of the new count";
+
+    const auto calls = h.client->calls.size();
+    for (int render = 0; render < 20; ++render) EXPECT_EQ(badge(), std::optional<std::int64_t>(1));
+    EXPECT_EQ(h.client->calls.size(), calls);
+
+    h.client->pendingInviteListings.push_back(std::vector<SharedWorkspaceInvite>{invite(1, 300), invite(2, 100)});
+    h.client->companyInvitationListings.push_back(std::vector<YondelCompanyInvitation>{companyInvitation(1, 100)});
+    h.run();
+    EXPECT_EQ(badge(), std::optional<std::int64_t>(3)) << "project and company invitations alike";
+
+    // Accepted elsewhere: the next refresh lists none, and the badge goes.
+    h.run();
+    EXPECT_EQ(badge(), std::nullopt);
 }
 
 TEST(SharedWorkspaceStateRefresh, BindingsFollowTheListingAsWorkspacesComeChangeAndGo) {

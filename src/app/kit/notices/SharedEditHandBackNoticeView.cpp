@@ -12,9 +12,13 @@
 
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/models/shell/DovedeColor.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
+#include "core/support/text/SharedText.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::app {
 
@@ -36,7 +40,8 @@ QPushButton* smallButton(const char* title, const char* objectName, QWidget* par
 SharedEditHandBackNoticeView::SharedEditHandBackNoticeView(const SharedEditHandBackNotice& notice, QWidget* parent)
     : QWidget(parent) {
     setObjectName("sharedEditHandBackNotice");
-    auto* column = new QVBoxLayout(this);
+    column_ = new QVBoxLayout(this);
+    auto* column = column_;
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(6);
 
@@ -69,9 +74,20 @@ SharedEditHandBackNoticeView::SharedEditHandBackNoticeView(const SharedEditHandB
 }
 
 void SharedEditHandBackNoticeView::setNotice(const SharedEditHandBackNotice& notice) {
+    const bool textChanged = notice.userText != notice_.userText;
     notice_ = notice;
     headline_->setText(QString::fromStdString(notice.headline));
-    userText_->setText(QString::fromStdString(notice.userText));
+    if (textChanged) {
+        // The label is handed the start of the text, laid out in a frame however long the
+        // text is; the whole is one press away, laid out only then.
+        userText_->setText(shownLabelText(notice.userText));
+        delete wholeText_;
+        wholeText_ = WholeTextReveal::whenElided(SharedText(std::string_view(notice.userText)), ShownText::rowLength,
+                                                 {QStringLiteral("Show whole text"), QStringLiteral("Hide whole text"),
+                                                  QStringLiteral("handBackWholeText"), QStringLiteral("Whole text")},
+                                                 this);
+        if (wholeText_ != nullptr) column_->insertWidget(column_->indexOf(userText_) + 1, wholeText_);
+    }
     userText_->setVisible(notice.showsUserText());
     copy_->setVisible(notice.showsUserText());
     setAccessibleName(headline_->text());

@@ -10,6 +10,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/WholeTextView.hpp"
 #include "app/platform/Symbols.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::app {
 
@@ -19,11 +20,19 @@ WholeTextReveal::WholeTextReveal(SharedText text, Labels labels, QWidget* parent
       labels_(std::move(labels)),
       column_(new QVBoxLayout(this)),
       button_(new QPushButton(labels_.show, this)) {
+    setObjectName(labels_.viewName + QStringLiteral("Reveal"));
+    button_->setObjectName(labels_.viewName + QStringLiteral("Button"));
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(6);
     InspectorButtons::dressAccentLink(button_, "chevron.right");
     column_->addWidget(button_, 0, Qt::AlignLeft);
     connect(button_, &QPushButton::clicked, this, &WholeTextReveal::toggle);
+}
+
+WholeTextReveal* WholeTextReveal::whenElided(SharedText text, std::size_t shownCharacters, Labels labels,
+                                             QWidget* parent) {
+    if (!ShownText::isElided(text.view(), shownCharacters)) return nullptr;
+    return new WholeTextReveal(std::move(text), std::move(labels), parent);
 }
 
 void WholeTextReveal::toggle() {

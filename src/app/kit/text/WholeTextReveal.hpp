@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
+
 #include "core/support/text/SharedText.hpp"
 
 class QPushButton;
@@ -29,7 +31,13 @@ public:
         QString viewAccessibleName;
     };
 
+    // Named after the view: the reveal `viewName` + "Reveal", its button `viewName` + "Button".
     WholeTextReveal(SharedText text, Labels labels, QWidget* parent = nullptr);
+
+    // A reveal of `text` when a label showing `shownCharacters` of it shows only its start
+    // (ShownText::isElided); none when the label shows it whole.
+    static WholeTextReveal* whenElided(SharedText text, std::size_t shownCharacters, Labels labels,
+                                       QWidget* parent = nullptr);
 
     QPushButton* button() const { return button_; }
     // The whole text's view once the button was pressed; none before.

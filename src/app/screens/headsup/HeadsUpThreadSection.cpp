@@ -51,7 +51,10 @@ QWidget* entryRow(const AssumptionThreadEntryProjection& entry, Instant now, QWi
         auto* age = KitLabels::make(QString::fromStdString(relativeAge(entry.occurredAt, now)),
                                     Theme::font(11.5), Theme::inkMeta(), row);
         age->setObjectName("headsUpThreadAge");
-        line->addWidget(age);
+        // The age is a few characters and is read whole: a told-apart name long enough to
+        // wrap takes its second line rather than the age's room.
+        age->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(age, 0, Qt::AlignTop);
         line->addStretch(1);
     }
     column->addLayout(line);

@@ -10,7 +10,6 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/WholeTextReveal.hpp"
-#include "core/support/text/ShownText.hpp"
 
 namespace dovede::app::InspectorPrimitives {
 
@@ -58,13 +57,11 @@ QLabel* paragraph(const QString& text, double points, const QColor& color, QWidg
 
 void addWholeTextWhenElided(QVBoxLayout* layout, SharedText text, const QString& title, const QString& name,
                             QWidget* parent, std::size_t shownCharacters) {
-    if (!ShownText::isElided(text.view(), shownCharacters)) return;
     const QString words = title.toLower();
-    auto* reveal = new WholeTextReveal(
-        std::move(text), {QStringLiteral("Show ") + words, QStringLiteral("Hide ") + words, name, title}, parent);
-    reveal->setObjectName(name + QStringLiteral("Reveal"));
-    reveal->button()->setObjectName(name + QStringLiteral("Button"));
-    layout->addWidget(reveal);
+    auto* reveal = WholeTextReveal::whenElided(std::move(text), shownCharacters,
+                                               {QStringLiteral("Show ") + words, QStringLiteral("Hide ") + words, name, title},
+                                               parent);
+    if (reveal != nullptr) layout->addWidget(reveal);
 }
 
 }  // namespace dovede::app::InspectorPrimitives

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
+#include "core/models/sync/SharedEditHandBackNotice.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/identity/ProjectID.hpp"
@@ -57,6 +59,10 @@ struct ProjectsPaneStores {
     // Shows a project's connections (its server project id) on the Connections tab; set
     // by the settings section that holds the pane, none elsewhere.
     std::function<void(const UUID& projectID)> manageConnections = {};
+    // What was typed into shared projects that can no longer be opened and was handed back
+    // (no project's banner shows it), one notice each, and dismissing one; none elsewhere.
+    std::function<std::vector<SharedEditHandBackNotice>()> strandedHandBacks = {};
+    std::function<void(std::int64_t handBackID)> dismissHandBack = {};
 
     // What the section's lists show: the workspaces, invitations and notifications, the
     // working flag and last error, the clock and locale, the bindings, the open project and
@@ -66,7 +72,7 @@ struct ProjectsPaneStores {
         return {F::sharedWorkspaces,      F::pendingInvitations, F::sharedNotifications,  F::isSharedWorkspaceWorking,
                 F::lastError,             F::projectionNow,      F::projectionLocale,     F::sharedProjectBindings,
                 F::activeProjectID,       F::projects,           F::teamsState,           F::agentReportingStates,
-                F::agentConnections,      F::snapshot,           F::loadedAccountEmail};
+                F::agentConnections,      F::snapshot,           F::loadedAccountEmail, F::sharedEditHandBacks};
     }
     // The create sheet's: the working flag and the teams that may own the project.
     static WorkspaceStoreFieldSet createSheetFields() {

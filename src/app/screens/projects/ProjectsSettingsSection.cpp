@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/kit/SettingsForm.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
@@ -27,6 +28,7 @@
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
 #include "core/projections/projects/ProjectsPanePresentation.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
+#include "core/projections/sync/StrandedHandBackPresentation.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -91,6 +93,23 @@ ProjectsSettingsSection::ProjectsSettingsSection(const ProjectsPaneStores& store
     noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
     noticeBox_->hide();
     column->addWidget(noticeBox_);
+
+    // No project's banner shows these: the project they were typed in cannot be opened.
+    stranded_ = new QWidget(this);
+    stranded_->setObjectName("strandedHandBacks");
+    auto* strandedColumn = new QVBoxLayout(stranded_);
+    strandedColumn->setContentsMargins(0, 0, 0, 0);
+    strandedColumn->setSpacing(8);
+    strandedColumn->addWidget(KitLabels::make(StrandedHandBackPresentation::title, Theme::font(13, QFont::DemiBold),
+                                              Theme::ink(), stranded_));
+    strandedBanner_ = new SharedEditHandBackBanner(stranded_);
+    strandedBanner_->setObjectName("strandedHandBackBanner");
+    connect(strandedBanner_, &SharedEditHandBackBanner::dismissRequested, this, [this](qint64 handBackID) {
+        if (stores_.dismissHandBack) stores_.dismissHandBack(handBackID);
+    });
+    strandedColumn->addWidget(strandedBanner_);
+    stranded_->hide();
+    column->addWidget(stranded_);
 
     auto* box = new SettingsBox(this);
     auto* boxRow = new QHBoxLayout(box);
@@ -249,6 +268,9 @@ void ProjectsSettingsSection::refresh() {
     if (auto* create = detail_ ? detail_->findChild<QPushButton*>("emptyNewProject") : nullptr) {
         create->setEnabled(!stores_.isWorking());
     }
+    strandedBanner_->setNotices(stores_.strandedHandBacks ? stores_.strandedHandBacks()
+                                                          : std::vector<SharedEditHandBackNotice>{});
+    stranded_->setVisible(!strandedBanner_->noticeViews().empty());
     const auto sentence = stores_.lastError.read();
     error_->setText(sentence ? toQString(*sentence) : QString());
     error_->setVisible(sentence.has_value());

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class InvitationsPane;
+class SharedEditHandBackBanner;
 class ProjectDetailPane;
 class ProjectsListRow;
 class RecentlyDeletedPane;
@@ -29,7 +30,8 @@ class RecentlyDeletedPane;
 // The Projects tab of Settings: the shared projects grouped by owner in a sidebar, with the
 // invitations above them and the recently deleted below; the chosen entry's detail beside
 // it; the "…" menu of the selected project's lifecycle actions; the notice after a move;
-// and the store's last error under the box. Rows are kept by entry and updated in place.
+// what was typed into projects that can no longer be opened, handed back; and the store's
+// last error under the box. Rows are kept by entry and updated in place.
 // The lifecycle and create sheets open through the shell's sheet table, over the window.
 class ProjectsSettingsSection : public QWidget {
     Q_OBJECT
@@ -51,6 +53,9 @@ public:
     QWidget* detail() const { return detail_; }
     QLabel* errorLine() const { return error_; }
     QLabel* noticeLine() const { return notice_; }
+    // What was typed into projects that can no longer be opened, handed back: shown above
+    // the projects while there is any.
+    SharedEditHandBackBanner* strandedHandBacks() const { return strandedBanner_; }
 
     void select(const ProjectsPaneSelection& entry);
     // Opens the lifecycle sheet of the kind for the project, a new one for every ask.
@@ -94,6 +99,8 @@ private:
 
     QWidget* noticeBox_;
     QLabel* notice_;
+    QWidget* stranded_;
+    SharedEditHandBackBanner* strandedBanner_;
     QWidget* sidebar_;
     QVBoxLayout* entries_;
     QLabel* noProjects_;

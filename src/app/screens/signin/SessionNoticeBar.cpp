@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/kit/keys/ReturnPress.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
@@ -26,6 +27,8 @@ SessionNoticeBar::SessionNoticeBar(QWidget* parent) : QWidget(parent) {
     dismiss_->setFont(Theme::font(12));
     row->addWidget(dismiss_, 0, Qt::AlignVCenter);
     connect(dismiss_, &QPushButton::clicked, this, &SessionNoticeBar::dismissRequested);
+    // The bar stands above the signed-out card and the workspace alike, outside both.
+    ReturnPress::pressOnReturn(this);
 }
 
 void SessionNoticeBar::setText(const QString& text) { label_->setText(text); }

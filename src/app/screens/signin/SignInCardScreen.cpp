@@ -14,6 +14,7 @@
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/keys/ReturnPress.hpp"
 
 namespace dovede::app {
 
@@ -56,6 +57,10 @@ SignInCardScreen::SignInCardScreen(QWidget* parent) : QWidget(parent), card_(new
     rows_ = new QVBoxLayout;
     rows_->setSpacing(18);
     column->addLayout(rows_);
+    // The card stands outside the workspace, whose buttons already take Return: its own
+    // (the ringed switch under the fields among them) take it as Space, while Return in a
+    // field stays each screen's to answer.
+    ReturnPress::pressOnReturn(this);
 }
 
 QLabel* SignInCardScreen::errorLabel(QWidget* parent) {

@@ -21,6 +21,7 @@
 #include "core/projections/vizaduze/MeetingsPresentation.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/support/text/ShownText.hpp"
 #include "core/support/time/ZonedCalendar.hpp"
 
 namespace dovede::app {
@@ -63,16 +64,12 @@ MeetingFactualCard::MeetingFactualCard(const MeetingFactualRow& meeting, const Q
     auto* title = VizaduzeParts::text(shownLabelText(meeting.title.view()), titleFont, Theme::ink(), 0, this);
     title->setObjectName("meetingTitle");
     column->addWidget(title);
-    if (ShownText::isElided(meeting.title.view())) {
-        // The card shares the title with its row until the whole is asked for.
-        wholeTitle_ = new WholeTextReveal(meeting.title,
-                                          {QStringLiteral("Show whole title"), QStringLiteral("Hide whole title"),
-                                           QStringLiteral("meetingWholeTitle"), QStringLiteral("Whole title")},
-                                          this);
-        wholeTitle_->setObjectName("meetingWholeTitleReveal");
-        wholeTitle_->button()->setObjectName("meetingWholeTitleButton");
-        column->addWidget(wholeTitle_);
-    }
+    // The card shares the title with its row until the whole is asked for.
+    wholeTitle_ = WholeTextReveal::whenElided(meeting.title, ShownText::rowLength,
+                                              {QStringLiteral("Show whole title"), QStringLiteral("Hide whole title"),
+                                               QStringLiteral("meetingWholeTitle"), QStringLiteral("Whole title")},
+                                              this);
+    if (wholeTitle_ != nullptr) column->addWidget(wholeTitle_);
     auto* facts = new QHBoxLayout();
     facts->setSpacing(8);
     auto* start = fact("clock", startLabel, this);

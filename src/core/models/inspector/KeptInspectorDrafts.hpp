@@ -17,8 +17,9 @@ namespace dovede {
 
 // What a person typed into the task inspector and could not be saved when the inspector
 // went (another section, another project, a rebuilt screen), kept beside the store for
-// the next inspector that shows the same project: the assumption rows of each task, and
-// the composer of a task not created yet. Held in memory for the signed-in account.
+// the next inspector that shows the same project: the assumption rows of each task, the
+// composer of a task not created yet, and the blocker Who a shared project could not take.
+// Held in memory for the signed-in account.
 struct KeptInspectorDrafts {
     // The new-task composer as the person left it.
     struct Composer {
@@ -37,6 +38,9 @@ struct KeptInspectorDrafts {
     // Rows by the project and task they were typed for.
     std::map<std::pair<ProjectID, WorkItemID>, std::vector<DraftAssumption>> assumptionRows;
     std::map<ProjectID, Composer> composers;
+    // A blocker's Who as typed, by project and task, while it names no one member of the
+    // shared project: nothing was stored under it, and the field shows it again.
+    std::map<std::pair<ProjectID, WorkItemID>, std::string> refusedBlockerWhos;
 
     friend bool operator==(const KeptInspectorDrafts&, const KeptInspectorDrafts&) = default;
 };

@@ -37,6 +37,9 @@ struct TaskInspectorState {
     std::optional<BlockerKind> blockerKind;
     std::string blockerWho;
     std::string blockerWhat;
+    // Why a shared project's blocker cannot take the Who as typed (a name no member has, a
+    // name two members share): said under the field, which keeps the name; none otherwise.
+    std::optional<std::string> blockerWhoRefusal;
 
     // Assumption rows typed but not saved yet, in display order; never empty.
     std::vector<DraftAssumption> draftAssumptions;
@@ -64,7 +67,7 @@ struct TaskInspectorState {
     std::size_t hashValue() const {
         return Hasher{}
             .combineAll(mode, shownItemID, emptyState, title, summary, createLane, blockerKind, blockerWho,
-                        blockerWhat, draftAssumptions, draftAssumptionItemID, notifyingDraftID, draftAttachments)
+                        blockerWhat, blockerWhoRefusal, draftAssumptions, draftAssumptionItemID, notifyingDraftID, draftAttachments)
             .combineAll(isSyncing, isSubmittingCreate, createError, showingExpandedTaskEditor, focusedTitleField,
                         focusReleaseCount, attachmentPreview)
             .finalize();

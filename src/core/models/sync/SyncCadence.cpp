@@ -9,4 +9,9 @@ bool shouldDeltaPoll(bool isForegroundActive, bool hasActiveSharedProject, const
     return now.secondsSince(*lastDeltaPollAt) >= foregroundDeltaPollInterval;
 }
 
+bool shouldRefreshOnReturn(const std::optional<Instant>& lastRefreshStartedAt, Instant now) {
+    if (!lastRefreshStartedAt) return true;
+    return now.secondsSince(*lastRefreshStartedAt) >= notificationPollInterval;
+}
+
 }  // namespace dovede::SyncCadence

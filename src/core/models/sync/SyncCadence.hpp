@@ -19,6 +19,10 @@ inline constexpr double notificationPollInterval = 30;
 // itself counts as due).
 bool shouldDeltaPoll(bool isForegroundActive, bool hasActiveSharedProject, const std::optional<Instant>& lastDeltaPollAt,
                      Instant now);
+// Whether the full refresh the window's return to the front runs is due: at once when none
+// began yet, else once a foreground poll's period has passed since the last one began (the
+// period itself counts as due). A window restored again and again within it asks nothing.
+bool shouldRefreshOnReturn(const std::optional<Instant>& lastRefreshStartedAt, Instant now);
 
 }  // namespace SyncCadence
 

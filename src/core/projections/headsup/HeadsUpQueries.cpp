@@ -74,7 +74,8 @@ std::vector<BlockerInboxItem> blockersAwaitingMe(const WorkspaceSnapshot& snapsh
 
 std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section, const WorkspaceSnapshot& snapshot,
                                                      const std::optional<PersonID>& viewer,
-                                                     const std::unordered_set<WorkItemID>& personalItemIDs) {
+                                                     const std::unordered_set<WorkItemID>& personalItemIDs,
+                                                     std::size_t pendingInvitationCount) {
     std::int64_t count = 0;
     switch (section) {
         case NavigationSection::work: {
@@ -88,12 +89,12 @@ std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section, 
             }
             break;
         }
-        // The heads-up, momentum and invitation counts come with the features that own
-        // those lists.
+        // The invitations are the account's, not a person's: no viewer is needed.
+        case NavigationSection::settings: count = static_cast<std::int64_t>(pendingInvitationCount); break;
+        // The heads-up and momentum counts come with the features that own those lists.
         case NavigationSection::headsUp:
         case NavigationSection::meetings:
-        case NavigationSection::momentum:
-        case NavigationSection::settings: return std::nullopt;
+        case NavigationSection::momentum: return std::nullopt;
     }
     if (count == 0) return std::nullopt;
     return count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@
 #include "core/support/time/Instant.hpp"
 
 // What waits on the viewer: the heads-up inbox, the decisions of the last two weeks, the
-// assumptions that tag the viewer, the blockers the viewer owns and the sidebar's badge,
+// assumptions that tag the viewer, the blockers the viewer owns and the sidebar's badges,
 // read from the snapshot for one viewer at one moment. Without a viewer's person each
 // answer is empty (the metrics all zeros, the badge none).
 namespace dovede::HeadsUpQueries {
@@ -61,10 +62,12 @@ HeadsUpRows rows(const WorkspaceSnapshot& snapshot, const ReplyViewer& viewer, I
 std::vector<BlockerInboxItem> blockersAwaitingMe(const WorkspaceSnapshot& snapshot,
                                                  const std::optional<PersonID>& viewer);
 // The badge of a sidebar section: for the work section, the open tasks of the viewer's
-// own list (`personalItemIDs`) that name the viewer; none when there are none, and none for
-// the sections whose counts belong to other lists.
+// own list (`personalItemIDs`) that name the viewer; for Settings, the invitations waiting
+// for the account (`pendingInvitationCount`), with or without a viewer; none when there are
+// none, and none for the sections whose counts belong to other lists.
 std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section, const WorkspaceSnapshot& snapshot,
                                                      const std::optional<PersonID>& viewer,
-                                                     const std::unordered_set<WorkItemID>& personalItemIDs);
+                                                     const std::unordered_set<WorkItemID>& personalItemIDs,
+                                                     std::size_t pendingInvitationCount);
 
 }  // namespace dovede::HeadsUpQueries

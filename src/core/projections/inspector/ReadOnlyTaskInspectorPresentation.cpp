@@ -1,6 +1,7 @@
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownText.hpp"
 
 namespace dovede::ReadOnlyTaskInspectorPresentation {
 
@@ -20,13 +21,15 @@ ReadOnlyTaskInspectorContent notYours(const WorkItem& item, const std::optional<
         ownerName && !ownerName->empty() && !heldByNobody ? IsolatedText::bounded(*ownerName) + ownersTask : readOnly;
     content.title = item.title;
     content.summary = item.summary;
-    // An empty reason still says the task is blocked.
-    if (blocker) content.blockedLine = "Blocked: " + blocker->reason;
+    // An empty reason still says the task is blocked. The reason is shared, never copied.
+    if (blocker) content.blockedReason = blocker->reason;
     content.note = isAvailable.value_or(false)
                        ? "Only this task's owner can change it. Take the task to make it yours."
                        : "Only this task's owner can change it.";
     return content;
 }
+
+std::string blockedLine(std::string_view reason) { return "Blocked: " + ShownText::elided(reason); }
 
 ReadOnlyTaskInspectorContent contextOnly(const WorkItem& item, const std::optional<std::string>& ownerName) {
     ReadOnlyTaskInspectorContent content;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/inspector/ReadOnlyTaskInspectorContent.hpp"
@@ -13,6 +14,10 @@ namespace dovede::ReadOnlyTaskInspectorPresentation {
 
 inline constexpr const char* chipSymbol = "eye";
 inline constexpr const char* removeFromBoardTitle = "Remove from my board";
+
+// The blocker's line: "Blocked: " and the start of the reason a row shows (ShownText), so
+// that a reason kept before its bound is laid out no longer than a sentence.
+std::string blockedLine(std::string_view reason);
 
 // A task whose owner is somebody else (or nobody): `ownerName` is the owner's trimmed
 // member name, none when there is no owner or no usable name; `isAvailable` whether the

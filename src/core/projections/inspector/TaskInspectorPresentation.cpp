@@ -48,8 +48,9 @@ std::string expandedSheetTitle(TaskInspectorMode mode) {
     return mode == TaskInspectorMode::create ? "Create task" : "Selected task";
 }
 
-std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent) {
+std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent, bool isWhoRefused) {
     if (mode == TaskInspectorMode::create) return "New tasks append events and appear on the board.";
+    if (isWhoRefused) return "The Who is not saved until it names one member.";
     if (isSharedEditUnsent) return "Not shared yet — sends when you pause or click away.";
     return "Changes autosave as you type.";
 }

@@ -24,7 +24,9 @@ std::string headerDetail(TaskInspectorMode mode, const std::optional<TaskInspect
 std::string expandTooltip(TaskInspectorMode mode);
 // The expanded sheet's title.
 std::string expandedSheetTitle(TaskInspectorMode mode);
-// The form's footer note: the composer's, the shared edit not yet sent, or the autosave.
-std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent);
+// The form's footer note: the composer's, a blocker Who not saved (`isWhoRefused`: it
+// names no one member of the shared project), the shared edit not yet sent, or the
+// autosave. The autosave is never claimed for a name that went nowhere.
+std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent, bool isWhoRefused = false);
 
 }  // namespace dovede::TaskInspectorPresentation

@@ -87,6 +87,18 @@ Json Codec<KeptInspectorDrafts>::encode(const KeptInspectorDrafts& value) {
         composers.push_back(std::move(entry));
     }
     out["composers"] = std::move(composers);
+    // Left out when there is none, so that a file without one reads as before.
+    if (!value.refusedBlockerWhos.empty()) {
+        Json whos = Json::array();
+        for (const auto& [key, who] : value.refusedBlockerWhos) {
+            Json entry = Json::object();
+            write(entry, "projectID", key.first);
+            write(entry, "itemID", key.second);
+            write(entry, "who", who);
+            whos.push_back(std::move(entry));
+        }
+        out["refusedBlockerWhos"] = std::move(whos);
+    }
     return out;
 }
 
@@ -117,6 +129,12 @@ KeptInspectorDrafts Codec<KeptInspectorDrafts>::decode(const Json& json) {
         composer.blockerWhat = readRequired<std::string>(entry, "blockerWhat");
         composer.draftAssumptions = decodeRows(entry, "draftAssumptions");
         drafts.composers.insert_or_assign(std::move(projectID), std::move(composer));
+    });
+    readEach(json, "refusedBlockerWhos", [&](const Json& entry) {
+        auto projectID = readRequired<ProjectID>(entry, "projectID");
+        auto itemID = readRequired<WorkItemID>(entry, "itemID");
+        drafts.refusedBlockerWhos.insert_or_assign({std::move(projectID), std::move(itemID)},
+                                                   readRequired<std::string>(entry, "who"));
     });
     return drafts;
 }

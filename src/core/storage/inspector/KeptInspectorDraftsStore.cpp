@@ -84,6 +84,7 @@ void cutToEditorBounds(json::Json& document) {
         cutRows(composer, "draftAssumptions");
     });
     forEachElement(document, "assumptionRows", [](json::Json& task) { cutRows(task, "rows"); });
+    forEachElement(document, "refusedBlockerWhos", [](json::Json& entry) { cut(entry, "who", shortTextBound); });
 }
 
 Reading read(const std::filesystem::path& url) {
@@ -102,7 +103,8 @@ Reading read(const std::filesystem::path& url) {
     // Every entry written is one of the maps' keys, so a file that reads whole gives back
     // as many as it lists.
     const bool whole = arraySize(*parsed, "assumptionRows") == drafts->assumptionRows.size() &&
-                       arraySize(*parsed, "composers") == drafts->composers.size();
+                       arraySize(*parsed, "composers") == drafts->composers.size() &&
+                       arraySize(*parsed, "refusedBlockerWhos") == drafts->refusedBlockerWhos.size();
     return {whole ? Readability::complete : Readability::incomplete, std::move(*drafts)};
 }
 
@@ -132,7 +134,7 @@ std::optional<KeptInspectorDrafts> KeptInspectorDraftsStore::inspect() const {
 }
 
 std::expected<void, PlatformFileError> KeptInspectorDraftsStore::save(const KeptInspectorDrafts& drafts) const {
-    if (drafts.assumptionRows.empty() && drafts.composers.empty()) {
+    if (drafts.assumptionRows.empty() && drafts.composers.empty() && drafts.refusedBlockerWhos.empty()) {
         if (!PlatformFiles::exists(url_)) return {};
         return PlatformFiles::removeFile(url_);
     }

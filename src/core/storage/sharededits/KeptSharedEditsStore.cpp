@@ -1,7 +1,12 @@
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <system_error>
+#include <unordered_set>
 
 #include "core/json/Iso8601.hpp"
 #include "core/json/FileParsing.hpp"
@@ -9,6 +14,7 @@
 #include "core/json/JsonWriter.hpp"
 #include "core/storage/sharededits/KeptSharedEditsJson.hpp"
 #include "core/support/files/PlatformFiles.hpp"
+#include "core/support/types/JsonNesting.hpp"
 
 namespace dovede {
 
@@ -27,9 +33,12 @@ Inspection inspect(const std::filesystem::path& url) {
     // Only a file is ever moved aside; a folder in its place just makes writes fail.
     std::error_code ignored;
     if (std::filesystem::is_directory(url, ignored)) return {Readability::missing, std::nullopt};
-    // Parsed as it is read: the text is never held beside the parsed value.
+    // Parsed as it is read: the text is never held beside the parsed value. The element
+    // bound follows the size the file has now; the byte bound is counted as it is read.
+    const auto size = std::filesystem::file_size(url, ignored);
+    const std::uint64_t fileBytes = ignored ? KeptSharedEditsStore::maximumFileBytes : std::uint64_t{size};
     auto parsed = json::FileParsing::parse(url, KeptSharedEditsStore::maximumFileBytes,
-                                           KeptSharedEditsStore::maximumElements);
+                                           KeptSharedEditsStore::maximumElements(fileBytes));
     if (!parsed || !parsed->is_object()) return {Readability::incomplete, std::nullopt};
     // The version is tested before the rest of the document is looked at.
     auto version = parsed->find("schemaVersion");
@@ -41,10 +50,17 @@ Inspection inspect(const std::filesystem::path& url) {
     if (!content) return {Readability::incomplete, std::nullopt};
 
     const auto& records = parsed->at("records");
-    auto handBacks = parsed->find("handBacks");
-    const bool handBacksWhole = handBacks == parsed->end() ||
-                                (handBacks->is_array() && handBacks->size() == content->handBacks.size());
-    const bool whole = records.size() == content->records.size() && handBacksWhole;
+    const auto readWhole = [&](const char* key, std::size_t read) {
+        auto found = parsed->find(key);
+        return found == parsed->end() || (found->is_array() && found->size() == read);
+    };
+    // Two owed writes of one command cannot both be sent: the file is not what this program
+    // wrote, and is kept as it is rather than rewritten with one of them.
+    std::unordered_set<std::string> commands;
+    bool distinct = true;
+    for (const auto& owed : content->owedWrites) distinct = commands.insert(owed.command.id().rawValue).second && distinct;
+    const bool whole = records.size() == content->records.size() && readWhole("handBacks", content->handBacks.size()) &&
+                       readWhole("owedWrites", content->owedWrites.size()) && distinct;
     return {whole ? Readability::complete : Readability::incomplete, std::move(*content)};
 }
 
@@ -92,6 +108,11 @@ std::expected<KeptSharedEditsStore::Report, PlatformFileError> KeptSharedEditsSt
     auto report = setAsideIfUnreadable();
     if (!report) return report;
     const auto bytes = json::serialize(json::encode(content), {.pretty = false, .escapeSlashes = true});
+    // Never a file the reader would refuse: the previous one stays instead.
+    if (!isReadable(bytes.size(), JsonNesting::extent(bytes).elements)) {
+        return std::unexpected(PlatformFileError::refused(EFBIG, "write", url_.string(),
+                                                          "it holds more than Dovede reads back at the next start"));
+    }
     if (auto written = PlatformFiles::writeAtomically(bytes, url_); !written) return std::unexpected(written.error());
     return report;
 }

@@ -17,8 +17,9 @@ namespace dovede {
 // The file "kept-shared-edits.json" of an account folder: compact JSON with sorted keys,
 // replaced whole by an atomic write. Loading never fails: any problem reads as no file.
 //
-// A file that does not read completely (damaged, of another version, or with drafts or
-// hand-backs that do not read) is never overwritten or removed: before the next rewrite or
+// A file that does not read completely (damaged, of another version, past the bounds, with
+// drafts, hand-backs or owed writes that do not read, or with two owed writes of one
+// command) is never overwritten or removed: before the next rewrite or
 // clearing it is moved aside, beside itself, as
 // "kept-shared-edits.unreadable-<yyyyMMdd'T'HHmmss'Z'>.json", and that call reports it once
 // with a sentence for the user.
@@ -26,14 +27,24 @@ class KeptSharedEditsStore {
 public:
     using Clock = std::function<Instant()>;
 
-    // The largest file read, and the most JSON elements in it. A kept draft is a task's
-    // texts and blocker (a few KB at most, a few dozen elements) and one is kept per task
-    // edited while the edits could not be sent: a few hundred drafts take well under 2 MB.
-    // A file past either bound is one this program did not write, read as unreadable
-    // before it is parsed; within both the parse builds a few times the file's size plus
-    // a few MB.
-    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{16} << 20;
-    static constexpr std::size_t maximumElements = std::size_t{1} << 16;
+    // The largest file read, and the most JSON elements in a file of `fileBytes` bytes. A
+    // kept draft is a task's texts and blocker, an owed typed write one command (each text
+    // bounded by the server: a summary 64 KiB, other texts 1,000 characters), and every
+    // write the server has not taken is kept, however many: the element bound grows with the
+    // file, so that a file of many small owed writes reads whole, while a parse still builds
+    // at most about three times the file's bytes of elements (a parsed element takes up to
+    // about 96 bytes) plus a few MB. What this program writes is checked against the same
+    // bounds before it is written (`isReadable`): a file past them is never written.
+    static constexpr std::uint64_t maximumFileBytes = std::uint64_t{64} << 20;
+    static constexpr std::size_t baseElements = std::size_t{1} << 16;
+    static constexpr std::size_t bytesPerElement = 32;
+    static constexpr std::size_t maximumElements(std::uint64_t fileBytes) {
+        return baseElements + static_cast<std::size_t>(fileBytes / bytesPerElement);
+    }
+    // Whether the reader reads a file of this size holding this many elements.
+    static constexpr bool isReadable(std::uint64_t fileBytes, std::size_t elements) {
+        return fileBytes <= maximumFileBytes && elements <= maximumElements(fileBytes);
+    }
 
     // Without a clock, the system's time names a file moved aside.
     explicit KeptSharedEditsStore(std::filesystem::path url, Clock clock = {});
@@ -51,7 +62,8 @@ public:
     };
 
     // Writes the content, creating the folder when needed. Fails with the platform's error,
-    // leaving any previous file as it was.
+    // or when the content is past what `load` reads (`isReadable`), leaving any previous file
+    // as it was.
     std::expected<Report, PlatformFileError> save(const KeptSharedEdits& content) const;
 
     // Removes the file; a missing file or a failed removal is ignored.

@@ -74,7 +74,7 @@ public:
     // --- The active shared workspace and membership
 
     std::optional<SharedWorkspace> activeSharedWorkspace() const;
-    std::vector<SharedWorkspaceMember> activeSharedMembers() const;
+    std::vector<SharedWorkspaceMember> activeSharedMembers() const override;
     std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const override;
     std::optional<ProjectMembership> activeProjectMembership() const;
     // The membership claims are counted against: only on a collective board.

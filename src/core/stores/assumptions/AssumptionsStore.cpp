@@ -1,5 +1,7 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
+#include <utility>
+
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceViewer.hpp"
@@ -129,7 +131,9 @@ void AssumptionsStore::raiseLedByNewPerson(WorkItemID itemID, DraftAssumption ro
 Task<void> AssumptionsStore::raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row) {
     const ProjectID projectID = port_.activeProjectID();
     KeptInspectorDraftsKeeper& kept = selection_.keptInspectorDrafts();
-    row.refusal.reset();
+    // A row sent again as it was refused: the server's reason then still stands when the
+    // server says nothing new (the store's error line holds that same reason already).
+    const std::optional<std::string> refusedBefore = std::exchange(row.refusal, std::nullopt);
     kept.holdWaitingRow(projectID, itemID, row);
     // What the store says from here on is why the row was refused: her person, or then
     // the assumption.
@@ -141,7 +145,7 @@ Task<void> AssumptionsStore::raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAs
         co_await people_.updateProfilePerson(std::nullopt, row.bossName, "Teammate", std::nullopt);
     std::optional<std::string> refusal;
     if (!leader) {
-        refusal = said ? said : std::string(assumptions_store_texts::leaderNotWritten);
+        refusal = said ? said : refusedBefore.value_or(std::string(assumptions_store_texts::leaderNotWritten));
     } else if (port_.activeProjectID() == projectID) {
         said.reset();
         if (raiseOnTask(row.title, itemID, {*leader})) {
@@ -195,7 +199,9 @@ std::optional<std::string> AssumptionsStore::takeReturnedText(const AssumptionID
     for (const auto& handBack : returnedTexts()) {
         if (SharedTypedWrite::assumptionID(*handBack.command) != assumptionID) continue;
         auto typed = SharedTypedWrite::typed(*handBack.command);
-        dismissReturnedText(handBack.id);
+        // Only the typed write goes back to its editor: a title, summary or blocker's what
+        // the hand-back also holds stays in it, to be copied.
+        sharedBoard_.sharedEditSession().takeTypedTextOfHandBack(handBack.id);
         return std::move(typed->text);
     }
     return std::nullopt;

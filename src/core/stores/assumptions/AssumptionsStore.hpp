@@ -79,7 +79,8 @@ public:
     void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
     // What was typed for the assumption in the open project (a comment, a reason, a note)
     // and came back from the server in conflict or refused, taken back for its editor: it
-    // leaves the hand-backs once taken (the store's last error says why it came back). None
+    // leaves the hand-backs once taken (the store's last error says why it came back); a
+    // hand-back that also holds other texts (a title, a blocker's what) stays with them. None
     // when nothing came back.
     std::optional<std::string> takeReturnedText(const AssumptionID& assumptionID);
     // What was typed about an assumption of the open project and came back, not yet taken

@@ -1,5 +1,6 @@
 #include "core/stores/headsup/HeadsUpStore.hpp"
 
+#include <cstddef>
 #include <iterator>
 
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
@@ -55,14 +56,15 @@ std::optional<std::int64_t> HeadsUpStore::sidebarNotificationCount(NavigationSec
         const auto count = static_cast<std::int64_t>(headsUpItems().size());
         return count == 0 ? std::nullopt : std::optional(count);
     }
+    const std::size_t invitations = pendingInvitations_ ? pendingInvitations_->size() : 0;
     // Only the work section's badge reads the viewer's own list.
     if (section != NavigationSection::work) {
-        return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), std::nullopt, {});
+        return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), std::nullopt, {}, invitations);
     }
     const auto viewer = access_.viewerPersonID();
     if (!viewer) return std::nullopt;
     return HeadsUpQueries::sidebarNotificationCount(section, port_.snapshot(), viewer,
-                                                    board_.taskSurface(true).personalItemIDs);
+                                                    board_.taskSurface(true).personalItemIDs, invitations);
 }
 
 // --- Assumptions and meetings

@@ -15,6 +15,7 @@
 #include "core/models/headsup/HeadsUpRows.hpp"
 #include "core/models/blockers/MeetingFactualRow.hpp"
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/models/teams/InboundInvitation.hpp"
 #include "core/models/assumptions/RecentlyDecidedItem.hpp"
 #include "core/models/assumptions/ReplyViewer.hpp"
 #include "core/support/time/Instant.hpp"
@@ -38,6 +39,12 @@ public:
     explicit HeadsUpStore(const WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board,
                           const MomentumStore& momentum, const SharedBoardStore& sharedBoard)
         : port_(port), access_(access), board_(board), momentum_(momentum), sharedBoard_(sharedBoard) {}
+    // The invitations waiting for the account, as the sharing store above keeps them
+    // (filled at the shared refresh): the Settings badge counts them. Handed at assembly;
+    // none counts none.
+    void readPendingInvitationsFrom(const std::vector<InboundInvitation>& pendingInvitations) {
+        pendingInvitations_ = &pendingInvitations;
+    }
     HeadsUpStore(const HeadsUpStore&) = delete;
     HeadsUpStore& operator=(const HeadsUpStore&) = delete;
 
@@ -55,7 +62,8 @@ public:
     HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
     std::vector<BlockerInboxItem> blockersAwaitingMe() const;
     // A sidebar section's badge, none instead of zero: the open tasks naming the viewer for
-    // Tasks, the inbox rows for Varid Ez, the blockers waiting on her for Vizaduze.
+    // Tasks, the inbox rows for Varid Ez, the blockers waiting on her for Vizaduze, the
+    // pending invitations for Settings. Read from what the store holds: no server call.
     std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
 
     // --- Assumptions and meetings
@@ -79,6 +87,7 @@ private:
     const BoardStore& board_;
     const MomentumStore& momentum_;
     const SharedBoardStore& sharedBoard_;
+    const std::vector<InboundInvitation>* pendingInvitations_ = nullptr;
 };
 
 }  // namespace dovede

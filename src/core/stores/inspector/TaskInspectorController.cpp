@@ -6,6 +6,7 @@
 #include "core/models/inspector/EditorCommitCadence.hpp"
 #include "core/projections/inspector/TaskEditorDraftLogic.hpp"
 #include "core/projections/inspector/TaskInspectorPresentation.hpp"
+#include "core/projections/teams/MemberNameRefusal.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -234,6 +235,7 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
             state_.blockerKind = draft->kind;
             state_.blockerWho = draft->who;
             state_.blockerWhat = draft->what;
+            showKeptRefusedWho(item.id);
         }
         return;
     }
@@ -252,7 +254,18 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
     if (blocker && !takesWhat(blocker->kind) && state_.blockerWho.empty()) {
         state_.blockerWho = whoFromReason(blocker->kind, blocker->reason);
     }
+    showKeptRefusedWho(item.id);
     if (finishSync) finishSyncOnNextTurn();
+}
+
+void TaskInspectorController::showKeptRefusedWho(const WorkItemID& itemID) {
+    // The name the person typed stays theirs, whatever the blocker holds meanwhile; no
+    // rename of the holder replaces it.
+    if (auto refused = store_.drafts.refusedBlockerWho(itemID)) {
+        state_.blockerWho = std::move(*refused);
+        syncedOwnerName_.reset();
+    }
+    state_.blockerWhoRefusal = whoRefusal(blockerDraft(), itemID);
 }
 
 void TaskInspectorController::clearForCreate() {
@@ -266,6 +279,7 @@ void TaskInspectorController::clearForCreate() {
     state_.blockerKind.reset();
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
+    state_.blockerWhoRefusal.reset();
     blockerSyncEcho_.reset();
     syncedOwnerName_.reset();
     resetDraftAssumptions(std::nullopt);
@@ -330,6 +344,7 @@ void TaskInspectorController::keepComposer() {
     state_.blockerKind.reset();
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
+    state_.blockerWhoRefusal.reset();
     state_.draftAssumptions = oneBlankRow();
     state_.draftAttachments.clear();
     finishSyncOnNextTurn();
@@ -344,6 +359,7 @@ void TaskInspectorController::restoreKeptComposer() {
     state_.blockerKind = kept->blockerKind;
     state_.blockerWho = std::move(kept->blockerWho);
     state_.blockerWhat = std::move(kept->blockerWhat);
+    state_.blockerWhoRefusal = whoRefusal(blockerDraft(), std::nullopt);
     state_.draftAssumptionItemID.reset();
     state_.draftAssumptions = kept->draftAssumptions.empty() ? oneBlankRow() : std::move(kept->draftAssumptions);
     state_.draftAttachments = std::move(kept->draftAttachments);
@@ -493,9 +509,16 @@ void TaskInspectorController::setBlockerWhat(std::string what) {
 
 void TaskInspectorController::routeBlockerEdit(BlockerEditSite site) {
     const std::optional<WorkItemID> itemID = editedItemID();
+    state_.blockerWhoRefusal = whoRefusal(blockerDraft(), itemID);
     if (!itemID || state_.isSyncing) return;
     if (store_.board.isActiveProjectShared()) {
-        if (auto echo = store_.sharedEdits.stageSharedBlocker(*itemID, blockerDraft())) {
+        // A Who the project cannot take stays in its field with its sentence, kept for the
+        // task across leaving it and a quit; the rest of the blocker is staged as typed,
+        // with the Who the blocker holds now.
+        const bool refused = state_.blockerWhoRefusal.has_value();
+        store_.drafts.keepRefusedBlockerWho(*itemID, refused ? std::optional(state_.blockerWho) : std::nullopt);
+        const BlockerAutosaveDraft staged = refused ? withHeldWho(blockerDraft(), *itemID) : blockerDraft();
+        if (auto echo = store_.sharedEdits.stageSharedBlocker(*itemID, staged)) {
             blockerSyncEcho_.recordPersisted(echo->reason, echo->ownerID, *itemID);
         }
         return;
@@ -517,6 +540,35 @@ void TaskInspectorController::routeBlockerEdit(BlockerEditSite site) {
         saveBlocker(itemID, draft, true);
         publish();
     });
+}
+
+std::optional<std::string> TaskInspectorController::whoRefusal(const BlockerAutosaveDraft& draft,
+                                                               const std::optional<WorkItemID>& itemID) const {
+    if (!store_.board.isActiveProjectShared() || !draft.kind || text::isBlank(draft.who)) return std::nullopt;
+    MemberNameRefusal::WhoStanding standing;
+    standing.namesOneMember = store_.board.memberPersonID(draft.who).has_value();
+    standing.namesSeveralMembers = store_.board.namesSeveralMembers(draft.who);
+    if (itemID) {
+        // The holder is shown by this text when the field loads: she keeps the blocker.
+        const std::optional<Blocker> stored = store_.board.blocker(*itemID);
+        standing.isHolder = stored && stored->ownerID &&
+                            store_.board.ownerDisplayName(*stored->ownerID) == text::trimmedView(draft.who);
+    }
+    return MemberNameRefusal::blockerWho(draft.kind, draft.who, standing);
+}
+
+BlockerAutosaveDraft TaskInspectorController::withHeldWho(const BlockerAutosaveDraft& draft,
+                                                          const WorkItemID& itemID) const {
+    BlockerAutosaveDraft held = draft;
+    held.who.clear();
+    const std::optional<Blocker> stored = store_.board.blocker(itemID);
+    if (!stored) return held;
+    if (stored->ownerID) {
+        held.who = store_.board.ownerDisplayName(*stored->ownerID);
+    } else if (!takesWhat(stored->kind)) {
+        held.who = whoFromReason(stored->kind, stored->reason);
+    }
+    return held;
 }
 
 std::optional<PersonID> TaskInspectorController::ownerForSave(const WorkItemID& itemID,
@@ -580,9 +632,11 @@ std::vector<DraftAssumption> TaskInspectorController::saveDraftAssumptionsOfLeft
     for (const DraftAssumption& row : state_.draftAssumptions) {
         if (text::isBlank(row.title) && text::isBlank(row.bossName)) continue;
         // Saved as the other fields are saved on leaving; a row without its text yet, or
-        // one the store refuses, waits on its task.
-        if (!text::isBlank(row.title) && createAssumption(row, itemID)) continue;
-        left.push_back(row);
+        // one the store refuses, waits on its task. A row refused before waits with its
+        // reason until the person changes it: sent again as it is, it would only be
+        // refused again, and its reason lost to a vaguer one.
+        if (!row.refusal && !text::isBlank(row.title) && createAssumption(row, itemID)) continue;
+        left.push_back(withLeaderRefusal(row));
     }
     return left;
 }
@@ -655,10 +709,15 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
     // A row the store refuses stays as typed, so the user's text is not lost.
     std::vector<DraftAssumption> refused;
     for (const DraftAssumption& row : TaskEditorDraftLogic::nonEmptyAssumptionDrafts(state_.draftAssumptions)) {
-        if (!createAssumption(row, itemID)) refused.push_back(row);
+        if (!createAssumption(row, itemID)) refused.push_back(withLeaderRefusal(row));
     }
     if (allowUnscopedDrafts) state_.draftAssumptionItemID = itemID;
     state_.draftAssumptions = refused.empty() ? oneBlankRow() : std::move(refused);
+}
+
+DraftAssumption TaskInspectorController::withLeaderRefusal(DraftAssumption row) const {
+    if (!row.refusal) row.refusal = MemberNameRefusal::leader(row.bossName, store_.board.namesSeveralMembers(row.bossName));
+    return row;
 }
 
 bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
@@ -760,8 +819,14 @@ Task<void> TaskInspectorController::runCreation(std::string title, std::string s
         co_return;
     }
     const WorkItemID itemID = *created;
-    // The composer's blocker and rows go onto the new task before the editor loads it.
-    saveBlocker(itemID, blockerDraft(), true);
+    // The composer's blocker and rows go onto the new task before the editor loads it. A
+    // Who the shared project cannot take is not stored: it waits in the new task's field.
+    if (whoRefusal(blockerDraft(), std::nullopt)) {
+        store_.drafts.keepRefusedBlockerWho(itemID, state_.blockerWho);
+        saveBlocker(itemID, withHeldWho(blockerDraft(), itemID), true);
+    } else {
+        saveBlocker(itemID, blockerDraft(), true);
+    }
     saveDraftAssumptions(itemID, true);
     std::vector<DraftAssumption> refusedRows = state_.draftAssumptions;
     std::vector<DraftTaskAttachment> attachments = std::exchange(state_.draftAttachments, {});

@@ -195,6 +195,16 @@ private:
     void saveBlocker(const WorkItemID& itemID, const BlockerAutosaveDraft& draft, bool notifyOwner);
     std::optional<PersonID> ownerForSave(const WorkItemID& itemID, const BlockerAutosaveDraft& draft, bool notifyOwner);
     BlockerAutosaveDraft blockerDraft() const;
+    // Why the shared project's blocker cannot take the draft's Who (`MemberNameRefusal`):
+    // a name no member has, or one two members share; none in a local project.
+    std::optional<std::string> whoRefusal(const BlockerAutosaveDraft& draft,
+                                          const std::optional<WorkItemID>& itemID) const;
+    // The draft with the Who the task's blocker holds now in place of a refused one: what
+    // is saved while the typed name names no one member, so nothing is stored under it.
+    BlockerAutosaveDraft withHeldWho(const BlockerAutosaveDraft& draft, const WorkItemID& itemID) const;
+    // After a load of the task's blocker: the refused Who kept for the task is shown over
+    // it, and the field's sentence is worked out again.
+    void showKeptRefusedWho(const WorkItemID& itemID);
 
     // Shows the draft rows of `itemID` (those kept from an earlier visit, else one blank
     // row). The rows of the task that is left are never dropped: those that can be saved
@@ -219,6 +229,9 @@ private:
     // (the row counts as taken meanwhile): refused, the row comes back as typed, with the
     // reason.
     bool createAssumption(const DraftAssumption& row, const WorkItemID& itemID);
+    // A row not saved, with the sentence of a leader two members share when it has no
+    // reason yet: the person chooses one of them.
+    DraftAssumption withLeaderRefusal(DraftAssumption row) const;
     // Rows the store took to save came back unsaved for the task: shown after the task's
     // rows when it is the one shown, else left kept for its next showing.
     void takeReturnedRows(const WorkItemID& itemID);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/models/assumptions/DraftAssumption.hpp"
@@ -26,6 +27,11 @@ public:
     virtual std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() = 0;
     // Keeps the composer of the open project, in place of any kept before.
     virtual void keepComposer(KeptInspectorDrafts::Composer composer) = 0;
+    // The blocker Who typed on the task that the shared project could not take (it names
+    // no one member), kept across leaving the task and a quit; none when none is.
+    virtual std::optional<std::string> refusedBlockerWho(const WorkItemID& itemID) const = 0;
+    // Keeps it in place of the last; none: the task's Who was taken, or cleared.
+    virtual void keepRefusedBlockerWho(const WorkItemID& itemID, std::optional<std::string> who) = 0;
     // What the inspector shows and has not saved now (the rows typed on the task it shows,
     // or the composer's typing), in place of the last note: kept across a quit or a crash
     // with what is kept, never handed back by the takes above. Nothing: nothing unsaved.

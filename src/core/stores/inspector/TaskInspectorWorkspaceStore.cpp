@@ -195,6 +195,15 @@ void TaskInspectorWorkspaceStore::keepComposer(KeptInspectorDrafts::Composer com
     stores_.selection.keptInspectorDrafts().keepComposer(stores_.access.context().activeProjectID, std::move(composer));
 }
 
+std::optional<std::string> TaskInspectorWorkspaceStore::refusedBlockerWho(const WorkItemID& itemID) const {
+    return stores_.selection.keptInspectorDrafts().refusedBlockerWho(stores_.access.context().activeProjectID, itemID);
+}
+
+void TaskInspectorWorkspaceStore::keepRefusedBlockerWho(const WorkItemID& itemID, std::optional<std::string> who) {
+    stores_.selection.keptInspectorDrafts().keepRefusedBlockerWho(stores_.access.context().activeProjectID, itemID,
+                                                                  std::move(who));
+}
+
 void TaskInspectorWorkspaceStore::noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
                                                     std::optional<KeptInspectorDrafts::Composer> composer) {
     auto& keeper = stores_.selection.keptInspectorDrafts();

@@ -15,6 +15,7 @@
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/sharing/SharedWorkspaceProject.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/sync/SharedEditHandBackNotice.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/models/projects/WorkspaceProjectCapabilities.hpp"
@@ -123,6 +124,10 @@ public:
                                         bool workspaceGoneIsSuccess = true);
     void applyTeardown(WorkspaceTeardownPlan plan);
     void handleWorkspaceDeleted(ProjectID projectID);
+    // What was typed into shared projects that can no longer be opened and was handed back,
+    // one notice each, named by the project while its name is known: no project's banner
+    // shows them (observed as `sharedEditHandBacks`, `projects`, `sharedWorkspaces`).
+    std::vector<SharedEditHandBackNotice> strandedHandBacks() const;
     // The sentence for the window that left an open shared project because it was deleted
     // on the server, handed out once: the first call after the move answers it, later ones
     // nothing until the window leaves another. The move itself tells the active project.
@@ -176,6 +181,9 @@ private:
     // window says why only when `deletedHere` is false: the person who just deleted it
     // knows.
     void moveOffDeletedProject(const ProjectID& projectID, bool deletedHere = false);
+    // Hands back what is owed to projects that can no longer be opened (their workspace
+    // deleted, or gone from the account: left, removed), each with the reason.
+    void settleWritesOfEndedBindings();
 
     WorkspaceKernelPort& port_;
     const AccessStore& access_;

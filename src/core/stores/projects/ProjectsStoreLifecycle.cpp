@@ -11,6 +11,9 @@
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
@@ -127,10 +130,16 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
     if (result) {
         port_.setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
+            (void)sharedBoard_.sharedEditSession().settleEndedBinding(projectID,
+                                                                      std::string(StrandedSharedWrites::leftSentence));
             std::vector<ProjectID> released{projectID};
             applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
         }
-        if (outcome == LifecycleOutcome::keepLocalClosed) moveOffDeletedProject(projectID, true);
+        if (outcome == LifecycleOutcome::keepLocalClosed) {
+            moveOffDeletedProject(projectID, true);
+            (void)sharedBoard_.sharedEditSession().settleEndedBinding(
+                projectID, std::string(StrandedSharedWrites::deletedSentence));
+        }
         if (account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
             co_await sync->refreshSharedWorkspaceState();
@@ -202,7 +211,11 @@ void ProjectsStore::moveOffDeletedProject(const ProjectID& projectID, bool delet
 }
 
 void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
-    if (plan.isEmpty()) return;
+    if (plan.isEmpty()) {
+        // A listing that tears nothing down may still mark a workspace deleted.
+        settleWritesOfEndedBindings();
+        return;
+    }
     WorkspaceKernelPort::Transaction transaction(port_);
     for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
 
@@ -218,6 +231,7 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
         (void)persistCatalogAndSharedCache(std::move(catalog));
     }
     openAfterRemoval(plan);
+    settleWritesOfEndedBindings();
 }
 
 void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
@@ -248,6 +262,9 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
+    // Whatever stays of the project here, nothing owed to it can be sent any more.
+    (void)sharedBoard_.sharedEditSession().settleEndedBinding(projectID,
+                                                              std::string(StrandedSharedWrites::deletedSentence));
     if (const auto binding = port_.sharedProjectBinding(projectID)) {
         const bool listed =
             std::any_of(port_.sharedWorkspaces().begin(), port_.sharedWorkspaces().end(),

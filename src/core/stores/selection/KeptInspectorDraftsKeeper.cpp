@@ -73,6 +73,27 @@ void KeptInspectorDraftsKeeper::keepComposer(const ProjectID& projectID, KeptIns
     changed();
 }
 
+std::optional<std::string> KeptInspectorDraftsKeeper::refusedBlockerWho(const ProjectID& projectID,
+                                                                      const WorkItemID& itemID) const {
+    const auto found = kept_.refusedBlockerWhos.find({projectID, itemID});
+    if (found == kept_.refusedBlockerWhos.end()) return std::nullopt;
+    return found->second;
+}
+
+void KeptInspectorDraftsKeeper::keepRefusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID,
+                                                      std::optional<std::string> who) {
+    if (mode_ == Mode::closed) return;
+    auto key = std::pair(projectID, itemID);
+    if (!who) {
+        if (kept_.refusedBlockerWhos.erase(key) == 0) return;
+    } else {
+        const auto found = kept_.refusedBlockerWhos.find(key);
+        if (found != kept_.refusedBlockerWhos.end() && found->second == *who) return;
+        kept_.refusedBlockerWhos.insert_or_assign(std::move(key), std::move(*who));
+    }
+    changed();
+}
+
 void KeptInspectorDraftsKeeper::noteTyping(std::optional<Typing> typing) {
     if (mode_ != Mode::file) return;
     if (typing && typing->rows.empty() && !typing->composer) typing.reset();
@@ -130,13 +151,15 @@ void KeptInspectorDraftsKeeper::removeRowsReturnedListener(std::uint64_t listene
 void KeptInspectorDraftsKeeper::keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere) {
     const auto rows = std::erase_if(kept_.assumptionRows, [&](const auto& entry) { return !stillThere(entry.first.first); });
     const auto composers = std::erase_if(kept_.composers, [&](const auto& entry) { return !stillThere(entry.first); });
+    const auto whos =
+        std::erase_if(kept_.refusedBlockerWhos, [&](const auto& entry) { return !stillThere(entry.first.first); });
     const auto waiting = std::erase_if(waiting_, [&](const auto& entry) { return !stillThere(entry.first.first); });
     bool typingGone = false;
     if (typing_ && !stillThere(typing_->projectID)) {
         typing_.reset();
         typingGone = true;
     }
-    if (rows > 0 || composers > 0 || waiting > 0 || typingGone) changed();
+    if (rows > 0 || composers > 0 || whos > 0 || waiting > 0 || typingGone) changed();
 }
 
 void KeptInspectorDraftsKeeper::writeNow() {

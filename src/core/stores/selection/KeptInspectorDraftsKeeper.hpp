@@ -58,6 +58,10 @@ public:
     const KeptInspectorDrafts::Composer* composer(const ProjectID& projectID) const;
     std::optional<KeptInspectorDrafts::Composer> takeComposer(const ProjectID& projectID);
     void keepComposer(const ProjectID& projectID, KeptInspectorDrafts::Composer composer);
+    // The blocker Who typed on the task that the shared project could not take, if any.
+    // It stays until the person types another (none: the Who was taken, or cleared).
+    std::optional<std::string> refusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID) const;
+    void keepRefusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID, std::optional<std::string> who);
 
     // What the open inspector holds unsaved now, in the project: the rows of the task it
     // shows or the composer; written with the kept drafts, in place of the last note.

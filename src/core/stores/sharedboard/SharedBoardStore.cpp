@@ -6,6 +6,7 @@
 #include "core/stores/SignedInAccount.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 
@@ -77,6 +78,11 @@ std::vector<WorkspaceCommand> SharedBoardStore::owedTypedWrites() const {
         return WorkspaceReducer::historyContainsCommand(port_.snapshot(), command.id());
     });
     return owed;
+}
+std::optional<std::string> SharedBoardStore::owedWriteSentence() const {
+    const auto owed = owedTypedWrites();
+    if (owed.empty()) return std::nullopt;
+    return SharedTypedWrite::deferredSentence(owed.front());
 }
 void SharedBoardStore::restoreKeptSharedEdits() {
     if (const auto& sync = account_.sharedSync()) sync->restoreKeptSharedEdits();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -97,6 +98,10 @@ public:
     // it as not saved yet, and once the board holds its command, only the board's copy.
     // Observed as `sharedEditHandBacks` (and `snapshot`).
     std::vector<WorkspaceCommand> owedTypedWrites() const;
+    // What the error line says once the server has answered well while such a write is
+    // still owed: the first one's sentence ("Your comment is not saved yet: …"); none when
+    // nothing is owed.
+    std::optional<std::string> owedWriteSentence() const;
     // The edits kept on disk for the account whose folder is now the store's, in the sync
     // client and in the session.
     void restoreKeptSharedEdits();

@@ -11,6 +11,7 @@
 #include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
 #include "core/models/sync/WorkspaceSyncStatus.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 
@@ -22,6 +23,9 @@ struct SharedSyncState {
     // The retry policy of a failed full refresh, read afresh before each retry.
     SyncRefreshBackoff backoff = SyncRefreshBackoff::standard();
     std::int64_t networkFailureCount = 0;
+    // When the last full refresh with recovery began: the window's return to the front runs
+    // another only once the cadence says one is due.
+    std::optional<Instant> lastFullRefreshStartedAt;
     // The commands the server refused, with the rule code of a rule refusal and none for an
     // invalid command; a later refusal of the same command replaces its entry. Forgotten
     // when another project opens.

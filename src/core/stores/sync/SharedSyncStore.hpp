@@ -36,6 +36,7 @@ class AccountDataFolder;
 class WorkspaceClock;
 
 struct AuthError;
+struct WorkspaceCommand;
 class SharedWorkspaceSyncing;
 struct SharedWorkspaceAPIError;
 class WorkspaceKernelPort;
@@ -120,6 +121,9 @@ public:
     // The full refresh, retried after the backoff's waits while it fails; a skip is not
     // retried.
     Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
+    // The window came back to the front: that refresh, when the cadence says one is due
+    // (`SyncCadence::shouldRefreshOnReturn` against the last one's start); nothing otherwise.
+    Task<void> refreshSharedWorkspaceStateIfDue();
     // The active shared project's server events after its cursor, applied through the
     // sync client; a full reload when the board was not acquired for this project.
     Task<SharedRefreshOutcome> pollActiveSharedProjectDelta() override;
@@ -143,6 +147,11 @@ public:
     // when the selected section changes, whether the board is the one shown now; handed at
     // assembly.
     void loadWhenTheBoardOpens(std::function<bool()> boardIsOpen);
+    // When the server takes a typed write it had put off, the open project is polled at
+    // once while the sync record still holds a failure, so that the chip leaves "Offline —
+    // retrying" as soon as the state is known; the error line then speaks of what is still
+    // owed, if anything. Installed once the shared-edit session exists.
+    void pollWhenOwedWritesLand();
     // Reads the account's workspaces again while events have named accounts the listing
     // lacks, and settles them: whoever the newer listing leaves out has left. One read at a
     // time; a call during a read asks that read's caller for one more. Failures change
@@ -196,6 +205,7 @@ private:
     // ran. Made outside the poll's coroutine, so that its frame holds no closure type.
     Closure refreshedDeltaPollEnding(ProjectID projectID, WorkspaceSyncStatus before, bool& ended);
     void writeStatus(WorkspaceSyncStatus next);
+    void owedWriteLanded(const WorkspaceCommand& landed);
     // The full reload of the active project, then the listing read that settles the
     // claimants it noted.
     Task<SharedRefreshOutcome> reloadActiveSharedProject(SharedWorkspaceSyncing& sync);

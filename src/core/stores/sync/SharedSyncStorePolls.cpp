@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/models/sharing/UnlistedWorkspaceMembers.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/sync/SyncCadence.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SharedEditSession.hpp"
@@ -113,6 +114,7 @@ Task<void> SharedSyncStore::pollSharedForeground() {
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
+    state_.lastFullRefreshStartedAt = clock_.now();
     if (!account_.sharedSync()) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
@@ -128,6 +130,11 @@ Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecov
         if (!wait) co_return outcome;
         if (*wait > 0) co_await sleep(port_.scheduler(), port_.mainQueue(), *wait);
     }
+}
+
+Task<void> SharedSyncStore::refreshSharedWorkspaceStateIfDue() {
+    if (!SyncCadence::shouldRefreshOnReturn(state_.lastFullRefreshStartedAt, clock_.now())) co_return;
+    (void)co_await refreshSharedWorkspaceStateWithRecovery();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
@@ -274,7 +281,8 @@ Task<void> SharedSyncStore::refreshUnlistedMembers() {
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
     setAgentReportsSyncedAt(AgentReportsSync{projectID, clock_.now()});
     recordSyncSuccess();
-    port_.setLastError(std::nullopt);
+    // A write still owed is not saved because the server read well: the line keeps saying so.
+    port_.setLastError(sharedBoard_.owedWriteSentence());
     finishDeltaPoll(before);
 }
 
@@ -346,6 +354,19 @@ void SharedSyncStore::loadWhenTheBoardOpens(std::function<bool()> boardIsOpen) {
                                           if (!boardIsOpen_ || !boardIsOpen_()) return;
                                           if (port_.activeSharedProjectBinding()) (void)startOrJoinLoad(false);
                                       });
+}
+
+void SharedSyncStore::pollWhenOwedWritesLand() {
+    sharedBoard_.sharedEditSession().setOwedWriteLanded(
+        [this](const WorkspaceCommand& landed) { owedWriteLanded(landed); });
+}
+
+void SharedSyncStore::owedWriteLanded(const WorkspaceCommand& landed) {
+    // The line spoke of the write that landed, or of nothing: it speaks of what is owed now.
+    const auto& line = port_.lastError();
+    if (!line || *line == SharedTypedWrite::deferredSentence(landed)) port_.setLastError(sharedBoard_.owedWriteSentence());
+    // The failure that put the write off is still on record: a poll tells what is true now.
+    if (state_.status.lastError && port_.activeSharedProjectBinding()) (void)startOrJoinLoad(false);
 }
 
 SharedSyncStore::LoadAnswer SharedSyncStore::startOrJoinLoad(bool inFull) {

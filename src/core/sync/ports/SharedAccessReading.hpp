@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/board/CountedResponsibility.hpp"
@@ -31,6 +32,8 @@ public:
     virtual std::unordered_map<PersonID, std::string> toldApartPersonNames() const = 0;
     virtual std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const = 0;
     virtual std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const = 0;
+    // The members of the active shared project's workspace; empty for a local project.
+    virtual std::vector<SharedWorkspaceMember> activeSharedMembers() const = 0;
 
     // The refusal sentences this side gives before anything is sent; none when it may go.
     virtual std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const = 0;

@@ -50,9 +50,10 @@ public:
     // The account's folders; none before an account is loaded.
     virtual const std::optional<WorkspaceRuntimePaths>& runtimePaths() const = 0;
     virtual std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const = 0;
-    // The name of the blocker's holder on `itemID` when `who` is the text a field shows her
-    // by, a person with no account told apart from another of her name ("Ann Rivera (not a
-    // member)"); none for any other text. What tells her apart is never written as a name.
+    // The name of the blocker's holder on `itemID` when she is a person with no account and
+    // `who` is the text a field shows her by: her name told apart from a member's ("Ann
+    // Rivera (not a member)"), or her name alone when no member has it; none for any other
+    // text. What tells her apart is never written as a name.
     virtual std::optional<std::string> notAMemberHolderNamed(const WorkItemID& itemID, std::string_view who) const = 0;
     virtual void switchProject(ProjectID projectID) = 0;
 

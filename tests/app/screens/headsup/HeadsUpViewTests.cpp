@@ -32,6 +32,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
@@ -324,6 +325,34 @@ private Q_SLOTS:
         section->setEntries({}, now);
         QVERIFY(!section->isVisible());
         QVERIFY(!section->divider()->isVisible());
+    }
+
+    // A name told apart by its address wraps onto two lines in a narrow inspector; the age
+    // beside it stays whole, as wide as its text, inside the row.
+    void aThreadAgeStaysWholeBesideANameOnTwoLines() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* section = app::HeadsUpThreadSection::addTo(column, &host);
+        host.resize(280, 400);
+        host.show();
+        const Instant now = Instant::fromUnixSeconds(std::int64_t(1'800'000'000));
+        AssumptionThreadEntryProjection entry{"e1", "Thread note", "Held",
+                                              "Ann Rivera (ann.rivera@northwind-example.com)", Instant(),
+                                              SignalTone::neutral};
+        entry.occurredAt = Instant::fromUnixSeconds(std::int64_t(1'800'000'000 - 19 * 60));
+        section->setEntries({entry}, now);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        auto* row = section->findChild<QWidget*>("headsUpThreadEntry");
+        auto* actor = row->findChild<QLabel*>("headsUpThreadActor");
+        auto* age = dynamic_cast<app::WrappingLabel*>(row->findChild<QLabel*>("headsUpThreadAge"));
+        QVERIFY(age != nullptr);
+        QCOMPARE(age->text(), QString("19m ago"));
+        QVERIFY2(actor->height() >= 2 * actor->fontMetrics().lineSpacing(), "the name takes two lines");
+        QVERIFY(!age->isElided());
+        QVERIFY(age->visibleLines() == QStringList{age->text()});
+        QVERIFY(age->width() >= age->fontMetrics().horizontalAdvance(age->text()));
+        QVERIFY(age->geometry().right() < row->width());
     }
 
     void aCommentJoinsTheThreadInBothInspectors() {

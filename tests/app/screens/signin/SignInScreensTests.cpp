@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -304,6 +305,64 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->modeSwitch()));
+    }
+
+    // The ringed button takes Return and Enter as it takes Space: the switch under the
+    // form, each key switching the mode once.
+    void returnAndSpacePressTheRingedSwitch() {
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        const QString login = "Need an account? Sign up";
+        const QString signup = "Already have an account? Log in";
+        QCOMPARE(form->modeSwitch()->text(), login);
+        QString expected = login;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            form->modeSwitch()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->modeSwitch(), key);
+            expected = expected == login ? signup : login;
+            QVERIFY2(form->modeSwitch()->text() == expected, qPrintable(QKeySequence(key).toString()));
+        }
+    }
+
+    // Every other button of the signed-out screens takes Return too: "Log in" with its
+    // fields filled, the code screen's "Use a different email", the notice's "OK".
+    void returnPressesEveryButtonOfTheSignedOutScreens() {
+        {
+            Harness harness(false);
+            harness.startSignedOut();
+            auto* form = harness.screen<app::PasswordSignInForm>();
+            QTest::keyClicks(form->emailField(), "ann@example.com");
+            QTest::keyClicks(form->passwordField(), "12345678");
+            form->submitButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->submitButton(), Qt::Key_Return);
+            harness.queue.runUntilIdle();
+            QCOMPARE(harness.server->count("login"), std::size_t(1));
+        }
+        {
+            Harness harness(true);
+            harness.startSignedOut();
+            auto* screen = harness.screen<app::EmailCodeSignInScreen>();
+            QTest::keyClicks(screen->emailField(), "ann@example.com");
+            QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+            harness.queue.runUntilIdle();
+            QVERIFY(screen->codeSent());
+            screen->differentEmailButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(screen->differentEmailButton(), Qt::Key_Return);
+            QVERIFY(!screen->codeSent());
+        }
+        {
+            Harness harness(false);
+            harness.authStore->addNotice("Your settings could not be read.");
+            harness.startSignedOut();
+            auto* ok = harness.gate->noticeBar()->dismissButton();
+            ok->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ok, Qt::Key_Return);
+            QVERIFY(harness.gate->noticeBar()->isHidden());
+            QCOMPARE(harness.authStore->notice(), std::nullopt);
+        }
     }
 
     // A key store that exists but refuses the token (its "new keyring" prompt cancelled):

@@ -22,6 +22,8 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/models/teams/InboundInvitation.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
@@ -181,6 +183,32 @@ private Q_SLOTS:
         QTest::mouseClick(sidebar.findChild<QWidget*>("projectSwitcherButton"), Qt::LeftButton);
         QCOMPARE(logOut.count(), 1);
         QCOMPARE(switcher.count(), 1);
+    }
+
+    // One invitation waiting for the account: Settings shows 1, from the moment the store
+    // holds it, and no badge once none is pending.
+    void settingsShowsTheNumberOfPendingInvitations() {
+        Harness harness;
+        app::SidebarView sidebar(app::ScreenStores::sidebar(*harness.store, nullptr));
+        sidebar.resize(196, 700);
+        sidebar.show();
+        auto* settings = sidebar.findChild<app::SidebarItem*>("sidebarItem_settings");
+        QVERIFY(settings != nullptr);
+        QVERIFY(!settings->badge()->isVisible());
+
+        SharedWorkspaceInvite invite;
+        invite.id = *UUID::parse("00000000-0000-0000-0000-000000000101");
+        invite.workspaceID = *UUID::parse("00000000-0000-0000-0000-000000000001");
+        invite.status = "pending";
+        harness.store->sharing().applySharedInboxForTesting({InboundInvitation::project(invite)}, {});
+        QVERIFY(settings->badge()->isVisible());
+        QCOMPARE(settings->badge()->text(), QString("1"));
+        for (auto* item : sidebar.items()) {
+            if (item != settings) QVERIFY(!item->badge()->isVisible());
+        }
+
+        harness.store->sharing().applySharedInboxForTesting({}, {});
+        QVERIFY(!settings->badge()->isVisible());
     }
 
     void aBadgeShowsTheFullCount() {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/models/sync/SyncCadence.hpp"
@@ -149,6 +151,21 @@ TEST(SyncCadence, DeltaPollIsDueEveryNinetySecondsInTheForegroundOfASharedProjec
         SCOPED_TRACE(i);
         const auto& c = cases[i];
         EXPECT_EQ(SyncCadence::shouldDeltaPoll(c.foreground, c.shared, c.last, now), c.due);
+    }
+}
+
+TEST(SyncCadence, TheRefreshOnReturningToTheFrontIsDueOncePerForegroundPeriod) {
+    const Instant now = t(1000);
+    const std::vector<std::pair<std::optional<Instant>, bool>> cases{
+        {std::nullopt, true},
+        {now, false},
+        {now.addingSeconds(-29.9), false},
+        {now.addingSeconds(-30), true},
+        {now.addingSeconds(-3600), true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SyncCadence::shouldRefreshOnReturn(cases[i].first, now), cases[i].second);
     }
 }
 

@@ -40,7 +40,7 @@ TEST(HeadsUpQueries, WithoutAViewerEveryAnswerIsEmpty) {
     EXPECT_EQ(HeadsUpQueries::taggedMetrics(snapshot, nobody), AssumptionMetricsProjection::zero());
     EXPECT_TRUE(HeadsUpQueries::blockersAwaitingMe(snapshot, nobody).empty());
     EXPECT_EQ(HeadsUpQueries::sidebarNotificationCount(NavigationSection::work, snapshot, nobody,
-                                                       {WorkItemID("work.open")}),
+                                                       {WorkItemID("work.open")}, 0),
               std::nullopt);
     EXPECT_TRUE(HeadsUpQueries::thread(snapshot, std::nullopt).empty());
 }
@@ -60,27 +60,35 @@ TEST(HeadsUpQueries, TheTaggedAssumptionsAreTheViewersOnly) {
     EXPECT_TRUE(HeadsUpQueries::taggedCards(snapshot, headsUpQueriesOther, std::nullopt, now).empty());
 }
 
-TEST(HeadsUpQueries, TheWorkBadgeCountsOpenTasksOfTheViewersListThatNameTheViewer) {
+TEST(HeadsUpQueries, TheWorkBadgeCountsTheViewersOpenTasksAndTheSettingsBadgeThePendingInvitations) {
     struct Case {
         const char* name;
         NavigationSection section;
         std::vector<std::string> personal;
+        std::size_t invitations;
         std::optional<std::int64_t> expected;
+        bool withViewer = true;
     };
     const std::vector<Case> cases = {
-        {"open and in progress count", NavigationSection::work, {"work.open", "work.doing"}, 2},
-        {"a done task does not", NavigationSection::work, {"work.done", "work.open"}, 1},
-        {"a task naming someone else does not", NavigationSection::work, {"work.theirs"}, std::nullopt},
-        {"a task off the viewer's list does not", NavigationSection::work, {}, std::nullopt},
-        {"the heads-up badge is not this one's", NavigationSection::headsUp, {"work.open"}, std::nullopt},
-        {"nor the meetings badge", NavigationSection::meetings, {"work.open"}, std::nullopt},
+        {"open and in progress count", NavigationSection::work, {"work.open", "work.doing"}, 0, 2},
+        {"a done task does not", NavigationSection::work, {"work.done", "work.open"}, 0, 1},
+        {"a task naming someone else does not", NavigationSection::work, {"work.theirs"}, 0, std::nullopt},
+        {"a task off the viewer's list does not", NavigationSection::work, {}, 0, std::nullopt},
+        {"invitations are not the work badge's", NavigationSection::work, {}, 2, std::nullopt},
+        {"the heads-up badge is not this one's", NavigationSection::headsUp, {"work.open"}, 1, std::nullopt},
+        {"nor the meetings badge", NavigationSection::meetings, {"work.open"}, 1, std::nullopt},
+        {"one pending invitation", NavigationSection::settings, {}, 1, 1},
+        {"three pending invitations", NavigationSection::settings, {"work.open"}, 3, 3},
+        {"none pending: no badge, not 0", NavigationSection::settings, {"work.open"}, 0, std::nullopt},
+        {"the account's invitations need no viewer", NavigationSection::settings, {}, 1, 1, false},
     };
     const WorkspaceSnapshot snapshot = inbox();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unordered_set<WorkItemID> personal;
         for (const auto& id : c.personal) personal.insert(WorkItemID(id));
-        EXPECT_EQ(HeadsUpQueries::sidebarNotificationCount(c.section, snapshot, headsUpQueriesViewer, personal),
+        const std::optional<PersonID> viewer = c.withViewer ? std::optional(headsUpQueriesViewer) : std::nullopt;
+        EXPECT_EQ(HeadsUpQueries::sidebarNotificationCount(c.section, snapshot, viewer, personal, c.invitations),
                   c.expected);
     }
 }

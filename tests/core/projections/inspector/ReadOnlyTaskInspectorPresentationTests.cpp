@@ -50,12 +50,29 @@ TEST(ReadOnlyTaskInspectorPresentation, TheChipAndNoteFollowTheOwnerAndTheRespon
 }
 
 TEST(ReadOnlyTaskInspectorPresentation, TheBlockerLineShowsForEveryBlockerAndOnlyOnTheReadOnlyFace) {
-    EXPECT_EQ(P::notYours(task(""), std::nullopt, std::nullopt, std::nullopt).blockedLine, std::nullopt);
-    EXPECT_EQ(P::notYours(task(""), std::nullopt, std::nullopt, blockedBy("Legal sign-off")).blockedLine,
-              "Blocked: Legal sign-off");
+    EXPECT_EQ(P::notYours(task(""), std::nullopt, std::nullopt, std::nullopt).blockedReason, std::nullopt);
+    const auto blocked = P::notYours(task(""), std::nullopt, std::nullopt, blockedBy("Legal sign-off"));
+    ASSERT_TRUE(blocked.blockedReason.has_value());
+    EXPECT_EQ(*blocked.blockedReason, "Legal sign-off");
+    EXPECT_EQ(P::blockedLine(*blocked.blockedReason), "Blocked: Legal sign-off");
     // An empty reason still says the task is blocked.
-    EXPECT_EQ(P::notYours(task(""), std::nullopt, std::nullopt, blockedBy("")).blockedLine, "Blocked: ");
-    EXPECT_EQ(P::contextOnly(task("Why"), std::nullopt).blockedLine, std::nullopt);
+    const auto empty = P::notYours(task(""), std::nullopt, std::nullopt, blockedBy(""));
+    ASSERT_TRUE(empty.blockedReason.has_value());
+    EXPECT_EQ(P::blockedLine(*empty.blockedReason), "Blocked: ");
+    EXPECT_EQ(P::contextOnly(task("Why"), std::nullopt).blockedReason, std::nullopt);
+}
+
+// A reason kept before its bound is shared with the blocker, never copied, and its line
+// holds only the start a row shows.
+TEST(ReadOnlyTaskInspectorPresentation, ALongReasonIsSharedAndItsLineHoldsItsStart) {
+    Blocker blocker = blockedBy(std::string(1'000'000, 'x'));
+    const auto content = P::notYours(task(""), std::nullopt, std::nullopt, blocker);
+    ASSERT_TRUE(content.blockedReason.has_value());
+    EXPECT_EQ(content.blockedReason->data(), blocker.reason.data());
+    const std::string line = P::blockedLine(*content.blockedReason);
+    EXPECT_TRUE(line.starts_with("Blocked: xxx"));
+    EXPECT_LT(line.size(), std::size_t{4'000});
+    EXPECT_TRUE(line.ends_with("\u2026"));
 }
 
 TEST(ReadOnlyTaskInspectorPresentation, AContextOnlyTaskNamesItsTeammateOrSaysTeammate) {

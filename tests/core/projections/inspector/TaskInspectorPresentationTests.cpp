@@ -73,6 +73,9 @@ TEST(TaskInspectorPresentation, TheFooterSaysWhetherAnEditIsStillUnsent) {
     EXPECT_EQ(P::footerNote(TaskInspectorMode::create, true), "New tasks append events and appear on the board.");
     EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false), "Changes autosave as you type.");
     EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true), "Not shared yet — sends when you pause or click away.");
+    // A Who that went nowhere is never said to be autosaved.
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false, true), "The Who is not saved until it names one member.");
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true, true), "The Who is not saved until it names one member.");
 }
 
 }  // namespace task_inspector_presentation_tests

@@ -28,6 +28,8 @@ KeptInspectorDrafts sample() {
     composer.blockerWho = "Eli";
     composer.draftAssumptions = {DraftAssumption{rowID, "Hall is free", ""}};
     drafts.composers[ProjectID("project.p")] = composer;
+    // A blocker's Who the shared project could not take is kept as typed.
+    drafts.refusedBlockerWhos[{ProjectID("project.p"), WorkItemID("work.b")}] = "Hire firm";
     return drafts;
 }
 

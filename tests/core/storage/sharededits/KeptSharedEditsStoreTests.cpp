@@ -2,6 +2,8 @@
 
 #include "core/storage/sharededits/KeptSharedEditsJson.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -138,6 +140,68 @@ TEST_F(KeptSharedEditsStoreTests, ADraftThatDoesNotReadIsKeptAsideEvenThoughTheR
     EXPECT_FALSE(std::filesystem::exists(url));
     EXPECT_EQ(readFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z-2.json"), partlyDamaged);
     EXPECT_EQ(readFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z.json"), "earlier");
+}
+
+OwedSharedWrite owedComment(const std::string& commandID, const std::string& text) {
+    return OwedSharedWrite{WorkspaceCommand::CommentOnAssumption{WorkspaceCommandID(commandID),
+                                                                 AssumptionID("assumption.a"), std::nullopt, text},
+                           ProjectID("project.p")};
+}
+
+// Owed writes are what the person typed and the server has not taken: a file with one the
+// reader cannot take (one that does not decode, or two of one command, of which only one
+// could be sent) is moved aside as it is at the next write, and said, never rewritten
+// without them.
+TEST_F(KeptSharedEditsStoreTests, OwedWritesThatCollideOrDoNotDecodeSetTheFileAsideUnchanged) {
+    const std::string good =
+        json::serialize(json::encode(KeptSharedEdits::keeping({}, {}, {owedComment("command.a", "First")})));
+    const std::string collide = json::serialize(json::encode(KeptSharedEdits::keeping(
+        {}, {}, {owedComment("command.a", "First"), owedComment("command.a", "Typed again")})));
+    std::string broken = good;
+    broken.replace(broken.find(R"("owedWrites":[)") + 14, 0, R"({"command":7,"projectID":"project.p"},)");
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    for (const Case& c : {Case{"two owed writes of one command", collide}, Case{"an owed write that does not decode", broken}}) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder scratch;
+        const auto path = scratch / "kept-shared-edits.json";
+        writeFile(path, c.content);
+        KeptSharedEditsStore kept{path, [] { return reference; }};
+        // What reads is still offered...
+        ASSERT_TRUE(kept.load());
+        EXPECT_EQ(kept.load()->owedWrites.front().command.id(), WorkspaceCommandID("command.a"));
+        // ...and the file itself is kept aside as it was before anything replaces it.
+        auto saved = kept.save(*kept.load());
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(saved->setAsideNotice);
+        EXPECT_EQ(readFile(scratch / "kept-shared-edits.unreadable-20260522T120000Z.json"), c.content);
+    }
+}
+
+// Every write the server has not taken is kept, however many: what this program writes
+// reads back whole at the next start, and what it would not read back is never written.
+TEST_F(KeptSharedEditsStoreTests, ManyOwedWritesReadBackWholeAndAFileTheReaderWouldRefuseIsNeverWritten) {
+    std::vector<OwedSharedWrite> owed;
+    for (int n = 0; n < 8200; ++n) owed.push_back(owedComment("command." + std::to_string(n), "Comment " + std::to_string(n)));
+    const auto many = KeptSharedEdits::keeping({}, {}, owed);
+    ASSERT_TRUE(store.save(many));
+    const auto read = store.load();
+    ASSERT_TRUE(read) << "the next start reads nothing";
+    EXPECT_EQ(read->owedWrites.size(), 8200u);
+    EXPECT_EQ(*read, many);
+
+    // A draft whose sent titles are many tiny strings: more elements than a file of its size
+    // may hold. The save fails and the file of the owed writes stays as it was.
+    SharedEditDraft tiny = draft("work.a");
+    tiny.text = SharedEditDraft::Text{};
+    for (int n = 0; n < 300000; ++n) tiny.text->sentTitles.insert(std::to_string(n));
+    const std::string before = readFile(url);
+    const auto refused = store.save(KeptSharedEdits::keeping({tiny}, {}, owed));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(readFile(url), before);
+    EXPECT_EQ(store.load(), many);
 }
 
 TEST_F(KeptSharedEditsStoreTests, ClearingRemovesAReadableFileAndIgnoresAMissingOne) {

@@ -643,6 +643,56 @@ TEST(SharedProjectInspector, ALeaderTheServerRefusesComesBackWithItsReasonWherev
     }
 }
 
+// A row the server refused waits with the server's reason until the person changes it:
+// leaving the task and coming back neither sends it again nor trades the reason for a
+// vaguer one, and a second press of Add, refused the same, keeps it too.
+TEST(SharedProjectInspector, ARefusedLeaderKeepsTheServersReasonAcrossLeavingTheTask) {
+    const std::string reason = "This name looks the same as the name of a member of this project.";
+    testing::StoreHarness harness;
+    WorkspaceSnapshot snapshot;
+    snapshot.workItems[WorkItemID("work.a")] = testing::item("work.a");
+    snapshot.workItems[WorkItemID("work.b")] = testing::item("work.b");
+    testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
+    auto& store = *shared.store;
+    shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
+    shared.sync->writeDelay = 1;
+    shared.sync->lands = false;
+    shared.sync->refusalSentence = reason;
+    const WorkItemID taskA("work.a");
+    TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
+    TaskInspectorController inspector(port.ports(), harness.queue, harness.scheduler);
+    const auto select = [&](const WorkItemID& itemID) {
+        store.selection().selectItem(itemID);
+        harness.queue.runUntilIdle();
+    };
+    const auto shownRefusal = [&]() -> std::optional<std::string> {
+        const auto& rows = inspector.state().draftAssumptions;
+        if (rows.size() != 1u || rows[0].bossName != "Ann Rivera.") return "the row is not shown as typed";
+        return rows[0].refusal;
+    };
+    select(taskA);
+    DraftAssumption row = inspector.state().draftAssumptions.front();
+    row.title = "Launch on Friday";
+    row.bossName = "Ann Rivera.";
+    inspector.changeDraftAssumption(row);
+    inspector.commitDraftAssumptions();
+    harness.scheduler.advance(1, harness.queue);
+    ASSERT_EQ(shownRefusal(), reason);
+    const std::size_t sent = shared.sync->writes.size();
+
+    select(WorkItemID("work.b"));
+    harness.scheduler.advance(1, harness.queue);
+    select(taskA);
+    EXPECT_EQ(shownRefusal(), reason);
+    EXPECT_EQ(shared.sync->writes.size(), sent) << "the refused row was sent again on leaving";
+
+    inspector.commitDraftAssumptions();
+    harness.scheduler.advance(1, harness.queue);
+    EXPECT_EQ(shownRefusal(), reason);
+    EXPECT_TRUE(store.snapshot().assumptions.empty());
+    inspector.leave();
+}
+
 // A row the store waits on the server for is written with the kept drafts (a quit or a
 // crash before the answer keeps it), is never handed back while it waits, and comes back
 // once, with its reason, to the listeners; one of an account left meanwhile comes back
@@ -715,6 +765,11 @@ public:
     WorkLane lane = WorkLane::backlog;
     std::optional<ExpandedTaskEditorRequest> expanded;
     std::map<std::string, PersonID> members;
+    // Each member's display name, as the Who field shows her.
+    std::map<std::string, PersonID> memberNames;
+    // The tasks' blockers, and whether a staged blocker is taken at once.
+    std::map<WorkItemID, Blocker> blockers;
+    bool blockersLand = false;
     std::vector<std::pair<std::string, WorkItemID>> imported;
     std::vector<WorkLane> openedLanes;
 
@@ -756,7 +811,11 @@ public:
     bool isContextOnlyWorkItem(const WorkItemID&) const override { return false; }
     bool mayEditWorkItem(const WorkItemID&) const override { return true; }
     bool hasBoardTasks() const override { return !items.empty(); }
-    std::optional<Blocker> blocker(const WorkItemID&) const override { return std::nullopt; }
+    std::optional<Blocker> blocker(const WorkItemID& itemID) const override {
+        const auto found = blockers.find(itemID);
+        if (found == blockers.end()) return std::nullopt;
+        return found->second;
+    }
     bool isActiveProjectShared() const override { return shared; }
     std::optional<WorkItemID> firstPersonalWorkItemID() const override { return std::nullopt; }
     std::optional<std::string> lastError() const override { return error; }
@@ -766,7 +825,12 @@ public:
         return found->second;
     }
     bool namesSeveralMembers(const std::string& name) const override { return sharedNames.contains(name); }
-    std::string ownerDisplayName(const PersonID&) const override { return {}; }
+    std::string ownerDisplayName(const PersonID& personID) const override {
+        for (const auto& [name, member] : memberNames) {
+            if (member == personID) return name;
+        }
+        return {};
+    }
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override { return memberPersonID(name); }
     // Leaders a shared project holds no person for yet: written to the server, which takes
     // a second to answer and refuses them with `personRefusal` when it is set.
@@ -790,9 +854,17 @@ public:
     void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
         staged.push_back({itemID, title, summary});
     }
-    std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID&,
+    std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID& itemID,
                                                                    const BlockerAutosaveDraft& draft) override {
         stagedBlockers.push_back(draft);
+        // Taken by the server as it is staged, as a member's name would resolve there.
+        if (blockersLand && draft.kind) {
+            Blocker taken;
+            taken.kind = *draft.kind;
+            taken.reason = composedReason(*draft.kind, draft.who, draft.what);
+            taken.ownerID = memberPersonID(draft.who);
+            blockers[itemID] = taken;
+        }
         return std::nullopt;
     }
     void sendSharedEditDraft() override { ++sends; }
@@ -806,7 +878,15 @@ public:
     void updateWorkItemCore(const WorkItemID& itemID, const std::string&, const std::string&) override {
         textUpdates.push_back(itemID);
     }
-    void updateBlocker(const WorkItemID&, BlockerKind, const std::string&, const std::optional<PersonID>&) override {}
+    void updateBlocker(const WorkItemID& itemID, BlockerKind kind, const std::string& reason,
+                       const std::optional<PersonID>& ownerID) override {
+        if (!blockersLand) return;
+        Blocker saved;
+        saved.kind = kind;
+        saved.reason = reason;
+        saved.ownerID = ownerID;
+        blockers[itemID] = saved;
+    }
     void clearBlocker(const WorkItemID&) override {}
     // A shared creation: the task exists once the server answered, a second later.
     Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string, WorkStatus) override {
@@ -845,6 +925,19 @@ public:
             keptRows.erase(itemID);
         } else {
             keptRows[itemID] = std::move(rows);
+        }
+    }
+    std::map<WorkItemID, std::string> refusedWhos;
+    std::optional<std::string> refusedBlockerWho(const WorkItemID& itemID) const override {
+        const auto found = refusedWhos.find(itemID);
+        if (found == refusedWhos.end()) return std::nullopt;
+        return found->second;
+    }
+    void keepRefusedBlockerWho(const WorkItemID& itemID, std::optional<std::string> who) override {
+        if (who) {
+            refusedWhos[itemID] = std::move(*who);
+        } else {
+            refusedWhos.erase(itemID);
         }
     }
     std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override { return std::exchange(keptComposer, {}); }
@@ -1035,12 +1128,133 @@ TEST_F(SharedInspector, ALeaderNamingTwoMembersWaitsInHerRowUntilOneIsChosen) {
     ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
     EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
     EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Ann Rivera");
+    // The row says why, and still does after the task was left and shown again.
+    const std::string chooseOne = "Two members are named \u2068Ann Rivera\u2069: choose one";
+    EXPECT_EQ(inspector->state().draftAssumptions[0].refusal, chooseOne);
+    select(taskB);
+    select(taskA);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Ann Rivera");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].refusal, chooseOne);
+    EXPECT_TRUE(fake.assumptions.empty());
 
     typeRow("Launch on Friday", "Ann Rivera (bob@example.com)");
     inspector->commitDraftAssumptions();
     advance(5);
     ASSERT_EQ(fake.assumptions.size(), 1u);
     EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{PersonID("person.bob")});
+}
+
+// A blocker's Who that a shared project cannot hand the blocker to is refused where it was
+// typed, with its sentence: nothing is stored under the name while the rest of the blocker
+// is, and the name is there again with its sentence when the person comes back to the
+// task, in this inspector or the next. A meeting or a review keeps an outside name in its
+// reason as before, but never a name two members share.
+TEST_F(SharedInspector, AWhoNamingNoOneMemberIsRefusedInPlaceAndKeptAcrossLeavingTheTask) {
+    fake.sharedNames = {"Ann Rivera"};
+    fake.memberNames["Mia Chen"] = mia;
+    fake.blockersLand = true;
+    const std::string notAMember = " is not a member of this project: name a member, or write it in What";
+    struct Case {
+        const char* name;
+        BlockerKind kind;
+        std::string who;
+        std::optional<std::string> sentence;
+        std::string storedReason;
+    };
+    const Case cases[] = {
+        {"an outside name", BlockerKind::dependency, "Hire firm", "\u2068Hire firm\u2069" + notAMember,
+         "Sign the contract"},
+        {"a look-alike of a member", BlockerKind::decision, "Mia Chen.", "\u2068Mia Chen.\u2069" + notAMember,
+         "Sign the contract"},
+        {"a name two members share", BlockerKind::dependency, "Ann Rivera",
+         "Two members are named \u2068Ann Rivera\u2069: choose one", "Sign the contract"},
+        {"a review by a name two members share", BlockerKind::review, "Ann Rivera",
+         "Two members are named \u2068Ann Rivera\u2069: choose one", std::string(title(BlockerKind::review))},
+        {"a review by an outside name", BlockerKind::review, "Hire firm", std::nullopt, "Review needed from Hire firm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.blockers.clear();
+        select(taskA);
+        inspector->setBlockerKind(c.kind);
+        inspector->setBlockerWhat("Sign the contract");
+        inspector->setBlockerWho(c.who);
+        EXPECT_EQ(inspector->state().blockerWhoRefusal, c.sentence);
+        ASSERT_TRUE(fake.blockers.contains(taskA));
+        EXPECT_EQ(fake.blockers.at(taskA).reason, c.storedReason) << "the rest of the blocker was not saved";
+        EXPECT_FALSE(fake.blockers.at(taskA).ownerID);
+        if (c.sentence) {
+            EXPECT_EQ(fake.stagedBlockers.back().who, "") << "the name was sent";
+        }
+        EXPECT_EQ(fake.refusedWhos.contains(taskA), c.sentence.has_value());
+
+        select(taskB);
+        EXPECT_EQ(inspector->state().blockerWho, "");
+        EXPECT_FALSE(inspector->state().blockerWhoRefusal);
+        select(taskA);
+        EXPECT_EQ(inspector->state().blockerKind, c.kind);
+        EXPECT_EQ(inspector->state().blockerWho, c.who);
+        EXPECT_EQ(inspector->state().blockerWhoRefusal, c.sentence);
+
+        // The next inspector (another section, a rebuilt screen) shows it the same.
+        inspector->leave();
+        inspector = std::make_unique<TaskInspectorController>(fake.ports(), queue, scheduler);
+        queue.runUntilIdle();
+        EXPECT_EQ(inspector->state().blockerWho, c.who);
+        EXPECT_EQ(inspector->state().blockerWhoRefusal, c.sentence);
+
+        // Named as one member, the blocker is hers and the sentence goes.
+        inspector->setBlockerWho("Mia Chen");
+        EXPECT_FALSE(inspector->state().blockerWhoRefusal);
+        EXPECT_EQ(fake.stagedBlockers.back().who, "Mia Chen");
+        EXPECT_EQ(fake.blockers.at(taskA).ownerID, mia);
+        EXPECT_FALSE(fake.refusedWhos.contains(taskA));
+        inspector->setBlockerKind(std::nullopt);
+        select(taskB);
+    }
+}
+
+// A refused Who holds nothing back but itself: the blocker keeps the holder it has, and the
+// holder's own name (as the field shows her) is never refused.
+TEST_F(SharedInspector, ARefusedWhoLeavesTheHolderTheBlockerHas) {
+    fake.memberNames["Mia Chen"] = mia;
+    fake.blockersLand = true;
+    Blocker held;
+    held.kind = BlockerKind::dependency;
+    held.reason = "Sign the contract";
+    held.ownerID = mia;
+    fake.blockers[taskA] = held;
+    select(taskA);
+    EXPECT_EQ(inspector->state().blockerWho, "Mia Chen");
+    EXPECT_FALSE(inspector->state().blockerWhoRefusal);
+
+    inspector->setBlockerWho("Hire firm");
+    inspector->setBlockerWhat("Sign the contract today");
+    ASSERT_TRUE(inspector->state().blockerWhoRefusal);
+    EXPECT_EQ(fake.stagedBlockers.back().who, "Mia Chen");
+    EXPECT_EQ(fake.blockers.at(taskA).ownerID, mia) << "the holder was dropped for a name nobody holds";
+    EXPECT_EQ(fake.blockers.at(taskA).reason, "Sign the contract today");
+}
+
+// The composer of a shared project refuses a Who the same way: the task is created with the
+// rest of its blocker, and the name waits with its sentence in the new task's field.
+TEST_F(SharedInspector, TheComposersRefusedWhoWaitsInTheNewTasksField) {
+    fake.blockersLand = true;
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->setTitle("Print the poster");
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWho("Hire firm");
+    const std::string sentence = "\u2068Hire firm\u2069 is not a member of this project: name a member, or write it in What";
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, sentence);
+    inspector->commitCreatedTask();
+    advance(1);
+    const WorkItemID created("work.created.1");
+    ASSERT_EQ(inspector->state().shownItemID, created);
+    EXPECT_EQ(inspector->state().blockerWho, "Hire firm");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, sentence);
+    EXPECT_EQ(fake.refusedWhos[created], "Hire firm");
 }
 
 // A leader with no person in the shared project yet is written to the server first; the

@@ -8,7 +8,9 @@
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/models/sync/SyncCadence.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/sync/ForegroundPollLoop.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
@@ -128,6 +130,48 @@ TEST_F(SyncPollsTest, TheForegroundTickRefreshesOnlyWhenArmedAndAlwaysPollsNotif
     EXPECT_EQ(sync.refreshCount, 1);
     EXPECT_EQ(notificationPolls, 2);
     EXPECT_FALSE(store.sync().syncStatus().pendingRefreshArmed);
+}
+
+// The window minimised and restored twenty times in twenty seconds asks the server for
+// nothing beyond the first return; a return once the cadence's interval has passed polls
+// once: one full refresh and one tick.
+TEST_F(SyncPollsTest, RestoresWithinTheCadenceAskNothingMoreAndOneAfterItPollsOnce) {
+    int notificationPolls = 0;
+    store.sync().setSharedNotificationPoll([&]() -> Task<void> {
+        ++notificationPolls;
+        co_return;
+    });
+    ForegroundPollLoop loop(harness.scheduler, [this] { return store.sync().pollSharedForeground(); },
+                            SyncCadence::notificationPollInterval);
+    const auto requests = [&] {
+        return std::vector<std::size_t>{static_cast<std::size_t>(sync.refreshCount),
+                                        static_cast<std::size_t>(notificationPolls), client->eventsRequests.size()};
+    };
+    // As the window does: the loop runs while it is in front, and coming back refreshes.
+    const auto restore = [&] {
+        loop.follow(viewerUser);
+        store.tasks().start(store.sync().refreshSharedWorkspaceStateIfDue());
+        harness.queue.runUntilIdle();
+    };
+    const auto minimise = [&] { loop.follow(std::nullopt); };
+
+    restore();
+    EXPECT_EQ(requests(), (std::vector<std::size_t>{1, 1, 1})) << "refresh, notifications, the project's delta";
+    for (int again = 0; again < 20; ++again) {
+        harness.scheduler.advance(0.5, harness.queue);
+        minimise();
+        harness.scheduler.advance(0.5, harness.queue);
+        restore();
+    }
+    EXPECT_EQ(requests(), (std::vector<std::size_t>{1, 1, 1}));
+
+    minimise();
+    harness.scheduler.advance(40, harness.queue);
+    restore();
+    EXPECT_EQ(requests(), (std::vector<std::size_t>{2, 2, 1})) << "the delta is not due for 90 seconds";
+    minimise();
+    restore();
+    EXPECT_EQ(requests(), (std::vector<std::size_t>{2, 2, 1}));
 }
 
 TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {

@@ -10,6 +10,8 @@
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/text/AdditionCutNotice.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/Theme.hpp"
 #include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
 
 namespace dovede::app {
@@ -41,6 +43,12 @@ BlockerEditorSection::BlockerEditorSection(QWidget* parent, NetworkReachability*
     whoRow_ = new LabeledDovedeField(BlockerText::whoLabel, whoField_);
     whoRow_->setObjectName("blockerWhoRow");
     subsection_->contentLayout()->addWidget(whoRow_);
+    // Under the field, within its row: hidden with it when the kind takes no Who.
+    whoRefusal_ = KitLabels::makeWrapped(QString(), Theme::font(12.5), Theme::color(DovedeColor::critical), 4, whoRow_);
+    whoRefusal_->setObjectName("blockerWhoRefusal");
+    whoRefusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    whoRefusal_->hide();
+    static_cast<QBoxLayout*>(whoRow_->layout())->addWidget(whoRefusal_);
 
     connect(kindMenu_, &BlockerKindMenu::selectionChosen, this, [this](std::optional<BlockerKind> kind) {
         kind_ = kind;
@@ -67,6 +75,14 @@ void BlockerEditorSection::setValues(std::optional<BlockerKind> kind, const QStr
 void BlockerEditorSection::setMemberNames(std::vector<std::string> names) { whoField_->setNames(std::move(names)); }
 
 void BlockerEditorSection::setWhoNotifying(bool notifying) { whoField_->setNotifying(notifying); }
+
+void BlockerEditorSection::setWhoRefusal(const std::optional<QString>& refusal) {
+    const QString text = refusal.value_or(QString());
+    if (whoRefusal_->text() != text) whoRefusal_->setText(text);
+    whoRefusal_->setVisible(refusal.has_value());
+    // Read with the field, so that a screen reader says why the name was not taken.
+    whoField_->setAccessibleFieldDescription(text);
+}
 
 void BlockerEditorSection::renderFields() {
     const BlockerEditorFields fields = BlockerText::fields(kind_);

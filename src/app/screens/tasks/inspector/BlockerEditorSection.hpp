@@ -8,6 +8,8 @@
 
 #include "core/models/blockers/BlockerKind.hpp"
 
+class QLabel;
+
 namespace dovede::app {
 
 class AdditionCutNotice;
@@ -29,12 +31,16 @@ public:
     void setValues(std::optional<BlockerKind> kind, const QString& who, const QString& what);
     void setMemberNames(std::vector<std::string> names);
     void setWhoNotifying(bool notifying);
+    // Why the Who as typed cannot be taken, said under the field, which keeps its text;
+    // none hides it.
+    void setWhoRefusal(const std::optional<QString>& refusal);
 
     BlockerKindMenu* kindMenu() const { return kindMenu_; }
     LabeledDovedeField* whatRow() const { return whatRow_; }
     LabeledDovedeField* whoRow() const { return whoRow_; }
     ScrollableDovedeTextEditor* whatEditor() const { return whatEditor_; }
     PersonAutocompleteField* whoField() const { return whoField_; }
+    QLabel* whoRefusal() const { return whoRefusal_; }
 
 Q_SIGNALS:
     void kindChanged(std::optional<dovede::BlockerKind> kind);
@@ -52,6 +58,7 @@ private:
     AdditionCutNotice* whatCut_;
     PersonAutocompleteField* whoField_;
     LabeledDovedeField* whoRow_;
+    QLabel* whoRefusal_;
 };
 
 }  // namespace dovede::app

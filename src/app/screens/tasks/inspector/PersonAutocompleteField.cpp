@@ -74,6 +74,11 @@ void PersonAutocompleteField::setAccessibleFieldName(const QString& name) {
     field_->setAccessibleName(name);
 }
 
+void PersonAutocompleteField::setAccessibleFieldDescription(const QString& description) {
+    setAccessibleDescription(description);
+    field_->setAccessibleDescription(description);
+}
+
 void PersonAutocompleteField::write(const QString& text) {
     if (text == text_) {
         render();

@@ -34,6 +34,8 @@ public:
     void setNames(std::vector<std::string> names);
     void setNotifying(bool notifying);
     void setAccessibleFieldName(const QString& name);
+    // What a screen reader says after the name (why the text was not taken); empty: none.
+    void setAccessibleFieldDescription(const QString& description);
 
     DovedeField* field() const { return field_; }
     PersonChip* chip() const { return chip_; }

@@ -7,14 +7,13 @@
 #include <QVBoxLayout>
 
 #include <cstddef>
-#include <string>
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "app/kit/text/QtText.hpp"
-#include "app/kit/text/WholeTextView.hpp"
+#include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
@@ -33,23 +32,6 @@ QLabel* wrappingLabel(const QFont& font, const QColor& color, const char* object
 
 // A summary is read here, so its label shows more of it than a row does.
 constexpr std::size_t summaryCharacters = 2'000;
-
-WholeTextView* wholeView(const char* objectName, const char* accessibleName, QWidget* parent) {
-    auto* view = new WholeTextView(parent);
-    view->setObjectName(objectName);
-    view->setAccessibleName(accessibleName);
-    view->setVisible(false);
-    return view;
-}
-
-// The label shows the start of `text`, laid out in a frame whatever its length; the whole
-// view holds all of it when the label does not.
-void showStart(QLabel* label, WholeTextView* whole, const std::string& text, std::size_t characters) {
-    label->setText(breakableLongWords(QString::fromStdString(ShownText::elided(text, characters))));
-    const bool elided = ShownText::isElided(text, characters);
-    whole->setText(elided ? QString::fromStdString(text) : QString());
-    whole->setVisible(elided);
-}
 
 }  // namespace
 
@@ -90,18 +72,12 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    title_ = wrappingLabel(Theme::font(18, QFont::DemiBold), Theme::ink(), "readOnlyTitle", body_);
-    summary_ = wrappingLabel(Theme::font(13.5), Theme::inkSoft(), "readOnlySummary", body_);
-    blocked_ = wrappingLabel(Theme::font(12.5), Theme::inkSoft(), "readOnlyBlocked", body_);
-    wholeTitle_ = wholeView("readOnlyWholeTitle", "Whole title", body_);
-    wholeSummary_ = wholeView("readOnlyWholeSummary", "Whole summary", body_);
-    wholeBlocked_ = wholeView("readOnlyWholeBlocked", "Whole blocker reason", body_);
-    texts->addWidget(title_);
-    texts->addWidget(wholeTitle_);
-    texts->addWidget(summary_);
-    texts->addWidget(wholeSummary_);
-    texts->addWidget(blocked_);
-    texts->addWidget(wholeBlocked_);
+    title_ = textField(Theme::font(18, QFont::DemiBold), Theme::ink(), {"readOnlyTitle", "readOnlyWholeTitle", "title"},
+                       ShownText::rowLength, texts);
+    summary_ = textField(Theme::font(13.5), Theme::inkSoft(), {"readOnlySummary", "readOnlyWholeSummary", "summary"},
+                         summaryCharacters, texts);
+    blocked_ = textField(Theme::font(12.5), Theme::inkSoft(), {"readOnlyBlocked", "readOnlyWholeBlocked", "reason"},
+                         ShownText::rowLength, texts);
     column->addLayout(texts);
 
     note_ = wrappingLabel(Theme::font(12.5), Theme::inkMeta(), "readOnlyNote", body_);
@@ -113,6 +89,33 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
     InspectorButtons::dressPlain(remove_);
     column->addWidget(remove_, 0, Qt::AlignLeft);
     connect(remove_, &QPushButton::clicked, this, &ReadOnlyTaskInspectorView::removeFromBoardRequested);
+}
+
+ReadOnlyTaskInspectorView::TextField ReadOnlyTaskInspectorView::textField(const QFont& font, const QColor& color,
+                                                                          const FieldNames& names,
+                                                                          std::size_t shownCharacters,
+                                                                          QVBoxLayout* texts) {
+    TextField field;
+    field.label = wrappingLabel(font, color, names.label, body_);
+    field.column = new QVBoxLayout;
+    field.column->setSpacing(6);
+    field.column->addWidget(field.label);
+    texts->addLayout(field.column);
+    const QString noun = QString::fromLatin1(names.noun);
+    field.names = {QStringLiteral("Show whole ") + noun, QStringLiteral("Hide whole ") + noun,
+                   QString::fromLatin1(names.whole), QStringLiteral("Whole ") + noun};
+    field.shownCharacters = shownCharacters;
+    return field;
+}
+
+void ReadOnlyTaskInspectorView::showText(TextField& field, const QString& shown, const SharedText& whole) {
+    // Selectable text is drawn by QLabel, which wraps only between words.
+    field.label->setText(breakableLongWords(shown));
+    if (field.reveal != nullptr && field.whole == whole) return;
+    delete field.reveal;
+    field.reveal = WholeTextReveal::whenElided(whole, field.shownCharacters, field.names, field.label->parentWidget());
+    field.whole = field.reveal != nullptr ? whole : SharedText();
+    if (field.reveal != nullptr) field.column->addWidget(field.reveal);
 }
 
 void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& content) {
@@ -134,16 +137,17 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
     chipText_ = QString::fromStdString(content.chip);
     chip_->setAccessibleName(chipText_);
     fitChip();
-    // Selectable text is drawn by QLabel, which wraps only between words.
-    showStart(title_, wholeTitle_, content.title, ShownText::rowLength);
-    showStart(summary_, wholeSummary_, content.summary, summaryCharacters);
-    summary_->setVisible(!content.summary.empty());
-    showStart(blocked_, wholeBlocked_, content.blockedLine.value_or(std::string()), ShownText::rowLength);
-    blocked_->setVisible(content.blockedLine.has_value());
+    // Each label is handed the start of its text, laid out in a frame whatever its length.
+    showText(title_, shownLabelText(content.title.view()), content.title);
+    showText(summary_, shownLabelText(content.summary.view(), summaryCharacters), content.summary);
+    summary_.label->setVisible(!content.summary.empty());
+    const SharedText reason = content.blockedReason.value_or(SharedText());
+    showText(blocked_, toQString(ReadOnlyTaskInspectorPresentation::blockedLine(reason.view())), reason);
+    blocked_.label->setVisible(content.blockedReason.has_value());
     // Only the read-only face lets its texts be selected and copied.
     const auto selectable = content.isContextOnly ? Qt::NoTextInteraction : Qt::TextSelectableByMouse;
-    title_->setTextInteractionFlags(selectable);
-    summary_->setTextInteractionFlags(selectable);
+    title_.label->setTextInteractionFlags(selectable);
+    summary_.label->setTextInteractionFlags(selectable);
     note_->setText(QString::fromStdString(content.note));
     remove_->setVisible(content.isContextOnly);
 }

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <optional>
 
+#include "app/kit/text/WholeTextReveal.hpp"
 #include "core/models/inspector/ReadOnlyTaskInspectorContent.hpp"
+#include "core/support/text/SharedText.hpp"
 
 class QLabel;
 class QPushButton;
@@ -15,13 +18,12 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class ShellInset;
-class WholeTextView;
 
 // The inspector's face for a selected task the viewer may not change: the ownership chip,
 // the task's title, summary and blocker, and who may change it. A context-only task shows
 // the same parts on an inset with "Remove from my board". It keeps nothing: it shows the
 // caller's value and reports the button. A teammate's text can be a page long: each label
-// shows its start, and the whole text is in a read-only view under it.
+// shows its start, and "Show whole …" under it lays the whole out when pressed.
 class ReadOnlyTaskInspectorView : public QWidget {
     Q_OBJECT
 public:
@@ -31,14 +33,15 @@ public:
     const std::optional<ReadOnlyTaskInspectorContent>& content() const { return content_; }
 
     QToolButton* chip() const { return chip_; }
-    QLabel* titleLabel() const { return title_; }
-    QLabel* summaryLabel() const { return summary_; }
-    QLabel* blockedLabel() const { return blocked_; }
+    QLabel* titleLabel() const { return title_.label; }
+    QLabel* summaryLabel() const { return summary_.label; }
+    QLabel* blockedLabel() const { return blocked_.label; }
     QLabel* noteLabel() const { return note_; }
-    // The whole of the title, summary and blocker, shown only when its label shows the start.
-    WholeTextView* wholeTitle() const { return wholeTitle_; }
-    WholeTextView* wholeSummary() const { return wholeSummary_; }
-    WholeTextView* wholeBlocked() const { return wholeBlocked_; }
+    // "Show whole …" under the title, summary and blocker, only while its label shows the
+    // start of its text; none otherwise.
+    WholeTextReveal* wholeTitle() const { return title_.reveal; }
+    WholeTextReveal* wholeSummary() const { return summary_.reveal; }
+    WholeTextReveal* wholeBlocked() const { return blocked_.reveal; }
     QPushButton* removeButton() const { return remove_; }
 
 Q_SIGNALS:
@@ -48,6 +51,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A text's label and, under it, the reveal of its whole while the label shows its start.
+    struct TextField {
+        QLabel* label = nullptr;
+        QVBoxLayout* column = nullptr;
+        WholeTextReveal::Labels names;
+        std::size_t shownCharacters = 0;
+        WholeTextReveal* reveal = nullptr;
+        // The text the reveal holds; none while there is no reveal.
+        SharedText whole;
+    };
+
+    struct FieldNames {
+        // The label's object name, the whole view's, and the text's noun ("Show whole title").
+        const char* label;
+        const char* whole;
+        const char* noun;
+    };
+    TextField textField(const QFont& font, const QColor& color, const FieldNames& names, std::size_t shownCharacters,
+                        QVBoxLayout* texts);
+    // The label shows `shown`; the reveal under it holds `whole` when `shown` is its start.
+    static void showText(TextField& field, const QString& shown, const SharedText& whole);
     void fitChip();
 
     std::optional<ReadOnlyTaskInspectorContent> content_;
@@ -57,12 +81,9 @@ private:
     ShellInset* inset_;
     QWidget* body_;
     QToolButton* chip_;
-    QLabel* title_;
-    QLabel* summary_;
-    QLabel* blocked_;
-    WholeTextView* wholeTitle_;
-    WholeTextView* wholeSummary_;
-    WholeTextView* wholeBlocked_;
+    TextField title_;
+    TextField summary_;
+    TextField blocked_;
     QLabel* note_;
     QPushButton* remove_;
 };

@@ -475,7 +475,8 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
         form->attachments()->setUploadProgress(
             state.shownItemID ? files.attachmentUploadProgress(*state.shownItemID) : std::nullopt);
     }
-    form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
+    form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent(),
+                                                                       state.blockerWhoRefusal.has_value())));
     form->setSubmitting(state.isSubmittingCreate);
     form->setCreateEnabled(controller_->canSubmitCreate());
     form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
@@ -499,6 +500,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     if (rosterChanged) blocker->setMemberNames(roster.names());
     blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
     blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
+    blocker->setWhoRefusal(state.blockerWhoRefusal ? std::optional(qt(*state.blockerWhoRefusal)) : std::nullopt);
 }
 
 void TaskInspectorBinding::renderSheetPresence() {

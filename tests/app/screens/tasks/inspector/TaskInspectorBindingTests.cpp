@@ -911,6 +911,41 @@ private Q_SLOTS:
         QCOMPARE(update->ownerID, std::optional<PersonID>(PersonID("person.local")));
     }
 
+    // A Who the shared project cannot hand the blocker to is refused under the field, which
+    // keeps the name; the footer does not say it autosaved; the name and its sentence are
+    // there again after another task was shown.
+    void aWhoNamingNoMemberIsRefusedUnderTheFieldWhichKeepsIt() {
+        SharedInspector inspector(inspectedProject(), [](WorkspaceStore& store) {
+            store.selection().selectItem(WorkItemID("work.c"));
+        });
+        TaskForm* form = inspector.binding->column()->content()->form();
+        BlockerEditorSection* blocker = form->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
+        inspector.settle();
+        typeInto(blocker->whatEditor()->editor(), "Sign the contract");
+        typeInto(blocker->whoField()->field(), "Hire firm");
+        inspector.settle();
+        auto* refusal = blocker->findChild<QLabel*>("blockerWhoRefusal");
+        QVERIFY(refusal);
+        const QString sentence =
+            "\u2068Hire firm\u2069 is not a member of this project: name a member, or write it in What";
+        QVERIFY(refusal->isVisibleTo(form));
+        QCOMPARE(refusal->text(), sentence);
+        QCOMPARE(refusal->textFormat(), Qt::PlainText);
+        QCOMPARE(blocker->whoField()->text(), QString("Hire firm"));
+        QVERIFY(form->footerNote()->text() != QString("Changes autosave as you type."));
+
+        inspector.store().selection().selectItem(WorkItemID("work.a"));
+        inspector.settle();
+        QVERIFY(!refusal->isVisibleTo(form));
+        inspector.store().selection().selectItem(WorkItemID("work.c"));
+        inspector.settle();
+        QCOMPARE(blocker->whoField()->text(), QString("Hire firm"));
+        QVERIFY(refusal->isVisibleTo(form));
+        QCOMPARE(refusal->text(), sentence);
+        QCOMPARE(blocker->whatEditor()->text(), QString("Sign the contract"));
+    }
+
     void selectingACardOnTheBoardShowsItInTheColumn() {
         SampleWorkspace workspace;
         MainWorkspaceView view(*workspace.store);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/models/sync/SharedEditDraft.hpp"
+#include "core/models/sync/SharedEditHandBack.hpp"
+#include "core/storage/sharededits/OwedSharedWrite.hpp"
+
+// What becomes of typing owed to a shared project whose binding ended (its workspace
+// deleted, the person left it or was removed from it): it can never be sent, so each owed
+// write and draft is handed back as refused, with the reason, for the person to copy.
+namespace dovede::StrandedSharedWrites {
+
+inline constexpr std::string_view deletedSentence = "This shared project has been deleted, so this was not saved.";
+inline constexpr std::string_view leftSentence = "You left this shared project, so this was not saved.";
+inline constexpr std::string_view goneSentence =
+    "This shared project is no longer open to you, so this was not saved.";
+
+// The owed typed write as a hand-back refused for `reason` (its identifier left to the
+// caller).
+SharedEditHandBack handBackOf(const OwedSharedWrite& owed, std::string reason);
+// The draft's typing (the touched title and summary, the blocker's what) as a hand-back
+// refused for `reason`; none when nothing in it was typed.
+std::optional<SharedEditHandBack> handBackOf(const SharedEditDraft& draft, std::string reason);
+
+}  // namespace dovede::StrandedSharedWrites

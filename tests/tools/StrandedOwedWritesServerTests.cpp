@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/stores/WorkspaceServices.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "devserver/FaultScript.hpp"
+#include "support/SharedDeviceHarness.hpp"
+
+// A comment the server has not taken yet, over HTTP against the development server in this
+// process, when its project's binding ends or the session cannot be renewed: it is never left
+// owed for good, nor handed back while it may still pass.
+namespace dovede {
+namespace stranded_owed_writes_server_tests {
+
+using testing::Device;
+
+const std::string busy = "This shared project is busy with other changes. Try again shortly.";
+
+// cara's shared project "Launch" with a task and an assumption on it, and bob, a member
+// who accepted her invitation, with it open.
+struct Launch : testing::SharedDeviceHarness {
+    AuthSession cara = signUp("cara@example.com");
+    Device caraLaptop = open(cara, folder / "cara-laptop");
+    AuthSession bob = signUp("bob@example.org");
+    Device bobLaptop = open(bob, folder / "bob-laptop");
+    SharedWorkspaceProjectBinding shared;
+    AssumptionID printer{"missing"};
+
+    Launch() : testing::SharedDeviceHarness([](devserver::DevServerOptions& options) { options.testFaults = true; }) {
+        EXPECT_EQ(run(caraLaptop->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
+                  std::nullopt);
+        shared = *caraLaptop->activeSharedProjectBinding();
+        const auto poster = run(caraLaptop->editing().createWorkItemAndWait("Print the poster", "", WorkStatus::backlog, ""));
+        EXPECT_TRUE(poster);
+        if (poster) {
+            EXPECT_TRUE(caraLaptop->assumptions().raiseOnTask("The printer keeps Friday", *poster, {}));
+        }
+        settle();
+        for (const auto& [id, assumption] : caraLaptop->snapshot().assumptions) {
+            if (assumption.title == "The printer keeps Friday") printer = id;
+        }
+        EXPECT_EQ(run(caraLaptop->sharing().inviteToWorkspace(shared.workspaceID, bob.user.email)), std::nullopt);
+        const auto pending = run(servicesOf(*bobLaptop).account.sharedAPIClient()->listPendingInvites(bob.tokens.accessToken));
+        EXPECT_TRUE(pending && pending->size() == 1u);
+        if (pending && !pending->empty()) {
+            EXPECT_EQ(run(bobLaptop->sharing().acceptSharedInvite(pending->front())),
+                      InvitationAcceptOutcome::accepted(true));
+        }
+        catchUp(bobLaptop);
+    }
+
+    SharedEditSession& edits(Device& device) { return device->sharedBoard().sharedEditSession(); }
+
+    // Every append to the project answered 503 until the faults are cleared.
+    void busyForAppends() {
+        devserver::Fault fault;
+        fault.times = 100000;
+        fault.method = "POST";
+        fault.pathPrefix = "/api/v1/workspaces/" + shared.workspaceID.lowercaseString() + "/projects/" +
+                           shared.serverProjectID.lowercaseString() + "/events";
+        fault.status = 503;
+        fault.code = "server_busy";
+        fault.message = busy;
+        fault.retryAfter = "1";
+        server.server->faults()->add(fault);
+    }
+
+    // How many events of the command the server holds (read as cara, while it is there).
+    std::size_t serverEventsOf(const WorkspaceCommandID& commandID) {
+        const auto listed = run(servicesOf(*caraLaptop).account.sharedAPIClient()->listEvents(
+            shared.workspaceID, shared.serverProjectID, 0, cara.tokens.accessToken));
+        if (!listed) return 0;
+        return static_cast<std::size_t>(std::ranges::count_if(
+            *listed, [&](const SharedWorkspaceEventEnvelope& envelope) { return envelope.commandID == commandID; }));
+    }
+};
+
+// bob's comment is owed (the server busy) when cara deletes the project. Whether bob's
+// window hears of it while it runs or at its next start, the comment is handed back with
+// the reason, shown where he can see it (Settings › Projects: the project can no longer be
+// opened), with his text to copy; it is never sent and never owed again.
+TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBackWhereThePersonIs) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "heard of at the next start" : "heard of live");
+        Launch wire;
+        ASSERT_NE(wire.printer, AssumptionID("missing"));
+        ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        const std::string typed = "Friday works if we send it by noon";
+        wire.busyForAppends();
+        wire.bobLaptop->assumptions().commentOnAssumption(wire.printer, typed);
+        wire.queue.runUntilIdle();
+        ASSERT_EQ(wire.edits(wire.bobLaptop).owedTypedWrites().size(), 1u);
+        const WorkspaceCommand owed = wire.edits(wire.bobLaptop).owedTypedWrites().front().command;
+
+        if (restart) {
+            // bob quits with it owed; cara deletes the project meanwhile.
+            wire.edits(wire.bobLaptop).keepSharedEdits();
+            wire.bobLaptop.store.reset();
+            wire.settle();
+        }
+        EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
+        ASSERT_TRUE(wire.run(wire.caraLaptop->projects().deleteSharedProject(wire.shared.localProjectID)));
+        wire.server.server->faults()->clear();
+        if (restart) {
+            wire.bobLaptop = wire.open(wire.bob, wire.folder / "bob-laptop");
+        } else {
+            // The window's tick polls the open board and hears that it is gone.
+            wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
+        }
+        wire.settle();
+
+        auto& edits = wire.edits(wire.bobLaptop);
+        EXPECT_TRUE(edits.owedTypedWrites().empty());
+        EXPECT_NE(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+        const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
+        EXPECT_EQ(back.copyableText(), typed);
+        EXPECT_NE(back.message.find("deleted"), std::string::npos) << back.message;
+        // Shown in Settings › Projects, named by its project.
+        const auto stranded = wire.bobLaptop->projects().strandedHandBacks();
+        ASSERT_EQ(stranded.size(), 1u);
+        EXPECT_EQ(stranded.front().userText, typed);
+        EXPECT_NE(stranded.front().headline.find("Launch"), std::string::npos) << stranded.front().headline;
+        // Kept across a further restart until bob dismisses it.
+        const auto kept = KeptSharedEditsStore(
+                              servicesOf(*wire.bobLaptop).folder.runtimePaths()->keptSharedEditsURL())
+                              .load();
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->owedWrites.empty());
+        ASSERT_EQ(kept->handBacks.size(), 1u);
+        EXPECT_EQ(kept->handBacks.front().copyableText(), typed);
+        // And never sent.
+        wire.settle();
+        EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
+    }
+}
+
+// The access token is due for renewal while the network is down: the comment is kept owed
+// (not handed back as refused) and lands once the network is back.
+TEST(StrandedOwedWritesServer, ACommentTypedWhileTheSessionCannotBeRenewedLandsOnceTheNetworkIsBack) {
+    Launch wire;
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    auto offline = std::make_shared<bool>(false);
+    const AuthSession bob = wire.bob;
+    wire.bobLaptop.store.reset();
+    wire.settle();
+    wire.bobLaptop = wire.open(bob, wire.folder / "bob-laptop",
+                               [offline, bob]() -> Task<std::expected<AuthSession, AuthError>> {
+                                   if (*offline) co_return std::unexpected(AuthError::transport("The network is down."));
+                                   co_return bob;
+                               });
+    wire.catchUp(wire.bobLaptop);
+    ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+
+    *offline = true;
+    const std::string typed = "Typed on the train";
+    wire.bobLaptop->assumptions().commentOnAssumption(wire.printer, typed);
+    wire.queue.runUntilIdle();
+    auto& edits = wire.edits(wire.bobLaptop);
+    EXPECT_TRUE(edits.sharedEditHandBacks().empty()) << edits.sharedEditHandBacks().front().message;
+    ASSERT_EQ(edits.owedTypedWrites().size(), 1u);
+    const WorkspaceCommand owed = edits.owedTypedWrites().front().command;
+    // Rounds while the network stays down keep it owed.
+    wire.settle();
+    EXPECT_EQ(edits.owedTypedWrites().size(), 1u);
+    EXPECT_TRUE(edits.sharedEditHandBacks().empty());
+    EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
+
+    *offline = false;
+    wire.settle();
+    EXPECT_TRUE(edits.owedTypedWrites().empty());
+    EXPECT_TRUE(edits.sharedEditHandBacks().empty());
+    EXPECT_EQ(wire.serverEventsOf(owed.id()), 1u);
+}
+
+}  // namespace stranded_owed_writes_server_tests
+}  // namespace dovede
