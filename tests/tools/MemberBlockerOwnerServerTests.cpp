@@ -237,12 +237,13 @@ TEST(MemberBlockerOwnerServer, AWhoNamingNoOneMemberIsRefusedInPlaceAndNothingIs
     EXPECT_EQ(inspector->state().blockerWho, "Ann Rivera");
     EXPECT_EQ(inspector->state().blockerWhoRefusal, chooseOne);
 
-    // The next run of Bob's app on this laptop (opened from the same folder) shows both
-    // names again, each with its sentence.
+    // Bob quits; the next run of his app on this laptop (opened from the same folder) shows
+    // both names again, each with its sentence.
     inspector->leave();
     inspector.reset();
     port.reset();
-    bob.selection().keptInspectorDrafts().writeNow();
+    wire.bobLaptop.store.reset();
+    wire.settle();
     Device restarted = wire.open(wire.bob, wire.folder / "bob-laptop");
     TaskInspectorWorkspaceStore again(TaskInspectorWorkspaceStore::storesOf(*restarted.store), wire.scheduler);
     TaskInspectorController next(again.ports(), wire.queue, wire.scheduler);

@@ -10,11 +10,13 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -190,28 +192,34 @@ TEST(StaleDecisionServer, ADecisionRefusedAsStaleForAnotherChangeIsSentAgain) {
     }
 }
 
-// Ann hands the poster's blocker to herself while Bob, on the board before it, hands it to
-// himself: his change goes back, naming her, and the blocker waits on Ann.
-TEST(StaleDecisionServer, ABlockerHandedOnByATeammateFirstIsNotTakenFromHerUnseen) {
+// Only the task's owner changes its blocker, so two hands on one blocker in one second are
+// hers, on two devices: her laptop hands the poster's blocker to Ann while her desk, on the
+// board before it, hands it to Bob. Nobody else's change is overridden: the desk's change,
+// her own later one, is caught up and sent again, and the blocker waits on Bob.
+TEST(StaleDecisionServer, AHolderChangedFromTheOwnersOtherDeviceFirstIsNotHandedBack) {
     Poster wire;
     ASSERT_NE(wire.annPerson, PersonID("missing"));
-    ASSERT_TRUE((*wire.bobLaptop)->snapshot().people.contains(wire.bobPerson));
-    (*wire.annLaptop)->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Ann checks the proofs",
-                                               wire.annPerson);
-    (*wire.bobLaptop)->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
-                                               wire.bobPerson);
+    Device caraDesk = wire.open(wire.cara, wire.folder / "cara-desk");
+    EXPECT_TRUE(runToEnd(servicesOf(*caraDesk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
     wire.settle();
-    ASSERT_FALSE((*wire.annLaptop)->lastError()) << *(*wire.annLaptop)->lastError();
+    caraDesk->projects().switchProject(wire.shared.localProjectID);
+    wire.settle();
+    ASSERT_EQ(caraDesk->activeProjectID(), wire.shared.localProjectID);
+    wire.catchUp(caraDesk);
+    const std::int64_t desksCursor = caraDesk->activeSharedProjectBinding()->lastServerSequence;
+    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Ann checks the proofs",
+                                             wire.annPerson);
+    caraDesk->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs", wire.bobPerson);
+    wire.settle();
+    ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
+    EXPECT_FALSE(caraDesk->lastError()) << *caraDesk->lastError();
 
-    EXPECT_EQ(wire.serverEventsOfKind("blockerUpdated"), 1u);
-    ASSERT_TRUE((*wire.bobLaptop)->snapshot().blockers.contains(wire.poster));
-    EXPECT_EQ((*wire.bobLaptop)->snapshot().blockers.at(wire.poster).ownerID, wire.annPerson);
-    auto& edits = wire.edits(*wire.bobLaptop);
-    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(edits.sharedEditHandBacks().front().message,
-              "\u2068ann\u2069 changed this blocker a moment before your change reached the server: it was not saved. "
-              "The latest state is shown and what you typed is back where you typed it. Decide again.");
-    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), "Bob checks the proofs");
+    EXPECT_EQ(wire.serverEventsOfKind("blockerUpdated"), 2u);
+    EXPECT_TRUE(wire.edits(caraDesk).sharedEditHandBacks().empty());
+    ASSERT_TRUE(caraDesk->snapshot().blockers.contains(wire.poster));
+    EXPECT_EQ(caraDesk->snapshot().blockers.at(wire.poster).ownerID, wire.bobPerson);
+    // It was sent on the older board, caught up and sent again.
+    EXPECT_GT(caraDesk->activeSharedProjectBinding()->lastServerSequence, desksCursor + 1);
 }
 
 // The dovede-sync driver's submit goes the same road: Bob's driver confirms on the board

@@ -77,13 +77,16 @@ struct Launch : testing::SharedDeviceHarness {
         server.server->faults()->add(fault);
     }
 
-    // How many events of the command the server holds (read as cara, while it is there).
+    // How many events of the command the server holds (read as cara, while it is there). A
+    // member's first write also carries her person onto the board, under the same command:
+    // that one is not the command's own.
     std::size_t serverEventsOf(const WorkspaceCommandID& commandID) {
         const auto listed = run(servicesOf(*caraLaptop).account.sharedAPIClient()->listEvents(
             shared.workspaceID, shared.serverProjectID, 0, cara.tokens.accessToken));
         if (!listed) return 0;
-        return static_cast<std::size_t>(std::ranges::count_if(
-            *listed, [&](const SharedWorkspaceEventEnvelope& envelope) { return envelope.commandID == commandID; }));
+        return static_cast<std::size_t>(std::ranges::count_if(*listed, [&](const SharedWorkspaceEventEnvelope& envelope) {
+            return envelope.commandID == commandID && envelope.eventType != "personUpserted";
+        }));
     }
 };
 

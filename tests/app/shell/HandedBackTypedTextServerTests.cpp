@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "app/platform/FileChooser.hpp"
+#include "app/screens/headsup/HeadsUpActionButton.hpp"
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
+#include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpDecisionSection.hpp"
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/HeadsUpInspector.hpp"
@@ -54,7 +56,7 @@ using namespace dovede;
 
 namespace handed_back_typed_text_server_tests {
 
-class NoFiles final : public FileChooser {
+class NoFiles final : public app::FileChooser {
 public:
     void choose(QWidget*, bool, const QStringList&, std::function<void(const QStringList&)>) override {}
 };

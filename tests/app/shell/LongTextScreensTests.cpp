@@ -5,6 +5,7 @@
 // row or heading draws the start of the text, bounded and ending in an ellipsis, and the
 // whole text is one step away, exactly as written.
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -185,6 +186,8 @@ private Q_SLOTS:
         view.resize(340, 900);
         view.show();
         view.setContent(ReadOnlyTaskInspectorPresentation::notYours(item, std::string("Ann"), false, blocker));
+        // Widgets added to a shown window show on the event loop's next turn.
+        QCoreApplication::processEvents();
         QVERIFY2(view.findChildren<app::WholeTextView*>().isEmpty(), "a whole text is laid out before it is asked for");
 
         struct Field {
@@ -237,6 +240,8 @@ private Q_SLOTS:
         banner.resize(700, 600);
         banner.show();
         banner.setNotices({SharedEditHandBackPresentation::notice(back, std::string("Launch"))});
+        // Widgets added to a shown window show on the event loop's next turn.
+        QCoreApplication::processEvents();
         QCOMPARE(banner.noticeViews().size(), std::size_t(1));
         auto* notice = banner.noticeViews().front();
         verifyStartShown(notice->findChild<QLabel*>("handBackUserText")->text(), text, "the hand-back's text");

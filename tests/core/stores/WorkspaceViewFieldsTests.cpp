@@ -53,7 +53,7 @@ const std::map<F, std::string> viewsByField = {
     {F::pendingCompletedDeletionState, "bfi"},
     {F::loadedAccountEmail, "bfhsiwvma"},
     {F::sharedEdits, "bfi"},
-    {F::pendingInvitations, "w"},
+    {F::pendingInvitations, "sw"},
     {F::sharedNotifications, "w"},
     {F::syncStatus, "wa"},
     {F::sharedEditHandBacks, "hiw"},

@@ -1197,8 +1197,10 @@ TEST_F(SharedInspector, AWhoNamingNoOneMemberIsRefusedInPlaceAndKeptAcrossLeavin
         EXPECT_EQ(inspector->state().blockerWho, c.who);
         EXPECT_EQ(inspector->state().blockerWhoRefusal, c.sentence);
 
-        // The next inspector (another section, a rebuilt screen) shows it the same.
+        // The next inspector (another section, a rebuilt screen) shows it the same. The
+        // store tells one inspector of changes: this one goes before the next listens.
         inspector->leave();
+        inspector.reset();
         inspector = std::make_unique<TaskInspectorController>(fake.ports(), queue, scheduler);
         queue.runUntilIdle();
         EXPECT_EQ(inspector->state().blockerWho, c.who);

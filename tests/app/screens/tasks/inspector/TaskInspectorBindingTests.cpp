@@ -48,6 +48,10 @@
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/text/SharedText.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
@@ -918,6 +922,19 @@ private Q_SLOTS:
         SharedInspector inspector(inspectedProject(), [](WorkspaceStore& store) {
             store.selection().selectItem(WorkItemID("work.c"));
         });
+        // The blocker the server takes is on the board when the task is shown again.
+        WorkspaceStore& store = inspector.store();
+        inspector.shared.sync->onLanded = [&store](const WorkspaceCommand& command) {
+            const auto* update = command.getIf<WorkspaceCommand::UpdateBlocker>();
+            if (!update) return;
+            WorkspaceSnapshot next = store.snapshot();
+            Blocker taken;
+            taken.kind = update->kind;
+            taken.reason = SharedText(std::string_view(update->reason));
+            taken.ownerID = update->ownerID;
+            next.blockers.insert_or_assign(update->itemID, std::move(taken));
+            store.setSnapshot(std::move(next));
+        };
         TaskForm* form = inspector.binding->column()->content()->form();
         BlockerEditorSection* blocker = form->blocker();
         blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
