@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -95,8 +96,13 @@ struct Launch : testing::SharedDeviceHarness {
 // the reason, shown where he can see it (Settings › Projects: the project can no longer be
 // opened), with his text to copy; it is never sent and never owed again.
 TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBackWhereThePersonIs) {
-    for (const bool restart : {false, true}) {
-        SCOPED_TRACE(restart ? "heard of at the next start" : "heard of live");
+    enum class Heard { byPoll, byRefresh, byRetry, atNextStart };
+    for (const Heard heard : {Heard::byPoll, Heard::byRefresh, Heard::byRetry, Heard::atNextStart}) {
+        SCOPED_TRACE(heard == Heard::byPoll      ? "heard of live, by the window's poll"
+                     : heard == Heard::byRefresh ? "heard of live, by the refresh of the workspaces"
+                     : heard == Heard::byRetry   ? "heard of live, by the owed write's own retry"
+                                                 : "heard of at the next start");
+        const bool restart = heard == Heard::atNextStart;
         Launch wire;
         ASSERT_NE(wire.printer, AssumptionID("missing"));
         ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
@@ -118,11 +124,18 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         wire.server.server->faults()->clear();
         if (restart) {
             wire.bobLaptop = wire.open(wire.bob, wire.folder / "bob-laptop");
-        } else {
+        } else if (heard == Heard::byPoll) {
             // The window's tick polls the open board and hears that it is gone.
             wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
+        } else if (heard == Heard::byRefresh) {
+            // The window's refresh of the workspace list hears it first.
+            EXPECT_TRUE(runToEnd(servicesOf(*wire.bobLaptop).account.sharedSync()->refreshSharedWorkspaceState(),
+                                 wire.queue));
         }
+        // Otherwise the owed write's next round reaches the server first, and the window's
+        // poll hears of it after.
         wire.settle();
+        if (heard == Heard::byRetry) wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
 
         auto& edits = wire.edits(wire.bobLaptop);
         EXPECT_TRUE(edits.owedTypedWrites().empty());

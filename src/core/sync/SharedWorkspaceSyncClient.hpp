@@ -202,9 +202,14 @@ private:
     // A gesture behind an edit write that has not ended: it enters the queue only once that
     // write has, after the gestures that waited before it.
     Task<SharedWriteResult> gestureAfterEdit(Gate previous, Gate entered, std::optional<WriteHandle> edit,
-                                             ProjectID recordedProject, WorkspaceCommand command);
-    Task<SharedWriteResult> gestureBody(std::optional<WriteHandle> edit, WorkspaceCommand command);
-    Task<SharedWriteResult> submitSharedCommandInTurn(WorkspaceCommand command);
+                                             ProjectID recordedProject, WorkspaceCommand command,
+                                             std::optional<DecisionBasis> pressed);
+    Task<SharedWriteResult> gestureBody(std::optional<WriteHandle> edit, WorkspaceCommand command,
+                                        std::optional<DecisionBasis> pressed);
+    // `pressed`: what a gesture decides as the board showed it when the person made it; a
+    // follow-up has none and is judged on the board it is sent on.
+    Task<SharedWriteResult> submitSharedCommandInTurn(WorkspaceCommand command,
+                                                      std::optional<DecisionBasis> pressed = std::nullopt);
     Task<SharedWriteResult> applyAcceptedReply(SharedWorkScope scope, std::vector<SharedWorkspaceEventEnvelope> events,
                                                std::int64_t latestSequence);
     Task<SharedWriteResult> afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
@@ -223,6 +228,12 @@ private:
     // (`StaleDecisionCheck`); a decision whose basis the catch-up changed goes back unsent.
     Task<SharedWriteResult> recoverSharedCommand(WorkspaceCommand command, SharedWorkspaceProjectBinding binding,
                                                  std::optional<DecisionBasis> basis);
+    // The refusal of a decision whose basis the board no longer shows, naming who changed
+    // it; none when it still does, or when the change was the viewer's own.
+    Task<std::optional<SharedWriteResult>> refusalIfOvertaken(const DecisionBasis& basis, const WorkspaceCommand& command,
+                                                              SharedWorkScope scope,
+                                                              std::shared_ptr<SharedWorkspacesClienting> client,
+                                                              std::string accessToken);
     bool commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                         const SharedWorkspaceProjectBinding& binding) const;
     // Claims

@@ -117,25 +117,11 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     if (!fresh) co_return closedProject();
     // A decision is sent again only on what its maker saw: one made before a teammate's
     // change to the same assumption or blocker would be stored over it unseen.
-    if (const auto change = basis ? StaleDecisionCheck::changeSince(*basis, current->board.snapshot()) : std::nullopt) {
-        Changer changer;
-        if (change->actor) {
-            changer = changerByPerson(*current, *change->actor);
-        } else if (change->commandID) {
-            // A blocker's events name nobody: the server's envelope of the change names its account.
-            auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID,
-                                                      binding.lastServerSequence, binding.boardMode, accessToken);
-            if (!isCurrent(scope)) co_return closedProject();
-            current = store();
-            if (listed) {
-                for (const auto& envelope : *listed) {
-                    if (envelope.commandID == *change->commandID && envelope.actorUserID) {
-                        changer = changerByAccount(*current, *envelope.actorUserID);
-                    }
-                }
-            }
-        }
-        if (!changer.isViewer) co_return refuse(StaleDecisionCheck::overtakenSentence(*change, changer.name, command));
+    if (basis) {
+        auto overtaken = co_await refusalIfOvertaken(*basis, command, scope, client, accessToken);
+        if (overtaken) co_return std::move(*overtaken);
+        if (!isCurrent(scope)) co_return closedProject();
+        current = store();
     }
     if (!commandStillValidAfterRecovery(command, *fresh)) {
         // Someone else's change came first: a conflict, whatever the command.
@@ -157,6 +143,35 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     }
     SharedWriteResult applied = co_await applyAcceptedReply(freshScope, std::move(reply->events), reply->latestSequence);
     co_return applied;
+}
+
+Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalIfOvertaken(
+    const DecisionBasis& basis, const WorkspaceCommand& command, SharedWorkScope scope,
+    std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken) {
+    const SharedSyncPorts* current = store();
+    if (!current) co_return std::nullopt;
+    const auto change = StaleDecisionCheck::changeSince(basis, current->board.snapshot());
+    if (!change) co_return std::nullopt;
+    const SharedWorkspaceProjectBinding& binding = scope.binding;
+    Changer changer;
+    if (change->actor) {
+        changer = changerByPerson(*current, *change->actor);
+    } else if (change->commandID) {
+        // A blocker's events name nobody: the server's envelope of the change names its account.
+        auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, basis.seenThrough,
+                                                  binding.boardMode, accessToken);
+        if (!isCurrent(scope)) co_return std::nullopt;
+        current = store();
+        if (listed) {
+            for (const auto& envelope : *listed) {
+                if (envelope.commandID == *change->commandID && envelope.actorUserID) {
+                    changer = changerByAccount(*current, *envelope.actorUserID);
+                }
+            }
+        }
+    }
+    if (changer.isViewer) co_return std::nullopt;
+    co_return refuse(StaleDecisionCheck::overtakenSentence(*change, changer.name, command));
 }
 
 bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCommand& command,

@@ -71,13 +71,24 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
             return submitSharedCommandInTurn(std::move(command));
         });
     }
+    // What the gesture decides, as the board shows it while the person makes it: a poll
+    // may bring a teammate's change to the same assumption or blocker before it is sent.
+    const SharedSyncPorts* shown = store();
+    std::optional<DecisionBasis> pressed;
+    if (shown) {
+        if (const auto binding = shown->board.activeSharedProjectBinding()) {
+            pressed = StaleDecisionCheck::basisOf(command.sharedServerEquivalent(), shown->board.snapshot());
+            if (pressed) pressed->seenThrough = binding->lastServerSequence;
+        }
+    }
     // The pending shared-text edit goes first, so that the gesture never overtakes what the
     // user typed before it.
     std::optional<WriteHandle> edit = pendingEditWrite();
     const bool editOnItsWay = edit && *edit && !(*edit)->isGiven();
     if (!editOnItsWay && !gestureWaiting()) {
-        return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command)]() mutable {
-            return gestureBody(std::move(edit), std::move(command));
+        return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command),
+                                       pressed = std::move(pressed)]() mutable {
+            return gestureBody(std::move(edit), std::move(command), std::move(pressed));
         });
     }
     // The edit's own commands go through this queue as follow-ups queued after now. Were
@@ -90,7 +101,7 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
     ++outstanding_;
     auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
     tasks_.start(gestureAfterEdit(std::move(previous), entered, std::move(edit), std::move(recordedProject),
-                                  std::move(command)),
+                                  std::move(command), std::move(pressed)),
                  [handle](SharedWriteResult result) { handle->give(std::move(result)); });
     return handle;
 }
@@ -98,14 +109,16 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
 Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureAfterEdit(Gate previous, Gate entered,
                                                                     std::optional<WriteHandle> edit,
                                                                     ProjectID recordedProject,
-                                                                    WorkspaceCommand command) {
+                                                                    WorkspaceCommand command,
+                                                                    std::optional<DecisionBasis> pressed) {
     if (previous) (void)co_await awaitValue(previous, mainQueue_);
     if (edit && *edit) (void)co_await awaitValue(*edit, mainQueue_);
     // In the queue from here on, it counts there.
     --outstanding_;
     WriteHandle write = enqueueWrite(std::move(recordedProject), {},
-                                     [this, edit = std::move(edit), command = std::move(command)]() mutable {
-                                         return gestureBody(std::move(edit), std::move(command));
+                                     [this, edit = std::move(edit), command = std::move(command),
+                                      pressed = std::move(pressed)]() mutable {
+                                         return gestureBody(std::move(edit), std::move(command), std::move(pressed));
                                      });
     entered->give(true);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);
@@ -136,7 +149,8 @@ Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<WriteHandle> edit,
-                                                               WorkspaceCommand command) {
+                                                               WorkspaceCommand command,
+                                                               std::optional<DecisionBasis> pressed) {
     if (edit && *edit) {
         const SharedWriteResult sent = co_await awaitValue(*edit, mainQueue_);
         if (!sent.didLand()) {
@@ -146,11 +160,12 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<Wri
                                          : SharedWriteResult::refused(std::move(sentence));
         }
     }
-    SharedWriteResult result = co_await submitSharedCommandInTurn(std::move(command));
+    SharedWriteResult result = co_await submitSharedCommandInTurn(std::move(command), std::move(pressed));
     co_return result;
 }
 
-Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command) {
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command,
+                                                                             std::optional<DecisionBasis> pressed) {
     const SharedSyncPorts* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
 
@@ -179,10 +194,23 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     }
 
     WorkspaceCommand serverForm = command.sharedServerEquivalent();
+    // A teammate's change to what the gesture decides, taken in while it waited its turn:
+    // it goes back unsent, as it would after a stale refusal.
+    if (pressed) {
+        auto overtaken = co_await refusalIfOvertaken(*pressed, serverForm, scope, client, session->tokens.accessToken);
+        if (overtaken) co_return std::move(*overtaken);
+        if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
+        current = store();
+    }
     current->board.setSharedWorkspaceWorking(true);
     const std::int64_t base = binding->lastServerSequence;
-    // What a decision decides, as the board shows it now: the board it is sent on.
-    std::optional<DecisionBasis> basis = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
+    // What a decision decides: as the person saw it, else as the board shows it now, the
+    // board it is sent on.
+    std::optional<DecisionBasis> basis = std::move(pressed);
+    if (!basis) {
+        basis = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
+        if (basis) basis->seenThrough = base;
+    }
     auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
                                                 binding->boardMode, session->tokens.accessToken);
     if (!reply) {

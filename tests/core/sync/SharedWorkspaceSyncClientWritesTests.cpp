@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "core/stores/WorkspaceServices.hpp"
@@ -464,6 +465,42 @@ TEST(SharedWorkspaceSyncClientWritesTest, AStaleWriteIsCaughtUpAndSentExactlyOnc
     EXPECT_EQ(twice.submit(twice.create("Mine")), SharedWriteResult::notLanded(*stale.errorDescription()));
     EXPECT_EQ(twice.server->appends.size(), 2u);
     EXPECT_TRUE(twice.store->sync().syncStatus().lastError.has_value());
+}
+
+// A teammate's change to a blocker reaches this board (caught up by an earlier write's
+// recovery) while a change of its holder, made on the board before it, waits its turn: the
+// change is not sent over it, whatever cursor it would be sent at, and goes back naming
+// who changed the blocker.
+TEST(SharedWorkspaceSyncClientWritesTest, AHolderChangeMadeBeforeATeammatesChangeCaughtUpWhileItWaitedIsNotSent) {
+    WritesFixture f;
+    const auto created = f.create("Poster");
+    ASSERT_TRUE(f.submit(created).didLand());
+    const WorkItemID poster = WritesFixture::createdBy(created);
+    ASSERT_FALSE(f.server->recordCommand(WorkspaceCommand(WorkspaceCommand::UpdateBlocker{
+                                             f.nextID(), poster, BlockerKind::dependency, "Ann checks the proofs",
+                                             std::nullopt}),
+                                         teammateUser)
+                     .empty());
+
+    f.server->latency = 1;
+    const auto earlier = f.client->enqueueSharedCommand(f.create("Flyer"), SharedWriteKind::gesture);
+    const auto mine = f.client->enqueueSharedCommand(
+        WorkspaceCommand(WorkspaceCommand::UpdateBlocker{f.nextID(), poster, BlockerKind::dependency,
+                                                        "Vee checks the proofs", PersonID("person.viewer")}),
+        SharedWriteKind::gesture);
+    f.settle();
+    ASSERT_TRUE(earlier->isGiven() && mine->isGiven());
+    EXPECT_TRUE(earlier->value()->didLand());
+    ASSERT_FALSE(mine->value()->didLand());
+    const std::string sentence = mine->value()->message().value_or("");
+    EXPECT_NE(sentence.find("changed this blocker a moment before your change reached the server"), std::string::npos)
+        << sentence;
+    ASSERT_TRUE(f.store->snapshot().blockers.contains(poster));
+    EXPECT_EQ(f.store->snapshot().blockers.at(poster).reason.view(), "Ann checks the proofs");
+    // Sent were the task, the flyer (twice: stale, then caught up): never the holder change.
+    for (const auto& append : f.server->appends) {
+        EXPECT_FALSE(append.command.is<WorkspaceCommand::UpdateBlocker>());
+    }
 }
 
 TEST(SharedWorkspaceSyncClientWritesTest, AStaleEditOfATaskDeletedMeanwhileIsRefusedAsAConflict) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -33,6 +34,9 @@ struct DecisionBasis {
     using Value = std::variant<OnAssumption, OnBlocker>;
 
     Value value;
+    // The last server sequence of the board it was read from: only a change after it can
+    // have overtaken the decision.
+    std::int64_t seenThrough = 0;
 
     friend bool operator==(const DecisionBasis&, const DecisionBasis&) = default;
 };
