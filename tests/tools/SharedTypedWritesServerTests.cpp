@@ -335,7 +335,7 @@ TEST(SharedTypedWritesServer, AnOwedWriteTheBoardAlreadyHoldsIsShownOnceAsTheBoa
 }
 
 // Someone answered first: the reject reason comes back with a sentence over the latest
-// state. Bob decides on his desk; his laptop has not heard of it.
+// state. Bob decides on his desk; his laptop has not heard of it, and says so.
 TEST(SharedTypedWritesServer, ARejectReasonAfterAnotherAnswerComesBackAsAConflict) {
     Launch wire;
     Device bobDesk = wire.open(wire.bob, wire.folder / "bob-desk");
@@ -357,7 +357,9 @@ TEST(SharedTypedWritesServer, ARejectReasonAfterAnotherAnswerComesBackAsAConflic
     const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
     EXPECT_EQ(back.copyableText(), "The printer closes on Fridays");
     ASSERT_TRUE(back.command);
-    EXPECT_EQ(back.message, SharedTypedWrite::conflictSentence(*back.command));
+    EXPECT_EQ(back.message,
+              "You resolved this on another device a moment before your decision reached the server: it was not "
+              "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
     EXPECT_EQ(back.message.find("shared edit"), std::string::npos);
     EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
     EXPECT_TRUE(edits.owedTypedWrites().empty());

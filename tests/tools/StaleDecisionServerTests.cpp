@@ -194,9 +194,9 @@ TEST(StaleDecisionServer, ADecisionRefusedAsStaleForAnotherChangeIsSentAgain) {
 
 // Only the task's owner changes its blocker, so two hands on one blocker in one second are
 // hers, on two devices: her laptop hands the poster's blocker to Ann while her desk, on the
-// board before it, hands it to Bob. Nobody else's change is overridden: the desk's change,
-// her own later one, is caught up and sent again, and the blocker waits on Bob.
-TEST(StaleDecisionServer, AHolderChangedFromTheOwnersOtherDeviceFirstIsNotHandedBack) {
+// board before it, hands it to Bob. The desk's change goes back, saying she changed it on
+// another device; the blocker waits on Ann.
+TEST(StaleDecisionServer, AHolderChangedFromTheOwnersOtherDeviceFirstIsHandedBackOnThisOne) {
     Poster wire;
     ASSERT_NE(wire.annPerson, PersonID("missing"));
     Device caraDesk = wire.open(wire.cara, wire.folder / "cara-desk");
@@ -206,20 +206,32 @@ TEST(StaleDecisionServer, AHolderChangedFromTheOwnersOtherDeviceFirstIsNotHanded
     wire.settle();
     ASSERT_EQ(caraDesk->activeProjectID(), wire.shared.localProjectID);
     wire.catchUp(caraDesk);
-    const std::int64_t desksCursor = caraDesk->activeSharedProjectBinding()->lastServerSequence;
     wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Ann checks the proofs",
                                              wire.annPerson);
     caraDesk->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs", wire.bobPerson);
     wire.settle();
     ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
-    EXPECT_FALSE(caraDesk->lastError()) << *caraDesk->lastError();
 
-    EXPECT_EQ(wire.serverEventsOfKind("blockerUpdated"), 2u);
-    EXPECT_TRUE(wire.edits(caraDesk).sharedEditHandBacks().empty());
+    EXPECT_EQ(wire.serverEventsOfKind("blockerUpdated"), 1u);
     ASSERT_TRUE(caraDesk->snapshot().blockers.contains(wire.poster));
-    EXPECT_EQ(caraDesk->snapshot().blockers.at(wire.poster).ownerID, wire.bobPerson);
-    // It was sent on the older board, caught up and sent again.
-    EXPECT_GT(caraDesk->activeSharedProjectBinding()->lastServerSequence, desksCursor + 1);
+    EXPECT_EQ(caraDesk->snapshot().blockers.at(wire.poster).ownerID, wire.annPerson);
+    auto& edits = wire.edits(caraDesk);
+    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(edits.sharedEditHandBacks().front().message,
+              "You changed this blocker on another device a moment before your change reached the server: it was "
+              "not saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
+    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), "Bob checks the proofs");
+
+    // Her own decisions made one after the other on one device go in that order.
+    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
+                                             wire.bobPerson);
+    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Ann checks the proofs again",
+                                             wire.annPerson);
+    wire.settle();
+    EXPECT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
+    EXPECT_TRUE(wire.edits(wire.caraLaptop).sharedEditHandBacks().empty());
+    EXPECT_EQ(wire.serverEventsOfKind("blockerUpdated"), 3u);
+    EXPECT_EQ(wire.caraLaptop->snapshot().blockers.at(wire.poster).ownerID, wire.annPerson);
 }
 
 // The dovede-sync driver's submit goes the same road: Bob's driver confirms on the board

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -250,6 +251,12 @@ private:
     std::unique_ptr<SharedWorkspaceStateRefresh> refresh_;
     WriteHandle tail_;
     int outstanding_ = 0;
+    // The commands this client saw the server take lately, newest last: a change of the
+    // person's own that overtook her later decision was made here only if it is one of them.
+    std::deque<WorkspaceCommandID> landedHere_;
+    static constexpr std::size_t landedHereKept = 256;
+    void noteLandedHere(const std::vector<SharedWorkspaceEventEnvelope>& events);
+    bool landedHere(const WorkspaceCommandID& commandID) const;
     // Given once the last gesture that waited for an edit has entered the queue.
     Gate gestureGate_;
     // The event identifiers the open board holds, for the apply's duplicate check.

@@ -15,7 +15,7 @@ namespace dovede {
 namespace {
 
 // Who made the change that overtook a decision: her shown name, and whether it was the
-// viewer herself (on another device), whose own change is no teammate's to be told of.
+// viewer herself (told apart by whether this device sent it).
 struct Changer {
     std::optional<std::string> name;
     bool isViewer = false;
@@ -170,7 +170,12 @@ Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalIfOvert
             }
         }
     }
-    if (changer.isViewer) co_return std::nullopt;
+    if (changer.isViewer) {
+        // Her own change made here went before this decision in this window's own order;
+        // one made on another device she had not seen here, as a teammate's.
+        if (!change->commandID || landedHere(*change->commandID)) co_return std::nullopt;
+        co_return refuse(StaleDecisionCheck::overtakenElsewhereSentence(*change, command));
+    }
     co_return refuse(StaleDecisionCheck::overtakenSentence(*change, changer.name, command));
 }
 

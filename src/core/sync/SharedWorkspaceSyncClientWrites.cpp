@@ -1,5 +1,6 @@
 // The ordered write queue: one command at a time, each sent at the cursor the earlier
 // writes produced, each ending in one result.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -265,6 +266,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(SharedWorkSc
 Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWorkScope scope,
                                                                       std::vector<SharedWorkspaceEventEnvelope> events,
                                                                       std::int64_t latestSequence) {
+    noteLandedHere(events);
     if (!isCurrent(scope)) co_return endWorking(closedProject());
 
     if (scope.binding.eventContractVersion > 4) {
@@ -288,6 +290,18 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
     if (!isCurrent(scope)) co_return endWorking(closedProject());
     store()->errors.clearLastErrorKeepingOwedWrites();
     co_return endWorking(SharedWriteResult::landed());
+}
+
+void SharedWorkspaceSyncClient::noteLandedHere(const std::vector<SharedWorkspaceEventEnvelope>& events) {
+    for (const auto& envelope : events) {
+        if (!landedHere_.empty() && landedHere_.back() == envelope.commandID) continue;
+        landedHere_.push_back(envelope.commandID);
+        if (landedHere_.size() > landedHereKept) landedHere_.pop_front();
+    }
+}
+
+bool SharedWorkspaceSyncClient::landedHere(const WorkspaceCommandID& commandID) const {
+    return std::ranges::find(landedHere_, commandID) != landedHere_.end();
 }
 
 }  // namespace dovede

@@ -121,12 +121,27 @@ std::string_view actText(Act act) {
     return "changed this";
 }
 
+// The sentence's end: that it was not saved, and what the person finds where.
+std::string finished(std::string sentence, bool onBlocker, const WorkspaceCommand& command) {
+    sentence += " a moment before your ";
+    sentence += onBlocker ? "change" : "decision";
+    sentence += " reached the server: it was not saved. The latest state is shown";
+    const auto typed = SharedTypedWrite::typed(command);
+    if (typed && !text::isBlank(typed->text)) sentence += " and what you typed is back where you typed it";
+    sentence += ". Decide again.";
+    return sentence;
+}
+
 }  // namespace
 
 std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const WorkspaceSnapshot& board) {
     if (const auto assumptionID = decidedAssumption(command)) {
         return DecisionBasis{DecisionBasis::OnAssumption{*assumptionID, stateOf(board, *assumptionID),
                                                          decisionsOn(board, *assumptionID).size()}};
+    }
+    if (const auto* clear = command.getIf<Command::ClearBlocker>()) {
+        // Clearing decides that the task waits on nobody, as the blocker stood when pressed.
+        return DecisionBasis{DecisionBasis::OnBlocker{clear->itemID, blockerOf(board, clear->itemID)}};
     }
     if (const auto write = holderWrite(command)) {
         std::optional<Blocker> blocker = blockerOf(board, write->itemID);
@@ -159,13 +174,15 @@ std::string overtakenSentence(const OvertakingChange& change, const std::optiona
     std::string sentence = who && !text::isBlank(*who) ? IsolatedText::bounded(*who) : std::string("Someone");
     sentence += " ";
     sentence += actText(change.act);
-    sentence += " a moment before your ";
-    sentence += onBlocker ? "change" : "decision";
-    sentence += " reached the server: it was not saved. The latest state is shown";
-    const auto typed = SharedTypedWrite::typed(command);
-    if (typed && !text::isBlank(typed->text)) sentence += " and what you typed is back where you typed it";
-    sentence += ". Decide again.";
-    return sentence;
+    return finished(std::move(sentence), onBlocker, command);
+}
+
+std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command) {
+    const bool onBlocker = change.act == Act::changedBlocker || change.act == Act::clearedBlocker;
+    std::string sentence = "You ";
+    sentence += actText(change.act);
+    sentence += " on another device";
+    return finished(std::move(sentence), onBlocker, command);
 }
 
 }  // namespace dovede::StaleDecisionCheck

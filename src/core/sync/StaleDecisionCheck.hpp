@@ -19,7 +19,7 @@ namespace StaleDecisionCheck {
 
 // What the command decides, as `board` shows it: the assumption, for a challenge or
 // rejection, an escalation, a resolution or an expiry of one; the blocker, for a blocker
-// write that gives it another holder. None for every other command (a comment, a task's
+// write that gives it another holder or clears it. None for every other command (a comment, a task's
 // text, a blocker's reason under the same holder): those are sent again as they are.
 std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const WorkspaceSnapshot& board);
 
@@ -32,6 +32,9 @@ std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const Wo
 // state is shown to decide on again.
 std::string overtakenSentence(const OvertakingChange& change, const std::optional<std::string>& who,
                               const WorkspaceCommand& command);
+
+// The same when the change was the person's own, made on another of her devices.
+std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command);
 
 }  // namespace StaleDecisionCheck
 

@@ -129,6 +129,8 @@ const std::vector<Decision>& decisions() {
          Command::UpdateBlockerFields{commandID("bob"), poster, BlockerKind::dependency,
                                       BlockerWho::person(cara, "Cara"), "the proofs"},
          holderChanges},
+        // Ann, who held it, says the task waits on nobody any more.
+        {"ann clears the blocker", Command::ClearBlocker{commandID("ann"), poster}, holderChanges},
         // Sent again as today, whatever came first.
         {"bob comments", Command::CommentOnAssumption{commandID("bob"), printer, bob, "Counted forty"}, {}},
         {"bob rewords the blocker under the same holder",
@@ -215,6 +217,10 @@ TEST(StaleDecisionCheck, TheSentenceNamesWhoChangedWhatIsolatedAndSaysToDecideAg
                                                                            "", cara}),
               "Someone changed this blocker a moment before your change reached the server: it was not saved. The "
               "latest state is shown. Decide again.");
+    // Her own change, made on another of her devices.
+    EXPECT_EQ(StaleDecisionCheck::overtakenElsewhereSentence(challenge, confirm),
+              "You challenged this on another device a moment before your decision reached the server: it was not "
+              "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
 }
 
 }  // namespace stale_decision_check_tests
