@@ -610,6 +610,13 @@ void SharedEditSession::tellTypedTextChanged() {
     if (handBacksChanged_) handBacksChanged_();
 }
 
+void SharedEditSession::handBackUnsent(SharedEditHandBack handBack) {
+    handBack.id = ++handBacksMade_;
+    keptHandBackIDs_.insert(handBack.id);
+    addHandBack(std::move(handBack));
+    rewriteKeptSharedEdits();
+}
+
 void SharedEditSession::dismissSharedEditHandBack(std::int64_t handBackID) {
     const auto removed = std::erase_if(handBacks_, [&](const SharedEditHandBack& handBack) {
         return handBack.id == handBackID;

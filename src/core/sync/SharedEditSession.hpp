@@ -129,6 +129,9 @@ public:
 
     const std::vector<SharedEditHandBack>& sharedEditHandBacks() const { return handBacks_; }
     void dismissSharedEditHandBack(std::int64_t handBackID);
+    // Text typed in the app that was never sent, given back like a refused write: shown with
+    // its text to copy and kept across quitting until it is taken back or dismissed.
+    void handBackUnsent(SharedEditHandBack handBack);
     // Reads the kept file once per load of the account's workspace.
     void restoreKeptSharedEdits();
     // Keeps every draft and hand-back in the account's file, then forgets them.

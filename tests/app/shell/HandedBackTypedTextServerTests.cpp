@@ -240,6 +240,42 @@ private Q_SLOTS:
         QVERIFY(view.handBackBanner()->noticeViews().empty());
     }
 
+    // Decided on his desk while he is still typing on the laptop: when the laptop hears of
+    // it the row goes, and what he typed is handed back in view, never emptied away.
+    void aReasonStillBeingTypedWhenTheRowGoesIsHandedBackOnVaridEz() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        desk->projects().switchProject(wire.shared.localProjectID);
+        wire.settle();
+        wire.catchUp(desk);
+        QVERIFY(desk->snapshot().assumptions.contains(wire.printer));
+
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        QVERIFY(typedReason(view, wire.printer, typed) != nullptr);
+        desk->assumptions().confirmAssumption(wire.printer, "Confirmed with the printer");
+        wire.settle();
+        QVERIFY(!desk->lastError());
+
+        wire.catchUp(wire.laptop);
+        wire.settleWindow();
+        QVERIFY(view.card(HeadsUpItem::Ref::assumption(wire.printer).rowID()) == nullptr);
+        const auto notices = view.handBackBanner()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t{1});
+        const auto* headline = notices.front()->findChild<QLabel*>("handBackHeadline");
+        const auto* text = notices.front()->findChild<QLabel*>("handBackUserText");
+        QVERIFY(headline && text);
+        QCOMPARE(text->text(), typed);
+        QVERIFY(headline->text().contains(QString::fromUtf8(AssumptionsStore::unsentSentence.data(),
+                                                            AssumptionsStore::unsentSentence.size())));
+        // Kept across quitting like any hand-back, and nothing was sent.
+        QCOMPARE(wire.laptop->sharedBoard().sharedEditHandBacks().size(), std::size_t{1});
+        QVERIFY(wire.laptop->sharedBoard().sharedEditSession().owedTypedWrites().empty());
+    }
+
     // Put off by a busy server, a comment stays in the thread it was typed in, marked as not
     // saved yet; once taken it is there once, aged like the rest.
     void aCommentTheServerPutsOffStaysInTheThreadMarkedUntilTaken() {

@@ -224,6 +224,9 @@ void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
                    [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
                        stores_.selection.setRequestedHeadsUpRowID(std::nullopt);
                    },
+                   [&](const HeadsUpScreenEffect::HandBackUnsentReason& value) {
+                       stores_.assumptions.handBackUnsentText(value.assumptionID, value.text);
+                   },
                },
                effect.value);
 }

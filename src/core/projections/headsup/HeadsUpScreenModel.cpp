@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/support/text/Text.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::HeadsUpScreenModel {
@@ -35,9 +36,19 @@ void selectRow(HeadsUpScreenState& state, std::string id) {
 
 // Keeps a selection that is still listed (with its typed text); otherwise picks the row of
 // the store's selected assumption, else the first row, and empties the text.
-void reconcileSelection(HeadsUpScreenState& state, const std::vector<HeadsUpItem>& filteredItems,
-                        const std::optional<AssumptionID>& storeAssumptionID) {
+void reconcileSelection(HeadsUpScreenState& state, const std::vector<HeadsUpItem>& items,
+                        const std::vector<HeadsUpItem>& filteredItems,
+                        const std::optional<AssumptionID>& storeAssumptionID,
+                        std::vector<HeadsUpScreenEffect>& effects) {
     if (state.selectedID && containsRow(filteredItems, *state.selectedID)) return;
+    // Text typed for a row that left the list (a teammate decided it first, say) was never
+    // sent: it is handed back rather than emptied away. A row only hidden by the filter
+    // still waits, and its text goes as before.
+    const bool rowLeft = state.selectedID && !containsRow(items, *state.selectedID);
+    if (rowLeft && state.reasonAssumptionID && !text::isBlank(state.decisionReason)) {
+        effects.push_back(HeadsUpScreenEffect{
+            HeadsUpScreenEffect::HandBackUnsentReason{*state.reasonAssumptionID, state.decisionReason}});
+    }
     std::optional<std::string> next;
     if (storeAssumptionID) next = rowID(*storeAssumptionID, filteredItems);
     if (!next && !filteredItems.empty()) next = filteredItems.front().id();
@@ -77,7 +88,7 @@ void react(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs, std::ve
     if (state.observedRequestedRowID != inputs.requestedRowID) honorRequestedRow(state, inputs, effects);
     const auto filteredItems = filtered(inputs.items, state.kindFilter);
     if (rowIDs(filteredItems) != state.observedRowIDs) {
-        reconcileSelection(state, filteredItems, inputs.selectedAssumptionID);
+        reconcileSelection(state, inputs.items, filteredItems, inputs.selectedAssumptionID, effects);
     }
     observe(state, inputs);
 }
@@ -95,6 +106,17 @@ std::optional<AssumptionID> assumptionOf(const HeadsUpItem::Ref& ref) {
                       ref.value);
 }
 
+// The assumption of the row the inspector shows: the selected row while it is listed, else
+// the first filtered row.
+std::optional<AssumptionID> shownAssumption(const HeadsUpScreenState& state, const std::vector<HeadsUpItem>& items) {
+    const auto filteredItems = filtered(items, state.kindFilter);
+    for (const auto& item : filteredItems) {
+        if (state.selectedID && item.id() == *state.selectedID) return assumptionOf(item.ref());
+    }
+    if (filteredItems.empty()) return std::nullopt;
+    return assumptionOf(filteredItems.front().ref());
+}
+
 }  // namespace
 
 Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const HeadsUpScreenInputs& inputs) {
@@ -103,8 +125,8 @@ Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const
                    [&](const HeadsUpScreenAction::Appear&) {
                        if (state.hasAppeared) return;
                        // The reconciled selection first, so that a pending request wins.
-                       reconcileSelection(state, filtered(inputs.items, state.kindFilter),
-                                          inputs.selectedAssumptionID);
+                       reconcileSelection(state, inputs.items, filtered(inputs.items, state.kindFilter),
+                                          inputs.selectedAssumptionID, effects);
                        honorRequestedRow(state, inputs, effects);
                        state.hasAppeared = true;
                        observe(state, inputs);
@@ -124,7 +146,10 @@ Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const
                            HeadsUpScreenEffect{HeadsUpScreenEffect::SetSelectedAssumption{assumptionOf(selection.ref)}});
                        react(state, inputs, effects);
                    },
-                   [&](const HeadsUpScreenAction::EditReason& edit) { state.decisionReason = edit.text; },
+                   [&](const HeadsUpScreenAction::EditReason& edit) {
+                       state.decisionReason = edit.text;
+                       state.reasonAssumptionID = shownAssumption(state, inputs.items);
+                   },
                },
                action.value);
     return Update{std::move(state), std::move(effects)};

@@ -25,6 +25,8 @@ struct HeadsUpScreenState {
     // What is typed in the inspector: an assumption decision's reason or a challenge's
     // response. One text serves both, so it is emptied whenever the selection moves.
     std::string decisionReason;
+    // The assumption of the row the text was typed for; none for a blocker's row.
+    std::optional<AssumptionID> reasonAssumptionID;
 
     // What the screen last saw of its inputs, so a change of one of them is noticed once
     // and reacted to; none of the reactions runs before the screen has appeared.
@@ -37,7 +39,7 @@ struct HeadsUpScreenState {
     friend bool operator==(const HeadsUpScreenState&, const HeadsUpScreenState&) = default;
     std::size_t hashValue() const {
         return Hasher{}
-            .combineAll(tab, kindFilter, selectedID, decisionReason, hasAppeared, observedRowIDs,
+            .combineAll(tab, kindFilter, selectedID, decisionReason, reasonAssumptionID, hasAppeared, observedRowIDs,
                         observedRequestedRowID, observedAssumptionID, observedNavigation)
             .finalize();
     }

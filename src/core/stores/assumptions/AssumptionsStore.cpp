@@ -217,6 +217,18 @@ std::vector<SharedEditHandBack> AssumptionsStore::returnedTexts() const {
     return returned;
 }
 
+void AssumptionsStore::handBackUnsentText(const AssumptionID& assumptionID, std::string text) {
+    if (text::isBlank(text) || !port_.isActiveProjectShared()) return;
+    SharedEditHandBack handBack;
+    handBack.message = std::string(unsentSentence);
+    handBack.projectID = port_.activeProjectID();
+    // Written as the comment it would have been, so that it goes back to the assumption's
+    // editor like any typed write the server did not take.
+    handBack.command = WorkspaceCommand(
+        WorkspaceCommand::CommentOnAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(), std::move(text)});
+    sharedBoard_.sharedEditSession().handBackUnsent(std::move(handBack));
+}
+
 void AssumptionsStore::dismissReturnedText(std::int64_t handBackID) {
     sharedBoard_.sharedEditSession().dismissSharedEditHandBack(handBackID);
 }

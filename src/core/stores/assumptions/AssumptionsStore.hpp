@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/models/assumptions/AssumptionID.hpp"
@@ -86,6 +87,11 @@ public:
     // What was typed about an assumption of the open project and came back, not yet taken
     // into that assumption's editor (which may be gone: someone decided it first, say).
     std::vector<SharedEditHandBack> returnedTexts() const;
+    // Text typed for the assumption that was never sent (its row left Varid Ez first): handed
+    // back with the others, to go back into its editor or be copied.
+    void handBackUnsentText(const AssumptionID& assumptionID, std::string text);
+    static constexpr std::string_view unsentSentence =
+        "This no longer waits on you, so what you typed for it was not sent.";
     void dismissReturnedText(std::int64_t handBackID);
 
 private:

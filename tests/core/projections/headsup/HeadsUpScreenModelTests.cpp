@@ -43,6 +43,9 @@ Action select(const HeadsUpItem& chosen) { return Action{Action::SelectItem{chos
 Action type(std::string text) { return Action{Action::EditReason{std::move(text)}}; }
 
 Effect clearRequest() { return Effect{Effect::ClearRequestedRow{}}; }
+Effect handBack(const std::string& id, std::string text) {
+    return Effect{Effect::HandBackUnsentReason{AssumptionID(id), std::move(text)}};
+}
 Effect selectAssumption(std::optional<std::string> id) {
     return Effect{Effect::SetSelectedAssumption{id ? std::optional<AssumptionID>(AssumptionID(*id)) : std::nullopt}};
 }
@@ -114,6 +117,16 @@ TEST(HeadsUpScreenModel, Scenarios) {
          {{appear(), inputs({a("1"), b("2")})}, {select(b("2")), inputs({a("1"), b("2")})},
           {type("why"), inputs({a("1"), b("2")})}, {changed(), inputs({a("1"), b("3")})}},
          needs, std::nullopt, "assumption:1", "", {}},
+        {"a teammate decides the assumption being typed for: the text is handed back, not emptied away",
+         {{appear(), inputs({a("1"), a("2")})}, {type("Counted forty"), inputs({a("1"), a("2")})},
+          {changed(), inputs({a("2")})}},
+         needs, std::nullopt, "assumption:2", "", {handBack("1", "Counted forty")}},
+        {"the assumption being typed for comes back as a challenge: handed back to go into its editor",
+         {{appear(), inputs({a("1")})}, {type("Counted forty"), inputs({a("1")})}, {changed(), inputs({c("1")})}},
+         needs, std::nullopt, "challenge:1", "", {handBack("1", "Counted forty")}},
+        {"a row left with nothing typed hands nothing back",
+         {{appear(), inputs({a("1"), a("2")})}, {type("  "), inputs({a("1"), a("2")})}, {changed(), inputs({a("2")})}},
+         needs, std::nullopt, "assumption:2", "", {}},
         {"the selected row leaves: the store's assumption row is taken when listed",
          {{appear(), inputs({a("1"), a("2")})}, {select(a("1")), inputs({a("1"), a("2")})},
           {changed(), inputs({b("3"), a("2"), c("1")}, std::nullopt, "1")}},
