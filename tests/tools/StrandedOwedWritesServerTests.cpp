@@ -9,6 +9,8 @@
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceServices.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -106,6 +108,16 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         Launch wire;
         ASSERT_NE(wire.printer, AssumptionID("missing"));
         ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        // bob's heads-up view shows the assumption he commented on: at every change of the
+        // store it takes back into its editor what was handed back for it there, as the
+        // window does. The editor is that of the project open, and goes with it.
+        std::optional<std::string> inEditor;
+        const auto headsUp = [&wire, &inEditor] {
+            return wire.bobLaptop->subscribe([&wire, &inEditor](const WorkspaceStoreFieldSet&) {
+                if (auto text = wire.bobLaptop->assumptions().takeReturnedText(wire.printer)) inEditor = std::move(text);
+            });
+        };
+        WorkspaceStoreSubscription watching = headsUp();
         const std::string typed = "Friday works if we send it by noon";
         wire.busyForAppends();
         wire.bobLaptop->assumptions().commentOnAssumption(wire.printer, typed);
@@ -116,6 +128,7 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         if (restart) {
             // bob quits with it owed; cara deletes the project meanwhile.
             wire.edits(wire.bobLaptop).keepSharedEdits();
+            watching.cancel();
             wire.bobLaptop.store.reset();
             wire.settle();
         }
@@ -124,6 +137,7 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         wire.server.server->faults()->clear();
         if (restart) {
             wire.bobLaptop = wire.open(wire.bob, wire.folder / "bob-laptop");
+            watching = headsUp();
         } else if (heard == Heard::byPoll) {
             // The window's tick polls the open board and hears that it is gone.
             wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
@@ -140,6 +154,8 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         auto& edits = wire.edits(wire.bobLaptop);
         EXPECT_TRUE(edits.owedTypedWrites().empty());
         EXPECT_NE(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        // Never taken into the editor of the project being left: it would go with it.
+        EXPECT_EQ(inEditor, std::nullopt);
         ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
         const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
         EXPECT_EQ(back.copyableText(), typed);
