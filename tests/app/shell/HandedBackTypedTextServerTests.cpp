@@ -39,6 +39,7 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -49,6 +50,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "devserver/FaultScript.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
@@ -158,8 +160,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reject");
         QTest::newRow("reject reason, refused for its length")
             << 422 << "TEXT_TOO_LONG" << "This text is longer than the server keeps." << true;
-        QTest::newRow("resolve note, project deleted")
-            << 410 << "WORKSPACE_DELETED" << "This shared project has been deleted." << false;
         // A code of the conflict class the client has never seen.
         QTest::newRow("reject reason, someone answered first")
             << 409 << "ANSWERED_FIRST" << "Someone answered this first." << true;
@@ -194,6 +194,30 @@ private Q_SLOTS:
         QVERIFY(edits.owedTypedWrites().empty());
         QVERIFY(!wire.laptop->sync().syncStatus().lastError);
         QVERIFY(!wire.laptop->snapshot().assumptions.at(wire.printer).state.isClosed());
+    }
+
+    // The server says the project is gone: the window leaves it, and the note is handed back
+    // where bob is then with why, never into Varid Ez's editor, which goes with the project.
+    void aNoteWhoseProjectTheServerSaysIsGoneIsHandedBackNotIntoTheEditor() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+
+        wire.answerNextAppend(410, "WORKSPACE_DELETED", "This shared project has been deleted.");
+        decision->primaryButton()->click();
+        wire.settleWindow();
+
+        auto& edits = wire.laptop->sharedBoard().sharedEditSession();
+        QVERIFY(wire.laptop->activeProjectID() != wire.shared.localProjectID);
+        QVERIFY(view.state().decisionReason != typed.toStdString());
+        QVERIFY(edits.owedTypedWrites().empty());
+        QCOMPARE(edits.sharedEditHandBacks().size(), std::size_t{1});
+        const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
+        QCOMPARE(back.copyableText(), typed.toStdString());
+        QCOMPARE(back.message, std::string(StrandedSharedWrites::deletedSentence));
     }
 
     // Decided on his desk first, the assumption waits on the laptop no more: its card and
