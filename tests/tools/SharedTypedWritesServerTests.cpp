@@ -22,18 +22,20 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "devserver/FaultScript.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
 // What a person types into a shared project (assumption rows, comments, reasons, notes)
 // against every class of answer the development server gives an append, over HTTP in this
-// process: taken, kept and sent again, handed back in conflict, handed back refused.
+// process: taken, kept and sent again, handed back in conflict, handed back refused, handed
+// back where the person is once the window has left a project the server says is gone.
 namespace dovede {
 namespace shared_typed_writes_server_tests {
 
 using testing::Device;
 
-enum class Outcome { deferred, conflict, refused };
+enum class Outcome { deferred, conflict, refused, projectGone };
 
 // Bob's shared project with a task and an assumption raised on it.
 struct Launch : testing::SharedDeviceHarness {
@@ -142,7 +144,7 @@ const std::vector<Answer>& answers() {
         {"conflict", 409, "ANSWERED_FIRST", "Someone answered this first.", Outcome::conflict},
         {"text bound", 422, "TEXT_TOO_LONG", "This text is longer than the server keeps.", Outcome::refused},
         {"confusable name", 422, "CONFUSABLE_NAME", "This name is too close to a member's name.", Outcome::refused},
-        {"project deleted", 410, "WORKSPACE_DELETED", "This shared project has been deleted.", Outcome::refused},
+        {"project deleted", 410, "WORKSPACE_DELETED", "This shared project has been deleted.", Outcome::projectGone},
     };
     return all;
 }
@@ -187,6 +189,27 @@ TEST(SharedTypedWritesServer, EveryKindOfTypedWriteKeepsItsTextWhateverTheServer
             // Handed back with its sentence; never owed, never shown as offline.
             EXPECT_TRUE(edits.owedTypedWrites().empty());
             EXPECT_FALSE(syncError.has_value()) << syncError->message;
+            if (answer.outcome == Outcome::projectGone) {
+                // The write hears it first: the window leaves the project, and the text is
+                // handed back where bob is then, never into the place it was typed in, which
+                // goes with the project.
+                EXPECT_NE(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+                EXPECT_TRUE(wire.bobLaptop->selection()
+                                .keptInspectorDrafts()
+                                .takeAssumptionRows(wire.shared.localProjectID, wire.poster)
+                                .empty());
+                ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+                const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
+                ASSERT_TRUE(back.command);
+                EXPECT_EQ(back.copyableText(), typed);
+                EXPECT_EQ(back.message, StrandedSharedWrites::deletedSentence);
+                EXPECT_EQ(wire.serverEventsOf(back.command->id()), 0u);
+                const auto kept = wire.keptFile();
+                ASSERT_TRUE(kept);
+                ASSERT_EQ(kept->handBacks.size(), 1u);
+                EXPECT_EQ(kept->handBacks.front().command, back.command);
+                continue;
+            }
             if (std::string(kind.name) == "assumption row") {
                 // Back among the task's rows, with the reason, for the inspector to show.
                 EXPECT_TRUE(edits.sharedEditHandBacks().empty());

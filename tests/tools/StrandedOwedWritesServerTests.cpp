@@ -9,6 +9,8 @@
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceServices.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -16,6 +18,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "devserver/FaultScript.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
@@ -89,6 +92,15 @@ struct Launch : testing::SharedDeviceHarness {
             return envelope.commandID == commandID && envelope.eventType != "personUpserted";
         }));
     }
+
+    // bob's heads-up view showing the assumption: at every change of the store it takes
+    // back into its editor what was handed back for it there, as the window does. The
+    // editor is that of the project open, and goes with it.
+    WorkspaceStoreSubscription headsUpTakingBackInto(std::optional<std::string>& editor) {
+        return bobLaptop->subscribe([this, &editor](const WorkspaceStoreFieldSet&) {
+            if (auto text = bobLaptop->assumptions().takeReturnedText(printer)) editor = std::move(text);
+        });
+    }
 };
 
 // bob's comment is owed (the server busy) when cara deletes the project. Whether bob's
@@ -106,6 +118,9 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         Launch wire;
         ASSERT_NE(wire.printer, AssumptionID("missing"));
         ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        // bob's Varid Ez shows the assumption he comments on.
+        std::optional<std::string> inEditor;
+        WorkspaceStoreSubscription watching = wire.headsUpTakingBackInto(inEditor);
         const std::string typed = "Friday works if we send it by noon";
         wire.busyForAppends();
         wire.bobLaptop->assumptions().commentOnAssumption(wire.printer, typed);
@@ -116,6 +131,7 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         if (restart) {
             // bob quits with it owed; cara deletes the project meanwhile.
             wire.edits(wire.bobLaptop).keepSharedEdits();
+            watching.cancel();
             wire.bobLaptop.store.reset();
             wire.settle();
         }
@@ -124,6 +140,7 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         wire.server.server->faults()->clear();
         if (restart) {
             wire.bobLaptop = wire.open(wire.bob, wire.folder / "bob-laptop");
+            watching = wire.headsUpTakingBackInto(inEditor);
         } else if (heard == Heard::byPoll) {
             // The window's tick polls the open board and hears that it is gone.
             wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
@@ -140,6 +157,8 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         auto& edits = wire.edits(wire.bobLaptop);
         EXPECT_TRUE(edits.owedTypedWrites().empty());
         EXPECT_NE(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+        // Never taken into the editor of the project being left: it would go with it.
+        EXPECT_EQ(inEditor, std::nullopt);
         ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
         const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
         EXPECT_EQ(back.copyableText(), typed);
@@ -161,6 +180,43 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenTheWorkspaceIsDeletedIsHandedBack
         wire.settle();
         EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
     }
+}
+
+// bob leaves the project himself while his comment is owed: it is handed back with why,
+// where he is then (Settings › Projects), never into the editor of the project he left.
+TEST(StrandedOwedWritesServer, ACommentOwedWhenThePersonLeavesIsHandedBackWhereThePersonIs) {
+    Launch wire;
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    ASSERT_EQ(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+    std::optional<std::string> inEditor;
+    const WorkspaceStoreSubscription watching = wire.headsUpTakingBackInto(inEditor);
+    const std::string typed = "Friday works if we send it by noon";
+    wire.busyForAppends();
+    wire.bobLaptop->assumptions().commentOnAssumption(wire.printer, typed);
+    wire.queue.runUntilIdle();
+    auto& edits = wire.edits(wire.bobLaptop);
+    ASSERT_EQ(edits.owedTypedWrites().size(), 1u);
+    const WorkspaceCommand owed = edits.owedTypedWrites().front().command;
+
+    ASSERT_TRUE(wire.run(wire.bobLaptop->projects().leaveSharedProject(wire.shared.localProjectID)));
+    wire.server.server->faults()->clear();
+    wire.settle();
+
+    EXPECT_EQ(inEditor, std::nullopt);
+    EXPECT_TRUE(edits.owedTypedWrites().empty());
+    EXPECT_NE(wire.bobLaptop->activeProjectID(), wire.shared.localProjectID);
+    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), typed);
+    EXPECT_EQ(edits.sharedEditHandBacks().front().message, StrandedSharedWrites::leftSentence);
+    const auto stranded = wire.bobLaptop->projects().strandedHandBacks();
+    ASSERT_EQ(stranded.size(), 1u);
+    EXPECT_EQ(stranded.front().userText, typed);
+    const auto kept =
+        KeptSharedEditsStore(servicesOf(*wire.bobLaptop).folder.runtimePaths()->keptSharedEditsURL()).load();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->handBacks.size(), 1u);
+    EXPECT_EQ(kept->handBacks.front().copyableText(), typed);
+    EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
 }
 
 // The access token is due for renewal while the network is down: the comment is kept owed

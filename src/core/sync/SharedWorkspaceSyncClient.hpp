@@ -216,6 +216,7 @@ private:
     Task<SharedWriteResult> afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
                                              std::shared_ptr<SharedWorkspacesClienting> client,
                                              std::string accessToken);
+    SharedWriteResult afterWorkspaceDeleted(const SharedWorkScope& scope, const SharedWorkspaceAPIError& error);
     SharedWriteResult refuse(std::string sentence, bool conflict = false);
     static SharedWriteResult closedProject() {
         return SharedWriteResult::notLanded(std::string(closedProjectMessage));

@@ -60,6 +60,29 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
     return refuse(error.sentence(), conflict);
 }
 
+SharedWriteResult SharedWorkspaceSyncClient::afterWorkspaceDeleted(const SharedWorkScope& scope,
+                                                                   const SharedWorkspaceAPIError& error) {
+    const SharedSyncPorts* current = store();
+    if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    const SharedWriteError failure{error};
+    if (!current->bindings.canDecideWorkspaceDeletion()) {
+        // Whether the project is gone is not judged before the account's listing is read:
+        // the write is kept as one the server did not take, and what the listing says
+        // settles it.
+        recordSharedFailure(failure);
+        return SharedWriteResult::notLanded(failure.sentence());
+    }
+    // The write hears that the project is gone as the poll and the reload do, whichever
+    // hears it first: the window leaves the project, and what was owed to it, this write
+    // among it, is handed back where the person is then, with why. Refused here instead,
+    // its text would go back into the place it was typed in, which goes with the project.
+    current->bindings.handleWorkspaceDeleted(scope.binding.localProjectID);
+    // The listing still holds the project as it was: read afresh, it says it is deleted.
+    tasks_.start(refreshSharedWorkspaceState());
+    // Settled by the leaving: to whoever awaits it, a write of a project no longer open.
+    return SharedWriteResult::notLanded(failure.sentence());
+}
+
 SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence, bool conflict) {
     if (const SharedSyncPorts* current = store()) current->errors.setLastError(sentence);
     return conflict ? SharedWriteResult::conflicted(std::move(sentence)) : SharedWriteResult::refused(std::move(sentence));

@@ -216,6 +216,9 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
                                                 binding->boardMode, session->tokens.accessToken);
     if (!reply) {
         if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
+        if (reply.error().is<SharedWorkspaceAPIError::WorkspaceDeleted>()) {
+            co_return endWorking(afterWorkspaceDeleted(scope, reply.error()));
+        }
         if (reply.error().isStaleSequence()) {
             SharedWriteResult recovered =
                 co_await recoverSharedCommand(std::move(serverForm), *binding, std::move(basis));

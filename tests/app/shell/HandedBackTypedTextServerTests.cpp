@@ -36,10 +36,14 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/text/PiecedPlainTextEdit.hpp"
+#include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -49,6 +53,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "devserver/FaultScript.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
@@ -158,8 +163,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reject");
         QTest::newRow("reject reason, refused for its length")
             << 422 << "TEXT_TOO_LONG" << "This text is longer than the server keeps." << true;
-        QTest::newRow("resolve note, project deleted")
-            << 410 << "WORKSPACE_DELETED" << "This shared project has been deleted." << false;
         // A code of the conflict class the client has never seen.
         QTest::newRow("reject reason, someone answered first")
             << 409 << "ANSWERED_FIRST" << "Someone answered this first." << true;
@@ -194,6 +197,68 @@ private Q_SLOTS:
         QVERIFY(edits.owedTypedWrites().empty());
         QVERIFY(!wire.laptop->sync().syncStatus().lastError);
         QVERIFY(!wire.laptop->snapshot().assumptions.at(wire.printer).state.isClosed());
+    }
+
+    // The server says the project is gone: the window leaves it, and the note is handed back
+    // where bob is then with why, never into Varid Ez's editor, which goes with the project.
+    void aNoteWhoseProjectTheServerSaysIsGoneIsHandedBackNotIntoTheEditor() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+
+        wire.answerNextAppend(410, "WORKSPACE_DELETED", "This shared project has been deleted.");
+        decision->primaryButton()->click();
+        wire.settleWindow();
+
+        auto& edits = wire.laptop->sharedBoard().sharedEditSession();
+        QVERIFY(wire.laptop->activeProjectID() != wire.shared.localProjectID);
+        QVERIFY(view.state().decisionReason != typed.toStdString());
+        QVERIFY(edits.owedTypedWrites().empty());
+        QCOMPARE(edits.sharedEditHandBacks().size(), std::size_t{1});
+        const SharedEditHandBack& back = edits.sharedEditHandBacks().front();
+        QCOMPARE(back.copyableText(), typed.toStdString());
+        QCOMPARE(back.message, std::string(StrandedSharedWrites::deletedSentence));
+    }
+
+    // Put off by a busy server, a comment typed in Varid Ez is owed when the project is
+    // deleted from bob's desk; the laptop hears of it as its window comes back to the front
+    // and refreshes: Varid Ez never takes the comment back into its editor, which goes with
+    // the project; it waits in Settings › Projects with its text to copy.
+    void aCommentOwedWhenItsProjectIsDeletedWaitsInSettingsNotInVaridEzsEditor() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        app::ProjectsSettingsSection settings(app::ScreenStores::projects(*wire.laptop));
+        const QString typed = "Friday is fine by the printer";
+        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+        QVERIFY(decision != nullptr);
+        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                              1000);
+        decision->commentButton()->click();
+        wire.settleWindow();
+        auto& edits = wire.laptop->sharedBoard().sharedEditSession();
+        QCOMPARE(edits.owedTypedWrites().size(), std::size_t{1});
+
+        QVERIFY(wire.run(desk->projects().deleteSharedProject(wire.shared.localProjectID)));
+        wire.server.server->faults()->clear();
+        QVERIFY(runToEnd(servicesOf(*wire.laptop).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settleWindow();
+
+        QVERIFY(wire.laptop->activeProjectID() != wire.shared.localProjectID);
+        QVERIFY(view.state().decisionReason != typed.toStdString());
+        QVERIFY(edits.owedTypedWrites().empty());
+        settings.resize(1000, 700);
+        settings.show();
+        const auto notices = settings.strandedHandBacks()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t{1});
+        QCOMPARE(notices.front()->findChild<QLabel*>("handBackUserText")->text(), typed);
+        QVERIFY(notices.front()->findChild<QLabel*>("handBackHeadline")->text().contains("deleted"));
     }
 
     // Decided on his desk first, the assumption waits on the laptop no more: its card and

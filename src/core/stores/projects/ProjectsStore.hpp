@@ -182,7 +182,8 @@ private:
     // knows.
     void moveOffDeletedProject(const ProjectID& projectID, bool deletedHere = false);
     // Hands back what is owed to projects that can no longer be opened (their workspace
-    // deleted, or gone from the account: left, removed), each with the reason.
+    // deleted, or gone from the account: left, removed), each with the reason; the project
+    // the window still shows waits for the window to leave it.
     void settleWritesOfEndedBindings();
 
     WorkspaceKernelPort& port_;

@@ -20,6 +20,11 @@ void ProjectsStore::settleWritesOfEndedBindings() {
     if (owing.empty()) return;
     std::unordered_set<ProjectID> open;
     for (const auto& project : switchableProjects()) open.insert(project.id);
+    // The project the window still shows is settled once the window has left it (the load
+    // that hears it is deleted leaves it, then hands back what was owed to it): handed back
+    // while it is shown, a text would go back into the place it was typed in there, and
+    // that place goes with the project.
+    open.insert(port_.activeProjectID());
     for (const auto& projectID : owing) {
         if (open.contains(projectID)) continue;
         const auto binding = port_.sharedProjectBinding(projectID);

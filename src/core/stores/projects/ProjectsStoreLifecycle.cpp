@@ -129,16 +129,22 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
 
     if (result) {
         port_.setLastError(std::nullopt);
-        if (outcome == LifecycleOutcome::releaseLocal) {
-            (void)sharedBoard_.sharedEditSession().settleEndedBinding(projectID,
-                                                                      std::string(StrandedSharedWrites::leftSentence));
-            std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
-        }
-        if (outcome == LifecycleOutcome::keepLocalClosed) {
-            moveOffDeletedProject(projectID, true);
-            (void)sharedBoard_.sharedEditSession().settleEndedBinding(
-                projectID, std::string(StrandedSharedWrites::deletedSentence));
+        {
+            // Told as one change, once the window has left the project (see
+            // handleWorkspaceDeleted).
+            WorkspaceKernelPort::Transaction transaction(port_);
+            if (outcome == LifecycleOutcome::releaseLocal) {
+                (void)sharedBoard_.sharedEditSession().settleEndedBinding(
+                    projectID, std::string(StrandedSharedWrites::leftSentence));
+                std::vector<ProjectID> released{projectID};
+                applyTeardown(
+                    WorkspaceTeardownProjection::plan(released, folder_.projectCatalog(), port_.activeProjectID()));
+            }
+            if (outcome == LifecycleOutcome::keepLocalClosed) {
+                moveOffDeletedProject(projectID, true);
+                (void)sharedBoard_.sharedEditSession().settleEndedBinding(
+                    projectID, std::string(StrandedSharedWrites::deletedSentence));
+            }
         }
         if (account_.sharedSync()) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = account_.sharedSync();
@@ -262,6 +268,11 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
+    // Told as one change, once the window has left the project. Told while it is still
+    // open, the hand-backs below would reach the place their text was typed in (a comment
+    // under the assumption the heads-up shows, say), which takes it back into its editor
+    // and drops the hand-back; that editor then goes with the project, and the text with it.
+    WorkspaceKernelPort::Transaction transaction(port_);
     // Whatever stays of the project here, nothing owed to it can be sent any more.
     (void)sharedBoard_.sharedEditSession().settleEndedBinding(projectID,
                                                               std::string(StrandedSharedWrites::deletedSentence));
