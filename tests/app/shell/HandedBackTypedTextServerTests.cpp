@@ -132,6 +132,31 @@ app::HeadsUpDecisionSection* typedReason(app::HeadsUpView& view, const Assumptio
     return decision;
 }
 
+// `typed` as the reason of a decision made in Varid Ez ("Doesn't hold" when `reject`, else
+// "Holds") whose append the server answers with `status`; false when the card or its
+// editor is missing.
+bool decidedWhileAnswered(Launch& wire, app::HeadsUpView& view, const QString& typed, bool reject, int status,
+                          const std::string& code, const std::string& message) {
+    app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+    if (decision == nullptr) return false;
+    wire.answerNextAppend(status, code, message);
+    (reject ? decision->secondaryButton() : decision->primaryButton())->click();
+    wire.settleWindow();
+    return true;
+}
+
+// `typed` commented without deciding in Varid Ez while the server puts appends off; false
+// when the card or its editor is missing.
+bool commentedWhileBusy(Launch& wire, app::HeadsUpView& view, const QString& typed) {
+    app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
+    if (decision == nullptr) return false;
+    wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
+                          1000);
+    decision->commentButton()->click();
+    wire.settleWindow();
+    return true;
+}
+
 // The task inspector in `window`, showing the poster, with `typed` in its first draft row;
 // its assumptions section, none when it shows no draft row.
 app::AssumptionsEditorSection* typedRow(Launch& wire, QWidget& window, const QString& typed) {
@@ -177,18 +202,13 @@ private Q_SLOTS:
         QVERIFY(wire.ready());
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
         const QString typed = "The printer closes on Fridays";
-        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
-        QVERIFY(decision != nullptr);
-
-        wire.answerNextAppend(status, code.toStdString(), message.toStdString());
-        (reject ? decision->secondaryButton() : decision->primaryButton())->click();
-        wire.settleWindow();
+        QVERIFY(decidedWhileAnswered(wire, view, typed, reject, status, code.toStdString(), message.toStdString()));
 
         // The words are in the editor again, the window's error line says why, and nothing
         // is left owed or handed back elsewhere.
         auto& edits = wire.laptop->sharedBoard().sharedEditSession();
         QCOMPARE(view.state().decisionReason, typed.toStdString());
-        decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
+        auto* decision = view.inspector()->findChild<app::HeadsUpDecisionSection*>();
         QVERIFY(decision != nullptr);
         QCOMPARE(decision->editor()->text(), typed);
         QVERIFY(wire.laptop->lastError());
@@ -206,12 +226,8 @@ private Q_SLOTS:
         QVERIFY(wire.ready());
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
         const QString typed = "The printer closes on Fridays";
-        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
-        QVERIFY(decision != nullptr);
-
-        wire.answerNextAppend(410, "WORKSPACE_DELETED", "This shared project has been deleted.");
-        decision->primaryButton()->click();
-        wire.settleWindow();
+        QVERIFY(decidedWhileAnswered(wire, view, typed, false, 410, "WORKSPACE_DELETED",
+                                     "This shared project has been deleted."));
 
         auto& edits = wire.laptop->sharedBoard().sharedEditSession();
         QVERIFY(wire.laptop->activeProjectID() != wire.shared.localProjectID);
@@ -236,12 +252,7 @@ private Q_SLOTS:
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
         app::ProjectsSettingsSection settings(app::ScreenStores::projects(*wire.laptop));
         const QString typed = "Friday is fine by the printer";
-        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
-        QVERIFY(decision != nullptr);
-        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
-                              1000);
-        decision->commentButton()->click();
-        wire.settleWindow();
+        QVERIFY(commentedWhileBusy(wire, view, typed));
         auto& edits = wire.laptop->sharedBoard().sharedEditSession();
         QCOMPARE(edits.owedTypedWrites().size(), std::size_t{1});
 
@@ -348,12 +359,7 @@ private Q_SLOTS:
         QVERIFY(wire.ready());
         app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
         const QString typed = "Friday is fine by the printer";
-        app::HeadsUpDecisionSection* decision = typedReason(view, wire.printer, typed);
-        QVERIFY(decision != nullptr);
-        wire.answerNextAppend(503, "server_busy", "This shared project is busy with other changes. Try again shortly.",
-                              1000);
-        decision->commentButton()->click();
-        wire.settleWindow();
+        QVERIFY(commentedWhileBusy(wire, view, typed));
 
         const auto shownEntries = [&] {
             // Rows the thread replaced are gone once their deletion runs.
