@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceServices.hpp"
@@ -14,6 +16,8 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -217,6 +221,43 @@ TEST(StrandedOwedWritesServer, ACommentOwedWhenThePersonLeavesIsHandedBackWhereT
     ASSERT_EQ(kept->handBacks.size(), 1u);
     EXPECT_EQ(kept->handBacks.front().copyableText(), typed);
     EXPECT_EQ(wire.serverEventsOf(owed.id()), 0u);
+}
+
+// bob has typing in the task inspector not sent yet (a new task's title and summary, and an
+// assumption row under a task) when cara deletes the project: once his window hears of it,
+// each text is handed back with the reason in Settings › Projects, not dropped with the
+// project's drafts.
+TEST(StrandedOwedWritesServer, InspectorTypingNotSentWhenTheWorkspaceIsDeletedIsHandedBack) {
+    Launch wire;
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    const ProjectID project = wire.shared.localProjectID;
+    ASSERT_EQ(wire.bobLaptop->activeProjectID(), project);
+    const WorkItemID poster = wire.bobLaptop->snapshot().assumptions.at(wire.printer).linkedWorkItemIDs.front();
+    auto& kept = wire.bobLaptop->selection().keptInspectorDrafts();
+    KeptInspectorDrafts::Composer composer;
+    composer.title = "Book the van";
+    composer.summary = "Two days, from the depot";
+    kept.keepComposer(project, composer);
+    DraftAssumption row;
+    row.title = "The depot opens at eight";
+    kept.keepAssumptionRows(project, poster, {row});
+
+    ASSERT_TRUE(wire.run(wire.caraLaptop->projects().deleteSharedProject(project)));
+    wire.run(wire.bobLaptop->sync().pollActiveSharedProjectDelta());
+    wire.settle();
+
+    EXPECT_NE(wire.bobLaptop->activeProjectID(), project);
+    std::vector<std::string> texts;
+    for (const auto& notice : wire.bobLaptop->projects().strandedHandBacks()) texts.push_back(notice.userText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Book the van\n\nTwo days, from the depot", "The depot opens at eight"}));
+    for (const auto& back : wire.edits(wire.bobLaptop).sharedEditHandBacks()) {
+        EXPECT_EQ(back.message, StrandedSharedWrites::deletedSentence);
+    }
+    // Kept across quitting like any hand-back.
+    const auto file =
+        KeptSharedEditsStore(servicesOf(*wire.bobLaptop).folder.runtimePaths()->keptSharedEditsURL()).load();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->handBacks.size(), 2u);
 }
 
 // The access token is due for renewal while the network is down: the comment is kept owed

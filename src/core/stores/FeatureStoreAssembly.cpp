@@ -2,6 +2,9 @@
 // checked order of the stores' folders (DOVEDE_STORES_FEATURE_ORDER), bottom up, and
 // listed in that order. Adding a feature store is one row here; the kernel runs its part of
 // an account reset, a project switch, a new board and a changed snapshot from the list.
+#include <string>
+#include <utility>
+
 #include "core/services/workspaceapi/AreaClientSource.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStore.hpp"
@@ -24,6 +27,8 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
@@ -91,7 +96,12 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.momentum, port, access, account, areaClient<MomentumClienting>(account));
     makeListed(list, state.timeAway, port, account, areaClient<TimeAwayClienting>(account));
     makeListed(list, state.headsUp, port, access, *state.board, *state.momentum, shared);
-    makeListed(list, state.selection, port, access, *state.board, folder, state.separatesAgentTasks);
+    makeListed(list, state.selection, port, access, *state.board, folder, state.separatesAgentTasks,
+               [&shared](const ProjectID& projectID, const std::string& reason, const KeptInspectorDrafts& drafts) {
+                   for (auto& handBack : StrandedSharedWrites::handBacksOf(drafts, projectID, reason)) {
+                       shared.sharedEditSession().handBackUnsent(std::move(handBack));
+                   }
+               });
     makeListed(list, state.agents, port, access, *state.board, *state.headsUp, *state.selection, shared, *state.sync,
                account, areaClient<AgentTasksClienting>(account), std::move(configuration.agentDoneWindowStore));
     makeListed(list, state.assumptions, port, access, *state.selection, *state.people, *state.sharedBoard, folder);

@@ -30,4 +30,43 @@ std::optional<SharedEditHandBack> handBackOf(const SharedEditDraft& draft, std::
     return handBack;
 }
 
+namespace {
+
+void addRows(std::vector<SharedEditHandBack>& handBacks, const std::vector<DraftAssumption>& rows,
+             const std::optional<WorkItemID>& itemID, const ProjectID& projectID, const std::string& reason) {
+    for (const auto& row : rows) {
+        if (text::isBlank(row.title)) continue;
+        SharedEditHandBack handBack;
+        if (itemID) handBack.itemID = *itemID;
+        handBack.projectID = projectID;
+        handBack.title = row.title;
+        handBack.message = reason;
+        handBacks.push_back(std::move(handBack));
+    }
+}
+
+}  // namespace
+
+std::vector<SharedEditHandBack> handBacksOf(const KeptInspectorDrafts& drafts, const ProjectID& projectID,
+                                            const std::string& reason) {
+    std::vector<SharedEditHandBack> handBacks;
+    if (const auto found = drafts.composers.find(projectID); found != drafts.composers.end()) {
+        const auto& composer = found->second;
+        SharedEditHandBack handBack;
+        handBack.projectID = projectID;
+        if (!text::isBlank(composer.title)) handBack.title = composer.title;
+        if (!text::isBlank(composer.summary)) handBack.summary = composer.summary;
+        if (!text::isBlank(composer.blockerWhat)) handBack.blockerWhat = composer.blockerWhat;
+        if (handBack.title || handBack.summary || handBack.blockerWhat) {
+            handBack.message = reason;
+            handBacks.push_back(std::move(handBack));
+        }
+        addRows(handBacks, composer.draftAssumptions, std::nullopt, projectID, reason);
+    }
+    for (const auto& [key, rows] : drafts.assumptionRows) {
+        if (key.first == projectID) addRows(handBacks, rows, key.second, projectID, reason);
+    }
+    return handBacks;
+}
+
 }  // namespace dovede::StrandedSharedWrites

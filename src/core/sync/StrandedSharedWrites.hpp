@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/storage/sharededits/OwedSharedWrite.hpp"
@@ -24,5 +26,10 @@ SharedEditHandBack handBackOf(const OwedSharedWrite& owed, std::string reason);
 // The draft's typing (the touched title and summary, the blocker's what) as a hand-back
 // refused for `reason`; none when nothing in it was typed.
 std::optional<SharedEditHandBack> handBackOf(const SharedEditDraft& draft, std::string reason);
+// The inspector's kept typing for the project (a new task's title, summary and blocker's
+// what; each assumption row's title, a new task's or an existing one's) as hand-backs
+// refused for `reason`; blank texts give none.
+std::vector<SharedEditHandBack> handBacksOf(const KeptInspectorDrafts& drafts, const ProjectID& projectID,
+                                            const std::string& reason);
 
 }  // namespace dovede::StrandedSharedWrites

@@ -148,18 +148,37 @@ void KeptInspectorDraftsKeeper::removeRowsReturnedListener(std::uint64_t listene
     rowsReturnedListeners_.erase(listenerID);
 }
 
-void KeptInspectorDraftsKeeper::keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere) {
-    const auto rows = std::erase_if(kept_.assumptionRows, [&](const auto& entry) { return !stillThere(entry.first.first); });
-    const auto composers = std::erase_if(kept_.composers, [&](const auto& entry) { return !stillThere(entry.first); });
+KeptInspectorDrafts KeptInspectorDraftsKeeper::keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere) {
+    KeptInspectorDrafts dropped;
+    const auto rows = std::erase_if(kept_.assumptionRows, [&](const auto& entry) {
+        if (stillThere(entry.first.first)) return false;
+        dropped.assumptionRows.insert(entry);
+        return true;
+    });
+    const auto composers = std::erase_if(kept_.composers, [&](const auto& entry) {
+        if (stillThere(entry.first)) return false;
+        dropped.composers.insert(entry);
+        return true;
+    });
     const auto whos =
         std::erase_if(kept_.refusedBlockerWhos, [&](const auto& entry) { return !stillThere(entry.first.first); });
-    const auto waiting = std::erase_if(waiting_, [&](const auto& entry) { return !stillThere(entry.first.first); });
+    const auto waiting = std::erase_if(waiting_, [&](const auto& entry) {
+        if (stillThere(entry.first.first)) return false;
+        auto& rows = dropped.assumptionRows[entry.first];
+        rows.insert(rows.end(), entry.second.begin(), entry.second.end());
+        return true;
+    });
     bool typingGone = false;
     if (typing_ && !stillThere(typing_->projectID)) {
+        if (typing_->itemID && !typing_->rows.empty()) {
+            dropped.assumptionRows.insert_or_assign({typing_->projectID, *typing_->itemID}, typing_->rows);
+        }
+        if (typing_->composer) dropped.composers.insert_or_assign(typing_->projectID, *typing_->composer);
         typing_.reset();
         typingGone = true;
     }
     if (rows > 0 || composers > 0 || whos > 0 || waiting > 0 || typingGone) changed();
+    return dropped;
 }
 
 void KeptInspectorDraftsKeeper::writeNow() {

@@ -93,7 +93,8 @@ public:
     void removeRowsReturnedListener(std::uint64_t listenerID);
 
     // Drops every draft of a project for which `stillThere` answers false.
-    void keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere);
+    // Returns the drafts it dropped, for whoever hands them back.
+    KeptInspectorDrafts keepOnlyProjects(const std::function<bool(const ProjectID&)>& stillThere);
 
     // Writes what is owed now.
     void writeNow();

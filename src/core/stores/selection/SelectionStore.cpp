@@ -1,8 +1,12 @@
 #include "core/stores/selection/SelectionStore.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -17,13 +21,16 @@
 
 namespace dovede {
 
-SelectionStore::SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const AccountDataFolder& folder, bool separatesAgentTasks)
+SelectionStore::SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board,
+                               const AccountDataFolder& folder, bool separatesAgentTasks,
+                               GoneDraftsHandBack handBackGoneDrafts)
     : port_(port),
       access_(access),
       board_(board),
       folder_(folder),
       separatesAgentTasks_(separatesAgentTasks),
-      keptInspectorDrafts_(port.scheduler()) {
+      keptInspectorDrafts_(port.scheduler()),
+      handBackGoneDrafts_(std::move(handBackGoneDrafts)) {
     projectsWatch_ = subscribeToFields(
         port_,
         {WorkspaceStoreField::projects, WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::sharedProjectBindings},
@@ -312,14 +319,36 @@ void SelectionStore::dropKeptDraftsOfGoneProjects() {
     if (port_.projects().empty()) return;
     std::unordered_set<ProjectID> live;
     for (const auto& project : port_.projects()) live.insert(project.id);
+    std::unordered_set<ProjectID> deleted;
+    std::unordered_set<ProjectID> bound = lastBound_;
+    lastBound_.clear();
     // A shared project its owner deleted stays listed for a restore, but no longer as one
     // to work in.
     for (const auto& binding : port_.sharedProjectBindings()) {
+        bound.insert(binding.localProjectID);
+        lastBound_.insert(binding.localProjectID);
         for (const auto& workspace : port_.sharedWorkspaces()) {
-            if (workspace.id == binding.workspaceID && workspace.deletedAt) live.erase(binding.localProjectID);
+            if (workspace.id == binding.workspaceID && workspace.deletedAt) {
+                live.erase(binding.localProjectID);
+                deleted.insert(binding.localProjectID);
+            }
         }
     }
-    keptInspectorDrafts_.keepOnlyProjects([&live](const ProjectID& projectID) { return live.contains(projectID); });
+    const KeptInspectorDrafts dropped =
+        keptInspectorDrafts_.keepOnlyProjects([&live](const ProjectID& projectID) { return live.contains(projectID); });
+    if (!handBackGoneDrafts_) return;
+    // What was typed for a shared project that can no longer be opened is handed back; a
+    // local project's drafts go with the project its person deleted.
+    std::set<ProjectID> gone;
+    for (const auto& [projectID, composer] : dropped.composers) gone.insert(projectID);
+    for (const auto& [key, rows] : dropped.assumptionRows) gone.insert(key.first);
+    for (const auto& projectID : gone) {
+        if (!bound.contains(projectID)) continue;
+        handBackGoneDrafts_(projectID,
+                            std::string(deleted.contains(projectID) ? StrandedSharedWrites::deletedSentence
+                                                                    : StrandedSharedWrites::goneSentence),
+                            dropped);
+    }
 }
 
 void SelectionStore::leaveOpenProject() {

@@ -5,10 +5,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
+#include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/models/shell/NavigationSection.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/shell/SheetKind.hpp"
@@ -24,6 +26,7 @@
 #include "core/stores/selection/WorkspacePresentationState.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/stores/FeatureStore.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 
@@ -46,7 +49,13 @@ class AccountDataFolder;
 class SelectionStore final : public FeatureStore {
 public:
     // `separatesAgentTasks`: agent-reported tasks are shown on their own agents surface.
-    SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board, const AccountDataFolder& folder, bool separatesAgentTasks);
+    // Given the inspector's kept typing for a shared project that can no longer be opened,
+    // with the reason, so that it is handed back rather than dropped.
+    using GoneDraftsHandBack =
+        std::function<void(const ProjectID& projectID, const std::string& reason, const KeptInspectorDrafts& drafts)>;
+
+    SelectionStore(WorkspaceKernelPort& port, const AccessStore& access, const BoardStore& board,
+                   const AccountDataFolder& folder, bool separatesAgentTasks, GoneDraftsHandBack handBackGoneDrafts = {});
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
 
@@ -192,6 +201,10 @@ private:
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;
     KeptInspectorDraftsKeeper keptInspectorDrafts_;
+    GoneDraftsHandBack handBackGoneDrafts_;
+    // The projects bound to a server project when the kept drafts were last judged: a
+    // binding may be gone by the time its project is.
+    std::unordered_set<ProjectID> lastBound_;
     // Drops the kept typing of projects that are gone (deleted, left, released).
     WorkspaceStoreSubscription projectsWatch_;
     std::map<std::uint64_t, std::function<void()>> projectLeavingListeners_;
