@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -37,9 +38,15 @@
 //   held task at the latest base (refused once decided). Alone and flooded alternate in
 //   slices of about 5 s. Each reports the honest writers' rate flooded as a share of their
 //   rate alone, and the longest an honest append waited.
+// - polite writers creating tasks (a 409 takes the latest sequence and sends the same
+//   change again; a 429 or 503 waits its Retry-After and sends it again): one account's 1,
+//   2, 3 and 4 writers (two devices and a script of one person), and eight members each
+//   writing. Each reports the appends taken a second and the 99th percentile of the time
+//   from a change's first send to its being taken.
 // Each reports the longest any request waited for its answer (goal: under 20 s), whether
 // every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
-// step runs each for a second on a small board; the measured runs take a minute each.
+// step runs each for a second on a small board; the measured runs take a minute each (the
+// polite writers' 20 s each).
 namespace append_stress {
 
 using Clock = std::chrono::steady_clock;
@@ -49,6 +56,8 @@ constexpr auto unansweredBound = std::chrono::seconds(20);
 struct Answer {
     long status = -1;
     Json body;
+    // The Retry-After field's seconds, when the answer carries one.
+    std::optional<int> retryAfter;
 };
 
 // One client: its own kept-alive connection and token, and the longest it waited.
@@ -72,7 +81,9 @@ struct Client {
         auto response = transport.send(request);
         longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - started);
         if (!response) return {};
-        return {response->statusCode, Json::parse(response->body, nullptr, false)};
+        std::optional<int> retryAfter;
+        if (const auto field = response->header("Retry-After")) retryAfter = std::atoi(field->c_str());
+        return {response->statusCode, Json::parse(response->body, nullptr, false), retryAfter};
     }
 };
 
@@ -459,6 +470,71 @@ void BM_AppendStressFloodAtZero(benchmark::State& state) { floodRun(state, Flood
 void BM_AppendStressFloodFarAhead(benchmark::State& state) { floodRun(state, Flood::farAhead); }
 void BM_AppendStressFloodRefusedWhenDecided(benchmark::State& state) { floodRun(state, Flood::refusedWhenDecided); }
 
+// Polite writers to one shared project, each on its own kept-alive connection, creating
+// tasks as the application sends its changes: a 409 takes the latest sequence and sends
+// the same change again; a 429 or 503 waits its Retry-After and sends it again. Each
+// writer's appends are `accounts[writer % accounts.size()]`'s. Reports the appends taken
+// a second, and the 99th percentile of the time from a change's first send to its being
+// taken.
+void politeWritersRun(benchmark::State& state, std::size_t writers, std::size_t accountCount) {
+    for (auto _ : state) {
+        StressServer server;
+        const Account owner = server.account("owner@example.com");
+        std::vector<Account> accounts;
+        for (std::size_t index = 0; index < accountCount; ++index) {
+            accounts.push_back(server.account("writer" + std::to_string(index) + "@example.com"));
+        }
+        const SharedProject project = sharedProject(server, owner, accounts);
+        MePoller poller(server, owner);
+        std::mutex latenciesMutex;
+        std::vector<double> latencies;
+        std::atomic<std::int64_t> refusedBusy{0};
+        std::vector<Worker> workers;
+        for (std::size_t writer = 0; writer < writers; ++writer) {
+            workers.push_back({accounts[writer % accounts.size()].token, [&](Client& client, Clock::time_point until) {
+                std::int64_t known = 0;
+                std::vector<double> own;
+                while (Clock::now() < until) {
+                    const auto command = creation("Polite");
+                    const auto firstSent = Clock::now();
+                    while (Clock::now() < until) {
+                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, command));
+                        known = latestOf(answer, known);
+                        if (answer.status == 200) {
+                            own.push_back(std::chrono::duration<double>(Clock::now() - firstSent).count());
+                            break;
+                        }
+                        if (answer.status == 429 || answer.status == 503) {
+                            ++refusedBusy;
+                            std::this_thread::sleep_for(std::chrono::seconds(answer.retryAfter.value_or(1)));
+                        } else if (!stale(answer)) {
+                            break;
+                        }
+                    }
+                }
+                std::lock_guard lock(latenciesMutex);
+                latencies.insert(latencies.end(), own.begin(), own.end());
+            }});
+        }
+        const auto started = Clock::now();
+        const double longest = runUntil(server, started + runTime(state), workers);
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        report(state, longest, poller.finish());
+        std::ranges::sort(latencies);
+        const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+        state.counters["appends_per_s"] = static_cast<double>(latencies.size()) / seconds;
+        state.counters["p99_ms"] = p99 * 1'000;
+        state.counters["busy_refusals"] = static_cast<double>(refusedBusy.load());
+    }
+}
+
+// One account's writers (two devices and a script of one person, say): 1 to 4.
+void BM_AppendStressOneAccountPoliteWriters(benchmark::State& state) {
+    politeWritersRun(state, static_cast<std::size_t>(state.range(1)), 1);
+}
+// Eight members, each one writer.
+void BM_AppendStressEightMembersPoliteWriters(benchmark::State& state) { politeWritersRun(state, 8, 8); }
+
 // Seconds each mix runs: the smoke step's one, the measured minute.
 void runTimes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(1);
@@ -472,5 +548,17 @@ BENCHMARK(BM_AppendStressRefusalFlood)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodAtZero)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodFarAhead)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodRefusedWhenDecided)->Apply(runTimes);
+BENCHMARK(BM_AppendStressOneAccountPoliteWriters)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    for (const std::int64_t writers : {1, 2, 3, 4}) {
+        benchmark->Args({1, writers});
+        if (!dovede::bench::smokeRun()) benchmark->Args({20, writers});
+    }
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+});
+BENCHMARK(BM_AppendStressEightMembersPoliteWriters)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1);
+    if (!dovede::bench::smokeRun()) benchmark->Arg(20);
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+});
 
 }  // namespace append_stress
