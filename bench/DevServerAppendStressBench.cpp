@@ -489,31 +489,37 @@ void politeWritersRun(benchmark::State& state, std::size_t writers, std::size_t 
         std::mutex latenciesMutex;
         std::vector<double> latencies;
         std::atomic<std::int64_t> refusedBusy{0};
+        std::int64_t appended = 0;
         std::vector<Worker> workers;
         for (std::size_t writer = 0; writer < writers; ++writer) {
             workers.push_back({accounts[writer % accounts.size()].token, [&](Client& client, Clock::time_point until) {
                 std::int64_t known = 0;
                 std::vector<double> own;
+                std::int64_t taken = 0;
                 while (Clock::now() < until) {
                     const auto command = creation("Polite");
                     const auto firstSent = Clock::now();
-                    while (Clock::now() < until) {
+                    bool landed = false;
+                    while (!landed && Clock::now() < until) {
                         const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, command));
                         known = latestOf(answer, known);
                         if (answer.status == 200) {
-                            own.push_back(std::chrono::duration<double>(Clock::now() - firstSent).count());
-                            break;
-                        }
-                        if (answer.status == 429 || answer.status == 503) {
+                            landed = true;
+                        } else if (answer.status == 429 || answer.status == 503) {
                             ++refusedBusy;
                             std::this_thread::sleep_for(std::chrono::seconds(answer.retryAfter.value_or(1)));
                         } else if (!stale(answer)) {
                             break;
                         }
                     }
+                    // A change still not taken at the end counts the time it waited: a writer
+                    // that never lands shows in the percentile, not only those that do.
+                    own.push_back(std::chrono::duration<double>(std::min(Clock::now(), until) - firstSent).count());
+                    if (landed) ++taken;
                 }
                 std::lock_guard lock(latenciesMutex);
                 latencies.insert(latencies.end(), own.begin(), own.end());
+                appended += taken;
             }});
         }
         const auto started = Clock::now();
@@ -522,7 +528,7 @@ void politeWritersRun(benchmark::State& state, std::size_t writers, std::size_t 
         report(state, longest, poller.finish());
         std::ranges::sort(latencies);
         const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-        state.counters["appends_per_s"] = static_cast<double>(latencies.size()) / seconds;
+        state.counters["appends_per_s"] = static_cast<double>(appended) / seconds;
         state.counters["p99_ms"] = p99 * 1'000;
         state.counters["busy_refusals"] = static_cast<double>(refusedBusy.load());
     }
