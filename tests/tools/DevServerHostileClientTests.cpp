@@ -202,9 +202,9 @@ struct HostileFixture : testing::InProcessDevServer {
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
     }
     // An append creating a task in the project, as one whole request with the account's token.
-    std::string appendRequest() const {
+    std::string appendRequest(std::int64_t base = 0) const {
         const std::string body =
-            json{{"base_sequence", 0},
+            json{{"base_sequence", base},
                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
                                  WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "", WorkStatus::backlog, ""})},
                  {"producer_contract", "dovede.lifecycle.v2"}}
@@ -564,7 +564,7 @@ TEST(DevServerHostileClients, AConnectionToldToComeBackLaterIsReadAgainOnlyThen)
     FrontEndTestClock clock;
     HostileFixture f([&clock](DevServerOptions& options) {
         options.appendsPerAccount = 0;
-        options.appendsWaitingPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
         options.connectionClock = [&clock] { return clock.now(); };
     });
     const std::string append = f.appendRequest();
@@ -1210,7 +1210,7 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
     FrontEndTestClock clock;
     HostileFixture f([&clock](DevServerOptions& options) {
         options.appendsPerAccount = 0;
-        options.appendsWaitingPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
         options.connections.maximumConnectionsPerAccount = 8;
         options.connectionClock = [&clock] { return clock.now(); };
     });
@@ -1243,6 +1243,90 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
     EXPECT_FALSE(waiting.readable());
     clock.pass(1s);
     EXPECT_EQ(statusOf(waiting.receive(3s)), 429);
+}
+
+// Holds the worker that wrote the next answer of a request to `path`, once it is written,
+// until the test lets it go.
+class WrittenAnswerGate {
+public:
+    std::function<void(const devserver::RequestHead&)> hook(std::string path) {
+        return [this, path = std::move(path)](const devserver::RequestHead& head) {
+            std::unique_lock lock(mutex_);
+            if (!armed_ || !head.path.ends_with(path)) return;
+            armed_ = false;
+            holding_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !holding_; });
+        };
+    }
+    void holdNext() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool holding_ = false;
+};
+
+// A rest an account is told to come back after is in place before the answer telling it is
+// written: the like request its client sends on another connection as soon as it has read
+// that answer is held to the rest, however long the worker that wrote the answer takes to
+// let its request go (here: until the test lets it).
+TEST(DevServerHostileClients, ARestIsInPlaceBeforeTheAnswerThatTellsIt) {
+    struct Case {
+        const char* what;
+        std::size_t appendsAtOnce;
+        std::int64_t base;
+        // Answers before the one that tells the rest.
+        int before;
+        int status;
+        std::chrono::milliseconds rest;
+    };
+    const std::vector<Case> cases = {
+        {"an append past its account's turns, its wait over", 0, 0, 0, 429, 1000ms},
+        {"an append refused on arrival a second time in a row", 1, 5, 1, 409, 10ms},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        FrontEndTestClock clock;
+        WrittenAnswerGate gate;
+        HostileFixture f([&](DevServerOptions& options) {
+            options.appendsPerAccount = one.appendsAtOnce;
+            options.projectTurnWait = std::chrono::milliseconds(0);
+            options.connectionClock = [&clock] { return clock.now(); };
+            options.answerWritten = gate.hook("/events");
+        });
+        const std::string append = f.appendRequest(one.base);
+        for (int index = 0; index < one.before; ++index) {
+            RawConnection earlier(f.port());
+            ASSERT_TRUE(earlier.send(append));
+            ASSERT_EQ(statusOf(earlier.receive(2s)), one.status);
+        }
+        std::optional<RawConnection> told(std::in_place, f.port());
+        gate.holdNext();
+        ASSERT_TRUE(told->send(append));
+        EXPECT_EQ(statusOf(told->receive(2s)), one.status);
+
+        // Sent at once on another connection, while the worker still holds the first.
+        RawConnection again(f.port());
+        ASSERT_TRUE(again.send(append));
+        expectAnswersAnotherClient(f.port());
+        EXPECT_FALSE(again.readable()) << "answered before its account's rest was in place";
+        gate.release();
+        told.reset();
+        expectAnswersAnotherClient(f.port());
+        EXPECT_FALSE(again.readable());
+        clock.pass(one.rest);
+        EXPECT_EQ(statusOf(again.receive(3s)), one.status);
+    }
 }
 
 // A body must keep arriving at a useful rate: one sent a byte every few seconds is cut
