@@ -156,5 +156,18 @@ TEST(MemberBlockerOwnerServer, AnAssumptionLedByATeammateIsTakenAndBringsHerPers
     EXPECT_EQ(bob.snapshot().people.at(caraMember->personID).name, "cara");
 }
 
+// A blocker that names a teammate in its words, held by no one, is refused by the server:
+// the app hands it back with the server's sentence, and keeps nothing of it on the board.
+TEST(MemberBlockerOwnerServer, ABlockerNamingATeammateInTextIsHandedBackWithTheServersReason) {
+    TeamLaunch wire;
+    wire.bobLaptop->editing().updateBlocker(wire.poster, BlockerKind::review, "Review needed from cara", std::nullopt);
+    wire.settle();
+    const auto error = wire.bobLaptop->lastError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("a blocker that waits on a member is handed to that member"), std::string::npos) << *error;
+    EXPECT_FALSE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
+    EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
+}
+
 }  // namespace member_blocker_owner_server_tests
 }  // namespace dovede

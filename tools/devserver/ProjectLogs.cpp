@@ -267,6 +267,20 @@ AppendRefusal lookAlikeOwnerRefusal() {
                          {}};
 }
 
+AppendRefusal mixedScriptsHolderRefusal() {
+    return AppendRefusal{422, "INVALID_NAME",
+                         "This person's name mixes letters of different scripts in one word, as only a look-alike of "
+                         "another name does: rename the person before handing them a blocker or an assumption.",
+                         {}};
+}
+
+AppendRefusal memberNamedAsTextRefusal() {
+    return AppendRefusal{422, "MEMBER_NAMED_AS_TEXT",
+                         "This name is a member's of this project: a blocker that waits on a member is handed to "
+                         "that member, not written as text. Choose the member from the names offered.",
+                         {}};
+}
+
 AppendRefusal projectBusy() { return ProjectLogs::busyRefusal(); }
 
 std::string producerContractOfMode(ProjectBoardMode mode) {
@@ -670,6 +684,12 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
     const PeopleOnBoard judgedWith(state.snapshot, memberPeople);
     if (!repeated && MemberOwnerPeople::handsToLookAlike(command, request.members, state.snapshot.people)) {
         return std::unexpected(lookAlikeOwnerRefusal());
+    }
+    if (!repeated && MemberOwnerPeople::handsToMixedScripts(command, request.members, state.snapshot.people)) {
+        return std::unexpected(mixedScriptsHolderRefusal());
+    }
+    if (!repeated && MemberOwnerPeople::namesMemberAsText(command, request.members)) {
+        return std::unexpected(memberNamedAsTextRefusal());
     }
     // A repeated command is answered by the reducer as already applied, whatever the board
     // looks like now.

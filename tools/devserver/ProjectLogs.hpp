@@ -56,8 +56,9 @@ struct AppendRequest {
     // writes hers first, in the command's own batch (another member may not write it).
     std::vector<SharedWorkspaceMember> namedMembers;
     // The project's members under the names the server keeps for them, when the command
-    // hands a blocker or an assumption to anyone: refused when one it is handed to is no
-    // member's person but her name would pass for one of theirs.
+    // hands a blocker or an assumption to anyone, or writes as text whom a blocker waits
+    // on: refused when one it is handed to is no member's person but her name would pass
+    // for one of theirs, or when the text is a member's name and she does not hold it.
     std::vector<SharedWorkspaceMember> members;
     // Reads the actor's access again when the append is decided, under the project's turn,
     // which a membership change of the project holds too: an append sent just before its

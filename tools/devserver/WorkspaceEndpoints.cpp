@@ -320,8 +320,9 @@ public:
             author = memberAsKept(granted.member);
         }
         const std::vector<PersonID> handedTo = MemberOwnerPeople::namedPeople(*command);
-        std::vector<SharedWorkspaceMember> members = handedTo.empty() ? std::vector<SharedWorkspaceMember>{}
-                                                                      : membersAsNamed(granted.workspace);
+        const bool namesMembers = !handedTo.empty() || MemberOwnerPeople::textWho(*command).has_value();
+        std::vector<SharedWorkspaceMember> members =
+            namesMembers ? membersAsNamed(granted.workspace) : std::vector<SharedWorkspaceMember>{};
         std::vector<SharedWorkspaceMember> named;
         for (const auto& member : members) {
             if (std::ranges::find(handedTo, member.personID) != handedTo.end()) named.push_back(member);

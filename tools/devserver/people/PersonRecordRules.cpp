@@ -40,10 +40,10 @@ AppendRefusal refused(int status, const char* code, std::string_view message) {
 // herself (written by her, carrying her address) excepted.
 bool passesForMember(std::string_view name, const std::optional<std::string>& email,
                      const PersonWriteContext& context) {
-    const std::string form = ShownName::comparisonForm(text::trimmed(name));
+    const std::string trimmed = text::trimmed(name);
     const std::string address = email ? EmailAddress::normalized(*email) : std::string();
     for (const auto& member : context.members) {
-        if (ShownName::comparisonForm(member.name) != form) continue;
+        if (!ShownName::looksAlike(member.name, trimmed)) continue;
         if (member.userID == context.actorUserID && !address.empty() && address == member.email) continue;
         return true;
     }

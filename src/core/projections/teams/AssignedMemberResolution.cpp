@@ -48,6 +48,13 @@ std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
     return members[named.front()];
 }
 
+std::vector<SharedWorkspaceMember> membersNamed(std::string_view typed,
+                                                const std::vector<SharedWorkspaceMember>& members) {
+    std::vector<SharedWorkspaceMember> named;
+    for (const std::size_t index : namedAmong(typed, members)) named.push_back(members[index]);
+    return named;
+}
+
 bool namesSeveralMembers(std::string_view typed, const std::vector<SharedWorkspaceMember>& members) {
     return namedAmong(typed, members).size() > 1;
 }

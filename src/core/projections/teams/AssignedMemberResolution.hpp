@@ -31,6 +31,11 @@ std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember
 std::optional<std::string> memberDisplayName(const PersonID& personID,
                                              const std::vector<SharedWorkspaceMember>& members);
 
+// The members the typed name names (`namedMembers`): the one it picks, every member who
+// shares the name it is, or none (a blank name among them).
+std::vector<SharedWorkspaceMember> membersNamed(std::string_view typed,
+                                                const std::vector<SharedWorkspaceMember>& members);
+
 // Whether the typed name is the name of several members, none of whom it picks alone.
 bool namesSeveralMembers(std::string_view typed, const std::vector<SharedWorkspaceMember>& members);
 

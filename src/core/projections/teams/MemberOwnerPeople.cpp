@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <variant>
 
+#include "core/models/blockers/BlockerKind.hpp"
+#include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -66,17 +70,77 @@ std::vector<Person> missingMemberPeople(const WorkspaceCommand& command,
     return missing;
 }
 
-bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
-                      const std::unordered_map<PersonID, Person>& people) {
+namespace {
+
+// Whether the command hands something to a person the project holds who is no member's
+// own person and whose recorded name, trimmed, is one `refuses`.
+template <typename Refuses>
+bool handsToPersonNamed(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                        const std::unordered_map<PersonID, Person>& people, Refuses refuses) {
     for (const auto& id : namedPeople(command)) {
         const auto held = people.find(id);
         if (held == people.end() || memberOf(id, members) != nullptr) continue;
-        const std::string form = ShownName::comparisonForm(text::trimmed(held->second.name));
-        for (const auto& member : members) {
-            if (ShownName::comparisonForm(TeamMemberDisplayNames::displayName(member)) == form) return true;
-        }
+        if (refuses(text::trimmed(held->second.name))) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                      const std::unordered_map<PersonID, Person>& people) {
+    return handsToPersonNamed(command, members, people, [&](const std::string& name) {
+        return std::ranges::any_of(members, [&](const SharedWorkspaceMember& member) {
+            return ShownName::looksAlike(TeamMemberDisplayNames::displayName(member), name);
+        });
+    });
+}
+
+bool handsToMixedScripts(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                         const std::unordered_map<PersonID, Person>& people) {
+    return handsToPersonNamed(command, members, people,
+                              [](const std::string& name) { return ShownName::mixesScripts(name); });
+}
+
+namespace {
+
+// The who of a blocker given as the editor's fields: its text when it is text.
+std::optional<std::string> writtenWho(const std::optional<BlockerWho>& who) {
+    if (!who) return std::nullopt;
+    if (const auto* text = std::get_if<BlockerWho::Text>(&who->value)) return text->value;
+    return std::nullopt;
+}
+
+// The who a reason of `kind` names when no one holds the blocker.
+std::optional<std::string> reasonWho(BlockerKind kind, std::string_view reason, const std::optional<PersonID>& owner) {
+    if (owner) return std::nullopt;
+    std::string who = whoFromReason(kind, text::trimmedView(reason));
+    if (text::isBlank(who)) return std::nullopt;
+    return who;
+}
+
+}  // namespace
+
+std::optional<std::string> textWho(const WorkspaceCommand& command) {
+    if (const auto* fields = command.getIf<WorkspaceCommand::UpdateBlockerFields>()) return writtenWho(fields->who);
+    if (const auto* created = command.getIf<WorkspaceCommand::CreateWorkItemInLaneWithBlocker>()) {
+        return writtenWho(created->blockerWho);
+    }
+    if (const auto* update = command.getIf<WorkspaceCommand::UpdateBlocker>()) {
+        return reasonWho(update->kind, update->reason, update->ownerID);
+    }
+    if (const auto* created = command.getIf<WorkspaceCommand::CreateWorkItemWithBlocker>()) {
+        return reasonWho(created->blockerKind, created->blockerReason, created->blockerOwnerID);
+    }
+    return std::nullopt;
+}
+
+bool namesMemberAsText(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members) {
+    const auto who = textWho(command);
+    if (!who || members.empty()) return false;
+    const auto holder = namedOwner(command);
+    const auto named = AssignedMemberResolution::membersNamed(*who, members);
+    return std::ranges::any_of(named, [&](const SharedWorkspaceMember& member) { return member.personID != holder; });
 }
 
 }  // namespace dovede::MemberOwnerPeople

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,9 @@
 // heads-up. A person of no member's named like a member, made before she joined (or before
 // she took that name) or uploaded with a history, stays in the project but is handed no
 // blocker and no assumption: she would pass for the member on every screen that names them.
-// Members are told by the roster alone, never by the form of a person id.
+// Nor is a blocker written with a member's name as text for whom it waits on, held by no
+// one or by someone else: it is handed to her. Members are told by the roster alone, never
+// by the form of a person id.
 namespace dovede::MemberOwnerPeople {
 
 // The blocker owner the command names, if any.
@@ -47,10 +50,31 @@ std::vector<Person> missingMemberPeople(const WorkspaceCommand& command,
 
 // Whether the command hands a blocker or an assumption to a person who would pass for a
 // member: one the project holds who is no member's own person (by the roster, whatever
-// the form of her id) but whose recorded name has the comparison form of a member's name
-// (`ShownName::comparisonForm`), whenever she was made. `members` carry the names the
+// the form of her id) but whose recorded name no reader tells from a member's
+// (`ShownName::looksAlike`), whenever she was made. `members` carry the names the
 // server keeps for them.
 bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
                       const std::unordered_map<PersonID, Person>& people);
+
+// Whether the command hands a blocker or an assumption to a person the project holds who
+// is no member's own person and whose recorded name mixes scripts in one word as only a
+// look-alike does (`ShownName::mixesScripts`): a name no road takes, kept from before the
+// rule, that may pass for a member who joins later.
+bool handsToMixedScripts(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                         const std::unordered_map<PersonID, Person>& people);
+
+// The name a blocker command writes as text for whom the blocker waits on, when it names
+// no holder: a who written as text (`BlockerWho::Text`, of any kind), or the who of a
+// reason of a kind that names one ("Review needed from Ann Rivera", `whoFromReason`).
+// None when the command names a holder (the reason then names her by her own record) or
+// writes no who.
+std::optional<std::string> textWho(const WorkspaceCommand& command);
+
+// Whether the command writes as text a who that is a member's name, by the match a typed
+// name picks a member with (`AssignedMemberResolution::membersNamed`: the same name, or
+// the name told apart with her address), and the blocker's holder is not that member. A
+// blocker that waits on a member is handed to her: a text naming her tells her nothing,
+// and with two members of one name it tells neither which one is meant.
+bool namesMemberAsText(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members);
 
 }  // namespace dovede::MemberOwnerPeople

@@ -1,6 +1,8 @@
 #include "core/projections/teams/PersonNamePresentation.hpp"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/text/IsolatedText.hpp"
@@ -14,7 +16,7 @@ std::string ShownPerson::text() const { return aside ? name + " (" + *aside + ")
 Names::Names(const std::unordered_map<PersonID, Person>& people, const std::vector<SharedWorkspaceMember>& members) {
     struct Entry {
         PersonID id;
-        std::string form;
+        std::vector<std::string> forms;
         std::optional<std::string> address;
     };
     std::vector<Entry> entries;
@@ -22,27 +24,31 @@ Names::Names(const std::unordered_map<PersonID, Person>& people, const std::vect
     for (const auto& member : members) {
         if (byPerson_.contains(member.personID)) continue;
         std::string name = TeamMemberDisplayNames::displayName(member);
-        entries.push_back({member.personID, ShownName::comparisonForm(name), member.email});
+        entries.push_back({member.personID, ShownName::comparisonForms(name), member.email});
         byPerson_.emplace(member.personID, ShownPerson{std::move(name), std::nullopt});
     }
     for (const auto& [id, person] : people) {
         if (byPerson_.contains(id)) continue;
         std::string name = text::trimmed(person.name);
         if (name.empty()) name = id.rawValue;
-        entries.push_back({id, ShownName::comparisonForm(name), std::nullopt});
+        entries.push_back({id, ShownName::comparisonForms(name), std::nullopt});
         byPerson_.emplace(id, ShownPerson{std::move(name), std::nullopt});
     }
     if (members.empty()) return;
-    // A form shared by a member and anyone else: each of them is told apart.
+    // A form shared by a member and anyone else: each of them is told apart. One entry's
+    // forms differ from one another, so each is counted once for each.
     std::unordered_map<std::string, std::size_t> count;
     std::unordered_map<std::string, bool> held;
     for (const auto& entry : entries) {
-        ++count[entry.form];
-        if (entry.address) held[entry.form] = true;
+        for (const auto& form : entry.forms) {
+            ++count[form];
+            if (entry.address) held[form] = true;
+        }
     }
     for (const auto& entry : entries) {
-        if (count[entry.form] < 2 || !held[entry.form]) continue;
-        byPerson_[entry.id].aside = entry.address ? *entry.address : std::string(notAMember);
+        const bool shared = std::ranges::any_of(
+            entry.forms, [&](const std::string& form) { return count[form] >= 2 && held[form]; });
+        if (shared) byPerson_[entry.id].aside = entry.address ? *entry.address : std::string(notAMember);
     }
 }
 

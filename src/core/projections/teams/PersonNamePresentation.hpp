@@ -14,8 +14,8 @@
 
 // The one rule by which a screen names the people of a shared project. A member's name is
 // hers to choose, and two members may share one; a person with no account may carry a
-// name like a member's from before the member joined. Where two of them have one
-// comparison form (`ShownName::comparisonForm`: no reader tells them apart), each is named
+// name like a member's from before the member joined. Where two of them share a
+// comparison form (`ShownName::comparisonForms`: no reader tells them apart), each is named
 // with what tells them apart: a member with her address beside her name, a person with no
 // account with "not a member". Every other name is shown as it is.
 namespace dovede::PersonNamePresentation {

@@ -1,5 +1,6 @@
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,15 +34,17 @@ const std::vector<std::string>& toldApartNames(const std::vector<SharedWorkspace
     thread_local bool made = false;
     if (made && lastMembers == members) return lastNames;
     std::vector<std::string> shown = displayNames(members);
-    std::vector<std::string> forms;
+    std::vector<std::vector<std::string>> forms;
     forms.reserve(shown.size());
+    // How many members have each form (each member's forms differ from one another).
     std::unordered_map<std::string, std::size_t> count;
     for (const auto& name : shown) {
-        forms.push_back(ShownName::comparisonForm(name));
-        ++count[forms.back()];
+        forms.push_back(ShownName::comparisonForms(name));
+        for (const auto& form : forms.back()) ++count[form];
     }
     for (std::size_t index = 0; index < shown.size(); ++index) {
-        if (count[forms[index]] > 1) shown[index] += " (" + members[index].email + ")";
+        const bool shared = std::ranges::any_of(forms[index], [&](const std::string& form) { return count[form] > 1; });
+        if (shared) shown[index] += " (" + members[index].email + ")";
     }
     lastMembers = members;
     lastNames = std::move(shown);
@@ -69,9 +72,8 @@ std::optional<std::string> toldApartName(const SharedWorkspaceMember& member,
         if (members[index].userID == member.userID && members[index].personID == member.personID) return apart[index];
     }
     // Not among them: told apart from each of them.
-    const std::string form = ShownName::comparisonForm(*name);
     for (const auto& other : members) {
-        if (ShownName::comparisonForm(displayName(other)) == form) return *name + " (" + member.email + ")";
+        if (ShownName::looksAlike(displayName(other), *name)) return *name + " (" + member.email + ")";
     }
     return name;
 }

@@ -24,8 +24,8 @@ std::optional<std::string> accountName(const SharedWorkspaceMember& member);
 
 // Her name told apart from the other members' (`members`, which may hold her): her
 // `accountName`, with her address beside it, "Ann Rivera (ann@example.com)", when
-// another member's shown name has the same comparison form (`ShownName::comparisonForm`):
-// two members may share a name, and are still told apart. None when she has no name.
+// no reader tells another member's shown name from hers (`ShownName::looksAlike`): two
+// members may share a name, and are still told apart. None when she has no name.
 std::optional<std::string> toldApartName(const SharedWorkspaceMember& member,
                                          const std::vector<SharedWorkspaceMember>& members);
 

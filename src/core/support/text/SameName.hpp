@@ -6,7 +6,7 @@
 // Whether two typed names are the same name: what a person means by typing a name again.
 // Letter case, compatibility forms (fullwidth letters, ligatures), characters that draw
 // nothing and the width of the gaps between words make no difference; every letter, mark
-// and punctuation does. Unlike the look-alike form (`ShownName::comparisonForm`), "Kim" is
+// and punctuation does. Unlike the look-alike forms (`ShownName::comparisonForms`), "Kim" is
 // never "Kirn" and "Jo Ann" never "Joann": a typed name picks a person only by her name.
 namespace dovede::SameName {
 

@@ -358,14 +358,17 @@ const USpoofChecker* spoofChecker() {
     return checker.get();
 }
 
-// One checker of the restriction level, for the process: once set up it is only read.
+// One checker of the highly restrictive level, for the process: once set up it is only
+// read. A word passes in one script, or in Latin with Han and kana, Han and Bopomofo, or
+// Han and Hangul; each character of the Common and Inherited scripts counts by its script
+// extensions (a tatweel is Arabic, so it makes a Latin word a mix).
 const USpoofChecker* scriptMixChecker() {
     static const std::unique_ptr<USpoofChecker, SpoofCheckerClose> checker = [] {
         UErrorCode status = U_ZERO_ERROR;
         USpoofChecker* opened = uspoof_open(&status);
         if (U_FAILURE(status)) return std::unique_ptr<USpoofChecker, SpoofCheckerClose>();
         uspoof_setChecks(opened, USPOOF_RESTRICTION_LEVEL, &status);
-        uspoof_setRestrictionLevel(opened, USPOOF_MODERATELY_RESTRICTIVE);
+        uspoof_setRestrictionLevel(opened, USPOOF_HIGHLY_RESTRICTIVE);
         if (U_FAILURE(status)) {
             uspoof_close(opened);
             opened = nullptr;
@@ -485,11 +488,11 @@ bool takesMarksAsLetters(UChar32 base) {
            script == USCRIPT_COMMON;
 }
 
-// The folded (and so composed) text as it draws: white space, punctuation and what draws
-// nothing left out with the marks on them, small capitals read as their letters, and the
-// marks that draw within a few pixels of none left out (one dot above or below, a mark of
-// another script than its letter's, a mark that makes no new letter); none when nothing
-// but white space and punctuation is left.
+// The composed text (NFKC, case folded or not) as it draws: white space, punctuation and
+// what draws nothing left out with the marks on them, small capitals read as their
+// letters, and the marks that draw within a few pixels of none left out (one dot above or
+// below, a mark of another script than its letter's, a mark that makes no new letter);
+// none when nothing but white space and punctuation is left.
 std::optional<icu::UnicodeString> drawnLettersOf(const icu::UnicodeString& text) {
     icu::UnicodeString letters;
     UChar32 base = U_SENTINEL;
@@ -509,6 +512,46 @@ std::optional<icu::UnicodeString> drawnLettersOf(const icu::UnicodeString& text)
     }
     if (letters.isEmpty()) return std::nullopt;
     return letters;
+}
+
+const icu::Normalizer2* compatibilityNormalizer() {
+    static const icu::Normalizer2* normalizer = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFKCInstance(status);
+        return U_FAILURE(status) ? nullptr : instance;
+    }();
+    return normalizer;
+}
+
+// NFKC with letter case kept, and every default-ignorable character left out, as the
+// folding leaves them out: a capital's own look-alikes are those of the capital (a
+// capital I draws as a small l, and so does the Tifinagh letter yan), which its small
+// letter no longer has.
+icu::UnicodeString unfolded(const icu::UnicodeString& text) {
+    const icu::Normalizer2* normalizer = compatibilityNormalizer();
+    icu::UnicodeString composed = text;
+    if (normalizer != nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::UnicodeString out = normalizer->normalize(text, status);
+        if (U_SUCCESS(status)) composed = out;
+    }
+    icu::UnicodeString kept;
+    for (std::int32_t at = 0; at < composed.length();) {
+        const UChar32 c = composed.char32At(at);
+        at += U16_LENGTH(c);
+        if (!has(static_cast<char32_t>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) kept.append(c);
+    }
+    return kept;
+}
+
+// The text's form as it draws (`drawnLettersOf`), taken to its skeleton. A skeleton may
+// hold capitals or compatibility forms of its own, or a letter under a mark it no longer
+// makes a letter with (a dotless i's skeleton is an i, under the dot it carried): folded
+// once more, read as it draws again.
+icu::UnicodeString lookForm(const icu::UnicodeString& text) {
+    const icu::UnicodeString once = skeletonOf(drawnLettersOf(text).value_or(text));
+    const icu::UnicodeString again = folded(once);
+    return skeletonOf(drawnLettersOf(again).value_or(again));
 }
 
 }  // namespace
@@ -632,31 +675,37 @@ std::string confusableSkeleton(std::string_view name) {
     return skeleton;
 }
 
-std::string comparisonForm(std::string_view name) {
+std::vector<std::string> comparisonForms(std::string_view name) {
     // Screens ask for the forms of the same few names over and over (each card's holder,
     // each member): each thread keeps the last ones it made, a bounded number of short
     // names.
     constexpr std::size_t remembered = 1024;
     constexpr std::size_t rememberedLength = 1024;
-    thread_local std::unordered_map<std::string, std::string> recent;
+    thread_local std::unordered_map<std::string, std::vector<std::string>> recent;
     if (name.size() <= rememberedLength) {
         if (const auto found = recent.find(std::string(name)); found != recent.end()) return found->second;
     }
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
-    const icu::UnicodeString once = folded(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
-    icu::UnicodeString form = skeletonOf(drawnLettersOf(once).value_or(once));
-    // A skeleton may hold capitals or compatibility forms of its own, or a letter under a
-    // mark it no longer makes a letter with (a dotless i's skeleton is an i, under the dot
-    // it carried): folded once more, read as it draws again.
-    const icu::UnicodeString again = folded(form);
-    form = skeletonOf(drawnLettersOf(again).value_or(again));
-    std::string out;
-    form.toUTF8String(out);
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length));
+    std::vector<std::string> forms;
+    const std::array<icu::UnicodeString, 2> made = {lookForm(folded(text)), lookForm(unfolded(text))};
+    for (const icu::UnicodeString& form : made) {
+        std::string out;
+        form.toUTF8String(out);
+        if (std::ranges::find(forms, out) == forms.end()) forms.push_back(std::move(out));
+    }
     if (name.size() <= rememberedLength) {
         if (recent.size() >= remembered) recent.clear();
-        recent.emplace(std::string(name), out);
+        recent.emplace(std::string(name), forms);
     }
-    return out;
+    return forms;
+}
+
+bool looksAlike(std::string_view one, std::string_view other) {
+    const std::vector<std::string> first = comparisonForms(one);
+    const std::vector<std::string> second = comparisonForms(other);
+    return std::ranges::any_of(
+        first, [&](const std::string& form) { return std::ranges::find(second, form) != second.end(); });
 }
 
 }  // namespace dovede::ShownName

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A name that one person gives and others see (a person's, an account's, an agent's) is one
 // line of visible text. A control character reaches every other screen as it was sent (a
@@ -58,11 +59,14 @@ bool holdsDirectionControl(std::string_view text);
 std::optional<std::string_view> shownTextFault(std::string_view text);
 
 // Whether a word of the text (a run without white space) mixes scripts as only a
-// look-alike does: beyond the moderately restrictive level of the Unicode security
-// mechanisms (Latin with Cyrillic or Greek in one word, say), or a mark of one script on a
-// letter of another (a Devanagari virama on a Latin letter). A word in one script, with
-// digits and punctuation, passes, and so do the mixes real writing uses (Latin with one
-// other script but Cyrillic or Greek; Han with kana, Hangul or Bopomofo).
+// look-alike does: beyond the highly restrictive level of the Unicode security mechanisms
+// (Latin with any script but Han, Hiragana, Katakana, Hangul or Bopomofo in one word, such
+// as Cyrillic, Tifinagh or Canadian syllabics), or a mark of one script on a letter of
+// another (a Devanagari virama on a Latin letter). Characters of the Common and Inherited
+// scripts count by their script extensions: an Arabic tatweel in a Latin word is a mix. A
+// word in one script, with digits, punctuation and the joiners its writing takes, passes,
+// and so do the mixes Chinese, Japanese and Korean writing uses (Han with kana, Hangul or
+// Bopomofo, and Latin among them).
 bool mixesScripts(std::string_view text);
 
 // Whether the text holds an at sign of any form: "@", and every character that folds or
@@ -91,18 +95,25 @@ std::optional<std::string> nameFromAddress(std::string_view email);
 // space made one space): two names with the same skeleton can be told apart by no reader.
 std::string confusableSkeleton(std::string_view name);
 
-// The form in which two names are compared wherever they must not be told apart only by
+// The forms in which two names are compared wherever they must not be told apart only by
 // the eye: what draws nothing is left out (every default-ignorable character: joiners,
 // variation selectors, tags, Hangul fillers; blank symbols such as a blank Braille
-// pattern), letter case and compatibility forms are folded (NFKC with case folding:
-// fullwidth letters, ligatures, capitals), small capitals are read as the letters they
-// draw, the marks that draw within a few pixels of none at the app's sizes are left out (a
-// dot above or below a letter, a mark of another script than its letter's, a mark that
-// makes no new letter of a Latin, Greek or Cyrillic one: a low line, a dot over a dotless
-// i), white space and punctuation are left out wherever they stand ("Ann Rivera." and
-// "AnnRivera" are read as "Ann Rivera"; a name of punctuation alone keeps it), and what is
-// left is taken to its confusable skeleton. Two names with one form can be told apart by
-// no reader; a name keeps its own characters wherever it is stored or shown.
-std::string comparisonForm(std::string_view name);
+// pattern), compatibility forms are folded (NFKC: fullwidth letters, ligatures), small
+// capitals are read as the letters they draw, the marks that draw within a few pixels of
+// none at the app's sizes are left out (a dot above or below a letter, a mark of another
+// script than its letter's, a mark that makes no new letter of a Latin, Greek or Cyrillic
+// one: a low line, a dot over a dotless i), white space and punctuation are left out
+// wherever they stand ("Ann Rivera." and "AnnRivera" are read as "Ann Rivera"; a name of
+// punctuation alone keeps it), and what is left is taken to its confusable skeleton. That
+// is done twice: once after case folding, so that capitals make no difference ("ANN
+// RIVERA" is "Ann Rivera"), and once before it, so that a capital's own look-alikes meet
+// it (a Tifinagh yan before "an" is "Ian", whose capital I draws as a small l). One or
+// two forms, none the same; a name keeps its own characters wherever it is stored or
+// shown.
+std::vector<std::string> comparisonForms(std::string_view name);
+
+// Whether no reader tells the two names apart: they share a comparison form
+// (`comparisonForms`).
+bool looksAlike(std::string_view one, std::string_view other);
 
 }  // namespace dovede::ShownName

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/projections/people/PersonNameAutocomplete.hpp"
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/projections/teams/MemberOwnerPeople.hpp"
@@ -114,6 +119,92 @@ TEST(MemberOwnerPeople, NoLookAlikeOfAMemberIsHandedABlockerOrAnAssumption) {
     }
     // Without a member of that name, nobody passes for one.
     EXPECT_FALSE(MemberOwnerPeople::handsToLookAlike(updateBlocker(clientMinted), {}, held));
+}
+
+// A capital's look-alikes pass for it: a person kept as "lan" or "\u2D4Fan" (a Tifinagh
+// yan) before Ian joined is handed nothing once he has. One whose kept name mixes scripts
+// in a word, from before the rule, is handed nothing whoever the members are.
+TEST(MemberOwnerPeople, NoPersonKeptUnderALookAlikeOfACapitalOrAMixOfScriptsIsHandedAnything) {
+    const std::vector<SharedWorkspaceMember> members = {member("ian@example.com", "Ian", "person.ian")};
+    People held;
+    for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
+             {"person.small-l", "lan"}, {"person.yan", "\u2D4Fan"}, {"person.jan", "Jan"},
+             {"person.tatweel", "Ann Rivera\u0640"}, {"person.syllabics", "I\u142FAN"}}) {
+        held.emplace(PersonID(id), Person{PersonID(id), name, "Teammate", std::nullopt});
+    }
+    EXPECT_TRUE(MemberOwnerPeople::handsToLookAlike(updateBlocker("person.small-l"), members, held));
+    EXPECT_TRUE(MemberOwnerPeople::handsToLookAlike(raiseAssumption({"person.yan"}), members, held));
+    EXPECT_FALSE(MemberOwnerPeople::handsToLookAlike(updateBlocker("person.jan"), members, held));
+    for (const std::string id : {"person.tatweel", "person.syllabics", "person.yan"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(MemberOwnerPeople::handsToMixedScripts(updateBlocker(id), {}, held));
+        EXPECT_TRUE(MemberOwnerPeople::handsToMixedScripts(raiseAssumption({"person.jan", id}), members, held));
+    }
+    EXPECT_FALSE(MemberOwnerPeople::handsToMixedScripts(updateBlocker("person.small-l"), members, held));
+}
+
+// Whom a blocker waits on, written as text where it names no holder: a member's name there
+// (by the match a typed name picks a member with) is refused unless she holds it.
+TEST(MemberOwnerPeople, ABlockerNamesAMemberOnlyByHandingItToHer) {
+    const std::vector<SharedWorkspaceMember> members = {
+        member("ann@example.com", "Ann Rivera", "person.ann"),
+        member("ann@example.org", "Ann Rivera", "person.ann-two"),
+        member("cara@example.org", std::nullopt, "person.cara"),
+        member("dan@example.org", "Dan Ruiz", "person.dan"),
+    };
+    const auto fields = [](BlockerKind kind, BlockerWho who) {
+        return WorkspaceCommand{WorkspaceCommand::UpdateBlockerFields{commandID, task, kind, std::move(who), "the proof"}};
+    };
+    const auto reasoned = [](BlockerKind kind, std::string reason, std::optional<std::string> owner) {
+        return WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+            commandID, task, kind, std::move(reason), owner ? std::optional(PersonID(*owner)) : std::nullopt}};
+    };
+    struct Case {
+        const char* name;
+        WorkspaceCommand command;
+        std::optional<std::string> who;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a member's name as text", fields(BlockerKind::review, BlockerWho::text("Dan Ruiz")), "Dan Ruiz", true},
+        {"in other letter case and spacing", fields(BlockerKind::decision, BlockerWho::text(" dan  RUIZ ")),
+         " dan  RUIZ ", true},
+        {"a name two members share", reasoned(BlockerKind::review, "Review needed from Ann Rivera", std::nullopt),
+         "Ann Rivera", true},
+        {"one of them told apart", fields(BlockerKind::meeting, BlockerWho::text("Ann Rivera (ann@example.org)")),
+         "Ann Rivera (ann@example.org)", true},
+        {"a member by her address's name", reasoned(BlockerKind::meeting, "Meeting required with cara", std::nullopt),
+         "cara", true},
+        {"a reason of no prefix", reasoned(BlockerKind::review, "Dan Ruiz", std::nullopt), "Dan Ruiz", true},
+        {"a task made with it",
+         WorkspaceCommand{WorkspaceCommand::CreateWorkItemInLaneWithBlocker{
+             commandID, "Print", "", WorkLane::backlog, "", BlockerKind::review, BlockerWho::text("Dan Ruiz"), ""}},
+         "Dan Ruiz", true},
+        {"a task made with its reason",
+         WorkspaceCommand{WorkspaceCommand::CreateWorkItemWithBlocker{commandID, "Print", "", WorkStatus::waiting, "",
+                                                                      BlockerKind::review,
+                                                                      "Review needed from Dan Ruiz", std::nullopt}},
+         "Dan Ruiz", true},
+        // Not the same name: only a look-alike, or another name.
+        {"a look-alike", fields(BlockerKind::review, BlockerWho::text("Dan Rulz")), "Dan Rulz", false},
+        {"a name of no member", fields(BlockerKind::review, BlockerWho::text("Hire firm")), "Hire firm", false},
+        // Held by a person: the reason names the holder by her own record.
+        {"handed to her", fields(BlockerKind::review, BlockerWho::person(PersonID("person.dan"), "Dan Ruiz")),
+         std::nullopt, false},
+        {"a reason with a holder", reasoned(BlockerKind::review, "Review needed from Dan Ruiz", "person.dan"),
+         std::nullopt, false},
+        // A kind whose reason is what is needed names no one.
+        {"what is needed", reasoned(BlockerKind::decision, "Dan Ruiz", std::nullopt), std::nullopt, false},
+        {"the kind's title", reasoned(BlockerKind::review, "Review", std::nullopt), std::nullopt, false},
+        {"no blocker", WorkspaceCommand{WorkspaceCommand::ClearBlocker{commandID, task}}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MemberOwnerPeople::textWho(c.command), c.who);
+        EXPECT_EQ(MemberOwnerPeople::namesMemberAsText(c.command, members), c.refused);
+    }
+    // A project without members (a local one) has no member to name.
+    EXPECT_FALSE(MemberOwnerPeople::namesMemberAsText(fields(BlockerKind::review, BlockerWho::text("Dan Ruiz")), {}));
 }
 
 // The who field offers what the roster names: a member the server gave a name is offered

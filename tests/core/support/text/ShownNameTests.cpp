@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/support/text/ShownName.hpp"
@@ -15,6 +16,9 @@ struct Case {
     std::string text;
     std::optional<std::string_view> fault;
     std::string cleaned;
+    // What the cleaned name is still refused for: a joiner taken from between two scripts
+    // leaves a word that mixes them.
+    std::optional<std::string_view> cleanedFault = std::nullopt;
 };
 
 std::string repeated(std::string_view piece, std::size_t times) {
@@ -121,12 +125,12 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         {"two joiners between letters", "Ann\u200D\u200DLee", ShownName::formatSentence, "AnnLee"},
         {"a joiner between Latin letters", "An\u200Dn", ShownName::formatSentence, "Ann"},
         {"a joiner after a virama before a Latin letter", "\u0915\u094D\u200DAnn", ShownName::formatSentence,
-         "\u0915\u094DAnn"},
+         "\u0915\u094DAnn", ShownName::mixedScriptSentence},
         {"a non-joiner after a virama before a Latin letter", "\u0915\u094D\u200CAnn", ShownName::formatSentence,
-         "\u0915\u094DAnn"},
+         "\u0915\u094DAnn", ShownName::mixedScriptSentence},
         {"a joiner ending a Latin word", "Ann\u200D Lee", ShownName::formatSentence, "Ann Lee"},
         {"a non-joiner between Persian and Latin letters", "\u0647\u200Ca", ShownName::formatSentence,
-         "\u0647a"},
+         "\u0647a", ShownName::mixedScriptSentence},
         {"a non-joiner ending a Persian word", "\u0645\u062D\u0645\u062F\u200C", ShownName::formatSentence,
          "\u0645\u062D\u0645\u062F"},
         {"a blank Braille pattern after a name", "Ann Rivera\u2800", ShownName::blankSentence, "Ann Rivera"},
@@ -158,7 +162,7 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
         const std::string cleaned = ShownName::cleaned(c.text, ShownName::maximumPersonNameLength);
         EXPECT_EQ(cleaned, c.cleaned);
         if (!cleaned.empty()) {
-            EXPECT_EQ(ShownName::personNameFault(cleaned), std::nullopt);
+            EXPECT_EQ(ShownName::personNameFault(cleaned), c.cleanedFault);
         }
     }
     // A cut leaves no joiner waiting for the letter it cut off.
@@ -176,11 +180,11 @@ TEST(ShownName, ConfusableNamesShareTheirSkeleton) {
     EXPECT_NE(ShownName::confusableSkeleton("Anna Rivera"), ann);
 }
 
-// One comparison form for names that must not be told apart by the eye alone: what draws
+// Names that must not be told apart by the eye alone share a comparison form: what draws
 // nothing, letter case, compatibility forms, small capitals, white space and punctuation
 // make no difference, while a letter of its own does.
-TEST(ShownName, LookAlikesShareOneComparisonForm) {
-    const std::string ann = ShownName::comparisonForm("Ann Rivera");
+TEST(ShownName, LookAlikesShareAComparisonForm) {
+    const std::string ann = "Ann Rivera";
     const std::vector<std::pair<const char*, std::string>> same = {
         {"a joiner between Latin letters", "An\u200Dn Rivera"},
         {"a non-joiner between Latin letters", "Ann Riv\u200Cera"},
@@ -217,9 +221,9 @@ TEST(ShownName, LookAlikesShareOneComparisonForm) {
     };
     for (const auto& [name, text] : same) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ShownName::comparisonForm(text), ann);
+        EXPECT_TRUE(ShownName::looksAlike(text, ann));
     }
-    EXPECT_EQ(ShownName::comparisonForm("dee rivera"), ShownName::comparisonForm("dee.rivera"));
+    EXPECT_TRUE(ShownName::looksAlike("dee rivera", "dee.rivera"));
     const std::vector<std::pair<const char*, std::string>> apart = {
         {"another letter", "Ann Rivers"},
         {"one letter more", "Anna Rivera"},
@@ -229,17 +233,47 @@ TEST(ShownName, LookAlikesShareOneComparisonForm) {
     };
     for (const auto& [name, text] : apart) {
         SCOPED_TRACE(name);
-        EXPECT_NE(ShownName::comparisonForm(text), ann);
+        EXPECT_FALSE(ShownName::looksAlike(text, ann));
     }
     // A script's own marks make letters of their own: a vowel sign is no look-alike.
-    EXPECT_NE(ShownName::comparisonForm("\u0915\u0947"), ShownName::comparisonForm("\u0915"));
-    EXPECT_NE(ShownName::comparisonForm("\u05E9\u05B8"), ShownName::comparisonForm("\u05E9"));
+    EXPECT_FALSE(ShownName::looksAlike("\u0915\u0947", "\u0915"));
+    EXPECT_FALSE(ShownName::looksAlike("\u05E9\u05B8", "\u05E9"));
     // Names of punctuation alone keep it, so they are not all one name.
-    EXPECT_NE(ShownName::comparisonForm("???"), ShownName::comparisonForm("!!!"));
+    EXPECT_FALSE(ShownName::looksAlike("???", "!!!"));
     // The joiners a script needs are left out of the comparison only.
     const std::string persian = "\u0646\u0627\u0645\u0647\u200C\u0647\u0627";
     EXPECT_EQ(ShownName::personNameFault(persian), std::nullopt);
-    EXPECT_EQ(ShownName::comparisonForm(persian), ShownName::comparisonForm("\u0646\u0627\u0645\u0647\u0647\u0627"));
+    EXPECT_TRUE(ShownName::looksAlike(persian, "\u0646\u0627\u0645\u0647\u0647\u0627"));
+}
+
+// A capital draws as its own look-alikes, which its small letter does not: a capital I
+// is a small l, and so is a Tifinagh yan. The skeleton taken before case folding meets
+// them; the one taken after it still meets the name in other letter case.
+TEST(ShownName, ACapitalsLookAlikesMeetIt) {
+    const std::vector<std::pair<std::string, std::string>> alike = {
+        {"\u2D4Fan", "Ian"},                  // a Tifinagh yan
+        {"\u2D4Fngrid Lee", "Ingrid Lee"},
+        {"\u2D4Fvan", "Ivan"},
+        {"lan", "Ian"},                        // a small l
+        {"lngrid Lee", "Ingrid Lee"},
+        {"\u2D4Fan", "IAN"},
+        {"\u2D4Fan", "lan"},
+        {"\u2160an", "Ian"},                  // a Roman numeral one
+        {"ian", "IAN"},
+    };
+    for (const auto& [one, other] : alike) {
+        SCOPED_TRACE(one + " / " + other);
+        EXPECT_TRUE(ShownName::looksAlike(one, other));
+        EXPECT_TRUE(ShownName::looksAlike(other, one));
+    }
+    // A small i has its dot: it is no l, and no yan.
+    for (const auto& [one, other] : std::vector<std::pair<std::string, std::string>>{
+             {"ian", "lan"}, {"ian", "\u2D4Fan"}, {"Ann Rivera", "Ann Rlvera"}, {"Ian", "Jan"}}) {
+        SCOPED_TRACE(one + " / " + other);
+        EXPECT_FALSE(ShownName::looksAlike(one, other));
+    }
+    EXPECT_EQ(ShownName::comparisonForms("Ann Rivera").size(), 1u);
+    EXPECT_EQ(ShownName::comparisonForms("Ian").size(), 2u);
 }
 
 // A word mixing scripts as only a look-alike does is refused; one script a word, and the
@@ -253,6 +287,16 @@ TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
         "\u0391\u043D\u043D\u0430",  // Greek and Cyrillic
         "Rivera\u094D",             // a Devanagari virama on a Latin letter
         "\u0645\u0915\u093F",      // a Devanagari vowel sign on an Arabic letter
+        // Latin with any script but Han, kana, Hangul or Bopomofo.
+        "\u2D4Fan",                 // a Tifinagh yan
+        "\u2D4Fngrid Lee",
+        "\u2D4Fvan",
+        "I\u142FAN",                // a Canadian syllabics letter
+        "Ann Rivera\u0640",         // an Arabic tatweel, Arabic by its script extensions
+        "Ann Riv\u0640era",
+        "Ann \u13A1ivera",          // a Cherokee letter
+        "Ann Rivera\u05D5",         // a Hebrew letter
+        "\u0627\u0644\u0640x",      // a Latin letter after Arabic
     };
     for (const auto& name : mixed) {
         SCOPED_TRACE(name);
@@ -275,6 +319,18 @@ TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
         "\u0915\u094D\u0937",                                                    // a virama on its own script's letter
         "1\uFE0F\u20E3 \u0967",                                                  // marks on a digit
         "\u0645\u064E\u0631",                                                    // a vowel mark of Arabic
+        "Zo\u00EB \u0160imkov\u00E1",                                             // Latin letters past ASCII
+        "\u0141ukasz Nowak",
+        "Nguy\u1EC5n V\u0103n An",                                                 // Vietnamese, composed
+        "Nguye\u0302\u0303n Va\u0306n An",                                         // and decomposed
+        "\u0645\u062D\u0645\u062F\u200C\u0631\u0636\u0627",                      // Persian with a non-joiner
+        "\u0627\u0644\u0639\u0640\u0640\u0644\u064A",                            // Arabic with a tatweel
+        "\u0D05\u0D28\u0D4D\u200D\u0D35\u0D30\u0D4D\u200D",                      // Malayalam, chillus with joiners
+        "\u0D05\u0D7B\u0D35\u0D7C",                                              // and as letters of their own
+        "\uAE40\uBBFC\uC900",                                                     // Korean
+        "\u5C71\u7530 \u592A\u90CE",                                              // Japanese
+        "\u738B\u5C0F\u660E Wang",                                                // Chinese and Latin, a word each
+        "Ann Rivera",
     };
     for (const auto& name : passing) {
         SCOPED_TRACE(name);
