@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -202,14 +203,16 @@ struct HostileFixture : testing::InProcessDevServer {
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
     }
     // An append creating a task in the project, as one whole request with the account's token.
-    std::string appendRequest(std::int64_t base = 0) const {
+    std::string appendRequest(std::int64_t base = 0) const { return appendRequestAs(token, base); }
+    // The same with another token, the task's summary given (a long one makes a large body).
+    std::string appendRequestAs(const std::string& as, std::int64_t base, const std::string& summary = "") const {
         const std::string body =
             json{{"base_sequence", base},
                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
-                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "", WorkStatus::backlog, ""})},
+                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", summary, WorkStatus::backlog, ""})},
                  {"producer_contract", "dovede.lifecycle.v2"}}
                 .dump();
-        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + as +
                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
     // Announces an upload of `size` bytes of the type, as "attachment.1".
@@ -1263,6 +1266,11 @@ public:
         std::lock_guard lock(mutex_);
         armed_ = true;
     }
+    // Whether it holds a worker, within ten seconds (a fuse, not a wait for time to pass).
+    bool holding() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [this] { return holding_; });
+    }
     void release() {
         std::lock_guard lock(mutex_);
         holding_ = false;
@@ -1327,6 +1335,55 @@ TEST(DevServerHostileClients, ARestIsInPlaceBeforeTheAnswerThatTellsIt) {
         clock.pass(one.rest);
         EXPECT_EQ(statusOf(again.receive(3s)), one.status);
     }
+}
+
+// An account's append holds its account's turn of appends from the moment it takes it, also
+// while it waits for a turn for large bodies (here: another account's large body holds the
+// only one). Its client hanging up meanwhile gives the account's turn back with it: the
+// account's next append is answered, instead of waiting for a turn nobody gives back (with
+// the connections' clock standing still, for good; else until its wait is over, and each
+// next one of the account's appends as well, for as long as the server runs).
+TEST(DevServerHostileClients, AnAppendWhoseClientLeftWhileItWaitedForALargeBodysTurnGivesItsAccountsTurnBack) {
+    FrontEndTestClock clock;
+    WrittenAnswerGate gate;
+    std::promise<void> largeTurnAwaited;
+    std::once_flag awaitedOnce;
+    HostileFixture f([&](DevServerOptions& options) {
+        options.connections.largeBodyBytes = 8 * 1024;
+        options.connections.largeBodiesAtOnce = 1;
+        options.connectionClock = [&clock] { return clock.now(); };
+        options.answerWritten = gate.hook("/events");
+        options.awaitingLargeBodyTurn = [&](const std::string&) {
+            std::call_once(awaitedOnce, [&] { largeTurnAwaited.set_value(); });
+        };
+    });
+    const Answer oscar = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(oscar.status, 200);
+    const std::string summary(16 * 1024, 'x');
+
+    // oscar's large body (to a project of mallory's he is no member of) holds the turn for
+    // large bodies until the test lets its answer go.
+    gate.holdNext();
+    RawConnection oscars(f.port());
+    ASSERT_TRUE(oscars.send(f.appendRequestAs(oscar.body["access_token"], 0, summary)));
+    ASSERT_TRUE(gate.holding()) << "oscar's large body was not answered";
+
+    // mallory's large append takes her turn of appends and waits for the large bodies' turn;
+    // her client hangs up.
+    std::optional<RawConnection> leaving(std::in_place, f.port());
+    ASSERT_TRUE(leaving->send(f.appendRequestAs(f.token, 0, summary)));
+    ASSERT_EQ(largeTurnAwaited.get_future().wait_for(10s), std::future_status::ready)
+        << "mallory's large append did not wait for a turn";
+    leaving.reset();
+    // The loop has seen her hang up once it has answered others since.
+    expectAnswersAnotherClient(f.port());
+    gate.release();
+    EXPECT_NE(statusOf(oscars.receive(2s)), -1);
+
+    RawConnection next(f.port());
+    ASSERT_TRUE(next.send(f.appendRequest()));
+    const std::string answer = next.receive(3s);
+    EXPECT_EQ(statusOf(answer), 200) << "her next append waited for the turn her gone append kept: " << answer;
 }
 
 // A body must keep arriving at a useful rate: one sent a byte every few seconds is cut

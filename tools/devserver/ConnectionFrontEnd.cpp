@@ -355,6 +355,45 @@ struct Examined {
 };
 
 // One whole request for a worker.
+// One of an account's turns of a kind held by a request (`HolderTurns`), given back once
+// the request is let go, whichever way it goes: answered, its client gone while it waited
+// for a large body's turn, or the server stopping. A turn kept by a request no worker will
+// answer would keep its account's next requests of the kind waiting until their wait is
+// over, and refused, for as long as the server runs.
+class HeldHolderTurn {
+public:
+    // Gives the key's turn taken for the connection back; `dueBack` when the request's
+    // answer told its client to send it again at once (`sendAgainFirst`).
+    using GiveBack = std::function<void(const std::string& key, int fd, bool dueBack)>;
+
+    HeldHolderTurn() = default;
+    HeldHolderTurn(const GiveBack& giveBack, std::string key, int fd)
+        : giveBack_(&giveBack), key_(std::move(key)), fd_(fd) {}
+    HeldHolderTurn(HeldHolderTurn&& other) noexcept
+        : giveBack_(std::exchange(other.giveBack_, nullptr)), key_(std::move(other.key_)), fd_(other.fd_) {}
+    HeldHolderTurn& operator=(HeldHolderTurn&& other) noexcept {
+        if (this != &other) {
+            release(false);
+            giveBack_ = std::exchange(other.giveBack_, nullptr);
+            key_ = std::move(other.key_);
+            fd_ = other.fd_;
+        }
+        return *this;
+    }
+    HeldHolderTurn(const HeldHolderTurn&) = delete;
+    HeldHolderTurn& operator=(const HeldHolderTurn&) = delete;
+    ~HeldHolderTurn() { release(false); }
+
+    void release(bool dueBack) {
+        if (const GiveBack* giveBack = std::exchange(giveBack_, nullptr)) (*giveBack)(key_, fd_, dueBack);
+    }
+
+private:
+    const GiveBack* giveBack_ = nullptr;
+    std::string key_;
+    int fd_ = -1;
+};
+
 struct Job {
     std::unique_ptr<Connection> connection;
     std::string bytes;
@@ -374,10 +413,11 @@ struct Job {
     LargeTurn largeTurn = LargeTurn::none;
     // Its account's turn of its kind (`HolderTurns`), decided on the loop, or by the worker
     // that takes a connection's next request itself: the turn's key, and whether it is held
-    // or refused (its wait over).
+    // (`heldTurn` holds it) or refused (its wait over).
     std::string holderTurnKey;
     enum class HolderTurn { none, held, refused };
     HolderTurn holderTurn = HolderTurn::none;
+    HeldHolderTurn heldTurn;
 };
 
 // A request already in memory, answered straight onto its connection. Its bytes are let go
@@ -1334,6 +1374,7 @@ private:
                     return;
                 }
                 job.holderTurn = Job::HolderTurn::held;
+                job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, job.connection->fd);
             }
         }
         if (job.largeTurn == Job::LargeTurn::none && takesLargeTurn(job)) {
@@ -1399,6 +1440,7 @@ private:
             awaitingHolderTurn_.erase(found);
             ::epoll_ctl(epoll_, EPOLL_CTL_DEL, handed.fd, nullptr);
             job.holderTurn = handed.taken ? Job::HolderTurn::held : Job::HolderTurn::refused;
+            if (handed.taken) job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, handed.fd);
             push(std::move(job));
         }
     }
@@ -1587,8 +1629,7 @@ private:
         // A turn held ends with the answer, whatever it is.
         LargeBodyTurn turn(*this, job.largeTurn == Job::LargeTurn::held, connection.holder);
         NextRequestSlot slot;
-        HolderTurn holderTurn(*this, job.holderTurn == Job::HolderTurn::held ? job.holderTurnKey : std::string(),
-                              connection.fd, slot);
+        const HolderTurnEnd holderTurnEnd(job.heldTurn, slot);
         std::optional<std::chrono::milliseconds> refusalRest;
         if (!early && job.holderTurn == Job::HolderTurn::refused) {
             early = hooks_.holderTurnRule.refusal;
@@ -1697,27 +1738,18 @@ private:
         std::string holder_;
     };
 
-    // An account's turn of a kind (`HolderTurns`) held for as long as its request is
-    // answered; its end tells the loop when others wait for one. Its connection is due back
-    // when the route said so (`sendAgainFirst`).
-    class HolderTurn {
+    // Ends the account's turn of a kind its request held (`HeldHolderTurn`, if any) once its
+    // answer is made, whatever it is. Its connection is due back when the route said so
+    // (`sendAgainFirst`).
+    class HolderTurnEnd {
     public:
-        HolderTurn(FrontEndServer& server, std::string key, int fd, const NextRequestSlot& slot)
-            : server_(server), key_(std::move(key)), fd_(fd), slot_(slot) {}
-        HolderTurn(const HolderTurn&) = delete;
-        HolderTurn& operator=(const HolderTurn&) = delete;
-        ~HolderTurn() {
-            if (key_.empty()) return;
-            if (server_.holderTurns_.end(key_, fd_, slot_.sendAgain, server_.now())) {
-                server_.holderTurnFreed_.store(true);
-                server_.wake();
-            }
-        }
+        HolderTurnEnd(HeldHolderTurn& turn, const NextRequestSlot& slot) : turn_(turn), slot_(slot) {}
+        HolderTurnEnd(const HolderTurnEnd&) = delete;
+        HolderTurnEnd& operator=(const HolderTurnEnd&) = delete;
+        ~HolderTurnEnd() { turn_.release(slot_.sendAgain); }
 
     private:
-        FrontEndServer& server_;
-        std::string key_;
-        int fd_;
+        HeldHolderTurn& turn_;
         const NextRequestSlot& slot_;
     };
 
@@ -1769,6 +1801,7 @@ private:
         job.connection = std::move(held);
         job.holderTurnKey = std::move(key);
         job.holderTurn = job.holderTurnKey.empty() ? Job::HolderTurn::none : Job::HolderTurn::held;
+        if (!job.holderTurnKey.empty()) job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, job.connection->fd);
         return true;
     }
 
@@ -1795,8 +1828,15 @@ private:
     HolderLoad holderLoad_;
     // Large bodies being answered (see `LargeBodyTurn`).
     LargeBodyTurns largeBodyTurns_;
-    // An account's requests of a kind being answered and waiting (see `HolderTurn`).
+    // An account's requests of a kind being answered and waiting (see `HeldHolderTurn`).
     HolderTurns holderTurns_;
+    // Where a request's turn of its kind goes back: the loop is told when others wait for one.
+    const HeldHolderTurn::GiveBack giveBackHolderTurn_ = [this](const std::string& key, int fd, bool dueBack) {
+        if (holderTurns_.end(key, fd, dueBack, now())) {
+            holderTurnFreed_.store(true);
+            wake();
+        }
+    };
 
     // Guards the hand-over lists and the running flags.
     std::mutex mutex_;
