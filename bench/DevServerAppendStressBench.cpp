@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -19,11 +17,12 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/support/identity/Uuid.hpp"
-#include "devserver/DevServer.hpp"
+#include "DevServerProcess.hpp"
 #include "SmokeRun.hpp"
 
 // The append mixes that once stalled a shared project, then the whole server, run against
-// the development server over loopback HTTP (the application's curl transport, a kept-alive
+// the development server as a process of its own (`dovede-dev-server`, or the build named by
+// DOVEDE_DEV_SERVER, to compare two in turn) over loopback HTTP (the application's curl transport, a kept-alive
 // connection per client thread) for a fixed time each, while another client asks
 // "GET /api/v1/auth/me" every 100 ms:
 // - takes based one past the project's log from four threads while two threads create
@@ -94,22 +93,8 @@ struct Account {
 
 class StressServer {
 public:
-    StressServer() {
-        folder_ = std::filesystem::temp_directory_path() / ("dovede-append-stress-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        dovede::devserver::DevServerOptions options;
-        options.dataFolder = folder_;
-        options.passwordIterations = 1'000;
-        auto opened = dovede::devserver::DevServer::open(options);
-        if (!opened) throw std::runtime_error(opened.error());
-        server_ = std::move(*opened);
-        server_->start();
-    }
-    ~StressServer() {
-        server_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    std::string baseURL() const { return server_->baseURL(); }
+    StressServer() : process_("dovede-append-stress") {}
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(process_.port()); }
 
     Client client(const std::string& token = "") { return Client{baseURL(), token, {}, {}}; }
     Account account(const std::string& email) {
@@ -120,8 +105,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<dovede::devserver::DevServer> server_;
+    dovede::bench::DevServerProcess process_;
 };
 
 // A collective workspace of `owner` with `members` joined.
