@@ -40,8 +40,8 @@
 // - polite writers creating tasks (a 409 takes the latest sequence and sends the same
 //   change again; a 429 or 503 waits its Retry-After and sends it again): one account's 1,
 //   2, 3 and 4 writers (two devices and a script of one person), and eight members each
-//   writing. Each reports the appends taken a second and the 99th percentile of the time
-//   from a change's first send to its being taken.
+//   writing. Each reports the appends taken a second, and the 99th percentile and the
+//   longest of the time from a change's first send to its being taken.
 // Each reports the longest any request waited for its answer (goal: under 20 s), whether
 // every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
 // step runs each for a second on a small board; the measured runs take a minute each (the
@@ -514,6 +514,9 @@ void politeWritersRun(benchmark::State& state, std::size_t writers, std::size_t 
         const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
         state.counters["appends_per_s"] = static_cast<double>(appended) / seconds;
         state.counters["p99_ms"] = p99 * 1'000;
+        // A rest of the whole account is a second for each of its writers' changes then, too
+        // few to show in the percentile.
+        state.counters["longest_change_ms"] = latencies.empty() ? 0 : latencies.back() * 1'000;
         state.counters["busy_refusals"] = static_cast<double>(refusedBusy.load());
     }
 }
