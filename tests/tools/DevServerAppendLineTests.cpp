@@ -8,12 +8,10 @@
 
 #include <chrono>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +27,7 @@
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/logs/RefusedAppendRows.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/NextPassGate.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -44,37 +43,10 @@ struct Account {
 
 // Holds the next project turn that reaches it (a write just committed, or a membership
 // change about to be stored) until the test lets it go.
-class TurnGate {
-public:
+struct TurnGate : testing::NextPassGate {
     std::function<void(const std::string&)> hook() {
-        return [this](const std::string&) {
-            std::unique_lock lock(mutex_);
-            if (!armed_) return;
-            armed_ = false;
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return !holding_; });
-        };
+        return [this](const std::string&) { pass(); };
     }
-    void holdNext() {
-        std::lock_guard lock(mutex_);
-        armed_ = true;
-    }
-    void waitUntilHolding() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return holding_; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        holding_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool armed_ = false;
-    bool holding_ = false;
 };
 
 struct Gated {

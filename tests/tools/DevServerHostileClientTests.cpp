@@ -34,6 +34,7 @@
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/LocalShareBodies.hpp"
+#include "support/NextPassGate.hpp"
 
 namespace dovede {
 namespace dev_server_hostile_client_tests {
@@ -1250,38 +1251,12 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
 
 // Holds the worker that wrote the next answer of a request to `path`, once it is written,
 // until the test lets it go.
-class WrittenAnswerGate {
-public:
+struct WrittenAnswerGate : testing::NextPassGate {
     std::function<void(const devserver::RequestHead&)> hook(std::string path) {
         return [this, path = std::move(path)](const devserver::RequestHead& head) {
-            std::unique_lock lock(mutex_);
-            if (!armed_ || !head.path.ends_with(path)) return;
-            armed_ = false;
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return !holding_; });
+            if (head.path.ends_with(path)) pass();
         };
     }
-    void holdNext() {
-        std::lock_guard lock(mutex_);
-        armed_ = true;
-    }
-    // Whether it holds a worker, within ten seconds (a fuse, not a wait for time to pass).
-    bool holding() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [this] { return holding_; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        holding_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool armed_ = false;
-    bool holding_ = false;
 };
 
 // A rest an account is told to come back after is in place before the answer telling it is
@@ -1366,7 +1341,7 @@ TEST(DevServerHostileClients, AnAppendWhoseClientLeftWhileItWaitedForALargeBodys
     gate.holdNext();
     RawConnection oscars(f.port());
     ASSERT_TRUE(oscars.send(f.appendRequestAs(oscar.body["access_token"], 0, summary)));
-    ASSERT_TRUE(gate.holding()) << "oscar's large body was not answered";
+    ASSERT_TRUE(gate.waitUntilHolding()) << "oscar's large body was not answered";
 
     // mallory's large append takes her turn of appends and waits for the large bodies' turn;
     // her client hangs up.

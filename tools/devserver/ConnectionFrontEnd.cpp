@@ -715,11 +715,8 @@ private:
             if (connection->phase == Phase::waiting && connection->restUntil) {
                 // Not read while it rests: what its client sends waits in its socket. Only
                 // its client hanging up is watched for, so it stops counting at once.
-                epoll_event event{};
-                event.events = EPOLLRDHUP;
-                event.data.fd = connection->fd;
-                ::epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->fd, &event);
                 const int fd = connection->fd;
+                watchForHangUp(fd);
                 resting_[fd] = std::move(connection);
                 continue;
             }
@@ -784,6 +781,15 @@ private:
             entry = heldBack_.erase(entry);
         }
         for (auto& job : due) push(std::move(job));
+    }
+
+    // A connection set aside unread (resting, or its request waiting for a turn) is watched
+    // only for its client hanging up.
+    void watchForHangUp(int fd) {
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
     }
 
     // The loop watches the connection from now on, in the phase it is in.
@@ -1415,10 +1421,7 @@ private:
     // hanging up ends the wait.
     void awaitHolderTurn(Job job) {
         const int fd = job.connection->fd;
-        epoll_event event{};
-        event.events = EPOLLRDHUP;
-        event.data.fd = fd;
-        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        watchForHangUp(fd);
         const std::string holder = job.connection->holder;
         awaitingHolderTurn_.emplace(fd, std::move(job));
         if (hooks_.awaitsHolderTurn) hooks_.awaitsHolderTurn(holder);
@@ -1462,10 +1465,7 @@ private:
     // up ends the wait, and its account's place.
     void awaitTurn(Job job) {
         const int fd = job.connection->fd;
-        epoll_event event{};
-        event.events = EPOLLRDHUP;
-        event.data.fd = fd;
-        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        watchForHangUp(fd);
         const std::string holder = job.connection->holder;
         awaitingTurn_.emplace(fd, AwaitingTurn{std::move(job), now() + limits_.largeBodyTurnKept, ++awaited_});
         if (hooks_.awaitsLargeBodyTurn) hooks_.awaitsLargeBodyTurn(holder);
