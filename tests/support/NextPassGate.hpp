@@ -6,22 +6,32 @@
 
 namespace dovede::testing {
 
-// Holds the next thread that passes a server hook once the test arms it, until the test lets
-// it go; passes before it is armed, and after, go on at once.
+// Holds the next thread that passes a server hook once the test arms it (or the pass the test
+// names), until the test lets it go; the other passes go on at once.
 class NextPassGate {
 public:
     // Called from the hook.
     void pass() {
         std::unique_lock lock(mutex_);
-        if (!armed_) return;
+        const int number = passes_++;
+        if (!armed_ && number != heldPass_) return;
         armed_ = false;
+        heldPass_ = -1;
         holding_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return !holding_; });
+        // At most ten seconds: a test that fails before letting it go ends instead of hanging.
+        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !holding_; });
+        holding_ = false;
     }
     void holdNext() {
         std::lock_guard lock(mutex_);
         armed_ = true;
+    }
+    // Holds the pass numbered `number` (from 0, counting every pass since the gate was made):
+    // a pass before it that comes late, after the test went on, is not the one held.
+    void holdPass(int number) {
+        std::lock_guard lock(mutex_);
+        heldPass_ = number;
     }
     // Whether a pass is held, within ten seconds (a fuse for a test that would otherwise
     // hang, not a wait for time to pass).
@@ -39,6 +49,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool armed_ = false;
+    int passes_ = 0;
+    int heldPass_ = -1;
     bool holding_ = false;
 };
 

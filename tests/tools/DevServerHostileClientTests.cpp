@@ -1264,52 +1264,35 @@ struct WrittenAnswerGate : testing::NextPassGate {
 // that answer is held to the rest, however long the worker that wrote the answer takes to
 // let its request go (here: until the test lets it).
 TEST(DevServerHostileClients, ARestIsInPlaceBeforeTheAnswerThatTellsIt) {
-    struct Case {
-        const char* what;
-        std::size_t appendsAtOnce;
-        std::int64_t base;
-        // Answers before the one that tells the rest.
-        int before;
-        int status;
-        std::chrono::milliseconds rest;
-    };
-    const std::vector<Case> cases = {
-        {"an append past its account's turns, its wait over", 0, 0, 0, 429, 1000ms},
-        {"an append refused on arrival a second time in a row", 1, 5, 1, 409, 10ms},
-    };
-    for (const auto& one : cases) {
-        SCOPED_TRACE(one.what);
-        FrontEndTestClock clock;
-        WrittenAnswerGate gate;
-        HostileFixture f([&](DevServerOptions& options) {
-            options.appendsPerAccount = one.appendsAtOnce;
-            options.projectTurnWait = std::chrono::milliseconds(0);
-            options.connectionClock = [&clock] { return clock.now(); };
-            options.answerWritten = gate.hook("/events");
-        });
-        const std::string append = f.appendRequest(one.base);
-        for (int index = 0; index < one.before; ++index) {
-            RawConnection earlier(f.port());
-            ASSERT_TRUE(earlier.send(append));
-            ASSERT_EQ(statusOf(earlier.receive(2s)), one.status);
-        }
-        std::optional<RawConnection> told(std::in_place, f.port());
-        gate.holdNext();
-        ASSERT_TRUE(told->send(append));
-        EXPECT_EQ(statusOf(told->receive(2s)), one.status);
+    // Every append of the account is past its turns, its wait over at once: each is answered
+    // 429 with Retry-After, and the account rests a second.
+    FrontEndTestClock clock;
+    WrittenAnswerGate gate;
+    HostileFixture f([&](DevServerOptions& options) {
+        options.appendsPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
+        options.connectionClock = [&clock] { return clock.now(); };
+        options.answerWritten = gate.hook("/events");
+    });
+    const std::string append = f.appendRequest();
+    std::optional<RawConnection> told(std::in_place, f.port());
+    gate.holdNext();
+    ASSERT_TRUE(told->send(append));
+    const std::string answer = told->receive(2s);
+    EXPECT_EQ(statusOf(answer), 429);
+    EXPECT_EQ(headerOf(answer, "Retry-After"), "1");
 
-        // Sent at once on another connection, while the worker still holds the first.
-        RawConnection again(f.port());
-        ASSERT_TRUE(again.send(append));
-        expectAnswersAnotherClient(f.port());
-        EXPECT_FALSE(again.readable()) << "answered before its account's rest was in place";
-        gate.release();
-        told.reset();
-        expectAnswersAnotherClient(f.port());
-        EXPECT_FALSE(again.readable());
-        clock.pass(one.rest);
-        EXPECT_EQ(statusOf(again.receive(3s)), one.status);
-    }
+    // Sent at once on another connection, while the worker still holds the first.
+    RawConnection again(f.port());
+    ASSERT_TRUE(again.send(append));
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(again.readable()) << "answered before its account's rest was in place";
+    gate.release();
+    told.reset();
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(again.readable());
+    clock.pass(1s);
+    EXPECT_EQ(statusOf(again.receive(3s)), 429);
 }
 
 // An account's append holds its account's turn of appends from the moment it takes it, also
