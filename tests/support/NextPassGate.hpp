@@ -6,17 +6,15 @@
 
 namespace dovede::testing {
 
-// Holds the next thread that passes a server hook once the test arms it (or the pass the test
-// names), until the test lets it go; the other passes go on at once.
+// Holds the next thread that passes a server hook once the test arms it, until the test lets
+// it go (ten seconds at most); the other passes go on at once.
 class NextPassGate {
 public:
     // Called from the hook.
     void pass() {
         std::unique_lock lock(mutex_);
-        const int number = passes_++;
-        if (!armed_ && number != heldPass_) return;
+        if (!armed_) return;
         armed_ = false;
-        heldPass_ = -1;
         holding_ = true;
         changed_.notify_all();
         // At most ten seconds: a test that fails before letting it go ends instead of hanging.
@@ -26,12 +24,6 @@ public:
     void holdNext() {
         std::lock_guard lock(mutex_);
         armed_ = true;
-    }
-    // Holds the pass numbered `number` (from 0, counting every pass since the gate was made):
-    // a pass before it that comes late, after the test went on, is not the one held.
-    void holdPass(int number) {
-        std::lock_guard lock(mutex_);
-        heldPass_ = number;
     }
     // Whether a pass is held, within ten seconds (a fuse for a test that would otherwise
     // hang, not a wait for time to pass).
@@ -49,8 +41,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool armed_ = false;
-    int passes_ = 0;
-    int heldPass_ = -1;
     bool holding_ = false;
 };
 
