@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -18,11 +17,12 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/support/identity/Uuid.hpp"
-#include "devserver/DevServer.hpp"
+#include "DevServerProcess.hpp"
 #include "SmokeRun.hpp"
 
 // The append mixes that once stalled a shared project, then the whole server, run against
-// the development server over loopback HTTP (the application's curl transport, a kept-alive
+// the development server as a process of its own (`dovede-dev-server`, or the build named by
+// DOVEDE_DEV_SERVER, to compare two in turn) over loopback HTTP (the application's curl transport, a kept-alive
 // connection per client thread) for a fixed time each, while another client asks
 // "GET /api/v1/auth/me" every 100 ms:
 // - takes based one past the project's log from four threads while two threads create
@@ -37,9 +37,15 @@
 //   held task at the latest base (refused once decided). Alone and flooded alternate in
 //   slices of about 5 s. Each reports the honest writers' rate flooded as a share of their
 //   rate alone, and the longest an honest append waited.
+// - polite writers creating tasks (a 409 takes the latest sequence and sends the same
+//   change again; a 429 or 503 waits its Retry-After and sends it again): one account's 1,
+//   2, 3 and 4 writers (two devices and a script of one person), and eight members each
+//   writing. Each reports the appends taken a second, and the 99th percentile and the
+//   longest of the time from a change's first send to its being taken.
 // Each reports the longest any request waited for its answer (goal: under 20 s), whether
 // every "me" was answered (with 200, within 20 s), and the honest writers' rate. The smoke
-// step runs each for a second on a small board; the measured runs take a minute each.
+// step runs each for a second on a small board; the measured runs take a minute each (the
+// polite writers' 20 s each).
 namespace append_stress {
 
 using Clock = std::chrono::steady_clock;
@@ -49,6 +55,8 @@ constexpr auto unansweredBound = std::chrono::seconds(20);
 struct Answer {
     long status = -1;
     Json body;
+    // The Retry-After field's seconds, when the answer carries one.
+    std::optional<int> retryAfter;
 };
 
 // One client: its own kept-alive connection and token, and the longest it waited.
@@ -72,7 +80,9 @@ struct Client {
         auto response = transport.send(request);
         longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - started);
         if (!response) return {};
-        return {response->statusCode, Json::parse(response->body, nullptr, false)};
+        std::optional<int> retryAfter;
+        if (const auto field = response->header("Retry-After")) retryAfter = std::atoi(field->c_str());
+        return {response->statusCode, Json::parse(response->body, nullptr, false), retryAfter};
     }
 };
 
@@ -83,22 +93,8 @@ struct Account {
 
 class StressServer {
 public:
-    StressServer() {
-        folder_ = std::filesystem::temp_directory_path() / ("dovede-append-stress-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        dovede::devserver::DevServerOptions options;
-        options.dataFolder = folder_;
-        options.passwordIterations = 1'000;
-        auto opened = dovede::devserver::DevServer::open(options);
-        if (!opened) throw std::runtime_error(opened.error());
-        server_ = std::move(*opened);
-        server_->start();
-    }
-    ~StressServer() {
-        server_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    std::string baseURL() const { return server_->baseURL(); }
+    StressServer() : process_("dovede-append-stress") {}
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(process_.port()); }
 
     Client client(const std::string& token = "") { return Client{baseURL(), token, {}, {}}; }
     Account account(const std::string& email) {
@@ -109,8 +105,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<dovede::devserver::DevServer> server_;
+    dovede::bench::DevServerProcess process_;
 };
 
 // A collective workspace of `owner` with `members` joined.
@@ -459,6 +454,80 @@ void BM_AppendStressFloodAtZero(benchmark::State& state) { floodRun(state, Flood
 void BM_AppendStressFloodFarAhead(benchmark::State& state) { floodRun(state, Flood::farAhead); }
 void BM_AppendStressFloodRefusedWhenDecided(benchmark::State& state) { floodRun(state, Flood::refusedWhenDecided); }
 
+// Polite writers to one shared project, each on its own kept-alive connection, creating
+// tasks as the application sends its changes: a 409 takes the latest sequence and sends
+// the same change again; a 429 or 503 waits its Retry-After and sends it again. Each
+// writer's appends are `accounts[writer % accounts.size()]`'s. Reports the appends taken
+// a second, and the 99th percentile of the time from a change's first send to its being
+// taken.
+void politeWritersRun(benchmark::State& state, std::size_t writers, std::size_t accountCount) {
+    for (auto _ : state) {
+        StressServer server;
+        const Account owner = server.account("owner@example.com");
+        std::vector<Account> accounts;
+        for (std::size_t index = 0; index < accountCount; ++index) {
+            accounts.push_back(server.account("writer" + std::to_string(index) + "@example.com"));
+        }
+        const SharedProject project = sharedProject(server, owner, accounts);
+        MePoller poller(server, owner);
+        std::mutex latenciesMutex;
+        std::vector<double> latencies;
+        std::atomic<std::int64_t> refusedBusy{0};
+        std::int64_t appended = 0;
+        std::vector<Worker> workers;
+        for (std::size_t writer = 0; writer < writers; ++writer) {
+            workers.push_back({accounts[writer % accounts.size()].token, [&](Client& client, Clock::time_point until) {
+                std::int64_t known = 0;
+                std::vector<double> own;
+                std::int64_t taken = 0;
+                while (Clock::now() < until) {
+                    const auto command = creation("Polite");
+                    const auto firstSent = Clock::now();
+                    bool landed = false;
+                    while (!landed && Clock::now() < until) {
+                        const Answer answer = client.call("POST", project.eventsPath(), appendBody(known, command));
+                        known = latestOf(answer, known);
+                        if (answer.status == 200) {
+                            landed = true;
+                        } else if (answer.status == 429 || answer.status == 503) {
+                            ++refusedBusy;
+                            std::this_thread::sleep_for(std::chrono::seconds(answer.retryAfter.value_or(1)));
+                        } else if (!stale(answer)) {
+                            break;
+                        }
+                    }
+                    // A change still not taken at the end counts the time it waited: a writer
+                    // that never lands shows in the percentile, not only those that do.
+                    own.push_back(std::chrono::duration<double>(std::min(Clock::now(), until) - firstSent).count());
+                    if (landed) ++taken;
+                }
+                std::lock_guard lock(latenciesMutex);
+                latencies.insert(latencies.end(), own.begin(), own.end());
+                appended += taken;
+            }});
+        }
+        const auto started = Clock::now();
+        const double longest = runUntil(server, started + runTime(state), workers);
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        report(state, longest, poller.finish());
+        std::ranges::sort(latencies);
+        const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+        state.counters["appends_per_s"] = static_cast<double>(appended) / seconds;
+        state.counters["p99_ms"] = p99 * 1'000;
+        // A rest of the whole account is a second for each of its writers' changes then, too
+        // few to show in the percentile.
+        state.counters["longest_change_ms"] = latencies.empty() ? 0 : latencies.back() * 1'000;
+        state.counters["busy_refusals"] = static_cast<double>(refusedBusy.load());
+    }
+}
+
+// One account's writers (two devices and a script of one person, say): 1 to 4.
+void BM_AppendStressOneAccountPoliteWriters(benchmark::State& state) {
+    politeWritersRun(state, static_cast<std::size_t>(state.range(1)), 1);
+}
+// Eight members, each one writer.
+void BM_AppendStressEightMembersPoliteWriters(benchmark::State& state) { politeWritersRun(state, 8, 8); }
+
 // Seconds each mix runs: the smoke step's one, the measured minute.
 void runTimes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(1);
@@ -472,5 +541,17 @@ BENCHMARK(BM_AppendStressRefusalFlood)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodAtZero)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodFarAhead)->Apply(runTimes);
 BENCHMARK(BM_AppendStressFloodRefusedWhenDecided)->Apply(runTimes);
+BENCHMARK(BM_AppendStressOneAccountPoliteWriters)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    for (const std::int64_t writers : {1, 2, 3, 4}) {
+        benchmark->Args({1, writers});
+        if (!dovede::bench::smokeRun()) benchmark->Args({20, writers});
+    }
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+});
+BENCHMARK(BM_AppendStressEightMembersPoliteWriters)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1);
+    if (!dovede::bench::smokeRun()) benchmark->Arg(20);
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+});
 
 }  // namespace append_stress

@@ -1,19 +1,17 @@
 // A shared project's line of writers over real HTTP: a take waits for the leave of its own
 // sender under the same turn and is then decided as a stranger's; a request whose turn does
 // not come within its bound gets the server's overload answer while everything else is
-// answered; one account's appends past its bound are refused at once while another's are
-// served; and a member refused on arrival again and again rests only when it does not send
-// what it was told.
+// answered; one account's appends past its bound wait their turn, holding no worker, while
+// another's are served; and a member refused on arrival again and again rests only when it
+// does not send what it was told.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -27,8 +25,9 @@
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "devserver/ProjectLogs.hpp"
-#include "devserver/logs/AppendsInFlight.hpp"
+#include "devserver/logs/RefusedAppendRows.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/NextPassGate.hpp"
 
 namespace dovede::devserver {
 namespace {
@@ -44,41 +43,16 @@ struct Account {
 
 // Holds the next project turn that reaches it (a write just committed, or a membership
 // change about to be stored) until the test lets it go.
-class TurnGate {
-public:
+struct TurnGate : testing::NextPassGate {
     std::function<void(const std::string&)> hook() {
-        return [this](const std::string&) {
-            std::unique_lock lock(mutex_);
-            if (!armed_) return;
-            armed_ = false;
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return !holding_; });
-        };
+        return [this](const std::string&) { pass(); };
     }
-    void holdNext() {
-        std::lock_guard lock(mutex_);
-        armed_ = true;
-    }
-    void waitUntilHolding() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return holding_; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        holding_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool armed_ = false;
-    bool holding_ = false;
 };
 
 struct Gated {
     TurnGate gate;
+    // An account's appends that began to wait for its turn.
+    std::atomic<int> waitingForAppendTurn{0};
 };
 
 struct LineServer : Gated, testing::InProcessDevServer {
@@ -86,6 +60,7 @@ struct LineServer : Gated, testing::InProcessDevServer {
                         std::function<std::chrono::steady_clock::time_point()> connectionClock = {})
         : InProcessDevServer([this, turnWait, connectionClock](DevServerOptions& options) {
               options.whileProjectTurnHeld = gate.hook();
+              options.awaitingAppendTurn = [this](const std::string&) { ++waitingForAppendTurn; };
               options.projectTurnWait = turnWait;
               options.connectionClock = connectionClock;
           }) {}
@@ -133,6 +108,17 @@ Answer onItsOwnConnection(const std::function<Answer()>& call) {
     Answer answer;
     std::thread([&] { answer = call(); }).join();
     return answer;
+}
+
+// Waits, yielding, until `done` holds; false after ten seconds (a fuse for a test that would
+// otherwise hang, not a wait for time to pass).
+bool eventually(const std::function<bool()>& done) {
+    const auto fuse = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > fuse) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 WorkspaceCommand creation(const std::string& title) {
@@ -217,72 +203,125 @@ TEST(DevServerAppendLine, AnAppendWhoseTurnDoesNotComeWithinItsBoundIsAnsweredBu
     EXPECT_EQ(next.body["latest_sequence"], 2) << next.text;
 }
 
-TEST(DevServerAppendLine, AnAccountsAppendsPastItsBoundAreRefusedAtOnceWhileAnotherAccountsAppendIsServed) {
+// An account's appends are answered one after another, whatever project they name and
+// however many connections they come by: those past the one being answered wait their turn
+// off the workers, in the order they came, and are answered once it comes, not turned
+// away; another account's append and the account's own other requests are answered
+// meanwhile.
+TEST(DevServerAppendLine, AnAccountsAppendsPastItsBoundWaitTheirTurnWhileAnotherAccountsAppendIsServed) {
     LineServer s;
     const Account ann = s.account("ann@example.com");
     const Account bob = s.account("bob@example.com");
     const json annsProject = s.workspace(ann, "personal");
     const json annsOther = s.workspace(ann, "personal");
     const json bobsProject = s.workspace(bob, "personal");
-    const AppendsInFlight& inFlight = s.server->appendsInFlight();
 
-    // Ann's append is being handled (its write committed, its project's turn held), and
-    // her next one waits for it.
+    // Ann's append is being handled (its write committed, its project's turn held).
     s.gate.holdNext();
     std::optional<Answer> first;
     std::thread writing([&] { first = s.append(ann, annsProject, 0, creation("First")); });
     s.gate.waitUntilHolding();
-    EXPECT_EQ(inFlight.handled(ann.id), 1u);
-    std::optional<Answer> second;
-    std::thread waiting([&] { second = s.append(ann, annsProject, 1, creation("Second")); });
-    while (inFlight.waiting(ann.id) < 1) std::this_thread::yield();
 
-    // Any more of hers, to whichever project and however based, is refused at once, before
-    // anything else is read for it.
+    // More of hers, each from a connection of its own, to whichever project and however
+    // based: each waits for its turn.
     struct Extra {
         std::string name;
         const json& workspace;
         std::int64_t base;
+        int status;
+        std::int64_t latest;
     };
     const std::vector<Extra> extras = {
-        {"the same project, at the latest base", annsProject, 1},
-        {"the same project, based past the log", annsProject, 9},
-        {"another project of hers", annsOther, 0},
+        {"the same project, at the sequence the first one writes", annsProject, 1, 200, 2},
+        {"the same project, based past the log", annsProject, 9, 409, 2},
+        {"another project of hers", annsOther, 0, 200, 1},
     };
+    std::vector<std::future<Answer>> waiting;
     for (const auto& extra : extras) {
-        SCOPED_TRACE(extra.name);
-        // Each from a connection of its own: a refused one's connection is read again only
-        // after the pause it was told.
-        const Answer refused = onItsOwnConnection([&] { return s.append(ann, extra.workspace, extra.base, creation("Extra")); });
-        EXPECT_EQ(refused.status, 429) << refused.text;
-        EXPECT_EQ(refused.body["detail"]["code"], "too_many_appends") << refused.text;
-        EXPECT_EQ(refused.header("Retry-After"), "1");
+        waiting.push_back(std::async(std::launch::async, [&s, &ann, &extra] {
+            return s.append(ann, extra.workspace, extra.base, creation("Extra"));
+        }));
+        ASSERT_TRUE(eventually([&] { return s.waitingForAppendTurn == static_cast<int>(waiting.size()); }));
     }
-    // Bob's append is served meanwhile, and so is Ann's own account route.
+    // Bob's append is served meanwhile, and so is Ann's own account route; hers still wait.
     const Answer bobs = s.append(bob, bobsProject, 0, creation("Bob's"));
     EXPECT_EQ(bobs.status, 200) << bobs.text;
     EXPECT_EQ(s.call(ann, "GET", "/api/v1/auth/me").status, 200);
-    EXPECT_EQ(inFlight.handled(bob.id), 0u);
+    for (auto& answer : waiting) EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
-    // Once hers is answered the one waiting is handled.
+    // Once hers is answered, the others are, in the order they came.
     s.gate.release();
     writing.join();
-    waiting.join();
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 200) << first->text;
-    EXPECT_EQ(second->status, 200) << second->text;
-    EXPECT_EQ(second->body["latest_sequence"], 2) << second->text;
-    EXPECT_EQ(inFlight.handled(ann.id), 0u);
-    EXPECT_EQ(inFlight.waiting(ann.id), 0u);
-    const Answer next = s.append(ann, annsOther, 0, creation("Next"));
-    EXPECT_EQ(next.status, 200) << next.text;
+    for (std::size_t index = 0; index < extras.size(); ++index) {
+        SCOPED_TRACE(extras[index].name);
+        const Answer answer = waiting[index].get();
+        EXPECT_EQ(answer.status, extras[index].status) << answer.text;
+        const json& latest = answer.status == 200 ? answer.body["latest_sequence"] : answer.body["detail"]["latest_sequence"];
+        EXPECT_EQ(latest, extras[index].latest) << answer.text;
+    }
+    EXPECT_EQ(s.waitingForAppendTurn, 3);
+}
+
+// Two devices of one account write to one project, each on its own connection, with the
+// connections' clock standing still. The first device's change is taken; the second's,
+// which waited its turn, is stale and told so. The first device, knowing the new sequence
+// first, sends its next change before the second resends its own: the second's resend
+// still takes the next turn (the turn waits for it), so one device cannot take every write
+// while the other's change never lands.
+TEST(DevServerAppendLine, ADeviceToldToSendAgainTakesItsAccountsNextTurnBeforeAnotherDevicesNextChange) {
+    std::atomic<std::int64_t> elapsed{0};
+    LineServer s(std::nullopt, [&elapsed] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed.load())); });
+    const Account ann = s.account("ann@example.com");
+    const json workspace = s.workspace(ann, "personal");
+    std::promise<void> firstNext;
+    std::promise<void> secondResend;
+    std::promise<Answer> secondTold;
+    std::optional<Answer> firstAnswer;
+    std::optional<Answer> firstsNext;
+    std::optional<Answer> secondsResend;
+
+    s.gate.holdNext();
+    std::thread first([&, go = firstNext.get_future()]() mutable {
+        firstAnswer = s.append(ann, workspace, 0, creation("First device's"));
+        go.wait();
+        firstsNext = s.append(ann, workspace, 1, creation("First device's next"));
+    });
+    s.gate.waitUntilHolding();
+    std::thread second([&, go = secondResend.get_future()]() mutable {
+        const WorkspaceCommand change = creation("Second device's");
+        secondTold.set_value(s.append(ann, workspace, 0, change));
+        go.wait();
+        secondsResend = s.append(ann, workspace, 1, change);
+    });
+    const bool secondWaited = eventually([&] { return s.waitingForAppendTurn == 1; });
+    s.gate.release();
+    const Answer secondAnswer = secondTold.get_future().get();
+
+    // The first device's next change waits for the second device's resend.
+    firstNext.set_value();
+    const bool firstWaited = eventually([&] { return s.waitingForAppendTurn == 2; });
+    secondResend.set_value();
+    second.join();
+    first.join();
+    EXPECT_TRUE(secondWaited);
+    EXPECT_EQ(secondAnswer.status, 409) << secondAnswer.text;
+    EXPECT_TRUE(firstWaited) << "the first device's next change was not held for the second's resend";
+    ASSERT_TRUE(firstAnswer && firstsNext && secondsResend);
+    EXPECT_EQ(firstAnswer->status, 200) << firstAnswer->text;
+    EXPECT_EQ(secondsResend->status, 200) << secondsResend->text;
+    EXPECT_EQ(secondsResend->body["latest_sequence"], 2) << secondsResend->text;
+    EXPECT_EQ(firstsNext->status, 409) << firstsNext->text;
+    EXPECT_EQ(firstsNext->body["detail"]["latest_sequence"], 2) << firstsNext->text;
 }
 
 // How often an account's appends were refused on arrival in a row, as the rest after a
-// second one counts them: those based on the latest sequence the account was last told for
-// the project are a client catching up, and end the row instead.
+// second one counts them: those based on one of the latest sequences the account was told
+// for the project are a client catching up (each of its devices from what it was told), and
+// end the row instead.
 TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowardsItsRest) {
-    AppendsInFlight inFlight(AppendsInFlight::Bounds{});
+    RefusedAppendRows rows;
     struct Step {
         const char* what;
         // Told first, when set: the project and sequence an answer named.
@@ -296,17 +335,22 @@ TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowards
         {"a second that does not read its answers", std::nullopt, "p", 0, 2},
         {"based on what it was told: catching up", std::pair<std::string, std::int64_t>{"p", 5}, "p", 5, 0},
         {"catching up again while the log moves on", std::pair<std::string, std::int64_t>{"p", 6}, "p", 6, 0},
-        {"one behind what it was told", std::nullopt, "p", 5, 1},
-        {"past what it was told", std::nullopt, "p", 7, 2},
+        {"told before that: another device of hers catching up", std::nullopt, "p", 5, 0},
+        {"past what it was told", std::nullopt, "p", 7, 1},
+        {"never told", std::nullopt, "p", 4, 2},
         {"the told sequence, for another project", std::pair<std::string, std::int64_t>{"q", 9}, "p", 9, 3},
         {"the told sequence of that project ends the row", std::nullopt, "q", 9, 0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.told) inFlight.told("ann", step.told->first, step.told->second);
-        EXPECT_EQ(inFlight.refusedOnArrival("ann", step.project, step.base), step.inARow);
+        if (step.told) rows.told("ann", step.told->first, step.told->second);
+        EXPECT_EQ(rows.refusedOnArrival("ann", step.project, step.base), step.inARow);
     }
-    EXPECT_EQ(inFlight.refusedOnArrival("bob", "q", 9), 1u) << "one account's answers tell another nothing";
+    EXPECT_EQ(rows.refusedOnArrival("bob", "q", 9), 1u) << "one account's answers tell another nothing";
+    for (std::int64_t latest = 10; latest < 10 + static_cast<std::int64_t>(RefusedAppendRows::toldKept); ++latest) {
+        rows.told("ann", "q", latest);
+    }
+    EXPECT_EQ(rows.refusedOnArrival("ann", "q", 9), 1u) << "told before the last tells kept";
 }
 
 // With the connections' clock standing still, a rest never ends. Ann, writing beside Bob,

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,7 @@
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/LocalShareBodies.hpp"
+#include "support/NextPassGate.hpp"
 
 namespace dovede {
 namespace dev_server_hostile_client_tests {
@@ -202,14 +204,16 @@ struct HostileFixture : testing::InProcessDevServer {
                           {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
     }
     // An append creating a task in the project, as one whole request with the account's token.
-    std::string appendRequest() const {
+    std::string appendRequest(std::int64_t base = 0) const { return appendRequestAs(token, base); }
+    // The same with another token, the task's summary given (a long one makes a large body).
+    std::string appendRequestAs(const std::string& as, std::int64_t base, const std::string& summary = "") const {
         const std::string body =
-            json{{"base_sequence", 0},
+            json{{"base_sequence", base},
                  {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
-                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", "", WorkStatus::backlog, ""})},
+                                 WorkspaceCommandID(UUID::random().lowercaseString()), "Again", summary, WorkStatus::backlog, ""})},
                  {"producer_contract", "dovede.lifecycle.v2"}}
                 .dump();
-        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+        return "POST " + projectPath() + "/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + as +
                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
     // Announces an upload of `size` bytes of the type, as "attachment.1".
@@ -564,7 +568,7 @@ TEST(DevServerHostileClients, AConnectionToldToComeBackLaterIsReadAgainOnlyThen)
     FrontEndTestClock clock;
     HostileFixture f([&clock](DevServerOptions& options) {
         options.appendsPerAccount = 0;
-        options.appendsWaitingPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
         options.connectionClock = [&clock] { return clock.now(); };
     });
     const std::string append = f.appendRequest();
@@ -1210,7 +1214,7 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
     FrontEndTestClock clock;
     HostileFixture f([&clock](DevServerOptions& options) {
         options.appendsPerAccount = 0;
-        options.appendsWaitingPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
         options.connections.maximumConnectionsPerAccount = 8;
         options.connectionClock = [&clock] { return clock.now(); };
     });
@@ -1243,6 +1247,101 @@ TEST(DevServerHostileClients, AnAccountToldToComeBackLaterIsHeldToItOnEveryConne
     EXPECT_FALSE(waiting.readable());
     clock.pass(1s);
     EXPECT_EQ(statusOf(waiting.receive(3s)), 429);
+}
+
+// Holds the worker that wrote the next answer of a request to `path`, once it is written,
+// until the test lets it go.
+struct WrittenAnswerGate : testing::NextPassGate {
+    std::function<void(const devserver::RequestHead&)> hook(std::string path) {
+        return [this, path = std::move(path)](const devserver::RequestHead& head) {
+            if (head.path.ends_with(path)) pass();
+        };
+    }
+};
+
+// A rest an account is told to come back after is in place before the answer telling it is
+// written: the like request its client sends on another connection as soon as it has read
+// that answer is held to the rest, however long the worker that wrote the answer takes to
+// let its request go (here: until the test lets it).
+TEST(DevServerHostileClients, ARestIsInPlaceBeforeTheAnswerThatTellsIt) {
+    // Every append of the account is past its turns, its wait over at once: each is answered
+    // 429 with Retry-After, and the account rests a second.
+    FrontEndTestClock clock;
+    WrittenAnswerGate gate;
+    HostileFixture f([&](DevServerOptions& options) {
+        options.appendsPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
+        options.connectionClock = [&clock] { return clock.now(); };
+        options.answerWritten = gate.hook("/events");
+    });
+    const std::string append = f.appendRequest();
+    std::optional<RawConnection> told(std::in_place, f.port());
+    gate.holdNext();
+    ASSERT_TRUE(told->send(append));
+    const std::string answer = told->receive(2s);
+    EXPECT_EQ(statusOf(answer), 429);
+    EXPECT_EQ(headerOf(answer, "Retry-After"), "1");
+
+    // Sent at once on another connection, while the worker still holds the first.
+    RawConnection again(f.port());
+    ASSERT_TRUE(again.send(append));
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(again.readable()) << "answered before its account's rest was in place";
+    gate.release();
+    told.reset();
+    expectAnswersAnotherClient(f.port());
+    EXPECT_FALSE(again.readable());
+    clock.pass(1s);
+    EXPECT_EQ(statusOf(again.receive(3s)), 429);
+}
+
+// An account's append holds its account's turn of appends from the moment it takes it, also
+// while it waits for a turn for large bodies (here: another account's large body holds the
+// only one). Its client hanging up meanwhile gives the account's turn back with it: the
+// account's next append is answered, instead of waiting for a turn nobody gives back (with
+// the connections' clock standing still, for good; else until its wait is over, and each
+// next one of the account's appends as well, for as long as the server runs).
+TEST(DevServerHostileClients, AnAppendWhoseClientLeftWhileItWaitedForALargeBodysTurnGivesItsAccountsTurnBack) {
+    FrontEndTestClock clock;
+    WrittenAnswerGate gate;
+    std::promise<void> largeTurnAwaited;
+    std::once_flag awaitedOnce;
+    HostileFixture f([&](DevServerOptions& options) {
+        options.connections.largeBodyBytes = 8 * 1024;
+        options.connections.largeBodiesAtOnce = 1;
+        options.connectionClock = [&clock] { return clock.now(); };
+        options.answerWritten = gate.hook("/events");
+        options.awaitingLargeBodyTurn = [&](const std::string&) {
+            std::call_once(awaitedOnce, [&] { largeTurnAwaited.set_value(); });
+        };
+    });
+    const Answer oscar = f.caller.signup("oscar@example.com");
+    ASSERT_EQ(oscar.status, 200);
+    const std::string summary(16 * 1024, 'x');
+
+    // oscar's large body (to a project of mallory's he is no member of) holds the turn for
+    // large bodies until the test lets its answer go.
+    gate.holdNext();
+    RawConnection oscars(f.port());
+    ASSERT_TRUE(oscars.send(f.appendRequestAs(oscar.body["access_token"], 0, summary)));
+    ASSERT_TRUE(gate.waitUntilHolding()) << "oscar's large body was not answered";
+
+    // mallory's large append takes her turn of appends and waits for the large bodies' turn;
+    // her client hangs up.
+    std::optional<RawConnection> leaving(std::in_place, f.port());
+    ASSERT_TRUE(leaving->send(f.appendRequestAs(f.token, 0, summary)));
+    ASSERT_EQ(largeTurnAwaited.get_future().wait_for(10s), std::future_status::ready)
+        << "mallory's large append did not wait for a turn";
+    leaving.reset();
+    // The loop has seen her hang up once it has answered others since.
+    expectAnswersAnotherClient(f.port());
+    gate.release();
+    EXPECT_NE(statusOf(oscars.receive(2s)), -1);
+
+    RawConnection next(f.port());
+    ASSERT_TRUE(next.send(f.appendRequest()));
+    const std::string answer = next.receive(3s);
+    EXPECT_EQ(statusOf(answer), 200) << "her next append waited for the turn her gone append kept: " << answer;
 }
 
 // A body must keep arriving at a useful rate: one sent a byte every few seconds is cut

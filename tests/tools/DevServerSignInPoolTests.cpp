@@ -99,6 +99,15 @@ TEST(DevServerSignInPool, ARequestsKeyNamesTheAccountOrSessionItSpeaksFor) {
         {"a body that is not an object", "/api/v1/auth/login", R"(["email","mallory@example.com"])", ""},
         {"a body that breaks off before the address", "/api/v1/auth/login", R"({"password":"x","email":)", ""},
         {"no body", "/api/v1/auth/refresh", "", ""},
+        // The route never reads a body naming a field twice (see below): it names nobody.
+        {"an address given twice, a decoy first", "/api/v1/auth/login",
+         R"({"email":"decoy1@example.com","email":"mallory@example.com","password":"x"})", ""},
+        {"an address given twice, the same both times", "/api/v1/auth/signup",
+         R"({"email":"mallory@example.com","password":"x","email":"mallory@example.com"})", ""},
+        {"another field given twice", "/api/v1/auth/login",
+         R"({"email":"mallory@example.com","password":"x","password":"y"})", ""},
+        {"a session given twice", "/api/v1/auth/refresh",
+         R"({"refresh_token":"secret-token-2","refresh_token":"secret-token-1"})", ""},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.what);
@@ -108,6 +117,45 @@ TEST(DevServerSignInPool, ARequestsKeyNamesTheAccountOrSessionItSpeaksFor) {
     EXPECT_NE(key("/api/v1/auth/refresh", R"({"refresh_token":"secret-token-2"})"), session);
     // The key kept in memory is not the secret itself.
     EXPECT_EQ(session.find("secret-token-1"), std::string::npos);
+}
+
+// A body that names a top-level field twice is read one way by a parser (the last) and
+// another by a reader that stops at the first: the server refuses it 400 before any route
+// reads it, on a sign-in and on every other JSON route, and its turn key names nobody (as
+// the table above has it), so a decoy put first never takes a turn of its own.
+TEST(DevServerSignInPool, ABodyNamingAFieldTwiceIsRefusedBeforeAnyRouteReadsIt) {
+    testing::InProcessDevServer f;
+    const testing::DevServerAnswer mallory = f.caller.signup("mallory@example.com");
+    ASSERT_EQ(mallory.status, 200);
+    const std::string token = mallory.body["access_token"];
+    struct Case {
+        const char* what;
+        const char* path;
+        std::string body;
+        std::string token;
+    };
+    const std::vector<Case> cases = {
+        {"a sign-in naming the address twice, a decoy first", "/api/v1/auth/login",
+         R"({"email":"decoy1@example.com","email":"mallory@example.com","password":"correct horse"})", ""},
+        {"a sign-up naming the address twice", "/api/v1/auth/signup",
+         R"({"email":"new@example.com","password":"correct horse","email":"new@example.com"})", ""},
+        {"a refresh naming the session twice", "/api/v1/auth/refresh",
+         R"({"refresh_token":"x","refresh_token":")" + mallory.body["refresh_token"].get<std::string>() + R"("})", ""},
+        {"a workspace naming its name twice", "/api/v1/workspaces",
+         R"({"name":"Launch","board_mode":"personal","name":"Other","client_creation_id":"c1"})", token},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"}};
+        if (!one.token.empty()) headers.emplace_back("Authorization", "Bearer " + one.token);
+        const testing::DevServerAnswer refused = f.caller.raw("POST", f.caller.baseURL + one.path, one.body, headers);
+        EXPECT_EQ(refused.status, 400) << refused.text;
+        EXPECT_EQ(refused.body["detail"]["code"], "invalid_body") << refused.text;
+    }
+    // Nothing was made of them: the sign-up's address is still free, and the body naming
+    // each field once is taken.
+    EXPECT_EQ(f.caller.signup("new@example.com").status, 200);
+    EXPECT_EQ(f.caller.login("mallory@example.com").status, 200);
 }
 
 // Four workers leave the pool of requests without a token two. mallory's sign-ins, from

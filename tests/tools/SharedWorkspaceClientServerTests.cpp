@@ -751,7 +751,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, AnAppendPastItsAccountsBoundIsAFailu
     // Every append of the account is past its bound here.
     Wire wire([](devserver::DevServerOptions& options) {
         options.appendsPerAccount = 0;
-        options.appendsWaitingPerAccount = 0;
+        options.projectTurnWait = std::chrono::milliseconds(0);
     });
     const Account ann = wire.account("ann@example.com");
     const SharedWorkspace workspace = wire.workspace(ann);

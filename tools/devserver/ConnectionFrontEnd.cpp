@@ -5,9 +5,11 @@
 #include "devserver/front/ConnectionRest.hpp"
 #include "devserver/front/HolderLine.hpp"
 #include "devserver/front/HolderLoad.hpp"
+#include "devserver/front/HolderTurns.hpp"
 #include "devserver/front/LargeBodyTurns.hpp"
 #include "devserver/front/LaterAnswer.hpp"
 #include "devserver/front/RequestTarget.hpp"
+#include "devserver/front/SendAgainFirst.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -29,6 +31,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -75,15 +78,32 @@ bool answerLater(std::unique_ptr<LaterAnswerBody>& body) {
 
 namespace {
 
-// Where a route running on a worker leaves its connection's rest (`restConnectionAfterAnswer`),
-// set by the worker around each request as `laterAnswerSlot`.
-thread_local std::optional<std::chrono::milliseconds>* restSlot = nullptr;
+// What a route running on a worker asks of its connection's next requests, set by the
+// worker around each request as `laterAnswerSlot`.
+struct NextRequestSlot {
+    // Its rest (`restConnectionAfterAnswer`).
+    std::optional<std::chrono::milliseconds> rest;
+    // Holds the account's like requests to the rest at once: before the answer is written,
+    // so a like request its client sends on another connection once it has read the answer
+    // finds the rest already there.
+    std::function<void(std::chrono::milliseconds)> holdAccount;
+    // Its next request of the kind takes its account's next turn (`sendAgainFirst`).
+    bool sendAgain = false;
+};
+thread_local NextRequestSlot* nextRequestSlot = nullptr;
 
 }  // namespace
 
 bool restConnectionAfterAnswer(std::chrono::milliseconds rest) {
-    if (restSlot == nullptr) return false;
-    *restSlot = rest;
+    if (nextRequestSlot == nullptr) return false;
+    nextRequestSlot->rest = rest;
+    if (nextRequestSlot->holdAccount) nextRequestSlot->holdAccount(rest);
+    return true;
+}
+
+bool sendAgainFirst() {
+    if (nextRequestSlot == nullptr) return false;
+    nextRequestSlot->sendAgain = true;
     return true;
 }
 
@@ -335,6 +355,45 @@ struct Examined {
 };
 
 // One whole request for a worker.
+// One of an account's turns of a kind held by a request (`HolderTurns`), given back once
+// the request is let go, whichever way it goes: answered, its client gone while it waited
+// for a large body's turn, or the server stopping. A turn kept by a request no worker will
+// answer would keep its account's next requests of the kind waiting until their wait is
+// over, and refused, for as long as the server runs.
+class HeldHolderTurn {
+public:
+    // Gives the key's turn taken for the connection back; `dueBack` when the request's
+    // answer told its client to send it again at once (`sendAgainFirst`).
+    using GiveBack = std::function<void(const std::string& key, int fd, bool dueBack)>;
+
+    HeldHolderTurn() = default;
+    HeldHolderTurn(const GiveBack& giveBack, std::string key, int fd)
+        : giveBack_(&giveBack), key_(std::move(key)), fd_(fd) {}
+    HeldHolderTurn(HeldHolderTurn&& other) noexcept
+        : giveBack_(std::exchange(other.giveBack_, nullptr)), key_(std::move(other.key_)), fd_(other.fd_) {}
+    HeldHolderTurn& operator=(HeldHolderTurn&& other) noexcept {
+        if (this != &other) {
+            release(false);
+            giveBack_ = std::exchange(other.giveBack_, nullptr);
+            key_ = std::move(other.key_);
+            fd_ = other.fd_;
+        }
+        return *this;
+    }
+    HeldHolderTurn(const HeldHolderTurn&) = delete;
+    HeldHolderTurn& operator=(const HeldHolderTurn&) = delete;
+    ~HeldHolderTurn() { release(false); }
+
+    void release(bool dueBack) {
+        if (const GiveBack* giveBack = std::exchange(giveBack_, nullptr)) (*giveBack)(key_, fd_, dueBack);
+    }
+
+private:
+    const GiveBack* giveBack_ = nullptr;
+    std::string key_;
+    int fd_ = -1;
+};
+
 struct Job {
     std::unique_ptr<Connection> connection;
     std::string bytes;
@@ -352,6 +411,13 @@ struct Job {
     // not asked for (not large, or not decided yet), held, or refused.
     enum class LargeTurn { none, held, refused };
     LargeTurn largeTurn = LargeTurn::none;
+    // Its account's turn of its kind (`HolderTurns`), decided on the loop, or by the worker
+    // that takes a connection's next request itself: the turn's key, and whether it is held
+    // (`heldTurn` holds it) or refused (its wait over).
+    std::string holderTurnKey;
+    enum class HolderTurn { none, held, refused };
+    HolderTurn holderTurn = HolderTurn::none;
+    HeldHolderTurn heldTurn;
 };
 
 // A request already in memory, answered straight onto its connection. Its bytes are let go
@@ -469,6 +535,8 @@ public:
                                          limits_.maximumBufferedBytesPerHolder}),
           largeBodyTurns_(LargeBodyTurns::Bounds{limits_.largeBodiesAtOnce, limits_.largeBodiesPerHolder,
                                                  limits_.largeBodyTurnKept}),
+          holderTurns_(HolderTurns::Bounds{hooks_.holderTurnRule.atOnce, hooks_.holderTurnRule.wait,
+                                           hooks_.holderTurnRule.hold}),
           line_(limits_.workersPerHolder > 0 ? limits_.workersPerHolder : std::max<std::size_t>(1, limits_.workers / 2),
                 limits_.workersPerTurnKey) {
         LargeBlocks::keepMapped();
@@ -590,9 +658,17 @@ private:
                     // Its client hung up while it rested: it counts no more, at once.
                     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                     resting_.erase(rested);
+                    left(fd);
                 } else if (auto held = heldBack_.find(fd); held != heldBack_.end()) {
                     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                     heldBack_.erase(held);
+                    left(fd);
+                } else if (auto holding = awaitingHolderTurn_.find(fd); holding != awaitingHolderTurn_.end()) {
+                    // Its client hung up while it waited for its account's turn.
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    holderTurns_.forget(holding->second.holderTurnKey, fd);
+                    awaitingHolderTurn_.erase(holding);
+                    left(fd);
                 } else if (auto awaiting = awaitingTurn_.find(fd); awaiting != awaitingTurn_.end()) {
                     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                     const std::string holder = awaiting->second.job.connection->holder;
@@ -605,12 +681,14 @@ private:
                 }
             }
             wakeRested();
+            handHolderTurns();
             handLargeTurns();
             expire();
         }
         connections_.clear();
         resting_.clear();
         heldBack_.clear();
+        awaitingHolderTurn_.clear();
         awaitingTurn_.clear();
     }
 
@@ -622,6 +700,7 @@ private:
         for (const auto& [fd, connection] : resting_) nearest = std::min(nearest, *connection->restUntil);
         for (const auto& [fd, held] : heldBack_) nearest = std::min(nearest, held.until);
         for (const auto& [fd, waiting] : awaitingTurn_) nearest = std::min(nearest, waiting.until);
+        if (const auto look = holderTurns_.nextLook()) nearest = std::min(nearest, *look);
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
@@ -636,11 +715,8 @@ private:
             if (connection->phase == Phase::waiting && connection->restUntil) {
                 // Not read while it rests: what its client sends waits in its socket. Only
                 // its client hanging up is watched for, so it stops counting at once.
-                epoll_event event{};
-                event.events = EPOLLRDHUP;
-                event.data.fd = connection->fd;
-                ::epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->fd, &event);
                 const int fd = connection->fd;
+                watchForHangUp(fd);
                 resting_[fd] = std::move(connection);
                 continue;
             }
@@ -705,6 +781,15 @@ private:
             entry = heldBack_.erase(entry);
         }
         for (auto& job : due) push(std::move(job));
+    }
+
+    // A connection set aside unread (resting, or its request waiting for a turn) is watched
+    // only for its client hanging up.
+    void watchForHangUp(int fd) {
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
     }
 
     // The loop watches the connection from now on, in the phase it is in.
@@ -803,8 +888,15 @@ private:
     }
 
     void close(Connection& connection) {
-        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
-        connections_.erase(connection.fd);
+        const int fd = connection.fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+        connections_.erase(fd);
+        left(fd);
+    }
+
+    // A connection closed: a turn waiting for it to come back waits no more.
+    void left(int fd) {
+        if (holderTurns_.left(fd)) holderTurnFreed_.store(true);
     }
 
     void expire() {
@@ -1280,6 +1372,17 @@ private:
     // Puts the job, holding its connection, in the line for a worker; a large body first
     // takes its turn, or waits off the line for one.
     void push(Job job) {
+        if (job.holderTurn == Job::HolderTurn::none) {
+            job.holderTurnKey = holderTurnKey(*job.connection, job.admission || job.piece || job.headerOnly);
+            if (!job.holderTurnKey.empty()) {
+                if (!holderTurns_.take(job.holderTurnKey, job.connection->fd, now(), true)) {
+                    awaitHolderTurn(std::move(job));
+                    return;
+                }
+                job.holderTurn = Job::HolderTurn::held;
+                job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, job.connection->fd);
+            }
+        }
         if (job.largeTurn == Job::LargeTurn::none && takesLargeTurn(job)) {
             switch (largeBodyTurns_.take(job.connection->holder, now())) {
                 case LargeBodyTurns::Taking::taken: job.largeTurn = Job::LargeTurn::held; break;
@@ -1304,6 +1407,47 @@ private:
         jobsReady_.notify_one();
     }
 
+    // The key of the turn of its kind its account's request takes (`HolderTurns`): "" for a
+    // request of no account or kind, and for a step that is not its answer (its admission, a
+    // piece of its answer, or an answer that reads no body).
+    std::string holderTurnKey(const Connection& connection, bool notItsAnswer) const {
+        if (notItsAnswer || connection.holder.empty() || !hooks_.holderTurnKind) return {};
+        const std::string kind = hooks_.holderTurnKind(connection.head);
+        return kind.empty() ? std::string() : connection.holder + ' ' + kind;
+    }
+
+    // A request kept out by its account's own turns of its kind waits for one on the loop,
+    // holding no worker, until `handHolderTurns` hands it one or its wait is over; its client
+    // hanging up ends the wait.
+    void awaitHolderTurn(Job job) {
+        const int fd = job.connection->fd;
+        watchForHangUp(fd);
+        const std::string holder = job.connection->holder;
+        awaitingHolderTurn_.emplace(fd, std::move(job));
+        if (hooks_.awaitsHolderTurn) hooks_.awaitsHolderTurn(holder);
+        // With no wait at all it is refused at once.
+        holderTurnFreed_.store(true);
+    }
+
+    // Hands the account turns that freed to the requests waiting for them, and refuses those
+    // whose wait is over. Looks when a turn ended, or a wait or a hold may be over.
+    void handHolderTurns() {
+        if (awaitingHolderTurn_.empty()) return;
+        const auto reached = now();
+        const auto look = holderTurns_.nextLook();
+        if (!holderTurnFreed_.exchange(false) && (!look || *look > reached)) return;
+        for (const auto& handed : holderTurns_.hand(reached)) {
+            const auto found = awaitingHolderTurn_.find(handed.fd);
+            if (found == awaitingHolderTurn_.end()) continue;
+            Job job = std::move(found->second);
+            awaitingHolderTurn_.erase(found);
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, handed.fd, nullptr);
+            job.holderTurn = handed.taken ? Job::HolderTurn::held : Job::HolderTurn::refused;
+            if (handed.taken) job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, handed.fd);
+            push(std::move(job));
+        }
+    }
+
     // Whether the job's request is screened and answered in one of the few turns for large
     // bodies: a whole one of at least `largeBodyBytes` in memory, that its route parses.
     bool takesLargeTurn(const Job& job) const {
@@ -1321,10 +1465,7 @@ private:
     // up ends the wait, and its account's place.
     void awaitTurn(Job job) {
         const int fd = job.connection->fd;
-        epoll_event event{};
-        event.events = EPOLLRDHUP;
-        event.data.fd = fd;
-        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        watchForHangUp(fd);
         const std::string holder = job.connection->holder;
         awaitingTurn_.emplace(fd, AwaitingTurn{std::move(job), now() + limits_.largeBodyTurnKept, ++awaited_});
         if (hooks_.awaitsLargeBodyTurn) hooks_.awaitsLargeBodyTurn(holder);
@@ -1483,11 +1624,22 @@ private:
         bool keep = false;
         std::optional<EarlyAnswer> early = connection.gated ? std::nullopt : gate(connection.head);
         // A request that arrived whole and is refused by the gate leaves nothing unread: the
-        // connection goes on with the next one.
-        const bool refusedWhole = early && !job.headerOnly;
+        // connection goes on with the next one. So does one refused its account's turn.
+        bool refusedWhole = early && !job.headerOnly;
         // A turn held ends with the answer, whatever it is.
         LargeBodyTurn turn(*this, job.largeTurn == Job::LargeTurn::held, connection.holder);
-        if (!early && job.largeTurn == Job::LargeTurn::refused) {
+        NextRequestSlot slot;
+        const HolderTurnEnd holderTurnEnd(job.heldTurn, slot);
+        std::optional<std::chrono::milliseconds> refusalRest;
+        if (!early && job.holderTurn == Job::HolderTurn::refused) {
+            early = hooks_.holderTurnRule.refusal;
+            refusedWhole = !job.headerOnly;
+            if (early->retryAfterSeconds) {
+                refusalRest = std::chrono::seconds(*early->retryAfterSeconds);
+                // Before the refusal is written, as a route's rest is.
+                rest(connection.holder, connection.head, *refusalRest);
+            }
+        } else if (!early && job.largeTurn == Job::LargeTurn::refused) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
         } else if (!early && !job.headerOnly && !job.spool.isOpen() && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
@@ -1497,6 +1649,8 @@ private:
             const bool goesOn = refusedWhole && !last;
             const std::string text = answerText(*early, connection.head, !goesOn);
             keep = sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout) && goesOn;
+            if (hooks_.answerWritten) hooks_.answerWritten(connection.head);
+            if (keep && refusalRest) connection.restUntil = now() + *refusalRest;
         } else {
             if (connection.routedLine) routeAs(job, *connection.routedLine);
             BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout,
@@ -1504,19 +1658,22 @@ private:
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             std::unique_ptr<LaterAnswerBody> later;
-            std::optional<std::chrono::milliseconds> rest;
+            slot.holdAccount = [this, &connection](std::chrono::milliseconds rest) {
+                this->rest(connection.holder, connection.head, rest);
+            };
             laterAnswerSlot = &later;
-            restSlot = &rest;
+            nextRequestSlot = &slot;
             bool answered = false;
             try {
                 answered = process_request(stream, last, closed, nullptr);
             } catch (...) {
                 laterAnswerSlot = nullptr;
-                restSlot = nullptr;
+                nextRequestSlot = nullptr;
                 throw;
             }
             laterAnswerSlot = nullptr;
-            restSlot = nullptr;
+            nextRequestSlot = nullptr;
+            const std::optional<std::chrono::milliseconds> rest = slot.rest;
             // An answer to HEAD has no body.
             if (later && connection.head.method == "HEAD") later.reset();
             if (later && answered) {
@@ -1537,9 +1694,9 @@ private:
             }
             later.reset();
             const bool flushed = stream.flush();
+            if (hooks_.answerWritten) hooks_.answerWritten(connection.head);
             keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
             if (keep && rest) connection.restUntil = now() + *rest;
-            if (rest) this->rest(connection.holder, connection.head, *rest);
         }
         connection.nextRequest();
         job.spool.close();
@@ -1581,6 +1738,21 @@ private:
         std::string holder_;
     };
 
+    // Ends the account's turn of a kind its request held (`HeldHolderTurn`, if any) once its
+    // answer is made, whatever it is. Its connection is due back when the route said so
+    // (`sendAgainFirst`).
+    class HolderTurnEnd {
+    public:
+        HolderTurnEnd(HeldHolderTurn& turn, const NextRequestSlot& slot) : turn_(turn), slot_(slot) {}
+        HolderTurnEnd(const HolderTurnEnd&) = delete;
+        HolderTurnEnd& operator=(const HolderTurnEnd&) = delete;
+        ~HolderTurnEnd() { turn_.release(slot_.sendAgain); }
+
+    private:
+        HeldHolderTurn& turn_;
+        const NextRequestSlot& slot_;
+    };
+
     // A kept-alive client usually sends its next request as soon as it has read the
     // answer. The worker that answered waits a moment for it and takes it itself, which
     // spares the request two hand-overs between threads (to the loop and back). It waits
@@ -1619,9 +1791,17 @@ private:
             largeBodyTakesTurn(connection.head, found.length - connection.headerEnd)) {
             return false;
         }
+        // So is one its account was told to come back later with; and one of a kind its
+        // account takes turns of is taken here only when its turn is free now.
+        if (restingUntil(connection.holder, connection.head)) return false;
+        std::string key = holderTurnKey(connection, found.headerOnly);
+        if (!key.empty() && !holderTurns_.take(key, connection.fd, now(), false)) return false;
         auto held = std::move(job.connection);
         job = cut(*held, found.length, found.headerOnly);
         job.connection = std::move(held);
+        job.holderTurnKey = std::move(key);
+        job.holderTurn = job.holderTurnKey.empty() ? Job::HolderTurn::none : Job::HolderTurn::held;
+        if (!job.holderTurnKey.empty()) job.heldTurn = HeldHolderTurn(giveBackHolderTurn_, job.holderTurnKey, job.connection->fd);
         return true;
     }
 
@@ -1648,6 +1828,15 @@ private:
     HolderLoad holderLoad_;
     // Large bodies being answered (see `LargeBodyTurn`).
     LargeBodyTurns largeBodyTurns_;
+    // An account's requests of a kind being answered and waiting (see `HeldHolderTurn`).
+    HolderTurns holderTurns_;
+    // Where a request's turn of its kind goes back: the loop is told when others wait for one.
+    const HeldHolderTurn::GiveBack giveBackHolderTurn_ = [this](const std::string& key, int fd, bool dueBack) {
+        if (holderTurns_.end(key, fd, dueBack, now())) {
+            holderTurnFreed_.store(true);
+            wake();
+        }
+    };
 
     // Guards the hand-over lists and the running flags.
     std::mutex mutex_;
@@ -1684,6 +1873,11 @@ private:
     std::unordered_map<int, AwaitingTurn> awaitingTurn_;
     std::uint64_t awaited_ = 0;
     Clock::time_point nextTurnLook_;
+    // Requests waiting for their account's turn of their kind (see `awaitHolderTurn`), by
+    // socket; watched only for their client hanging up.
+    std::unordered_map<int, Job> awaitingHolderTurn_;
+    // Set when a turn of that kind ended with requests waiting, for the loop to hand it on.
+    std::atomic<bool> holderTurnFreed_{false};
     // Set by a worker whose large body's turn ended, for the loop to hand it on.
     std::atomic<bool> largeTurnFreed_{false};
     // When each account's requests of a kind may be read again (see `rest`), by account,

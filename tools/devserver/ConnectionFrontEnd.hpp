@@ -131,6 +131,18 @@ struct EarlyAnswer {
     std::vector<std::pair<std::string, std::string>> fields;
 };
 
+// An account's requests of a kind that take turns of their own (see `HolderTurns`): at most
+// `atOnce` answered at a time, the others waiting off the workers at most `wait` (a
+// connection told to send again at once first, waited for up to `hold`), and answered
+// `refusal` past it; the connection and the account's requests of the same method and path
+// then rest for the refusal's Retry-After, as after a route's (`restConnectionAfterAnswer`).
+struct HolderTurnRule {
+    std::size_t atOnce = 1;
+    std::chrono::milliseconds wait{5'000};
+    std::chrono::microseconds hold{20'000};
+    EarlyAnswer refusal;
+};
+
 struct FrontEndHooks {
     // Runs on a worker with the header section of every request, before anything else
     // judges it (its admission, its framing and length, the screen, the routes): an answer
@@ -157,6 +169,17 @@ struct FrontEndHooks {
     // must be cheap; "" for none. The pool's requests wait for a worker in turn by it (see
     // `ConnectionLimits::workersPerTurnKey`).
     std::function<std::string(const RequestHead&, std::string_view body)> turnKey;
+    // The kind of turn a request of an account takes (see `HolderTurnRule`), read from its
+    // header section on the loop or a worker, so it must be cheap; "" for none, as for all
+    // when empty.
+    std::function<std::string(const RequestHead&)> holderTurnKind;
+    HolderTurnRule holderTurnRule;
+    // For tests: runs on the loop when a holder's request begins to wait for a turn of its
+    // kind, with the holder.
+    std::function<void(const std::string& holder)> awaitsHolderTurn;
+    // For tests: runs on a worker once a request's answer is written (for an answer made
+    // later, its head), before the worker lets the request go.
+    std::function<void(const RequestHead&)> answerWritten;
     // For tests: runs on the loop when a holder's large body begins to wait for a turn.
     std::function<void(const std::string& holder)> awaitsLargeBodyTurn;
     // Header fields that a refusal of a header section past its limits (431) carries, as the

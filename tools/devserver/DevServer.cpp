@@ -7,6 +7,7 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <unordered_map>
@@ -23,8 +24,9 @@
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
 #include "devserver/answers/LargeAnswerTurns.hpp"
-#include "devserver/logs/AppendsInFlight.hpp"
+#include "devserver/logs/RefusedAppendRows.hpp"
 #include "devserver/bodies/JsonBodyCost.hpp"
+#include "devserver/bodies/JsonTopLevelFields.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
@@ -78,6 +80,22 @@ constexpr const char* dropAfterHandlingHeader = "X-Dovede-Test-Drop-After-Handli
 
 std::string tokenHash(const std::string& token) { return sha256::hexDigest(token); }
 
+// Whether the path is a project's events ("/api/v1/workspaces/{id}/projects/{id}/events"),
+// whose POST is an append. Read on the connections' loop for every request: no pattern.
+bool isAppendPath(std::string_view path) {
+    constexpr std::string_view start = "/api/v1/workspaces/";
+    constexpr std::string_view end = "/events";
+    if (!path.starts_with(start) || !path.ends_with(end)) return false;
+    path.remove_prefix(start.size());
+    path.remove_suffix(end.size());
+    const auto slash = path.find('/');
+    if (slash == std::string_view::npos || slash == 0) return false;
+    const std::string_view rest = path.substr(slash);
+    constexpr std::string_view projects = "/projects/";
+    return rest.starts_with(projects) && rest.size() > projects.size() &&
+           rest.find('/', projects.size()) == std::string_view::npos;
+}
+
 Json userJSON(const StoredUser& user) {
     Json out = {{"id", user.id},
                 {"email", user.email},
@@ -126,7 +144,7 @@ struct DevServer::Impl {
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
     std::unique_ptr<FaultScript> faults;
     std::shared_ptr<LargeAnswerTurns> largeAnswers;
-    std::shared_ptr<AppendsInFlight> appendsInFlight;
+    std::shared_ptr<RefusedAppendRows> refusedAppendRows;
     AccessTokenSigner signer;
     VerifiedTokens verifiedTokens;
     std::unique_ptr<httplib::Server> server;
@@ -141,9 +159,7 @@ struct DevServer::Impl {
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
         largeAnswers = std::make_shared<LargeAnswerTurns>(options.largeAnswersPerAccount, options.largeAnswersAtOnce);
-        appendsInFlight = std::make_shared<AppendsInFlight>(
-            AppendsInFlight::Bounds{options.appendsPerAccount, options.appendsWaitingPerAccount,
-                                    options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait)});
+        refusedAppendRows = std::make_shared<RefusedAppendRows>();
         FrontEndHooks hooks;
         hooks.bodyLimit = [this](const RequestHead& head) { return bodyLimit(head.path); };
         hooks.screen = [this](const RequestHead& head, std::string_view body) { return screen(head, body); };
@@ -155,6 +171,20 @@ struct DevServer::Impl {
         hooks.turnKey = [](const RequestHead& head, std::string_view body) {
             return SignInTurnKey::of(head.routedPath, body);
         };
+        // An account's appends, from however many connections and to whatever project, are
+        // answered one after another (`appendsPerAccount` at once): one sending many at once
+        // takes no more of the workers than that, and the others wait their turn, holding no
+        // worker, instead of being turned away.
+        hooks.holderTurnKind = [](const RequestHead& head) {
+            return head.method == "POST" && isAppendPath(head.routedPath) ? std::string("append") : std::string();
+        };
+        hooks.holderTurnRule = HolderTurnRule{
+            options.appendsPerAccount, options.projectTurnWait.value_or(ProjectLogs::defaultTurnWait),
+            ProjectLogs::defaultTurnHold,
+            EarlyAnswer{429, "Your earlier changes to shared projects are still being saved. Try again shortly.",
+                        "too_many_appends", ProjectLogs::busyRetryAfterSeconds}};
+        hooks.awaitsHolderTurn = options.awaitingAppendTurn;
+        hooks.answerWritten = options.answerWritten;
         // An MCP endpoint's header section past its limits is refused with its challenge too.
         hooks.headerRefusalFields = [this](const RequestHead& head) { return challengeFields(head); };
         hooks.gate = [this](const RequestHead& head) { return gate(head); };
@@ -473,6 +503,11 @@ struct DevServer::Impl {
             return EarlyAnswer{422, "The request body holds a number longer than any value it can carry.", "invalid_body",
                                std::nullopt};
         }
+        // A parser keeps one of a field given twice, and another reader of the body (a
+        // request's turn, say) may take the other: no route is given such a body.
+        if (JsonTopLevelFields::namesAFieldTwice(body)) {
+            return EarlyAnswer{400, "The request body names a field twice.", "invalid_body", std::nullopt};
+        }
         // Within the cap, what the elements would take once parsed is bounded too (bodies
         // smaller than this parse to a few MiB at most, whatever they hold).
         constexpr std::size_t countedFrom = 256 * 1024;
@@ -612,7 +647,7 @@ struct DevServer::Impl {
         routesContext.whileIngesting = options.whileIngesting;
         routesContext.answerPageBytes = options.answerPageBytes;
         routesContext.largeAnswers = largeAnswers;
-        routesContext.appendsInFlight = appendsInFlight;
+        routesContext.refusedAppendRows = refusedAppendRows;
         routesContext.beforeAnswerPiece = options.beforeAnswerPiece;
         routesContext.beforeAnswerPage = options.beforeAnswerPage;
         routesContext.beforeSharePiece = options.beforeSharePiece;
@@ -686,6 +721,5 @@ FaultScript* DevServer::faults() { return impl_->faults.get(); }
 ProjectLogs& DevServer::projectLogs() { return *impl_->logs; }
 
 const LargeAnswerTurns& DevServer::largeAnswers() const { return *impl_->largeAnswers; }
-const AppendsInFlight& DevServer::appendsInFlight() const { return *impl_->appendsInFlight; }
 
 }  // namespace dovede::devserver

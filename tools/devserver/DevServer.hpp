@@ -14,7 +14,6 @@
 namespace dovede::devserver {
 
 class FaultScript;
-class AppendsInFlight;
 class LargeAnswerTurns;
 class ProjectLogs;
 
@@ -79,6 +78,12 @@ struct DevServerOptions {
     // For tests only: runs when an account's large body begins to wait for a turn (see
     // `ConnectionLimits::largeBodiesAtOnce`), with the account's id.
     std::function<void(const std::string& accountID)> awaitingLargeBodyTurn;
+    // For tests only: runs on the connections' loop when an account's append begins to wait
+    // for its turn (`appendsPerAccount`), with the account's id.
+    std::function<void(const std::string& accountID)> awaitingAppendTurn;
+    // For tests only: runs on a worker once a request's answer is written, before the worker
+    // lets the request go; a test holds it there.
+    std::function<void(const RequestHead&)> answerWritten;
     // For tests only: runs on a worker before a sign-in's or a sign-up's password is checked
     // or hashed, with the address it names (normalised); a test holds one address's checks there.
     std::function<void(const std::string& email)> beforePasswordCheck;
@@ -91,10 +96,10 @@ struct DevServerOptions {
     // For tests only: runs while a request holds a project's turn with its lock let go (see
     // `ProjectLogs::TurnHooks`); a test holds a project's turn there.
     std::function<void(const std::string& projectID)> whileProjectTurnHeld;
-    // An account's appends handled at once, and waiting for one of those to end (each at
-    // most `projectTurnWait`); one more is answered 429 with Retry-After (`AppendsInFlight`).
+    // An account's appends answered at once, whatever project they name and however many
+    // connections they come by; the others wait their turn, holding no worker, each at most
+    // `projectTurnWait`, and are answered 429 with Retry-After past it (`HolderTurnRule`).
     std::size_t appendsPerAccount = 1;
-    std::size_t appendsWaitingPerAccount = 1;
 };
 
 // The development server, on 127.0.0.1 only: the account API and the workspace API
@@ -124,8 +129,6 @@ public:
     ProjectLogs& projectLogs();
     // The large answers each account has under way (tests read how many).
     const LargeAnswerTurns& largeAnswers() const;
-    // The appends each account has under way (tests read how many).
-    const AppendsInFlight& appendsInFlight() const;
 
 private:
     struct Impl;

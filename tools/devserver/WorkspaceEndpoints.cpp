@@ -24,7 +24,8 @@
 #include "devserver/answers/EventListingAnswer.hpp"
 #include "devserver/answers/LargeAnswerTurns.hpp"
 #include "devserver/front/ConnectionRest.hpp"
-#include "devserver/logs/AppendsInFlight.hpp"
+#include "devserver/front/SendAgainFirst.hpp"
+#include "devserver/logs/RefusedAppendRows.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
@@ -47,12 +48,6 @@ using ApiReply::timestamp;
 
 // An append of an account that has as many under way as it may: sent again after the
 // pause, it is taken as usual (the application keeps the change until then).
-AppendRefusal appendsInFlightRefusal() {
-    return AppendRefusal{429, "too_many_appends",
-                         "Your earlier changes to shared projects are still being saved. Try again shortly.",
-                         std::nullopt, ProjectLogs::busyRetryAfterSeconds};
-}
-
 // A change that names someone other than its sender as its writer.
 AppendRefusal anotherWritersRefusal() {
     return AppendRefusal{403, "AUTHOR_OF_ANOTHER_PERSON",
@@ -266,19 +261,9 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
-        // Held until the answer is made: one account's appends from many connections take
-        // no more of the workers than its turns, however many it sends.
-        AppendsInFlight& inFlight = *shared.context.appendsInFlight;
-        AppendsInFlight::Refusal why{};
-        const auto turn = inFlight.take(user.id, &why);
-        if (!turn) {
-            // Told to come back after the pause, the connection is read again only then.
-            const auto refusal =
-                why == AppendsInFlight::Refusal::tooMany ? appendsInFlightRefusal() : ProjectLogs::busyRefusal();
-            restConnectionAfterAnswer(std::chrono::seconds(*refusal.retryAfterSeconds));
-            fail(response, refusal);
-            return;
-        }
+        // The front end hands an account's appends here one after another (its turns,
+        // `appendsPerAccount`), however many connections they come by.
+        RefusedAppendRows& rows = *shared.context.refusedAppendRows;
         auto reached = shared.rememberedProjectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
         const auto& granted = reached->granted;
@@ -293,14 +278,18 @@ public:
         // A base that cannot succeed is refused before the command is read or the roster
         // queried, so a member sending such appends costs the others next to nothing.
         if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
-            if (inFlight.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
-                restConnectionAfterAnswer(AppendsInFlight::restAfterRefusalsInARow);
+            if (rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
+                restConnectionAfterAnswer(RefusedAppendRows::restAfterRefusalsInARow);
             }
-            if (stale->latestSequence) inFlight.told(user.id, found.id, *stale->latestSequence);
+            if (stale->latestSequence) {
+                rows.told(user.id, found.id, *stale->latestSequence);
+                // A client catching up sends it again at once, on the sequence it was told.
+                sendAgainFirst();
+            }
             fail(response, *stale);
             return;
         }
-        inFlight.wentOn(user.id);
+        rows.wentOn(user.id);
         std::optional<WorkspaceCommand> command;
         try {
             command.emplace(json::Codec<WorkspaceCommand>::decode((*body)["command"]));
@@ -354,11 +343,14 @@ public:
                              std::move(author)};
         auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
-            if (outcome.error().latestSequence) inFlight.told(user.id, found.id, *outcome.error().latestSequence);
+            if (outcome.error().latestSequence) {
+                rows.told(user.id, found.id, *outcome.error().latestSequence);
+                if (outcome.error().code == "STALE_SEQUENCE") sendAgainFirst();
+            }
             fail(response, outcome.error());
             return;
         }
-        inFlight.told(user.id, found.id, outcome->latestSequence);
+        rows.told(user.id, found.id, outcome->latestSequence);
         // Written once into a text of its final size: grown a piece at a time, it was copied
         // to a larger block on the way, and each of those large allocations first swept
         // the allocator's small free blocks together.

@@ -17,7 +17,7 @@ struct Response;
 namespace dovede::devserver {
 
 class AccountDatabase;
-class AppendsInFlight;
+class RefusedAppendRows;
 class LargeAnswerTurns;
 class PresignedStorage;
 class ProjectLogs;
@@ -49,9 +49,8 @@ struct WorkspaceRoutesContext {
     // anything is read for the listing (`EventListingAnswer`).
     std::size_t answerPageBytes = 256 * 1024;
     std::shared_ptr<LargeAnswerTurns> largeAnswers;
-    // The appends each account has under way; an append takes one of its turns before
-    // anything else is read for it.
-    std::shared_ptr<AppendsInFlight> appendsInFlight;
+    // Each account's appends refused on arrival in a row.
+    std::shared_ptr<RefusedAppendRows> refusedAppendRows;
     // For tests only: runs before each piece of a large answer is made, with the reading
     // account's id; a test holds an account's answers there.
     std::function<void(const std::string& accountID)> beforeAnswerPiece;

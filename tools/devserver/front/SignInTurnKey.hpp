@@ -11,8 +11,9 @@
 namespace dovede::devserver::SignInTurnKey {
 
 // The key of a request to `routedPath` with this body: "" for any other route, or a body
-// that names nobody (the route refuses it, cheaply). Reads only the body's top-level field,
-// building nothing from the rest, so a hostile body costs no more than its length.
+// that names nobody or names a field twice (the server refuses it, cheaply). Reads only the
+// body's top-level fields, building nothing from the rest, so a hostile body costs no more
+// than its length.
 std::string of(std::string_view routedPath, std::string_view body);
 
 }  // namespace dovede::devserver::SignInTurnKey
