@@ -1109,8 +1109,9 @@ TEST(WorkspaceServer, ImportsRacingUnderOneIdWithOtherContentAreRefusedAsReuse) 
 }
 
 // The share and import routes read their long list apart from the rest of the body: the
-// answer must not depend on where the body puts the list, on members sorting after it, or
-// on a list named twice (the later one counts, as for any member).
+// answer must not depend on where the body puts the list or on members sorting after it;
+// a share naming its list twice is refused, and an intent's list named twice inside it
+// reads the later one, as for any member.
 TEST(WorkspaceServer, SharesAndImportsReadTheirListWhereverTheBodyPutsIt) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");
@@ -1134,9 +1135,10 @@ TEST(WorkspaceServer, SharesAndImportsReadTheirListWhereverTheBodyPutsIt) {
     };
     const std::vector<ShareCase> shares = {
         {"the events first", R"("events":[)" + uploaded + "]", 200, 1},
-        {"named twice, a faulty list first", R"("events":[{"event_id":"x"}],"events":[)" + uploaded + "]", 200, 1},
-        {"named twice, a faulty list last", R"("events":[)" + uploaded + R"(],"events":[{"event_id":"x"}])", 422, 0},
-        {"named twice, not a list last", R"("events":[)" + uploaded + R"(],"events":{})", 422, 0},
+        // A body naming a field twice is refused whole, whichever copy a reader would take.
+        {"named twice, a faulty list first", R"("events":[{"event_id":"x"}],"events":[)" + uploaded + "]", 400, 0},
+        {"named twice, a faulty list last", R"("events":[)" + uploaded + R"(],"events":[{"event_id":"x"}])", 400, 0},
+        {"named twice, not a list last", R"("events":[)" + uploaded + R"(],"events":{})", 400, 0},
     };
     for (const auto& c : shares) {
         SCOPED_TRACE(c.name);

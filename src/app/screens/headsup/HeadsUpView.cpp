@@ -211,6 +211,10 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
         auto update = HeadsUpScreenModel::reduce(std::move(state_), next, inputs_);
         state_ = std::move(update.state);
         for (const auto& effect : update.effects) run(effect);
+        if (update.unsentReason) {
+            stores_.assumptions.handBackUnsentText(update.unsentReason->assumptionID,
+                                                   std::move(update.unsentReason->text));
+        }
     }
     dispatching_ = false;
     render();
@@ -223,9 +227,6 @@ void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
                    },
                    [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
                        stores_.selection.setRequestedHeadsUpRowID(std::nullopt);
-                   },
-                   [&](const HeadsUpScreenEffect::HandBackUnsentReason& value) {
-                       stores_.assumptions.handBackUnsentText(value.assumptionID, value.text);
                    },
                },
                effect.value);

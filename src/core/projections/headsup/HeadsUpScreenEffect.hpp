@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <variant>
 
 #include "core/models/assumptions/AssumptionID.hpp"
@@ -21,15 +20,7 @@ struct HeadsUpScreenEffect {
         friend bool operator==(const ClearRequestedRow&, const ClearRequestedRow&) = default;
     };
 
-    // The row the person was typing for left the list (a teammate decided it, say) before
-    // it was sent: the text is handed back, not emptied away.
-    struct HandBackUnsentReason {
-        AssumptionID assumptionID;
-        std::string text;
-        friend bool operator==(const HandBackUnsentReason&, const HandBackUnsentReason&) = default;
-    };
-
-    using Value = std::variant<SetSelectedAssumption, ClearRequestedRow, HandBackUnsentReason>;
+    using Value = std::variant<SetSelectedAssumption, ClearRequestedRow>;
     Value value;
 
     friend bool operator==(const HeadsUpScreenEffect&, const HeadsUpScreenEffect&) = default;

@@ -39,15 +39,14 @@ void selectRow(HeadsUpScreenState& state, std::string id) {
 void reconcileSelection(HeadsUpScreenState& state, const std::vector<HeadsUpItem>& items,
                         const std::vector<HeadsUpItem>& filteredItems,
                         const std::optional<AssumptionID>& storeAssumptionID,
-                        std::vector<HeadsUpScreenEffect>& effects) {
+                        std::optional<HeadsUpUnsentReason>& unsent) {
     if (state.selectedID && containsRow(filteredItems, *state.selectedID)) return;
     // Text typed for a row that left the list (a teammate decided it first, say) was never
     // sent: it is handed back rather than emptied away. A row only hidden by the filter
     // still waits, and its text goes as before.
     const bool rowLeft = state.selectedID && !containsRow(items, *state.selectedID);
     if (rowLeft && state.reasonAssumptionID && !text::isBlank(state.decisionReason)) {
-        effects.push_back(HeadsUpScreenEffect{
-            HeadsUpScreenEffect::HandBackUnsentReason{*state.reasonAssumptionID, state.decisionReason}});
+        unsent = HeadsUpUnsentReason{*state.reasonAssumptionID, state.decisionReason};
     }
     std::optional<std::string> next;
     if (storeAssumptionID) next = rowID(*storeAssumptionID, filteredItems);
@@ -78,7 +77,8 @@ void observe(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs) {
     state.observedNavigation = inputs.navigation;
 }
 
-void react(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs, std::vector<HeadsUpScreenEffect>& effects) {
+void react(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs, std::vector<HeadsUpScreenEffect>& effects,
+           std::optional<HeadsUpUnsentReason>& unsent) {
     if (!state.hasAppeared) return;
     if (state.observedNavigation != inputs.navigation) state.kindFilter.reset();
     if (state.observedAssumptionID != inputs.selectedAssumptionID) {
@@ -88,7 +88,7 @@ void react(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs, std::ve
     if (state.observedRequestedRowID != inputs.requestedRowID) honorRequestedRow(state, inputs, effects);
     const auto filteredItems = filtered(inputs.items, state.kindFilter);
     if (rowIDs(filteredItems) != state.observedRowIDs) {
-        reconcileSelection(state, inputs.items, filteredItems, inputs.selectedAssumptionID, effects);
+        reconcileSelection(state, inputs.items, filteredItems, inputs.selectedAssumptionID, unsent);
     }
     observe(state, inputs);
 }
@@ -121,30 +121,31 @@ std::optional<AssumptionID> shownAssumption(const HeadsUpScreenState& state, con
 
 Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const HeadsUpScreenInputs& inputs) {
     std::vector<HeadsUpScreenEffect> effects;
+    std::optional<HeadsUpUnsentReason> unsent;
     std::visit(Overloaded{
                    [&](const HeadsUpScreenAction::Appear&) {
                        if (state.hasAppeared) return;
                        // The reconciled selection first, so that a pending request wins.
                        reconcileSelection(state, inputs.items, filtered(inputs.items, state.kindFilter),
-                                          inputs.selectedAssumptionID, effects);
+                                          inputs.selectedAssumptionID, unsent);
                        honorRequestedRow(state, inputs, effects);
                        state.hasAppeared = true;
                        observe(state, inputs);
                    },
-                   [&](const HeadsUpScreenAction::InputsChanged&) { react(state, inputs, effects); },
+                   [&](const HeadsUpScreenAction::InputsChanged&) { react(state, inputs, effects, unsent); },
                    [&](const HeadsUpScreenAction::ChooseTab& choice) {
                        state.tab = choice.tab;
-                       react(state, inputs, effects);
+                       react(state, inputs, effects, unsent);
                    },
                    [&](const HeadsUpScreenAction::ChooseKindFilter& choice) {
                        state.kindFilter = choice.kind;
-                       react(state, inputs, effects);
+                       react(state, inputs, effects, unsent);
                    },
                    [&](const HeadsUpScreenAction::SelectItem& selection) {
                        chooseRow(state, selection.ref.rowID());
                        effects.push_back(
                            HeadsUpScreenEffect{HeadsUpScreenEffect::SetSelectedAssumption{assumptionOf(selection.ref)}});
-                       react(state, inputs, effects);
+                       react(state, inputs, effects, unsent);
                    },
                    [&](const HeadsUpScreenAction::EditReason& edit) {
                        state.decisionReason = edit.text;
@@ -152,7 +153,7 @@ Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const
                    },
                },
                action.value);
-    return Update{std::move(state), std::move(effects)};
+    return Update{std::move(state), std::move(effects), std::move(unsent)};
 }
 
 std::vector<HeadsUpItem> filtered(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItemKind>& kind) {

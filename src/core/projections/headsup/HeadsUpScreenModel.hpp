@@ -11,6 +11,7 @@
 #include "core/projections/headsup/HeadsUpScreenEffect.hpp"
 #include "core/projections/headsup/HeadsUpScreenInputs.hpp"
 #include "core/projections/headsup/HeadsUpScreenState.hpp"
+#include "core/projections/headsup/HeadsUpUnsentReason.hpp"
 
 // The heads-up screen's view state as a reducer: tabs, kind filter, selection and the
 // typed text, kept consistent with the inbox as it changes and steered by links from other
@@ -21,6 +22,9 @@ namespace dovede::HeadsUpScreenModel {
 struct Update {
     HeadsUpScreenState state;
     std::vector<HeadsUpScreenEffect> effects;
+    // What was typed for a row that left the list, to hand back; kept apart from the effects,
+    // which only point the store.
+    std::optional<HeadsUpUnsentReason> unsentReason;
 
     friend bool operator==(const Update&, const Update&) = default;
 };

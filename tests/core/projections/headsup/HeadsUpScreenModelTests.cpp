@@ -43,8 +43,8 @@ Action select(const HeadsUpItem& chosen) { return Action{Action::SelectItem{chos
 Action type(std::string text) { return Action{Action::EditReason{std::move(text)}}; }
 
 Effect clearRequest() { return Effect{Effect::ClearRequestedRow{}}; }
-Effect handBack(const std::string& id, std::string text) {
-    return Effect{Effect::HandBackUnsentReason{AssumptionID(id), std::move(text)}};
+HeadsUpUnsentReason handBack(const std::string& id, std::string text) {
+    return HeadsUpUnsentReason{AssumptionID(id), std::move(text)};
 }
 Effect selectAssumption(std::optional<std::string> id) {
     return Effect{Effect::SetSelectedAssumption{id ? std::optional<AssumptionID>(AssumptionID(*id)) : std::nullopt}};
@@ -64,6 +64,7 @@ struct Scenario {
     std::string reason;
     // Of the last step only.
     std::vector<Effect> effects;
+    std::optional<HeadsUpUnsentReason> unsent = std::nullopt;
 };
 
 
@@ -120,10 +121,10 @@ TEST(HeadsUpScreenModel, Scenarios) {
         {"a teammate decides the assumption being typed for: the text is handed back, not emptied away",
          {{appear(), inputs({a("1"), a("2")})}, {type("Counted forty"), inputs({a("1"), a("2")})},
           {changed(), inputs({a("2")})}},
-         needs, std::nullopt, "assumption:2", "", {handBack("1", "Counted forty")}},
+         needs, std::nullopt, "assumption:2", "", {}, handBack("1", "Counted forty")},
         {"the assumption being typed for comes back as a challenge: handed back to go into its editor",
          {{appear(), inputs({a("1")})}, {type("Counted forty"), inputs({a("1")})}, {changed(), inputs({c("1")})}},
-         needs, std::nullopt, "challenge:1", "", {handBack("1", "Counted forty")}},
+         needs, std::nullopt, "challenge:1", "", {}, handBack("1", "Counted forty")},
         {"a row left with nothing typed hands nothing back",
          {{appear(), inputs({a("1"), a("2")})}, {type("  "), inputs({a("1"), a("2")})}, {changed(), inputs({a("2")})}},
          needs, std::nullopt, "assumption:2", "", {}},
@@ -179,16 +180,19 @@ TEST(HeadsUpScreenModel, Scenarios) {
         SCOPED_TRACE(scenario.name);
         HeadsUpScreenState state;
         std::vector<Effect> effects;
+        std::optional<HeadsUpUnsentReason> unsent;
         for (const auto& step : scenario.steps) {
             auto update = HeadsUpScreenModel::reduce(state, step.action, step.inputs);
             state = std::move(update.state);
             effects = std::move(update.effects);
+            unsent = std::move(update.unsentReason);
         }
         EXPECT_EQ(state.tab, scenario.tab);
         EXPECT_EQ(state.kindFilter, scenario.kindFilter);
         EXPECT_EQ(state.selectedID, scenario.selectedID);
         EXPECT_EQ(state.decisionReason, scenario.reason);
         EXPECT_EQ(effects, scenario.effects);
+        EXPECT_EQ(unsent, scenario.unsent);
     }
 }
 
