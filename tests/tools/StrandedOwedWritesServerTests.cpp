@@ -253,6 +253,12 @@ TEST(StrandedOwedWritesServer, InspectorTypingNotSentWhenTheWorkspaceIsDeletedIs
     for (const auto& back : wire.edits(wire.bobLaptop).sharedEditHandBacks()) {
         EXPECT_EQ(back.message, StrandedSharedWrites::deletedSentence);
     }
+    // The inspector notes the same typing once more as the project goes, and the drafts are
+    // read again (as at the next start): still shown once.
+    kept.keepComposer(project, composer);
+    wire.bobLaptop->selection().restoreKeptInspectorDrafts();
+    wire.settle();
+    EXPECT_EQ(wire.bobLaptop->projects().strandedHandBacks().size(), 2u);
     // Kept across quitting like any hand-back.
     const auto file =
         KeptSharedEditsStore(servicesOf(*wire.bobLaptop).folder.runtimePaths()->keptSharedEditsURL()).load();

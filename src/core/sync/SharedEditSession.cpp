@@ -611,6 +611,13 @@ void SharedEditSession::tellTypedTextChanged() {
 }
 
 void SharedEditSession::handBackUnsent(SharedEditHandBack handBack) {
+    // The same text handed back again for the same reason (the inspector noted its typing
+    // once more as the project went, or a restart found it again) is shown once.
+    const std::string text = handBack.copyableText();
+    const bool shown = std::ranges::any_of(handBacks_, [&](const SharedEditHandBack& each) {
+        return each.projectID == handBack.projectID && each.message == handBack.message && each.copyableText() == text;
+    });
+    if (shown) return;
     handBack.id = ++handBacksMade_;
     keptHandBackIDs_.insert(handBack.id);
     addHandBack(std::move(handBack));

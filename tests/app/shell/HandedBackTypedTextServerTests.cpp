@@ -272,6 +272,32 @@ private Q_SLOTS:
         QVERIFY(notices.front()->findChild<QLabel*>("handBackHeadline")->text().contains("deleted"));
     }
 
+    // A reason typed in Varid Ez and not pressed yet when the project is deleted elsewhere
+    // waits in Settings with the reason, not dropped with the screen's row.
+    void aReasonNotPressedWhenItsProjectIsDeletedWaitsInSettings() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        app::ProjectsSettingsSection settings(app::ScreenStores::projects(*wire.laptop));
+        const QString typed = "Checked with the printer on Monday";
+        QVERIFY(typedReason(view, wire.printer, typed) != nullptr);
+
+        QVERIFY(wire.run(desk->projects().deleteSharedProject(wire.shared.localProjectID)));
+        QVERIFY(runToEnd(servicesOf(*wire.laptop).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settleWindow();
+
+        QVERIFY(wire.laptop->activeProjectID() != wire.shared.localProjectID);
+        settings.resize(1000, 700);
+        settings.show();
+        const auto notices = settings.strandedHandBacks()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t{1});
+        QCOMPARE(notices.front()->findChild<QLabel*>("handBackUserText")->text(), typed);
+        QVERIFY(notices.front()->findChild<QLabel*>("handBackHeadline")->text().contains("deleted"));
+    }
+
     // Decided on his desk first, the assumption waits on the laptop no more: its card and
     // editor are gone, so the reason and why it came back stay in view on Varid Ez.
     void aReasonWhoseAssumptionWasDecidedMeanwhileStaysInViewOnVaridEz() {

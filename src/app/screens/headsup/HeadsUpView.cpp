@@ -154,6 +154,7 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     layout->addWidget(pages_, 1);
 
     connect(inspector_, &HeadsUpInspector::reasonEdited, this, [this](const QString& text) {
+        reasonProjectID_ = stores_.access.context().activeProjectID;
         dispatch(HeadsUpScreenAction{HeadsUpScreenAction::EditReason{text.toStdString()}});
     });
     connect(bridge_, &StoreBridge::changed, this, [this] {
@@ -212,7 +213,7 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
         state_ = std::move(update.state);
         for (const auto& effect : update.effects) run(effect);
         if (update.unsentReason) {
-            stores_.assumptions.handBackUnsentText(update.unsentReason->assumptionID,
+            stores_.assumptions.handBackUnsentText(reasonProjectID_, update.unsentReason->assumptionID,
                                                    std::move(update.unsentReason->text));
         }
     }

@@ -13,6 +13,7 @@
 #include "core/projections/headsup/HeadsUpScreenAction.hpp"
 #include "core/projections/headsup/HeadsUpScreenEffect.hpp"
 #include "core/projections/headsup/HeadsUpScreenInputs.hpp"
+#include "core/support/identity/ProjectID.hpp"
 #include "core/projections/headsup/HeadsUpScreenState.hpp"
 #include "core/support/time/Instant.hpp"
 
@@ -93,6 +94,9 @@ private:
     QWidget* decidedEmpty_ = nullptr;
     std::vector<QWidget*> decidedRows_;
     std::optional<std::pair<std::vector<RecentlyDecidedItem>, Instant>> shownDecided_;
+    // The project the reason was typed in: the list may have left it by the time it is
+    // handed back.
+    ProjectID reasonProjectID_;
 };
 
 }  // namespace dovede::app

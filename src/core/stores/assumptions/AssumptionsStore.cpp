@@ -1,7 +1,10 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/workspace/WorkspaceViewer.hpp"
@@ -15,6 +18,7 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/sharedboard/SharedBoardStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
+#include "core/sync/StrandedSharedWrites.hpp"
 #include "core/stores/selection/KeptInspectorDraftsKeeper.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -217,11 +221,22 @@ std::vector<SharedEditHandBack> AssumptionsStore::returnedTexts() const {
     return returned;
 }
 
-void AssumptionsStore::handBackUnsentText(const AssumptionID& assumptionID, std::string text) {
-    if (text::isBlank(text) || !port_.isActiveProjectShared()) return;
+void AssumptionsStore::handBackUnsentText(const ProjectID& projectID, const AssumptionID& assumptionID,
+                                          std::string text) {
+    if (text::isBlank(text)) return;
+    const auto binding = port_.sharedProjectBinding(projectID);
+    if (!binding) return;
+    std::string message(unsentSentence);
+    if (projectID != port_.activeProjectID()) {
+        const bool deleted = std::ranges::any_of(port_.sharedWorkspaces(), [&](const SharedWorkspace& workspace) {
+            return workspace.id == binding->workspaceID && workspace.deletedAt;
+        });
+        if (!deleted) return;
+        message = std::string(StrandedSharedWrites::deletedSentence);
+    }
     SharedEditHandBack handBack;
-    handBack.message = std::string(unsentSentence);
-    handBack.projectID = port_.activeProjectID();
+    handBack.message = std::move(message);
+    handBack.projectID = projectID;
     // Written as the comment it would have been, so that it goes back to the assumption's
     // editor like any typed write the server did not take.
     handBack.command = WorkspaceCommand(

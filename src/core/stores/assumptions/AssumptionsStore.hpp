@@ -89,7 +89,10 @@ public:
     std::vector<SharedEditHandBack> returnedTexts() const;
     // Text typed for the assumption that was never sent (its row left Varid Ez first): handed
     // back with the others, to go back into its editor or be copied.
-    void handBackUnsentText(const AssumptionID& assumptionID, std::string text);
+    // `projectID` is the project it was typed in: when it is no longer open (deleted), the
+    // text waits in Settings with the reason; a project the person left for another herself
+    // takes its text along as before.
+    void handBackUnsentText(const ProjectID& projectID, const AssumptionID& assumptionID, std::string text);
     static constexpr std::string_view unsentSentence =
         "This no longer waits on you, so what you typed for it was not sent.";
     void dismissReturnedText(std::int64_t handBackID);
