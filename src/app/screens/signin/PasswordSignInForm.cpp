@@ -52,6 +52,9 @@ PasswordSignInForm::PasswordSignInForm(AuthSessionStore& authStore, Scheduler& s
     connect(submit_, &QPushButton::clicked, this, &PasswordSignInForm::submit);
     connect(modeSwitch_, &QPushButton::clicked, this, [this] {
         mode_ = PasswordSignInPresentation::otherMode(mode_);
+        // What the other card was told (an address already taken, a wrong password) is no
+        // answer to this one.
+        if (!authStore_.isWorking()) authStore_.clearLastError();
         refresh();
         // The click leaves the keyboard on the link; what is typed next belongs in the form,
         // in the first field still empty.

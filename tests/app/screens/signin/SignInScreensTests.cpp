@@ -291,6 +291,34 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->passwordField()));
     }
 
+    // A refusal said on one card is no answer on the other: switching either way clears it.
+    void modeSwitchClearsTheOtherCardsError() {
+        Harness harness(false);
+        harness.server->onSignup = [](const std::string&) -> std::expected<AuthSession, AuthError> {
+            return std::unexpected(AuthError::transport("An account with this e-mail address already exists."));
+        };
+        harness.server->onLogin = [](const std::string&) -> std::expected<AuthSession, AuthError> {
+            return std::unexpected(AuthError::transport("Wrong password."));
+        };
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        auto* error = form->findChild<QLabel*>("signInError");
+        QVERIFY(error != nullptr);
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        for (const AuthMode failing : {AuthMode::signup, AuthMode::login}) {
+            if (form->mode() != failing) QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+            harness.queue.runUntilIdle();
+            QVERIFY(harness.authStore->lastError().has_value());
+            QVERIFY(!error->isHidden());
+            QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+            QVERIFY(form->mode() != failing);
+            QVERIFY2(error->isHidden(), qPrintable(error->text()));
+            QVERIFY(!harness.authStore->lastError().has_value());
+        }
+    }
+
     // Tab from the password reaches the ringed button, then the switch: each shows the ring.
     void tabFromThePasswordReachesTheButtonThenTheSwitch() {
         Harness harness(false);
