@@ -13,6 +13,7 @@
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/text/MenuChoiceLabel.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/timeaway/AwayDayField.hpp"
@@ -125,19 +126,20 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     for (const auto kind : allCases<AvailabilityKind>()) {
         auto* action = reasonChoices_->addAction(toQString(dovede::title(kind)));
         action->setObjectName(toQString(rawValue(kind)));
-        action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, kind] { change([kind](auto& d) { d.choose(kind); }); });
     }
+    // A choice among kinds is marked by the kit's check mark, never by a box to tick.
+    MenuChoiceLabel::dressMenu(reasonChoices_);
     reason_->setMenu(reasonChoices_);
     availability_ = menuFace("away-availability", this);
     availabilityChoices_ = new QMenu(availability_);
     for (const auto mode : allCases<AvailabilityMode>()) {
         auto* action = availabilityChoices_->addAction(toQString(dovede::title(mode)));
         action->setObjectName(toQString(rawValue(mode)));
-        action->setCheckable(true);
         connect(action, &QAction::triggered, this,
                 [this, mode] { change([mode](auto& d) { d.availability = mode; }); });
     }
+    MenuChoiceLabel::dressMenu(availabilityChoices_);
     availability_->setMenu(availabilityChoices_);
     auto* menus = new QHBoxLayout();
     menus->setSpacing(12);
@@ -224,7 +226,8 @@ void AwayDeclarationForm::setState(const AvailabilityDraft& draft, CalendarDay t
 
     reason_->setText(draft.kind ? toQString(dovede::title(*draft.kind)) : toQString(AvailabilityCopy::reasonPlaceholder));
     for (auto* action : reasonChoices_->actions()) {
-        action->setChecked(draft.kind && action->objectName() == toQString(rawValue(*draft.kind)));
+        MenuChoiceLabel::apply(action, action->text(),
+                               draft.kind && action->objectName() == toQString(rawValue(*draft.kind)));
     }
     const bool limitedAllowed = draft.kind && allowsLimited(*draft.kind);
     availability_->setText(toQString(dovede::title(draft.availability)));
@@ -236,7 +239,7 @@ void AwayDeclarationForm::setState(const AvailabilityDraft& draft, CalendarDay t
     }
     fade->setOpacity(limitedAllowed ? 1.0 : 0.55);
     for (auto* action : availabilityChoices_->actions()) {
-        action->setChecked(action->objectName() == toQString(rawValue(draft.availability)));
+        MenuChoiceLabel::apply(action, action->text(), action->objectName() == toQString(rawValue(draft.availability)));
     }
 
     const auto covered = draft.coveredDays();

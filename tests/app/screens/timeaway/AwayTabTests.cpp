@@ -11,6 +11,7 @@
 #include "app/screens/timeaway/AwayDayField.hpp"
 #include "app/screens/timeaway/AwayDeclarationCard.hpp"
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
+#include "app/kit/text/MenuChoiceLabel.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
 #include "app/shell/ScreenStores.hpp"
@@ -370,6 +371,30 @@ private Q_SLOTS:
         QVERIFY(form->visibilityNotice()->isVisible());
         QCoreApplication::processEvents();
         QCOMPARE(form->saveButton()->mapTo(tab.get(), QPoint(0, 0)), before);
+    }
+
+    // The reason and availability menus mark the chosen item with the check mark alone: no
+    // item is a box to tick, and the mark follows the choice.
+    void theChoiceMenusDrawNoCheckBoxes() {
+        TabHarness h;
+        h.loadWith({});
+        auto tab = h.open();
+        auto* form = tab->form();
+        trigger(form->reasonMenu(), "holiday");
+        const auto* availability = form->findChild<QPushButton*>("away-availability");
+        QVERIFY(availability != nullptr);
+        for (const QPushButton* face : {static_cast<const QPushButton*>(form->reasonMenu()), availability}) {
+            QStringList marked;
+            for (const QAction* action : face->menu()->actions()) {
+                QVERIFY2(!action->isCheckable(), qPrintable(action->objectName()));
+                if (app::MenuChoiceLabel::isSelected(action)) marked << action->objectName();
+            }
+            QCOMPARE(marked.size(), 1);
+            if (face == form->reasonMenu()) QCOMPARE(marked.front(), QStringLiteral("holiday"));
+        }
+        trigger(form->reasonMenu(), "conference");
+        QVERIFY(app::MenuChoiceLabel::isSelected(form->reasonMenu()->menu()->findChild<QAction*>("conference")));
+        QVERIFY(!app::MenuChoiceLabel::isSelected(form->reasonMenu()->menu()->findChild<QAction*>("holiday")));
     }
 
     // The menus' choices sit inside their boxes, as the days do, never on the outline.
