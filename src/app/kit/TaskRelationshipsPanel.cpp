@@ -39,10 +39,9 @@ public:
         layout->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto* title = KitLabels::make(shownLabelText(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
+        auto* title =
+            KitLabels::makeWrapped(shownLabelText(row.title), Theme::font(13.5, QFont::DemiBold), Theme::ink(), 2, this);
         title->setObjectName("assumptionTitle");
-        title->setWordWrap(true);
-        title->setMaximumHeight(2 * title->fontMetrics().lineSpacing());
         auto* state = KitLabels::make(QString::fromStdString(row.stateTitle), Theme::font(12.5), Theme::inkMeta(), this);
         state->setObjectName("assumptionState");
         texts->addWidget(title);

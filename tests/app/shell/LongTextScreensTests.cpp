@@ -18,10 +18,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "app/kit/TaskRelationshipsPanel.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/notices/SharedEditHandBackBanner.hpp"
 #include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
@@ -31,6 +34,7 @@
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/screens/projects/PaneTitle.hpp"
 #include "app/screens/projects/ProjectsListRow.hpp"
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
@@ -39,6 +43,7 @@
 #include "app/screens/vizaduze/MeetingsView.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
+#include "core/models/inspector/TaskRelationshipsPresentation.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
@@ -132,6 +137,45 @@ private Q_SLOTS:
         app::HeadsUpBlockerInspector shortPane(app::ScreenStores::headsUp(*store), blockedID, shortBlocker);
         QCOMPARE(shortPane.findChild<QLabel*>("inspectorHeadingTitle")->text(), QStringLiteral("Waiting on the vendor"));
         QVERIFY(shortPane.findChild<app::WholeTextView*>() == nullptr);
+    }
+
+    // A title held to two lines says it goes on: its second line ends in "…", in the task
+    // inspector's assumption rows, the relationships panel's and a Projects pane's heading.
+    void aTitleCutAtTwoLinesEndsInAnEllipsis() {
+        const QString words = QStringLiteral("Confirm the venue holds two hundred people before the printer sends the "
+                                             "final run of cards and the badges for every guest");
+        ExistingAssumptionRowContent content;
+        content.assumptionID = AssumptionID("assumption.cut");
+        content.title = words.toStdString();
+        content.subtitle = "Open";
+        TaskRelationshipsPresentation presentation;
+        presentation.assumptions = {{AssumptionID("assumption.cut"), words.toStdString(), "Open"}};
+        const std::vector<std::pair<const char*, std::function<QWidget*()>>> cases{
+            {"existingAssumptionTitle", [&] { return new app::ExistingAssumptionRow(content); }},
+            {"assumptionTitle",
+             [&] {
+                 auto* panel = new app::TaskRelationshipsPanel();
+                 panel->setPresentation(presentation);
+                 return panel;
+             }},
+            {"paneTitle", [&] {
+                 auto* title = new app::PaneTitle(words.toStdString(), "Owner", nullptr);
+                 title->titleLabel()->setObjectName("paneTitle");
+                 return title;
+             }}};
+        for (const auto& [name, make] : cases) {
+            std::unique_ptr<QWidget> host(make());
+            host->resize(260, 400);
+            host->show();
+            QCoreApplication::processEvents();
+            auto* label = dynamic_cast<app::WrappingLabel*>(host->findChild<QLabel*>(name));
+            QVERIFY2(label != nullptr, name);
+            const QStringList lines = label->visibleLines();
+            QVERIFY2(label->isElided(), name);
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.back().endsWith(QChar(0x2026)), qPrintable(lines.back()));
+            QVERIFY2(label->height() >= 2 * label->fontMetrics().lineSpacing(), name);
+        }
     }
 
     void aLongAssumptionTitleShowsItsStartInTheTaskInspectorAndTheWholeWhereItOpens() {

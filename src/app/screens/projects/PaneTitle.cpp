@@ -1,6 +1,5 @@
 #include "app/screens/projects/PaneTitle.hpp"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,10 +13,8 @@ PaneTitle::PaneTitle(const std::string& title, const std::string& subtitle, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    title_ = KitLabels::make(breakableLongWords(toQString(title)), Theme::font(19, QFont::DemiBold), Theme::ink(), this);
-    title_->setWordWrap(true);
-    // At most two lines: the label's height is capped there and the rest is clipped.
-    title_->setMaximumHeight(QFontMetrics(title_->font()).lineSpacing() * 2);
+    // At most two lines, the second ending in "…" when the name goes on.
+    title_ = KitLabels::makeWrapped(toQString(title), Theme::font(19, QFont::DemiBold), Theme::ink(), 2, this);
     subtitle_ = KitLabels::make(toQString(subtitle), Theme::font(13), Theme::inkSoft(), this);
     subtitle_->setWordWrap(true);
     column->addWidget(title_);

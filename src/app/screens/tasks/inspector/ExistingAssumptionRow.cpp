@@ -37,10 +37,9 @@ ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent&
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    title_ = KitLabels::make(QString(), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
+    // At most two lines, the second ending in "…" when the title goes on.
+    title_ = KitLabels::makeWrapped(QString(), Theme::font(13.5, QFont::DemiBold), Theme::ink(), 2, this);
     title_->setObjectName("existingAssumptionTitle");
-    title_->setWordWrap(true);
-    title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
     subtitle_ = KitLabels::make(QString(), Theme::font(12.5), Theme::inkMeta(), this);
     subtitle_->setObjectName("existingAssumptionSubtitle");
     lines->addWidget(title_);
