@@ -5,6 +5,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 
 namespace dovede::app::InspectorButtons {
 
@@ -19,7 +20,7 @@ QString focusRing() { return hex(focusRingColor()); }
 
 }  // namespace
 
-QColor focusRingColor() { return Theme::color(DovedeColor::accent, 0.55); }
+QColor focusRingColor() { return Theme::focusRing(); }
 
 void dressPlain(QPushButton* button) {
     button->setCursor(Qt::PointingHandCursor);
@@ -33,7 +34,9 @@ void dressPlain(QPushButton* button) {
 
 void dressProminent(QPushButton* button) {
     button->setCursor(Qt::PointingHandCursor);
-    // On the accent fill the ring is drawn light, inside the fill's edge.
+    // A light line at the fill's edge all but vanishes into the light surface around it:
+    // the kit's ring stands outside the fill, and the light line marks the fill within it.
+    SheetFocusRing::whileFocused(button);
     button->setStyleSheet(QString("QPushButton { color: white; background: %1; border: 2px solid transparent;"
                                   " border-radius: 7px; padding: 2px 10px; }"
                                   " QPushButton:focus { border-color: rgba(255, 255, 255, 220); }"

@@ -174,7 +174,7 @@ void paintField(QPainter& painter, const QRectF& rect) {
 void paintFocusRing(QPainter& painter, const QRectF& rect, double radius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.55), 2));
+    painter.setPen(QPen(Theme::focusRing(), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0), std::max(radius - 1, 0.0));
     painter.restore();

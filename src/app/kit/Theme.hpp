@@ -32,6 +32,11 @@ inline QColor card() { return color(DovedeColor::card); }
 inline QColor cardHover() { return color(DovedeColor::cardHover); }
 inline QColor inset() { return color(DovedeColor::inset); }
 inline QColor quiet() { return color(DovedeColor::quiet); }
+// The ring of the control that holds the keys, whole in its colour so it stands out at
+// least 3:1 from what it is drawn over: the accent on the light surfaces, the inset's light
+// on the tour's dark cards.
+inline QColor focusRing() { return color(DovedeColor::accent); }
+inline QColor focusRingOnDark() { return color(DovedeColor::inset); }
 
 QColor foreground(SignalTone tone);
 QColor wash(SignalTone tone);

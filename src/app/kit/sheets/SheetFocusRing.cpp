@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -18,6 +20,37 @@ bool isViewport(const QWidget* widget) {
                                                           : nullptr;
     return area != nullptr && area->viewport() == widget;
 }
+
+// Shows a ring over its control while the control holds the keys. The ring lives in a
+// widget above the control (so nothing beside it cuts it) and goes with the control.
+class RingWhileFocused final : public QObject {
+public:
+    explicit RingWhileFocused(QWidget* control) : QObject(control), control_(control) {
+        control->installEventFilter(this);
+    }
+    ~RingWhileFocused() override { delete ring_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control_) {
+            switch (event->type()) {
+                case QEvent::FocusIn:
+                    if (!ring_) ring_ = new SheetFocusRing();
+                    ring_->follow(control_, control_->window());
+                    break;
+                case QEvent::FocusOut:
+                    if (ring_) ring_->follow(nullptr);
+                    break;
+                default: break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* control_;
+    QPointer<SheetFocusRing> ring_;
+};
 
 }  // namespace
 
@@ -100,6 +133,14 @@ bool SheetFocusRing::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SheetFocusRing::whileFocused(QWidget* control) {
+    // Dressed again (a restyle), it keeps the one ring it has.
+    static const char* const ringed = "dovedeRingWhileFocused";
+    if (control->property(ringed).toBool()) return;
+    control->setProperty(ringed, true);
+    new RingWhileFocused(control);
 }
 
 void SheetFocusRing::paintEvent(QPaintEvent*) {

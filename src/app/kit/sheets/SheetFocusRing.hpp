@@ -30,6 +30,10 @@ public:
     // The widget the ring over `control` is laid out in, within `root`.
     static QWidget* frameFor(QWidget* control, QWidget* root);
 
+    // Rings `control` whenever it holds the keys, outside a sheet too: for a control filled
+    // with a colour a ring drawn on its own edge cannot stand out from, inside and out.
+    static void whileFocused(QWidget* control);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -121,6 +122,8 @@ ImportSourceSelectionView::ImportSourceSelectionView(QWidget* parent) : QWidget(
                                              "QPushButton:checked { color: white; background: %3; }"
                                              "QPushButton:checked:focus { border-color: white; }")
                                   .arg(css(DovedeColor::ink), css(DovedeColor::field), css(DovedeColor::accent)));
+        // Checked, the button is filled with the accent: the kit's ring stands outside it.
+        SheetFocusRing::whileFocused(button);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, preset] { setPreset(preset); });
         segmentRow->addWidget(button);

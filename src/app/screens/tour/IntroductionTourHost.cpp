@@ -8,6 +8,7 @@
 
 #include "app/kit/CoachTargetRegistry.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/screens/tour/IntroductionProjectNameSheet.hpp"
 #include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
 #include "core/models/introduction/IntroductionCoachStyle.hpp"
@@ -34,7 +35,10 @@ void dressShowGuide(QPushButton* button) {
                                          "QPushButton:focus { border: 2px solid %4; padding: 5px 12px; }")
                               .arg(Theme::ink().name(QColor::HexArgb), Theme::inset().name(QColor::HexArgb),
                                    Theme::color(DovedeColor::ink, 0.85).name(QColor::HexArgb),
-                                   Theme::color(DovedeColor::accent, 0.8).name(QColor::HexArgb)));
+                                   Theme::focusRingOnDark().name(QColor::HexArgb)));
+    // The light line marks the ink fill within; the kit's ring outside stands out from the
+    // light header around it.
+    SheetFocusRing::whileFocused(button);
 }
 
 }  // namespace

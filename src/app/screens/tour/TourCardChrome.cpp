@@ -80,14 +80,16 @@ QPushButton* primaryButton(const QString& title, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setMinimumHeight(32);
-    // Lighter under the pointer, darker while pressed, ringed while it has the keyboard.
+    // Lighter under the pointer, darker while pressed, ringed while it has the keyboard: in
+    // the accent, inside the light fill, where it stands out (the dark card around would
+    // swallow it).
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 9px;"
                                          " padding: 6px 12px; }"
                                          "QPushButton:hover { background: %3; }"
                                          "QPushButton:pressed { background: %4; }"
                                          "QPushButton:focus { border: 2px solid %5; padding: 4px 10px; }")
                               .arg(rgba(Theme::inset()), rgba(Theme::ink()), rgba(Theme::inset().lighter(106)),
-                                   rgba(Theme::inset().darker(112)), rgba(Theme::color(DovedeColor::accent, 0.8))));
+                                   rgba(Theme::inset().darker(112)), rgba(Theme::focusRing())));
     return button;
 }
 
@@ -98,6 +100,7 @@ QPushButton* plainButton(const QString& title, double points, double opacity, QW
     button->setFlat(true);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
+    // No fill of its own: its ring is drawn light, as its text is, on the dark card.
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
                                          " border-radius: 7px; padding: 5px 6px; }"
                                          "QPushButton:hover { color: %2; background: %3; }"
@@ -106,7 +109,7 @@ QPushButton* plainButton(const QString& title, double points, double opacity, QW
                               .arg(rgba(Theme::color(DovedeColor::inset, opacity)),
                                    rgba(Theme::color(DovedeColor::inset, std::min(1.0, opacity + 0.2))),
                                    rgba(Theme::color(DovedeColor::inset, 0.08)), rgba(Theme::color(DovedeColor::inset, 0.14)),
-                                   rgba(Theme::color(DovedeColor::accent, 0.8))));
+                                   rgba(Theme::focusRingOnDark())));
     return button;
 }
 
@@ -122,7 +125,7 @@ QToolButton* closeButton(QWidget* parent) {
                                          "QToolButton:hover { background: rgba(255,255,255,46); }"
                                          "QToolButton:pressed { background: rgba(255,255,255,66); }"
                                          "QToolButton:focus { border: 2px solid %1; }")
-                              .arg(rgba(Theme::color(DovedeColor::accent, 0.8))));
+                              .arg(rgba(Theme::focusRingOnDark())));
     return button;
 }
 
