@@ -52,6 +52,7 @@
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/SignedInAccount.hpp"
@@ -204,6 +205,12 @@ void MainWindow::fitFrameOnScreen() {
 
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Show && !askedForFocus_) {
+        askedForFocus_ = true;
+        // Asked before the window is mapped, the platform asks again once it is: a window
+        // manager is asked to activate it, and without one the window takes the focus itself.
+        activateWindow();
+    }
     switch (event->type()) {
         // The window manager frames the window after it is shown; its first moves and its
         // activation come after that.
@@ -426,7 +433,17 @@ void MainWindow::placeProjectSwitcher() {
                                              [this] {
                                                  showingProjectSwitcher_ = false;
                                                  refresh();
-                                             }};
+                                             },
+                                             {}};
+        // A shared project needs an account: signed in, the form offers the sheet the
+        // Projects pane opens, holding the name typed so far.
+        if (signedIn()) {
+            actions.createShared = [this](const std::string& name) {
+                showingProjectSwitcher_ = false;
+                refresh();
+                services_.store.selection().presentSheet(PresentedSheet{PresentedSheet::CreateProject{name}});
+            };
+        }
         switcher_ = new ProjectSwitcherView(ScreenStores::projectSwitcher(services_.store, services_.reduceMotion),
                                             std::move(actions), content_, std::exchange(keptSwitcherForm_, std::nullopt));
         switcher_->show();

@@ -170,6 +170,9 @@ private:
     // known yet.
     bool fitsFrame_ = false;
     QSize placedSize_;
+    // The first showing asks for the input focus: without a window manager nothing else
+    // gives it, and no caret, ring or shortcut would answer until a click.
+    bool askedForFocus_ = false;
     QPointer<ProjectSwitcherView> switcher_;
     // The new-project form of a switcher a menu command closed, for the next switcher.
     std::optional<NewProjectFormDraft> keptSwitcherForm_;

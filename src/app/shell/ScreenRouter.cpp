@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <variant>
 
 #include "app/screens/agents/AgentTaskBoardView.hpp"
 #include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
-#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
@@ -266,9 +268,10 @@ QDialog* makeProjectLifecycleSheet(const PresentedSheet& sheet, const ScreenEnvi
     return dialog;
 }
 
-QDialog* makeCreateProjectSheet(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {
+QDialog* makeCreateProjectSheet(const PresentedSheet& sheet, const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
-    auto* dialog = new CreateProjectSheet(ScreenStores::projects(store), parent);
+    const auto* ask = std::get_if<PresentedSheet::CreateProject>(&sheet.content);
+    auto* dialog = new CreateProjectSheet(ScreenStores::projects(store), parent, ask != nullptr ? ask->name : std::string());
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [&store] { store.selection().dismissSheet(SheetKind::createProject); });
     return dialog;

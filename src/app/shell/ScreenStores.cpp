@@ -158,7 +158,7 @@ TaskBoardStores taskBoard(WorkspaceStore& store) {
 
 TaskInspectorStores taskInspector(WorkspaceStore& store) {
     return {TaskInspectorWorkspaceStore::storesOf(store), store.projects(), store.attachments(), store.sync(),
-            lastError(store), store.introduction()};
+            lastError(store), store.introduction(), store.tasks()};
 }
 
 AgentBoardStores agentBoard(WorkspaceStore& store) {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
-#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"

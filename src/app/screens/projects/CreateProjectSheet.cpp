@@ -95,7 +95,7 @@ QLabel* wrapping(const QString& text, double size, const QColor& colour, QWidget
 
 }  // namespace
 
-CreateProjectSheet::CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent)
+CreateProjectSheet::CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent, const std::string& name)
     : KitSheet(parent), stores_(stores) {
     setObjectName("createProjectSheet");
     setFixedWidth(520);
@@ -110,6 +110,7 @@ CreateProjectSheet::CreateProjectSheet(const ProjectsPaneStores& stores, QWidget
     addAgentsChoice(column);
     addMessagesAndButtons(column);
     addDemoProject(column);
+    name_->setText(toQString(name));
 
     subscription_ = stores_.notifications.subscribe(ProjectsPaneStores::createSheetFields(),
                                                     [this](const WorkspaceStoreFieldSet&) { refresh(); });

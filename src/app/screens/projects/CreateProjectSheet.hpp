@@ -31,7 +31,9 @@ class CreateProjectSheet : public KitSheet {
     Q_OBJECT
 
 public:
-    explicit CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent = nullptr);
+    // The name field opens holding `name`.
+    explicit CreateProjectSheet(const ProjectsPaneStores& stores, QWidget* parent = nullptr,
+                                const std::string& name = {});
 
     // The create button and Return in the name field.
     void create();

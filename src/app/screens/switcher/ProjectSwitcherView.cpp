@@ -22,10 +22,12 @@
 #include <unordered_set>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/keys/ReturnPress.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
@@ -317,6 +319,25 @@ void ProjectSwitcherView::buildPanel() {
     notePalette.setColor(QPalette::WindowText, Theme::inkMeta());
     demoNote_->setPalette(notePalette);
     formColumn->addWidget(demoNote_);
+    // A shared project asks more (task setup, owner, agents): the Projects pane's sheet
+    // asks it, taking the name typed here.
+    sharedRow_ = new QWidget(form_);
+    auto* sharedLine = new QHBoxLayout(sharedRow_);
+    sharedLine->setContentsMargins(0, 0, 0, 0);
+    sharedLine->setSpacing(10);
+    sharedButton_ = new QPushButton(qs(Switcher::sharedProjectTitle), sharedRow_);
+    sharedButton_->setObjectName("projectSwitcherShared");
+    InspectorButtons::dressAccentLink(sharedButton_, "person.2.fill");
+    connect(sharedButton_, &QPushButton::clicked, this, [this] {
+        if (leaving_ || !creating_ || !actions_.createShared) return;
+        actions_.createShared(nameField_->text().toStdString());
+    });
+    sharedLine->addWidget(sharedButton_);
+    auto* sharedNote = KitLabels::make(qs(Switcher::sharedProjectNote), Theme::font(12), Theme::inkMeta(), sharedRow_);
+    sharedNote->setObjectName("projectSwitcherSharedNote");
+    sharedLine->addWidget(sharedNote, 1);
+    sharedRow_->setVisible(static_cast<bool>(actions_.createShared));
+    formColumn->addWidget(sharedRow_);
     form_->setVisible(false);
     // Return on Create or Cancel presses it, as Space does.
     ReturnPress::pressOnReturn(form_);
@@ -456,10 +477,12 @@ void ProjectSwitcherView::keepKeyboard(QWidget* now) {
 }
 
 QList<QWidget*> ProjectSwitcherView::formStops() const {
-    // In the order they stand in the form: the name, Create, Cancel, the demo tick.
+    // In the order they stand in the form: the name, Create, Cancel, the demo tick, the
+    // shared project.
     QList<QWidget*> stops;
     for (QWidget* widget : {static_cast<QWidget*>(nameField_), static_cast<QWidget*>(createButton_),
-                            static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(demoToggle_)}) {
+                            static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(demoToggle_),
+                            static_cast<QWidget*>(sharedButton_)}) {
         if (widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
             stops.append(widget);
         }

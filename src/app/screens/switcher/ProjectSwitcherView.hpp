@@ -50,6 +50,9 @@ public:
     struct Actions {
         std::function<void(const ProjectID&)> choose;
         std::function<void()> dismiss;
+        // Asks for a shared project named as typed (the name may be empty); without it the
+        // form offers none.
+        std::function<void(const std::string& name)> createShared;
     };
 
     ProjectSwitcherView(const ProjectSwitcherStores& stores, Actions actions, QWidget* parent,
@@ -70,6 +73,7 @@ public:
     ProjectSwitcherCardView* card(const ProjectID& projectID) const;
     std::vector<ProjectSwitcherCardView*> cards() const;
     NewProjectTileView* newProjectTile() const { return tile_; }
+    QPushButton* sharedProjectButton() const { return sharedButton_; }
     QWidget* panel() const { return panel_; }
     double presence() const { return presence_.value(); }
 
@@ -126,6 +130,8 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QCheckBox* demoToggle_ = nullptr;
     QLabel* demoNote_ = nullptr;
+    QWidget* sharedRow_ = nullptr;
+    QPushButton* sharedButton_ = nullptr;
     std::unordered_map<ProjectID, ProjectSwitcherCardView*> cardsByID_;
     std::vector<ProjectSwitcherCardView*> order_;
 

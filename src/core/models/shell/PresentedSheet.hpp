@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <variant>
 
 #include "core/models/connections/AgentConnectRequest.hpp"
@@ -47,8 +48,11 @@ struct PresentedSheet {
 
         friend bool operator==(const ProjectLifecycle&, const ProjectLifecycle&) = default;
     };
-    // The sheet that starts a new shared project.
+    // The sheet that starts a new shared project, its name field holding `name` (what was
+    // typed where the shared project was asked for; empty from the Projects pane).
     struct CreateProject {
+        std::string name;
+
         friend bool operator==(const CreateProject&, const CreateProject&) = default;
     };
 

@@ -33,6 +33,10 @@ inline constexpr std::string_view namePlaceholder = "Project name";
 inline constexpr std::string_view cancelTitle = "Cancel";
 inline constexpr std::string_view demoToggleTitle = "Start with demo project";
 inline constexpr std::string_view demoDetail = "Demo project";
+// The form's way to a shared project instead: the Projects pane's sheet, holding the name.
+inline constexpr std::string_view sharedProjectTitle = "New Shared Project\u2026";
+inline constexpr std::string_view sharedProjectNote =
+    "Shared projects live on the workspace server, for working with other people.";
 // The noun of this machine in "On this …".
 inline constexpr std::string_view deviceNoun = "computer";
 

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "app/platform/QtAttachmentContentTypes.hpp"
-#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpActionButton.hpp"
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"

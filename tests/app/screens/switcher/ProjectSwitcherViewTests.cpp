@@ -13,11 +13,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
 #include "app/screens/switcher/ProjectSwitcherCardView.hpp"
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
 #include "core/projections/shell/MenuModel.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -519,6 +521,37 @@ private Q_SLOTS:
         QVERIFY(!harness.window->showingProjectSwitcher());
         QCOMPARE(QString::fromStdString(harness.store->projects().activeProject()->name), QString("Launch"));
         QCOMPARE(harness.store->projects().list().size(), std::size_t(6));
+    }
+
+    // By keyboard alone the form offers a shared project as the Projects pane does: Tab
+    // reaches "New Shared Project…", and Space on it closes the switcher and opens the
+    // create-project sheet holding the name typed, with the caret in it.
+    void theFormOffersASharedProjectByKeyboard() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        for (int press = 0; press < 8 && !switcher->newProjectTileHasKeyboard(); ++press) harness.key(switcher, Qt::Key_Tab);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(switcher->isCreatingProject());
+        QTest::keyClicks(QApplication::focusWidget(), "Field crew");
+        auto* shared = switcher->findChild<QPushButton*>("projectSwitcherShared");
+        QVERIFY(shared != nullptr);
+        for (int press = 0; press < 6 && QApplication::focusWidget() != shared; ++press) harness.key(switcher, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shared));
+        QVERIFY(shared->isVisible());
+        harness.key(switcher, Qt::Key_Space);
+        harness.scheduler.advance(presentation, harness.queue);
+        harness.settle();
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(5));
+        const auto& sheets = harness.store->selection().presentedSheets();
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets.front(), PresentedSheet{PresentedSheet::CreateProject{"Field crew"}});
+        auto* sheet = harness.window->findChild<app::CreateProjectSheet*>();
+        QVERIFY(sheet != nullptr && sheet->isVisible());
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("Field crew"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->nameField()));
     }
 
     // The form's buttons take Return as Space, with the keyboard Tabbed to them: Create

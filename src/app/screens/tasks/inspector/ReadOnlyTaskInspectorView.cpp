@@ -4,18 +4,21 @@
 #include <QPushButton>
 #include <QEvent>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cstddef>
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/ShownLabelText.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
+#include "core/projections/attachments/InspectorAttachmentsPresentation.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/support/text/ShownText.hpp"
 
@@ -79,6 +82,25 @@ ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(
     blocked_ = textField(Theme::font(12.5), Theme::inkSoft(), {"readOnlyBlocked", "readOnlyWholeBlocked", "reason"},
                          ShownText::rowLength, texts);
     column->addLayout(texts);
+
+    // The files, read-only: each opens in another application.
+    files_ = new QWidget(body_);
+    files_->setObjectName("readOnlyFiles");
+    auto* filesColumn = new QVBoxLayout(files_);
+    filesColumn->setContentsMargins(0, 0, 0, 0);
+    filesColumn->setSpacing(6);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    auto* clip = new QLabel(files_);
+    clip->setPixmap(Symbols::tinted("paperclip", 12, Theme::accent(), devicePixelRatioF()));
+    heading->addWidget(clip);
+    filesHeading_ = KitLabels::make(toQString(InspectorAttachmentsPresentation::sectionTitle),
+                                    Theme::font(12.5, QFont::DemiBold), Theme::inkMeta(), files_);
+    filesHeading_->setObjectName("readOnlyFilesHeading");
+    heading->addWidget(filesHeading_, 1);
+    filesColumn->addLayout(heading);
+    files_->hide();
+    column->addWidget(files_);
 
     note_ = wrappingLabel(Theme::font(12.5), Theme::inkMeta(), "readOnlyNote", body_);
     column->addWidget(note_);
@@ -150,6 +172,17 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
     summary_.label->setTextInteractionFlags(selectable);
     note_->setText(QString::fromStdString(content.note));
     remove_->setVisible(content.isContextOnly);
+}
+
+void ReadOnlyTaskInspectorView::setFiles(const std::vector<TaskAttachment>& files, const FileStores& stores) {
+    files_->setVisible(!files.empty());
+    if (files == shownFiles_) return;
+    shownFiles_ = files;
+    for (auto* row : files_->findChildren<AttachmentRow*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    auto* column = static_cast<QVBoxLayout*>(files_->layout());
+    for (const auto& file : files) {
+        column->addWidget(new AttachmentRow(stores.attachments, stores.lastError, stores.tasks, file, files_));
+    }
 }
 
 // The body moves between the inset and the view with the face: its own width is the room.

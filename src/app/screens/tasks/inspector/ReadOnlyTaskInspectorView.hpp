@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "app/kit/text/WholeTextReveal.hpp"
+#include "app/platform/StoreLastError.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 #include "core/models/inspector/ReadOnlyTaskInspectorContent.hpp"
 #include "core/support/text/SharedText.hpp"
 
@@ -15,12 +18,17 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
+namespace dovede {
+class AttachmentsStore;
+class TaskScope;
+}  // namespace dovede
+
 namespace dovede::app {
 
 class ShellInset;
 
 // The inspector's face for a selected task the viewer may not change: the ownership chip,
-// the task's title, summary and blocker, and who may change it. A context-only task shows
+// the task's title, summary, blocker and files, and who may change it. A context-only task shows
 // the same parts on an inset with "Remove from my board". It keeps nothing: it shows the
 // caller's value and reports the button. A teammate's text can be a page long: each label
 // shows its start, and "Show whole …" under it lays the whole out when pressed.
@@ -31,6 +39,18 @@ public:
 
     void setContent(const ReadOnlyTaskInspectorContent& content);
     const std::optional<ReadOnlyTaskInspectorContent>& content() const { return content_; }
+
+    // Where a file's row opens it: the attachments, where a refusal is said, and the
+    // store's own tasks, where a team file is downloaded first.
+    struct FileStores {
+        AttachmentsStore& attachments;
+        StoreLastError lastError;
+        TaskScope& tasks;
+    };
+    // The task's files under its texts, each a row that opens it; none hides the list. The
+    // rows are made again only when the files change.
+    void setFiles(const std::vector<TaskAttachment>& files, const FileStores& stores);
+    QWidget* filesList() const { return files_; }
 
     QToolButton* chip() const { return chip_; }
     QLabel* titleLabel() const { return title_.label; }
@@ -84,6 +104,9 @@ private:
     TextField title_;
     TextField summary_;
     TextField blocked_;
+    QWidget* files_;
+    QLabel* filesHeading_;
+    std::vector<TaskAttachment> shownFiles_;
     QLabel* note_;
     QPushButton* remove_;
 };

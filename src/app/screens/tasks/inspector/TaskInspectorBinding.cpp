@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QEvent>
 
+#include <vector>
+
 
 #include "app/platform/AttachmentImageCache.hpp"
 #include "app/platform/AttachmentOpener.hpp"
@@ -422,6 +424,12 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
                 responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
                 inspectorStore_.shownBlocker(item->id)));
         }
+        // A teammate's files are read as her texts are: listed, each opening in another
+        // application.
+        const auto& byItem = stores_.inspector.access.context().snapshot.attachmentsByWorkItem;
+        const auto files = byItem.find(item->id);
+        content->readOnlyView()->setFiles(files == byItem.end() ? std::vector<TaskAttachment>() : files->second,
+                                      {stores_.attachments, stores_.lastError, stores_.tasks});
         return;
     }
     case TaskInspectorMode::create:

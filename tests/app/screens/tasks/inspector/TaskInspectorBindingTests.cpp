@@ -16,6 +16,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/Symbols.hpp"
@@ -36,6 +37,8 @@
 #include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/screens/tasks/inspector/PersonChip.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 #include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
@@ -139,13 +142,18 @@ struct CollectiveInspector {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TaskInspectorBinding* binding;
 
-    CollectiveInspector()
+    // `theirFiles` are attached to the teammate's task.
+    explicit CollectiveInspector(std::vector<TaskAttachment> theirFiles = {})
         : shared(harness,
-                 testing::SnapshotBuilder{}
-                     .with(testing::item("work.open"))
-                     .with(testing::item("work.mine"))
-                     .with(testing::item("work.theirs"))
-                     .build(),
+                 [&theirFiles] {
+                     WorkspaceSnapshot snapshot = testing::SnapshotBuilder{}
+                                                      .with(testing::item("work.open"))
+                                                      .with(testing::item("work.mine"))
+                                                      .with(testing::item("work.theirs"))
+                                                      .build();
+                     if (!theirFiles.empty()) snapshot.attachmentsByWorkItem[WorkItemID("work.theirs")] = theirFiles;
+                     return snapshot;
+                 }(),
                  ProjectBoardMode::collective),
           binding(new TaskInspectorBinding({ScreenStores::taskInspector(*shared.store), harness.queue, harness.scheduler,
                                             std::make_shared<ScriptedFileChooser>(),
@@ -599,6 +607,43 @@ private Q_SLOTS:
             QCOMPARE(chip->accessibleName(), QString::fromStdString(whole));
         }
     }
+    // A teammate's task, read-only, lists its files under its texts, each a row that opens
+    // it; a task without files shows no list.
+    void aTeammatesTaskListsItsFiles() {
+        std::vector<TaskAttachment> files;
+        for (const char* name : {"quote.pdf", "proof.png"}) {
+            TaskAttachment file;
+            file.id = AttachmentID(std::string("attachment.") + name);
+            file.workItemID = WorkItemID("work.theirs");
+            file.blobID = AttachmentBlobID(std::string("blob.") + name);
+            file.filename = name;
+            file.byteSize = 2048;
+            files.push_back(file);
+        }
+        CollectiveInspector inspector(files);
+        inspector.shared.store->selection().selectItem(WorkItemID("work.theirs"));
+        inspector.settle();
+        ReadOnlyTaskInspectorView* view = inspector.binding->column()->content()->readOnlyView();
+        QVERIFY(view->isVisible());
+        QWidget* list = view->findChild<QWidget*>("readOnlyFiles");
+        QVERIFY(list != nullptr && list->isVisible());
+        QStringList names;
+        for (auto* row : list->findChildren<AttachmentRow*>()) {
+            QVERIFY(row->isVisible());
+            QVERIFY(row->openButton() != nullptr);
+            for (auto* label : row->findChildren<QLabel*>()) {
+                if (label->text().endsWith(QStringLiteral(".pdf")) || label->text().endsWith(QStringLiteral(".png"))) {
+                    names << label->text();
+                }
+            }
+        }
+        QCOMPARE(names, (QStringList{"quote.pdf", "proof.png"}));
+
+        inspector.shared.store->selection().selectItem(WorkItemID("work.open"));
+        inspector.settle();
+        if (view->isVisible()) QVERIFY(list->isHidden());
+    }
+
     void theColumnsTakeAndReleaseGoOutAsClaimAndRelease() {
         CollectiveInspector inspector;
         inspector.press("work.open", "Take task");

@@ -1,4 +1,4 @@
-#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/DesktopOpener.hpp"
-#include "app/screens/headsup/AttachmentRow.hpp"
+#include "app/kit/attachments/AttachmentRow.hpp"
 #include "app/support/StandInDesktopOpener.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/stores/WorkspaceServices.hpp"
