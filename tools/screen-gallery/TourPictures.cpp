@@ -99,6 +99,20 @@ bool saveTour(const QDir& folder) {
     screen.rest();
     written = takePicture(folder, "tour-step-board", screen.window()) && written;
 
+    // The task moved to Done: the question whether that clears the request's blocker
+    // stands over the board, the Done lane's "Drop to delete" whole beside it.
+    for (const auto& [id, item] : screen.store().snapshot().workItems) {
+        if (item.title == "Approve final business card details") {
+            screen.store().editing().moveItem(id, WorkLane::done);
+            break;
+        }
+    }
+    screen.rest();
+    screen.rest();
+    written = takePicture(folder, "tour-step-done", screen.window()) && written;
+    clickShown("unblockingNotYetButton");
+    screen.rest();
+
     screen.store().editing().clearBlocker(WorkItemID("work.introduction.send-to-print"));
     screen.rest();
     written = takePicture(folder, "tour-closing", screen.window()) && written;

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/EasedAmount.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
@@ -36,6 +37,16 @@ std::optional<IntroductionCoachRect> coachRect(const std::optional<QRectF>& rect
 QRectF mixed(const QRectF& from, const QRectF& to, double amount) {
     return {from.x() + (to.x() - from.x()) * amount, from.y() + (to.y() - from.y()) * amount,
             from.width() + (to.width() - from.width()) * amount, from.height() + (to.height() - from.height()) * amount};
+}
+
+// What the spotlight lights for a target: a field with the label over it, since a ring
+// round the field alone would run through the label (its room above the field is less
+// than the ring's); anything else alone.
+QWidget* litPart(QWidget* target) {
+    if (auto* row = qobject_cast<LabeledDovedeField*>(target->parentWidget()); row != nullptr && row->content() == target) {
+        return row;
+    }
+    return target;
 }
 
 // Whether the keyboard focus is on the widget or inside it.
@@ -201,8 +212,8 @@ void IntroductionSpotlightOverlay::bringTargetIntoView() {
     if (!target_) return;
     // Every scroll area that holds the target, the innermost first, shows it: a step
     // never points at a control scrolled out of sight.
-    QWidget* shown = target_;
-    for (QWidget* up = target_->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
+    QWidget* shown = litPart(target_);
+    for (QWidget* up = shown->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
         if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(shown)) continue;
         const int margin = static_cast<int>(IntroductionCoachLayout::spotlightPadding);
@@ -213,10 +224,11 @@ void IntroductionSpotlightOverlay::bringTargetIntoView() {
 
 std::optional<QRectF> IntroductionSpotlightOverlay::targetFrame() const {
     if (!target_ || !host_ || !target_->isVisibleTo(target_->window())) return std::nullopt;
-    // The part of the target its scroll areas and panes show: the ring circles what the
-    // person sees, never the rest of a block running on under the pane's edge.
-    QRect shown(target_->mapTo(host_, QPoint(0, 0)), target_->size());
-    for (QWidget* up = target_->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
+    QWidget* lit = litPart(target_);
+    // The part of it its scroll areas and panes show: the ring circles what the person
+    // sees, never the rest of a block running on under the pane's edge.
+    QRect shown(lit->mapTo(host_, QPoint(0, 0)), lit->size());
+    for (QWidget* up = lit->parentWidget(); up != nullptr && up != host_; up = up->parentWidget()) {
         shown &= QRect(up->mapTo(host_, QPoint(0, 0)), up->size());
     }
     if (shown.isEmpty()) return std::nullopt;

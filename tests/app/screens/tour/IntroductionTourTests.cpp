@@ -22,6 +22,7 @@
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
 #include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
@@ -311,6 +312,13 @@ private:
         QVERIFY(s.primary() == nullptr);
         auto* title = qobject_cast<QLineEdit*>(s.marked(IntroductionCoachTarget::taskCreatorTitleField()));
         s.expectSpotlightOn(title);
+        // The field is lit with its label: the ring never runs through "Title" over it.
+        {
+            auto* row = qobject_cast<app::LabeledDovedeField*>(title->parentWidget());
+            QVERIFY(row != nullptr);
+            const QRect label(row->label()->mapTo(s.window->content(), QPoint(0, 0)), row->label()->size());
+            QVERIFY2(s.overlay()->spotlight()->contains(QRectF(label)), "the spotlight cuts the field's label");
+        }
         inside();
         // The step that asks for a title puts the keyboard in the field it lights.
         QCOMPARE(s.window->focusWidget(), static_cast<QWidget*>(title));
