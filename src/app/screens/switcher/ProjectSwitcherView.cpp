@@ -27,6 +27,7 @@
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/keys/ReturnPress.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
@@ -339,6 +340,11 @@ void ProjectSwitcherView::buildPanel() {
     sharedRow_->setVisible(static_cast<bool>(actions_.createShared));
     formColumn->addWidget(sharedRow_);
     form_->setVisible(false);
+    // Their style sheets draw no focus of their own: the kit's ring shows where the keys are.
+    for (QWidget* stop : {static_cast<QWidget*>(createButton_), static_cast<QWidget*>(cancelButton_),
+                          static_cast<QWidget*>(demoToggle_)}) {
+        SheetFocusRing::whileFocused(stop);
+    }
     // Return on Create or Cancel presses it, as Space does.
     ReturnPress::pressOnReturn(form_);
     column->addWidget(form_);

@@ -19,6 +19,7 @@
 #include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/projections/shell/MenuModel.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -537,7 +538,19 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), "Field crew");
         auto* shared = switcher->findChild<QPushButton*>("projectSwitcherShared");
         QVERIFY(shared != nullptr);
-        for (int press = 0; press < 6 && QApplication::focusWidget() != shared; ++press) harness.key(switcher, Qt::Key_Tab);
+        // Each stop on the way wears a ring: Create, Cancel and the demo tick the kit's, drawn
+        // over them (their style sheets draw none).
+        for (int press = 0; press < 6 && QApplication::focusWidget() != shared; ++press) {
+            harness.key(switcher, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == shared || focus == switcher->findChild<QWidget*>("projectSwitcherName")) continue;
+            bool ringed = false;
+            for (auto* widget : harness.window->findChildren<QWidget*>("sheetFocusRing")) {
+                const auto* ring = dynamic_cast<const app::SheetFocusRing*>(widget);
+                ringed = ringed || (ring != nullptr && ring->isVisible() && ring->control() == focus);
+            }
+            QVERIFY2(ringed, qPrintable(focus->objectName()));
+        }
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shared));
         QVERIFY(shared->isVisible());
         harness.key(switcher, Qt::Key_Space);
