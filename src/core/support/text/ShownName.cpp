@@ -593,6 +593,36 @@ const USet* recommendedCharacters() {
 
 }  // namespace
 
+bool isNameCharacter(char32_t codePoint);
+
+namespace {
+
+// Whether the character draws within a few pixels of nothing beside a name and is no
+// character a name is made of: the object replacement character (nothing at the end of a
+// line), and the modifier letters and symbols outside the identifier profile (a low
+// vertical line, a low acute accent, a small iota, a superscript h).
+bool drawsAlmostNothing(UChar32 codePoint) {
+    constexpr UChar32 objectReplacement = 0xFFFC;
+    if (codePoint == objectReplacement) return true;
+    const bool modifier = (U_GET_GC_MASK(codePoint) & (U_GC_LM_MASK | U_GC_SK_MASK)) != 0;
+    return modifier && !isNameCharacter(static_cast<char32_t>(codePoint));
+}
+
+// The text without what draws almost nothing (`drawsAlmostNothing`), taken out before
+// compatibility folding makes a modifier letter the letter it modifies; the text itself
+// when nothing else is left.
+icu::UnicodeString withoutAlmostNothing(const icu::UnicodeString& text) {
+    icu::UnicodeString kept;
+    for (std::int32_t at = 0; at < text.length();) {
+        const UChar32 c = text.char32At(at);
+        at += U16_LENGTH(c);
+        if (!drawsAlmostNothing(c)) kept.append(c);
+    }
+    return kept.isEmpty() ? text : kept;
+}
+
+}  // namespace
+
 bool isNameCharacter(char32_t codePoint) {
     if (codePoint == ideographicSpace || std::ranges::find(nameCharactersBesideRecommended, codePoint) !=
                                              nameCharactersBesideRecommended.end()) {
@@ -770,7 +800,8 @@ std::vector<std::string> comparisonForms(std::string_view name) {
         if (const auto found = recent.find(std::string(name)); found != recent.end()) return found->second;
     }
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length));
+    const icu::UnicodeString text =
+        withoutAlmostNothing(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
     std::vector<std::string> forms;
     const std::array<icu::UnicodeString, 2> made = {lookForm(folded(text)), lookForm(unfolded(text))};
     for (const icu::UnicodeString& form : made) {

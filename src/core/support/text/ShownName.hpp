@@ -132,7 +132,10 @@ std::string confusableSkeleton(std::string_view name);
 // The forms in which two names are compared wherever they must not be told apart only by
 // the eye: what draws nothing is left out (every default-ignorable character: joiners,
 // variation selectors, tags, Hangul fillers; blank symbols such as a blank Braille
-// pattern), compatibility forms are folded (NFKC: fullwidth letters, ligatures), small
+// pattern), and so is what draws within a few pixels of nothing and no name is made of
+// (the object replacement character; a modifier letter or symbol outside the identifier
+// profile, such as a low vertical line, taken out before it folds into the letter it
+// modifies), compatibility forms are folded (NFKC: fullwidth letters, ligatures), small
 // capitals are read as the letters they draw, the marks that draw within a few pixels of
 // none at the app's sizes are left out (a dot above or below a letter, a mark of another
 // script than its letter's, a mark that makes no new letter of a Latin, Greek or Cyrillic

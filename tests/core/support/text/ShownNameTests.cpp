@@ -219,6 +219,12 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
         {"a Devanagari virama on a Latin letter", "Ann Rivera\u094D"},
         {"a joiner after a virama, then Latin letters", "An\u094D\u200Dn Rivera"},
         {"a mark on a space", "Ann \u0301Rivera"},
+        // What draws within a few pixels of nothing and is no name's.
+        {"an object replacement character after it", "Ann Rivera\uFFFC"},
+        {"an object replacement character inside", "Ann\uFFFC Rivera"},
+        {"a modifier low vertical line after it", "Ann Rivera\u02CC"},
+        {"a modifier small iota after it", "Ann Rivera\u1DA5"},
+        {"a superscript h after it", "Ann Rivera\u02B0"},
     };
     for (const auto& [name, text] : same) {
         SCOPED_TRACE(name);
@@ -231,6 +237,7 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
         {"an l for the i", "Ann Rlvera"},
         {"an accent", "Ann Rive\u0301ra"},
         {"a diaeresis", "Ann Rive\u0308ra"},
+        {"a symbol that draws", "Ann Rivera \u2605"},
     };
     for (const auto& [name, text] : apart) {
         SCOPED_TRACE(name);
@@ -241,6 +248,9 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
     EXPECT_FALSE(ShownName::looksAlike("\u05E9\u05B8", "\u05E9"));
     // Names of punctuation alone keep it, so they are not all one name.
     EXPECT_FALSE(ShownName::looksAlike("???", "!!!"));
+    EXPECT_FALSE(ShownName::looksAlike("\u02CC", "\u02CF"));
+    EXPECT_TRUE(ShownName::looksAlike("Ian\u02CF", "Ian"));
+    EXPECT_TRUE(ShownName::looksAlike("Tom\u1DA5", "Tom"));
     // The joiners a script needs are left out of the comparison only.
     const std::string persian = "\u0646\u0627\u0645\u0647\u200C\u0647\u0627";
     EXPECT_EQ(ShownName::personNameFault(persian), std::nullopt);
