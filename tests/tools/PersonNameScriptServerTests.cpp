@@ -243,8 +243,8 @@ TEST(PersonNameScriptServer, ALookAlikeOfACapitalIsRefusedWheneverItWasMade) {
 
 // A blocker waits on a member by being handed to her: a who written as text that is a
 // member's name (the same name, as a typed name picks her), held by no one, is refused on
-// each road a blocker is written by, and so is a name two members share. A look-alike in
-// text, or any other name, stays text.
+// each road a blocker is written by, and so is a name two members share. A name of its own
+// that shares letters with hers, or any other name, stays text.
 TEST(PersonNameScriptServer, ABlockerNamingAMemberInTextIsRefusedUnlessSheHoldsIt) {
     for (const std::string mode : {"collective", "personal"}) {
         SCOPED_TRACE(mode);

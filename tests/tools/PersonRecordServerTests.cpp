@@ -17,6 +17,7 @@
 #include "core/support/identity/Uuid.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
+#include "support/StoredEnvelopeEdit.hpp"
 #include "support/TeamProjectPeople.hpp"
 
 // Who may name a shared project's people, over HTTP against the development server in this
@@ -375,9 +376,12 @@ TEST(PersonRecordServer, EveryRoadKeepsTheOneNameRule) {
         {"CJK", "\u674E\u5C0F\u9F8D", true},
         {"Arabic", "\u0645\u062D\u0645\u062F", true},
         {"Persian with a non-joiner", "\u0646\u0627\u0645\u0647\u200C\u0647\u0627", true},
-        {"Hebrew with points", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD", true},
+        {"Hebrew", "\u05E9\u05DC\u05D5\u05DD", true},
         {"Devanagari with joiners", "\u0915\u094D\u200D\u0937\u0915\u094D\u200C\u0937", true},
-        {"emoji with a joiner", "Sam \U0001F469\u200D\U0001F4BB", true},
+        // What the identifier profile leaves out: emoji, and the points Hebrew names are
+        // written without.
+        {"emoji with a joiner", "Sam \U0001F469\u200D\U0001F4BB", false},
+        {"Hebrew with points", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD", false},
         // Names scripts write with the joiners they need.
         {"Persian with a non-joiner after a letter that joins nothing forward",
          "\u0645\u062D\u0645\u062F\u200C\u0631\u0636\u0627", true},
@@ -509,7 +513,6 @@ TEST(PersonRecordServer, NoLookAlikeOfAMembersNamePassesAsAPersonWithNoAccount) 
         "Ann Rlvera",                                                 // a letter of its own, drawn without a dot
         "\u0915\u094D\u200D\u0937\u093F\u0924\u093F\u091C",  // Devanagari with a joiner
         "\u0646\u0627\u0645\u0647\u200C\u0647\u0627",          // Persian with a non-joiner
-        "\U0001F469\u200D\U0001F469\u200D\U0001F467 Family",       // an emoji sequence
         "\u5C71\u7530\u305F\u308D\u3046",                        // Japanese: kanji and kana
         "\u0395\u03BB\u03AD\u03BD\u03B7",                        // Greek
         "\u0410\u043D\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",  // Cyrillic
@@ -567,8 +570,14 @@ TEST(PersonRecordServer, ALookAlikeMadeBeforeTheMemberJoinedIsHandedNoBlocker) {
         TeamProject team(mode);
         const std::string item = team.task();
         ASSERT_EQ(team.append(team.ann, upsert("person.carol", "Carol Diaz")).status, 200);
-        ASSERT_EQ(team.append(team.ann, upsert("person.carol-caps", "\u1D04\u1D00\u0280\u1D0F\u029F diaz")).status, 200);
+        // Small capitals are no name's letters now: kept under them before the rule.
+        ASSERT_EQ(team.append(team.ann, upsert("person.carol-caps", "Stand In Caps")).status, 200);
         ASSERT_EQ(team.handBlocker(team.ann, item, "person.carol").status, 200);
+        team.server.reset();
+        ASSERT_EQ(testing::replaceInStoredEvents(team.folder.path(), "\"name\":\"Stand In Caps\"",
+                                                 "\"name\":\"\u1D04\u1D00\u0280\u1D0F\u029F diaz\""),
+                  1);
+        team.restart();
 
         const Account carol = team.account("carol." + mode + "@example.com");
         ASSERT_EQ(team.setDisplayName(carol, "Carol Diaz").status, 200);

@@ -368,6 +368,17 @@ struct DevServer::Impl {
                  "invalid_email");
             return;
         }
+        // The part before the "@" starts her name: it holds what names are made of, beside the
+        // ASCII characters addresses use (a plus sign of a sub-address is made a space in her
+        // name), so no symbol, modifier letter or epigraphic letter reaches her name.
+        if (ShownName::writtenNameFault(std::string_view(email).substr(0, at))) {
+            fail(response, 422,
+                 "An e-mail address can hold only letters, accents and digits names are written with, with "
+                 "punctuation and the ASCII characters addresses use: no symbols, emoji, modifier letters or letters "
+                 "of old or technical writing.",
+                 "invalid_email");
+            return;
+        }
         if (password.size() < minimumPasswordLength || password.size() > maximumPasswordLength) {
             fail(response, 422, "The password must have at least 8 characters.", "weak_password");
             return;

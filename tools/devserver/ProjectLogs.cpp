@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,8 +25,10 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/models/commands/CommandAuthorship.hpp"
 #include "core/projections/teams/MemberOwnerPeople.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "devserver/agents/AgentRuleSentence.hpp"
 #include "devserver/CollectiveBoardRules.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
@@ -267,18 +271,31 @@ AppendRefusal lookAlikeOwnerRefusal() {
                          {}};
 }
 
-AppendRefusal mixedScriptsHolderRefusal() {
+AppendRefusal refusedNameHolderRefusal() {
     return AppendRefusal{422, "INVALID_NAME",
-                         "This person's name mixes letters of different scripts in one word, as only a look-alike of "
-                         "another name does: rename the person before handing them a blocker or an assumption.",
+                         "This person's name is one no name may be now (a word mixing letters of different scripts, "
+                         "or a symbol or letter that names are not written with), as only a look-alike of another name "
+                         "needs: rename the person before handing them a blocker or an assumption.",
                          {}};
 }
 
-AppendRefusal memberNamedAsTextRefusal() {
+AppendRefusal memberNamedAsTextRefusal(const MemberOwnerPeople::MemberNamedAsText& named) {
+    if (named.lookAlike) {
+        return AppendRefusal{422, "MEMBER_NAMED_AS_TEXT",
+                             "This name looks the same as \u201C" + TeamMemberDisplayNames::displayName(named.member) +
+                                 "\u201D, a member of this project: a blocker that waits on a member is handed to that "
+                                 "member, not written as text. Choose the member from the names offered, or write "
+                                 "another name.",
+                             {}};
+    }
     return AppendRefusal{422, "MEMBER_NAMED_AS_TEXT",
                          "This name is a member's of this project: a blocker that waits on a member is handed to "
                          "that member, not written as text. Choose the member from the names offered.",
                          {}};
+}
+
+AppendRefusal writtenNameRefusal(std::string_view fault) {
+    return AppendRefusal{422, "INVALID_NAME", std::string(fault), {}};
 }
 
 AppendRefusal projectBusy() { return ProjectLogs::busyRefusal(); }
@@ -685,11 +702,17 @@ std::expected<std::vector<WorkspaceEvent>, AppendRefusal> ProjectLogs::commandEv
     if (!repeated && MemberOwnerPeople::handsToLookAlike(command, request.members, state.snapshot.people)) {
         return std::unexpected(lookAlikeOwnerRefusal());
     }
-    if (!repeated && MemberOwnerPeople::handsToMixedScripts(command, request.members, state.snapshot.people)) {
-        return std::unexpected(mixedScriptsHolderRefusal());
+    if (!repeated && MemberOwnerPeople::handsToRefusedName(command, request.members, state.snapshot.people)) {
+        return std::unexpected(refusedNameHolderRefusal());
     }
-    if (!repeated && MemberOwnerPeople::namesMemberAsText(command, request.members)) {
-        return std::unexpected(memberNamedAsTextRefusal());
+    if (!repeated) {
+        if (const auto named = MemberOwnerPeople::memberNamedAsText(command, request.members)) {
+            return std::unexpected(memberNamedAsTextRefusal(*named));
+        }
+        // A who written as text names someone as a name does: it holds what names are made of.
+        if (const auto who = MemberOwnerPeople::textWho(command)) {
+            if (const auto fault = ShownName::writtenNameFault(*who)) return std::unexpected(writtenNameRefusal(*fault));
+        }
     }
     // A repeated command is answered by the reducer as already applied, whatever the board
     // looks like now.

@@ -167,7 +167,7 @@ public:
             // The consent sheet and the connections list show the name as a name: one that
             // shows nothing (a zero-width space alone), hides text in it or mixes scripts as
             // only a look-alike does is refused with the rule's own sentence.
-            if (const auto fault = ShownName::personNameFault(*given)) {
+            if (const auto fault = ShownName::visibleNameFault(*given)) {
                 return oauthError(response, 400, "invalid_client_metadata", "The app's name is not usable: " + std::string(*fault));
             }
             name = *given;

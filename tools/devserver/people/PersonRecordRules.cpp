@@ -70,9 +70,10 @@ std::optional<AppendRefusal> writeRefusal(const std::optional<PersonID>& personI
     if (account && !context.isAccount(*account)) account.reset();
     if (account && *account != context.actorUserID) return refused(403, "PERSON_OF_ANOTHER_ACCOUNT", anotherAccountSentence);
     if (account && *personID != personIDOf(*account)) return refused(422, "PERSON_ID_SPELLING", spellingSentence);
-    // A look-alike of a member is told so, whatever else her name mixes.
+    // A look-alike of a member is told so, whatever else her name mixes or holds.
     const auto fault = ShownName::personNameFault(name);
-    if (fault && *fault != ShownName::mixedScriptSentence) return refused(422, "INVALID_NAME", *fault);
+    const bool drawsAsAnother = fault && (*fault == ShownName::mixedScriptSentence || *fault == ShownName::characterSentence);
+    if (fault && !drawsAsAnother) return refused(422, "INVALID_NAME", *fault);
     if (role && !cleanRole(*role)) return refused(422, "INVALID_NAME", roleSentence);
     if (!account && passesForMember(name, email, context)) return refused(422, "CONFUSABLE_NAME", confusableSentence);
     if (!account && carriesAnotherMembersAddress(email, context)) {

@@ -1,6 +1,7 @@
 #include "core/projections/teams/MemberNameRefusal.hpp"
 
 #include "core/support/text/IsolatedText.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::MemberNameRefusal {
@@ -20,10 +21,18 @@ std::string sharedByMembers(std::string_view typed) {
     return "Two members are named " + shownName(typed) + ": choose one";
 }
 
+std::string looksLikeMember(std::string_view typed, std::string_view memberName) {
+    return shownName(typed) + " looks the same as " + shownName(memberName) +
+           ", a member of this project: choose the member from the names offered, or write another name";
+}
+
 std::optional<std::string> blockerWho(std::optional<BlockerKind> kind, std::string_view who, WhoStanding standing) {
     if (!kind || text::isBlank(who)) return std::nullopt;
     if (standing.namesSeveralMembers) return sharedByMembers(who);
-    if (standing.namesOneMember || standing.isHolder || !takesWhat(*kind)) return std::nullopt;
+    if (standing.namesOneMember || standing.isHolder) return std::nullopt;
+    if (standing.looksLikeMember) return looksLikeMember(who, *standing.looksLikeMember);
+    if (const auto fault = ShownName::writtenNameFault(text::trimmedView(who))) return std::string(*fault);
+    if (!takesWhat(*kind)) return std::nullopt;
     return notAMember(who);
 }
 

@@ -17,6 +17,9 @@ namespace dovede::MemberNameRefusal {
 std::string notAMember(std::string_view typed);
 // "Two members are named Ann Rivera: choose one"
 std::string sharedByMembers(std::string_view typed);
+// "Аnn Rivera looks the same as Ann Rivera, a member of this project: choose the member
+// from the names offered, or write another name"
+std::string looksLikeMember(std::string_view typed, std::string_view memberName);
 
 // How a typed Who stands against the shared project's members.
 struct WhoStanding {
@@ -26,12 +29,18 @@ struct WhoStanding {
     bool namesSeveralMembers = false;
     // It is the text the blocker's holder is shown by now: she keeps the blocker.
     bool isHolder = false;
+    // The shown name of a member it is not but draws as (`ShownName::looksAlike`), when it
+    // names no member.
+    std::optional<std::string> looksLikeMember;
 };
 
 // Why a shared project's blocker cannot take the typed Who; none when it can. A name two
 // members share is refused for every kind, since each kind would name someone nobody is
-// told of. A name that is no member's is refused for a dependency and a decision, whose
-// Who is only the holder: a meeting and a review keep an outside name in their reason.
+// told of, and so is a name that draws as a member's without being hers (the server keeps
+// neither as text), and one holding a character no name is written with
+// (`ShownName::writtenNameFault`: a symbol, a modifier letter). A name that is no member's
+// is refused for a dependency and a decision, whose Who is only the holder: a meeting and
+// a review keep an outside name in their reason.
 std::optional<std::string> blockerWho(std::optional<BlockerKind> kind, std::string_view who, WhoStanding standing);
 
 // Why a shared project's assumption row cannot be led by the typed leader; none when it

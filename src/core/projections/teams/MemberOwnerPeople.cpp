@@ -96,10 +96,10 @@ bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedW
     });
 }
 
-bool handsToMixedScripts(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
-                         const std::unordered_map<PersonID, Person>& people) {
+bool handsToRefusedName(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                        const std::unordered_map<PersonID, Person>& people) {
     return handsToPersonNamed(command, members, people,
-                              [](const std::string& name) { return ShownName::mixesScripts(name); });
+                              [](const std::string& name) { return ShownName::personNameFault(name).has_value(); });
 }
 
 namespace {
@@ -135,12 +135,22 @@ std::optional<std::string> textWho(const WorkspaceCommand& command) {
     return std::nullopt;
 }
 
-bool namesMemberAsText(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members) {
+std::optional<MemberNamedAsText> memberNamedAsText(const WorkspaceCommand& command,
+                                                   const std::vector<SharedWorkspaceMember>& members) {
     const auto who = textWho(command);
-    if (!who || members.empty()) return false;
+    if (!who || members.empty()) return std::nullopt;
     const auto holder = namedOwner(command);
-    const auto named = AssignedMemberResolution::membersNamed(*who, members);
-    return std::ranges::any_of(named, [&](const SharedWorkspaceMember& member) { return member.personID != holder; });
+    for (const auto& member : AssignedMemberResolution::membersNamed(*who, members)) {
+        if (member.personID != holder) return MemberNamedAsText{member, false};
+    }
+    const std::string written = text::trimmed(*who);
+    for (const auto& member : members) {
+        if (member.personID == holder) continue;
+        if (ShownName::looksAlike(TeamMemberDisplayNames::displayName(member), written)) {
+            return MemberNamedAsText{member, true};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede::MemberOwnerPeople

@@ -57,11 +57,12 @@ bool handsToLookAlike(const WorkspaceCommand& command, const std::vector<SharedW
                       const std::unordered_map<PersonID, Person>& people);
 
 // Whether the command hands a blocker or an assumption to a person the project holds who
-// is no member's own person and whose recorded name mixes scripts in one word as only a
-// look-alike does (`ShownName::mixesScripts`): a name no road takes, kept from before the
-// rule, that may pass for a member who joins later.
-bool handsToMixedScripts(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
-                         const std::unordered_map<PersonID, Person>& people);
+// is no member's own person and whose recorded name is one no road takes now
+// (`ShownName::personNameFault`: a word mixing scripts as only a look-alike does, a
+// character no name is made of such as a symbol, a modifier letter or an epigraphic
+// letter): a name kept from before the rule, that may pass for a member who joins later.
+bool handsToRefusedName(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members,
+                        const std::unordered_map<PersonID, Person>& people);
 
 // The name a blocker command writes as text for whom the blocker waits on, when it names
 // no holder: a who written as text (`BlockerWho::Text`, of any kind), or the who of a
@@ -70,11 +71,24 @@ bool handsToMixedScripts(const WorkspaceCommand& command, const std::vector<Shar
 // writes no who.
 std::optional<std::string> textWho(const WorkspaceCommand& command);
 
-// Whether the command writes as text a who that is a member's name, by the match a typed
-// name picks a member with (`AssignedMemberResolution::membersNamed`: the same name, or
-// the name told apart with her address), and the blocker's holder is not that member. A
-// blocker that waits on a member is handed to her: a text naming her tells her nothing,
-// and with two members of one name it tells neither which one is meant.
-bool namesMemberAsText(const WorkspaceCommand& command, const std::vector<SharedWorkspaceMember>& members);
+// A member a blocker command names in its text who, and how.
+struct MemberNamedAsText {
+    SharedWorkspaceMember member;
+    // The text is not her name but draws as it (`ShownName::looksAlike`: a Cyrillic letter
+    // for a Latin one, a full stop after it, a small l for the capital I).
+    bool lookAlike = false;
+    friend bool operator==(const MemberNamedAsText&, const MemberNamedAsText&) = default;
+};
+
+// The member whom the command writes as text for whom the blocker waits on (`textWho`),
+// when the blocker's holder is not she: first by the match a typed name picks a member
+// with (`AssignedMemberResolution::membersNamed`: the same name, or the name told apart
+// with her address), else the first member, in roster order, whose shown name shares a
+// comparison form with the text (`ShownName::looksAlike`). A blocker that waits on a
+// member is handed to her: a text naming her, or drawn as her name, tells her nothing, and
+// with two members of one name it tells neither which one is meant. None when the text
+// names no member.
+std::optional<MemberNamedAsText> memberNamedAsText(const WorkspaceCommand& command,
+                                                   const std::vector<SharedWorkspaceMember>& members);
 
 }  // namespace dovede::MemberOwnerPeople

@@ -38,6 +38,10 @@ public:
     // Whether several members of the active shared workspace have `name`: it picks none of
     // them, and no person is made or found under it until one is chosen.
     virtual bool namesSeveralMembers(const std::string& name) const = 0;
+    // The shown name of the first member of the active shared workspace whose name `name`
+    // draws as without being it (`ShownName::looksAlike`: a Cyrillic letter for a Latin
+    // one, a full stop after it); none when it draws as no member's, or in a local project.
+    virtual std::optional<std::string> memberLookingLike(const std::string& name) const = 0;
     // The name to show for a blocker's owner: the member's display name, else the
     // project's person's name (with "not a member" beside it where a member's name is
     // hers too: `PersonNamePresentation`), else empty.

@@ -548,6 +548,9 @@ std::optional<std::string> TaskInspectorController::whoRefusal(const BlockerAuto
     MemberNameRefusal::WhoStanding standing;
     standing.namesOneMember = store_.board.memberPersonID(draft.who).has_value();
     standing.namesSeveralMembers = store_.board.namesSeveralMembers(draft.who);
+    if (!standing.namesOneMember && !standing.namesSeveralMembers) {
+        standing.looksLikeMember = store_.board.memberLookingLike(draft.who);
+    }
     if (itemID) {
         // The holder is shown by this text when the field loads: she keeps the blocker.
         const std::optional<Blocker> stored = store_.board.blocker(*itemID);

@@ -87,6 +87,10 @@ bool TaskInspectorWorkspaceStore::namesSeveralMembers(const std::string& name) c
     return roster_.namesSeveral(name);
 }
 
+std::optional<std::string> TaskInspectorWorkspaceStore::memberLookingLike(const std::string& name) const {
+    return roster_.lookAlikeOf(name);
+}
+
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {
     // A member whose name another member shares is shown with her address, as her name is
     // offered: the field's text still picks her.

@@ -87,6 +87,7 @@ public:
 
     std::optional<PersonID> memberPersonID(const std::string& name) const override;
     bool namesSeveralMembers(const std::string& name) const override;
+    std::optional<std::string> memberLookingLike(const std::string& name) const override;
     // The named members of the active shared project, kept while they stay the same.
     const SharedMemberRoster& roster() const { return roster_; }
     std::string ownerDisplayName(const PersonID& personID) const override;

@@ -4,6 +4,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
+#include "core/support/text/ShownName.hpp"
 
 namespace dovede {
 
@@ -73,6 +74,13 @@ std::optional<PersonID> SharedMemberRoster::personNamed(const std::string& name)
 bool SharedMemberRoster::namesSeveral(const std::string& name) const {
     refresh();
     return AssignedMemberResolution::namedMembers(name, labelForms_, matchForms_).size() > 1;
+}
+
+std::optional<std::string> SharedMemberRoster::lookAlikeOf(const std::string& name) const {
+    for (const auto& member : members()) {
+        if (ShownName::looksAlike(member.name, name)) return member.name;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> SharedMemberRoster::nameOf(const PersonID& personID) const {

@@ -43,6 +43,9 @@ public:
     std::optional<PersonID> personNamed(const std::string& name) const;
     // Whether several members have the given name, so that it picks none of them.
     bool namesSeveral(const std::string& name) const;
+    // The shown name of the first member, in order, whose name the given one draws as
+    // (`ShownName::looksAlike`); none when it draws as no member's.
+    std::optional<std::string> lookAlikeOf(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
     // Goes up by one each time the list is made again, so a caller can keep what it made
     // from the list.

@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
+#include <unicode/uset.h>
 #include <unicode/unistr.h>
 #include <unicode/uspoof.h>
 
@@ -554,7 +555,104 @@ icu::UnicodeString lookForm(const icu::UnicodeString& text) {
     return skeletonOf(drawnLettersOf(again).value_or(again));
 }
 
+// The characters the identifier profile takes beside ICU's recommended set (UTS #39's
+// Inclusion: Identifier_Status Allowed, Identifier_Type Inclusion) that names use, the
+// colon left out, and the spaces between words.
+constexpr std::array<char32_t, 19> nameCharactersBesideRecommended = {
+    U' ',       // space
+    U'\'',      // apostrophe: O'Brien
+    U'-',       // hyphen-minus: Anne-Marie
+    U'.',       // full stop: J. R. Smith
+    0x00B7,     // middle dot: Catalan l·l
+    0x0375,     // Greek lower numeral sign
+    0x058A,     // Armenian hyphen
+    0x05F3,     // Hebrew geresh
+    0x05F4,     // Hebrew gershayim
+    0x06FD,     // Arabic sign sindhi ampersand
+    0x06FE,     // Arabic sign sindhi postposition men
+    0x0F0B,     // Tibetan mark intersyllabic tsheg
+    zeroWidthNonJoiner,
+    zeroWidthJoiner,
+    0x2010,     // hyphen
+    0x2019,     // right single quotation mark, the typographic apostrophe: D’Angelo
+    0x2027,     // hyphenation point
+    0x30A0,     // Katakana-Hiragana double hyphen
+    0x30FB,     // Katakana middle dot
+};
+constexpr char32_t ideographicSpace = 0x3000;
+
+// The recommended set of ICU's spoof checker, for the process: once made it is only read.
+const USet* recommendedCharacters() {
+    static const USet* set = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const USet* recommended = uspoof_getRecommendedSet(&status);
+        return U_FAILURE(status) ? nullptr : recommended;
+    }();
+    return set;
+}
+
 }  // namespace
+
+bool isNameCharacter(char32_t codePoint);
+
+namespace {
+
+// Whether the character draws within a few pixels of nothing beside a name and is no
+// character a name is made of: the object replacement character (nothing at the end of a
+// line), and the modifier letters and symbols outside the identifier profile (a low
+// vertical line, a low acute accent, a small iota, a superscript h).
+bool drawsAlmostNothing(UChar32 codePoint) {
+    constexpr UChar32 objectReplacement = 0xFFFC;
+    if (codePoint == objectReplacement) return true;
+    const bool modifier = (U_GET_GC_MASK(codePoint) & (U_GC_LM_MASK | U_GC_SK_MASK)) != 0;
+    return modifier && !isNameCharacter(static_cast<char32_t>(codePoint));
+}
+
+// The text without what draws almost nothing (`drawsAlmostNothing`), taken out before
+// compatibility folding makes a modifier letter the letter it modifies; the text itself
+// when nothing else is left.
+icu::UnicodeString withoutAlmostNothing(const icu::UnicodeString& text) {
+    icu::UnicodeString kept;
+    for (std::int32_t at = 0; at < text.length();) {
+        const UChar32 c = text.char32At(at);
+        at += U16_LENGTH(c);
+        if (!drawsAlmostNothing(c)) kept.append(c);
+    }
+    return kept.isEmpty() ? text : kept;
+}
+
+}  // namespace
+
+bool isNameCharacter(char32_t codePoint) {
+    if (codePoint == ideographicSpace || std::ranges::find(nameCharactersBesideRecommended, codePoint) !=
+                                             nameCharactersBesideRecommended.end()) {
+        return true;
+    }
+    const USet* recommended = recommendedCharacters();
+    return recommended != nullptr && uset_contains(recommended, icu(codePoint)) != 0;
+}
+
+bool holdsNonNameCharacter(std::string_view text) {
+    bool found = false;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        found = piece.empty() || !isNameCharacter(codePoint);
+        return !found;
+    });
+    return found;
+}
+
+std::optional<std::string_view> writtenNameFault(std::string_view text) {
+    bool found = false;
+    eachNameCharacter(text, [&](char32_t codePoint, std::string_view piece) {
+        const bool printableAscii = codePoint >= 0x20 && codePoint < 0x7F;
+        const bool punctuation = (categoryMask(codePoint) & U_GC_P_MASK) != 0;
+        found = piece.empty() || !(printableAscii || punctuation || has(codePoint, UCHAR_WHITE_SPACE) ||
+                                   isNameCharacter(codePoint));
+        return !found;
+    });
+    if (found) return writtenNameSentence;
+    return std::nullopt;
+}
 
 bool mixesScripts(std::string_view text) {
     bool mixed = false;
@@ -633,11 +731,17 @@ bool holdsAtSign(std::string_view text) {
     return form.indexOf(static_cast<char16_t>(u'@')) >= 0;
 }
 
-std::optional<std::string_view> personNameFault(std::string_view name) {
+std::optional<std::string_view> visibleNameFault(std::string_view name) {
     if (const auto fault = shownTextFault(name)) return fault;
     if (text::unicodeScalarCount(text::trimmed(name)) > maximumPersonNameLength) return tooLongSentence;
     if (mixesScripts(name)) return mixedScriptSentence;
     if (holdsAtSign(name)) return atSignSentence;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> personNameFault(std::string_view name) {
+    if (const auto fault = visibleNameFault(name)) return fault;
+    if (holdsNonNameCharacter(text::trimmedView(name))) return characterSentence;
     return std::nullopt;
 }
 
@@ -655,7 +759,17 @@ std::string cleaned(std::string_view text, std::size_t maximumScalars) {
 }
 
 std::optional<std::string> nameFromAddress(std::string_view email) {
-    std::string name = cleaned(email.substr(0, email.find('@')), maximumPersonNameLength);
+    std::string spaced;
+    eachNameCharacter(cleaned(email.substr(0, email.find('@')), maximumPersonNameLength),
+                      [&](char32_t codePoint, std::string_view piece) {
+                          if (codePoint > U' ' && codePoint < 0x7F && !isNameCharacter(codePoint)) {
+                              spaced += ' ';
+                          } else {
+                              spaced.append(piece);
+                          }
+                          return true;
+                      });
+    std::string name = collapsedWhiteSpace(text::trimmed(spaced));
     if (name.empty() || personNameFault(name)) return std::nullopt;
     return name;
 }
@@ -686,7 +800,8 @@ std::vector<std::string> comparisonForms(std::string_view name) {
         if (const auto found = recent.find(std::string(name)); found != recent.end()) return found->second;
     }
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX / 4));
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length));
+    const icu::UnicodeString text =
+        withoutAlmostNothing(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), length)));
     std::vector<std::string> forms;
     const std::array<icu::UnicodeString, 2> made = {lookForm(folded(text)), lookForm(unfolded(text))};
     for (const icu::UnicodeString& form : made) {

@@ -44,6 +44,12 @@ inline constexpr std::string_view atSignSentence =
     "name to tell her apart, and a name may not look like it.";
 inline constexpr std::string_view marksSentence = "A name can have at most 6 accents or marks on one character.";
 inline constexpr std::string_view tooLongSentence = "A name can have at most 200 characters.";
+inline constexpr std::string_view characterSentence =
+    "A name can hold only the letters, accents and digits names are written with, with spaces, apostrophes, "
+    "hyphens and full stops: no symbols, emoji, modifier letters or letters of old or technical writing.";
+inline constexpr std::string_view writtenNameSentence =
+    "A name written here can hold only the letters, accents and digits names are written with, with spaces and "
+    "punctuation: no symbols, emoji, modifier letters or letters of old or technical writing.";
 inline constexpr std::string_view mixedScriptSentence =
     "A name cannot mix letters of different scripts in one word, such as Latin and Cyrillic: only a look-alike of "
     "another name does.";
@@ -73,11 +79,38 @@ bool mixesScripts(std::string_view text);
 // reads as one (the fullwidth and small at signs).
 bool holdsAtSign(std::string_view text);
 
+// Whether the character is one a name is made of: a character of the Unicode identifier
+// profile (UTS #39 Identifier_Status Allowed: ICU's recommended set, which leaves out
+// symbols, emoji, modifier letters such as a low vertical line, IPA, and the letters of
+// obsolete, technical, epigraphic and little-used scripts, with the characters the profile
+// takes beside it that names use: the apostrophes ' and ’, the hyphens - and ‐,
+// the full stop, the middle dots, the Armenian, Hebrew, Arabic and Tibetan marks of
+// abbreviation and the two joiners, whose places the rules above judge), or the space
+// between words (a space, or the ideographic space Japanese writes between the two names).
+// A colon is the one character the profile takes that no name needs: it is left out.
+bool isNameCharacter(char32_t codePoint);
+
+// Whether the text holds a character no name is made of (`isNameCharacter`).
+bool holdsNonNameCharacter(std::string_view text);
+
+// Why the text, a name as the person writes it (her display name, a person of a project),
+// cannot be kept, whatever it looks like: the rules of a shown text (`shownTextFault`),
+// its length, a word mixing scripts as only a look-alike does (`mixesScripts`) and an at
+// sign (`holdsAtSign`), which only the address the app writes beside a name holds. An
+// app's own name, which is no person's, is held to these rules alone.
+std::optional<std::string_view> visibleNameFault(std::string_view name);
+
 // Why the text cannot be a person's or an account's name, as the sentence the person is
-// shown; none when it can (once trimmed). A name that mixes scripts as only a look-alike
-// does is refused too (`mixesScripts`), and so is one holding an at sign (`holdsAtSign`),
-// which only the address the app writes beside a name holds.
+// shown; none when it can (once trimmed): the faults of `visibleNameFault`, and a
+// character no name is made of (`holdsNonNameCharacter`).
 std::optional<std::string_view> personNameFault(std::string_view name);
+
+// Why a name written inside other text (a blocker's who written as text, the who of its
+// reason) cannot be kept: a character that is neither one a name is made of, nor white
+// space, punctuation or printable ASCII (a firm's "R&D + Legal" stays). Punctuation is
+// left out wherever names are compared (`comparisonForms`), so it hides no member's name;
+// a symbol, a modifier letter or an epigraphic letter is not.
+std::optional<std::string_view> writtenNameFault(std::string_view text);
 
 // The text as a name: each character the rules refuse and each byte that is not UTF-8 left
 // out, then trimmed and cut to at most `maximumScalars` whole characters (trimmed again).
@@ -85,9 +118,10 @@ std::optional<std::string_view> personNameFault(std::string_view name);
 std::string cleaned(std::string_view text, std::size_t maximumScalars);
 
 // The name an address gives its account before she chooses one: the part before its first
-// "@", cleaned (`cleaned`, at most `maximumPersonNameLength`); none when nothing visible is
-// left or what is left is no name (`personNameFault`: it mixes scripts, it holds another
-// at sign). The server starts an account's person with it, and the app shows a member by
+// "@", cleaned (`cleaned`, at most `maximumPersonNameLength`), each ASCII character no
+// name is made of (the plus sign of a sub-address) made a space between words; none when
+// nothing visible is left or what is left is no name (`personNameFault`: it mixes
+// scripts, it holds another at sign or another character no name is made of). The server starts an account's person with it, and the app shows a member by
 // it when her account has no usable name.
 std::optional<std::string> nameFromAddress(std::string_view email);
 
@@ -98,7 +132,10 @@ std::string confusableSkeleton(std::string_view name);
 // The forms in which two names are compared wherever they must not be told apart only by
 // the eye: what draws nothing is left out (every default-ignorable character: joiners,
 // variation selectors, tags, Hangul fillers; blank symbols such as a blank Braille
-// pattern), compatibility forms are folded (NFKC: fullwidth letters, ligatures), small
+// pattern), and so is what draws within a few pixels of nothing and no name is made of
+// (the object replacement character; a modifier letter or symbol outside the identifier
+// profile, such as a low vertical line, taken out before it folds into the letter it
+// modifies), compatibility forms are folded (NFKC: fullwidth letters, ligatures), small
 // capitals are read as the letters they draw, the marks that draw within a few pixels of
 // none at the app's sizes are left out (a dot above or below a letter, a mark of another
 // script than its letter's, a mark that makes no new letter of a Latin, Greek or Cyrillic

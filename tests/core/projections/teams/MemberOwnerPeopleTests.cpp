@@ -123,34 +123,40 @@ TEST(MemberOwnerPeople, NoLookAlikeOfAMemberIsHandedABlockerOrAnAssumption) {
 
 // A capital's look-alikes pass for it: a person kept as "lan" or "\u2D4Fan" (a Tifinagh
 // yan) before Ian joined is handed nothing once he has. One whose kept name mixes scripts
-// in a word, from before the rule, is handed nothing whoever the members are.
+// in a word, or holds a character no name is made of, from before the rule, is handed
+// nothing whoever the members are.
 TEST(MemberOwnerPeople, NoPersonKeptUnderALookAlikeOfACapitalOrAMixOfScriptsIsHandedAnything) {
     const std::vector<SharedWorkspaceMember> members = {member("ian@example.com", "Ian", "person.ian")};
     People held;
     for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
              {"person.small-l", "lan"}, {"person.yan", "\u2D4Fan"}, {"person.jan", "Jan"},
-             {"person.tatweel", "Ann Rivera\u0640"}, {"person.syllabics", "I\u142FAN"}}) {
+             {"person.tatweel", "Ann Rivera\u0640"}, {"person.syllabics", "I\u142FAN"},
+             {"person.longa", "\uA7FEan"}, {"person.object", "Ann Rivera\uFFFC"}, {"person.modifier", "Tom\u1DA5"}}) {
         held.emplace(PersonID(id), Person{PersonID(id), name, "Teammate", std::nullopt});
     }
     EXPECT_TRUE(MemberOwnerPeople::handsToLookAlike(updateBlocker("person.small-l"), members, held));
     EXPECT_TRUE(MemberOwnerPeople::handsToLookAlike(raiseAssumption({"person.yan"}), members, held));
     EXPECT_FALSE(MemberOwnerPeople::handsToLookAlike(updateBlocker("person.jan"), members, held));
-    for (const std::string id : {"person.tatweel", "person.syllabics", "person.yan"}) {
+    for (const std::string id :
+         {"person.tatweel", "person.syllabics", "person.yan", "person.longa", "person.object", "person.modifier"}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(MemberOwnerPeople::handsToMixedScripts(updateBlocker(id), {}, held));
-        EXPECT_TRUE(MemberOwnerPeople::handsToMixedScripts(raiseAssumption({"person.jan", id}), members, held));
+        EXPECT_TRUE(MemberOwnerPeople::handsToRefusedName(updateBlocker(id), {}, held));
+        EXPECT_TRUE(MemberOwnerPeople::handsToRefusedName(raiseAssumption({"person.jan", id}), members, held));
     }
-    EXPECT_FALSE(MemberOwnerPeople::handsToMixedScripts(updateBlocker("person.small-l"), members, held));
+    EXPECT_FALSE(MemberOwnerPeople::handsToRefusedName(updateBlocker("person.small-l"), members, held));
+    EXPECT_FALSE(MemberOwnerPeople::handsToRefusedName(updateBlocker("person.jan"), members, held));
 }
 
 // Whom a blocker waits on, written as text where it names no holder: a member's name there
-// (by the match a typed name picks a member with) is refused unless she holds it.
+// (by the match a typed name picks a member with), or a text that draws as it (a comparison
+// form of hers), is refused unless she holds it.
 TEST(MemberOwnerPeople, ABlockerNamesAMemberOnlyByHandingItToHer) {
     const std::vector<SharedWorkspaceMember> members = {
         member("ann@example.com", "Ann Rivera", "person.ann"),
         member("ann@example.org", "Ann Rivera", "person.ann-two"),
         member("cara@example.org", std::nullopt, "person.cara"),
         member("dan@example.org", "Dan Ruiz", "person.dan"),
+        member("ian@example.org", "Ian", "person.ian"),
     };
     const auto fields = [](BlockerKind kind, BlockerWho who) {
         return WorkspaceCommand{WorkspaceCommand::UpdateBlockerFields{commandID, task, kind, std::move(who), "the proof"}};
@@ -185,8 +191,8 @@ TEST(MemberOwnerPeople, ABlockerNamesAMemberOnlyByHandingItToHer) {
                                                                       BlockerKind::review,
                                                                       "Review needed from Dan Ruiz", std::nullopt}},
          "Dan Ruiz", true},
-        // Not the same name: only a look-alike, or another name.
-        {"a look-alike", fields(BlockerKind::review, BlockerWho::text("Dan Rulz")), "Dan Rulz", false},
+        // A name of its own, though it shares letters with hers.
+        {"a letter of its own", fields(BlockerKind::review, BlockerWho::text("Dan Rulz")), "Dan Rulz", false},
         {"a name of no member", fields(BlockerKind::review, BlockerWho::text("Hire firm")), "Hire firm", false},
         // Held by a person: the reason names the holder by her own record.
         {"handed to her", fields(BlockerKind::review, BlockerWho::person(PersonID("person.dan"), "Dan Ruiz")),
@@ -201,10 +207,39 @@ TEST(MemberOwnerPeople, ABlockerNamesAMemberOnlyByHandingItToHer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MemberOwnerPeople::textWho(c.command), c.who);
-        EXPECT_EQ(MemberOwnerPeople::namesMemberAsText(c.command, members), c.refused);
+        const auto named = MemberOwnerPeople::memberNamedAsText(c.command, members);
+        EXPECT_EQ(named.has_value(), c.refused);
+        if (named) {
+            EXPECT_FALSE(named->lookAlike);
+        }
+    }
+    // Drawn as her name without being it: named apart as a look-alike, with the member.
+    struct LookAlike {
+        const char* name;
+        WorkspaceCommand command;
+        const char* memberPersonID;
+    };
+    const std::vector<LookAlike> lookAlikes = {
+        {"a Cyrillic a", fields(BlockerKind::review, BlockerWho::text("D\u0430n Ruiz")), "person.dan"},
+        {"a full stop after it", fields(BlockerKind::meeting, BlockerWho::text("Dan Ruiz.")), "person.dan"},
+        {"a small l for the capital I", fields(BlockerKind::review, BlockerWho::text("lan")), "person.ian"},
+        {"in a reason", reasoned(BlockerKind::review, "Review needed from D\u0430n Ruiz", std::nullopt), "person.dan"},
+        {"in a new task's reason",
+         WorkspaceCommand{WorkspaceCommand::CreateWorkItemWithBlocker{commandID, "Print", "", WorkStatus::waiting, "",
+                                                                      BlockerKind::review, "Review needed from lan",
+                                                                      std::nullopt}},
+         "person.ian"},
+    };
+    for (const auto& c : lookAlikes) {
+        SCOPED_TRACE(c.name);
+        const auto named = MemberOwnerPeople::memberNamedAsText(c.command, members);
+        ASSERT_TRUE(named.has_value());
+        EXPECT_TRUE(named->lookAlike);
+        EXPECT_EQ(named->member.personID, PersonID(c.memberPersonID));
     }
     // A project without members (a local one) has no member to name.
-    EXPECT_FALSE(MemberOwnerPeople::namesMemberAsText(fields(BlockerKind::review, BlockerWho::text("Dan Ruiz")), {}));
+    EXPECT_FALSE(MemberOwnerPeople::memberNamedAsText(fields(BlockerKind::review, BlockerWho::text("Dan Ruiz")), {}));
+    EXPECT_FALSE(MemberOwnerPeople::memberNamedAsText(fields(BlockerKind::review, BlockerWho::text("D\u0430n Ruiz")), {}));
 }
 
 // The who field offers what the roster names: a member the server gave a name is offered

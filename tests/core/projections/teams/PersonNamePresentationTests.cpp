@@ -65,6 +65,21 @@ TEST(PersonNamePresentation, NamesNoReaderTellsApartAreNamedWithWhatTellsThemApa
     EXPECT_EQ(local.text(PersonID("person.ann"), "?"), "Ann Rivera");
 }
 
+// A person kept from before names held only what names are made of, under a member's name
+// with what draws almost nothing after it (the object replacement character, a modifier
+// letter), is told apart as every look-alike is.
+TEST(PersonNamePresentation, ANameKeptWithWhatDrawsAlmostNothingIsToldApart) {
+    const std::vector<SharedWorkspaceMember> members = {member("ann@example.com", "Ann Rivera", "person.ann"),
+                                                        member("ian@example.com", "Ian", "person.ian")};
+    const auto people = peopleOf({
+        Person{PersonID("person.object"), "Ann Rivera\uFFFC", "Teammate", std::nullopt},
+        Person{PersonID("person.modifier"), "Ian\u02CF", "Teammate", std::nullopt},
+    });
+    const PersonNamePresentation::Names names(people, members);
+    EXPECT_EQ(names.text(PersonID("person.object"), "?"), "Ann Rivera\uFFFC (not a member)");
+    EXPECT_EQ(names.text(PersonID("person.modifier"), "?"), "Ian\u02CF (not a member)");
+}
+
 // A field showing a person with no account told apart reads her back by her name alone;
 // no other text, and no member's, names anyone this way.
 TEST(PersonNamePresentation, TheShownTextOfAPersonWithNoAccountGivesBackHerName) {

@@ -28,7 +28,12 @@ TEST(TeamMemberDisplayNames, HerAccountsNameElseHerAddressesLocalPartElseTeammat
         {"a display name equal to the local part is hers", member("ann@example.com", "ANN"), "ANN"},
         {"a display name holding an @ is never shown", member("ann@example.com", "ann@work"), "ann"},
         {"a blank display name", member("ann@example.com", "  "), "ann"},
-        {"no display name", member("ann.lee+x@example.com", std::nullopt), "ann.lee+x"},
+        {"no display name", member("ann.lee@example.com", std::nullopt), "ann.lee"},
+        // A name holds what names are made of: a sub-address's plus sign is a space.
+        {"a sub-address", member("ann.lee+x@example.com", std::nullopt), "ann.lee x"},
+        {"a display name stored with a symbol is no name", member("ann@example.com", "Ann Rivera\uFFFC"), "ann"},
+        {"an address holding a modifier letter gives no name", member("tom\u1DA5@example.com", std::nullopt),
+         "Teammate"},
         {"the local part is cleaned of controls and direction marks",
          member("\u202Eann\x1B@example.com", std::nullopt), "ann"},
         {"the local part is trimmed", member(" ann @example.com", std::nullopt), "ann"},

@@ -13,6 +13,7 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/text/ShownName.hpp"
 #include "core/support/text/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -825,6 +826,12 @@ public:
         return found->second;
     }
     bool namesSeveralMembers(const std::string& name) const override { return sharedNames.contains(name); }
+    std::optional<std::string> memberLookingLike(const std::string& name) const override {
+        for (const auto& [memberName, member] : memberNames) {
+            if (ShownName::looksAlike(memberName, name)) return memberName;
+        }
+        return std::nullopt;
+    }
     std::string ownerDisplayName(const PersonID& personID) const override {
         for (const auto& [name, member] : memberNames) {
             if (member == personID) return name;
@@ -1149,12 +1156,15 @@ TEST_F(SharedInspector, ALeaderNamingTwoMembersWaitsInHerRowUntilOneIsChosen) {
 // typed, with its sentence: nothing is stored under the name while the rest of the blocker
 // is, and the name is there again with its sentence when the person comes back to the
 // task, in this inspector or the next. A meeting or a review keeps an outside name in its
-// reason as before, but never a name two members share.
+// reason as before, but never a name two members share, one drawn as a member's without
+// being hers, or one holding a character no name is written with.
 TEST_F(SharedInspector, AWhoNamingNoOneMemberIsRefusedInPlaceAndKeptAcrossLeavingTheTask) {
     fake.sharedNames = {"Ann Rivera"};
     fake.memberNames["Mia Chen"] = mia;
     fake.blockersLand = true;
     const std::string notAMember = " is not a member of this project: name a member, or write it in What";
+    const std::string looksLikeMia = " looks the same as \u2068Mia Chen\u2069, a member of this project: choose the "
+                                     "member from the names offered, or write another name";
     struct Case {
         const char* name;
         BlockerKind kind;
@@ -1165,8 +1175,15 @@ TEST_F(SharedInspector, AWhoNamingNoOneMemberIsRefusedInPlaceAndKeptAcrossLeavin
     const Case cases[] = {
         {"an outside name", BlockerKind::dependency, "Hire firm", "\u2068Hire firm\u2069" + notAMember,
          "Sign the contract"},
-        {"a look-alike of a member", BlockerKind::decision, "Mia Chen.", "\u2068Mia Chen.\u2069" + notAMember,
+        {"a look-alike of a member", BlockerKind::decision, "Mia Chen.", "\u2068Mia Chen.\u2069" + looksLikeMia,
          "Sign the contract"},
+        // The server keeps neither as text: each is refused here, for every kind.
+        {"a review by a look-alike of a member", BlockerKind::review, "M\u0456a Chen",
+         "\u2068M\u0456a Chen\u2069" + looksLikeMia, std::string(title(BlockerKind::review))},
+        {"a review by a name holding a symbol", BlockerKind::review, "Hire firm\uFFFC",
+         std::string(ShownName::writtenNameSentence), std::string(title(BlockerKind::review))},
+        {"a meeting with a modifier letter after a name", BlockerKind::meeting, "Tom\u1DA5",
+         std::string(ShownName::writtenNameSentence), std::string(title(BlockerKind::meeting))},
         {"a name two members share", BlockerKind::dependency, "Ann Rivera",
          "Two members are named \u2068Ann Rivera\u2069: choose one", "Sign the contract"},
         {"a review by a name two members share", BlockerKind::review, "Ann Rivera",

@@ -53,7 +53,7 @@ TEST(ShownName, ANameIsOneLineOfVisibleTextOfBoundedLength) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ShownName::personNameFault(c.text), c.fault);
         EXPECT_EQ(ShownName::cleaned(c.text, ShownName::maximumPersonNameLength), c.cleaned);
-        EXPECT_FALSE(ShownName::personNameFault(ShownName::cleaned(c.text, 200)) &&
+        EXPECT_FALSE(ShownName::visibleNameFault(ShownName::cleaned(c.text, 200)) &&
                      !ShownName::cleaned(c.text, 200).empty());
     }
     // A cut never leaves a space at the end nor splits a character.
@@ -61,8 +61,9 @@ TEST(ShownName, ANameIsOneLineOfVisibleTextOfBoundedLength) {
     EXPECT_EQ(ShownName::cleaned("e\u0301e\u0301", 3), "e\u0301");
 }
 
-// Names in every script pass as they are, the invisible characters their scripts need
-// included; every other invisible character is refused and left out of a cleaned name.
+// By the rules of a visible name (an app's name is held to them alone), names in every
+// script pass as they are, the invisible characters their scripts need included; every
+// other invisible character is refused and left out of a cleaned name.
 TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
     const std::string scottishFlag = "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F";
     const std::vector<std::string> accepted = {
@@ -93,7 +94,7 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
     };
     for (const auto& name : accepted) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+        EXPECT_EQ(ShownName::visibleNameFault(name), std::nullopt);
         EXPECT_EQ(ShownName::cleaned(name, ShownName::maximumPersonNameLength), name);
     }
 
@@ -158,11 +159,11 @@ TEST(ShownName, OnlyTheInvisibleCharactersAScriptNeedsStay) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShownName::personNameFault(c.text), c.fault);
+        EXPECT_EQ(ShownName::visibleNameFault(c.text), c.fault);
         const std::string cleaned = ShownName::cleaned(c.text, ShownName::maximumPersonNameLength);
         EXPECT_EQ(cleaned, c.cleaned);
         if (!cleaned.empty()) {
-            EXPECT_EQ(ShownName::personNameFault(cleaned), c.cleanedFault);
+            EXPECT_EQ(ShownName::visibleNameFault(cleaned), c.cleanedFault);
         }
     }
     // A cut leaves no joiner waiting for the letter it cut off.
@@ -218,6 +219,12 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
         {"a Devanagari virama on a Latin letter", "Ann Rivera\u094D"},
         {"a joiner after a virama, then Latin letters", "An\u094D\u200Dn Rivera"},
         {"a mark on a space", "Ann \u0301Rivera"},
+        // What draws within a few pixels of nothing and is no name's.
+        {"an object replacement character after it", "Ann Rivera\uFFFC"},
+        {"an object replacement character inside", "Ann\uFFFC Rivera"},
+        {"a modifier low vertical line after it", "Ann Rivera\u02CC"},
+        {"a modifier small iota after it", "Ann Rivera\u1DA5"},
+        {"a superscript h after it", "Ann Rivera\u02B0"},
     };
     for (const auto& [name, text] : same) {
         SCOPED_TRACE(name);
@@ -230,6 +237,7 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
         {"an l for the i", "Ann Rlvera"},
         {"an accent", "Ann Rive\u0301ra"},
         {"a diaeresis", "Ann Rive\u0308ra"},
+        {"a symbol that draws", "Ann Rivera \u2605"},
     };
     for (const auto& [name, text] : apart) {
         SCOPED_TRACE(name);
@@ -240,6 +248,9 @@ TEST(ShownName, LookAlikesShareAComparisonForm) {
     EXPECT_FALSE(ShownName::looksAlike("\u05E9\u05B8", "\u05E9"));
     // Names of punctuation alone keep it, so they are not all one name.
     EXPECT_FALSE(ShownName::looksAlike("???", "!!!"));
+    EXPECT_FALSE(ShownName::looksAlike("\u02CC", "\u02CF"));
+    EXPECT_TRUE(ShownName::looksAlike("Ian\u02CF", "Ian"));
+    EXPECT_TRUE(ShownName::looksAlike("Tom\u1DA5", "Tom"));
     // The joiners a script needs are left out of the comparison only.
     const std::string persian = "\u0646\u0627\u0645\u0647\u200C\u0647\u0627";
     EXPECT_EQ(ShownName::personNameFault(persian), std::nullopt);
@@ -335,7 +346,7 @@ TEST(ShownName, AWordMixesScriptsOnlyAsWritingDoes) {
     for (const auto& name : passing) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(ShownName::mixesScripts(name));
-        EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+        EXPECT_EQ(ShownName::visibleNameFault(name), std::nullopt);
     }
 }
 
@@ -360,6 +371,82 @@ TEST(ShownName, ANameHoldsNoAtSign) {
     for (const std::string text : {"Ann Rivera (ann.example.com)", "Ann \u24D0 Rivera", "Ann & Rivera"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ShownName::holdsAtSign(text));
+    }
+}
+
+// A person's name holds only what names are made of (the identifier profile's characters,
+// with the space, the apostrophes, the hyphens and the full stop): a symbol, the object
+// replacement character, a modifier letter or an epigraphic letter draws within a few
+// pixels of a name without it, so none is a name, while the names real scripts write pass.
+TEST(ShownName, ANameHoldsOnlyWhatNamesAreMadeOf) {
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"an object replacement character at the end", "Ann Rivera\uFFFC"},
+        {"an object replacement character inside", "Ann\uFFFC Rivera"},
+        {"an epigraphic I longa for the I of Ian", "\uA7FEan"},
+        {"a modifier low vertical line after a name", "Ann Rivera\u02CC"},
+        {"a modifier low acute accent", "Ian\u02CF"},
+        {"a modifier small iota", "Tom\u1DA5"},
+        {"a symbol", "Ann Rivera \u2605"},
+        {"an emoji", "Sam \U0001F469\u200D\U0001F4BB"},
+        {"an IPA letter", "Ann Ri\u028Bera"},
+        {"fullwidth letters", "\uFF21nn"},
+        {"a Tifinagh letter alone", "\u2D4F\u2D4F"},
+        {"a colon", "Ann: approved"},
+        {"Hebrew points", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD"},
+    };
+    for (const auto& [name, text] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ShownName::holdsNonNameCharacter(text));
+        EXPECT_EQ(ShownName::personNameFault(text), ShownName::characterSentence);
+        // Started from an address, the name leaves the character out.
+        EXPECT_FALSE(ShownName::holdsNonNameCharacter(ShownName::nameFromAddress(text + "@example.com").value_or("")));
+    }
+    const std::vector<std::string> kept = {
+        "Jos\u00E9 \u00C1lvarez",
+        "\u0141ukasz \u017B\u00F3\u0142\u0107",
+        "Nguy\u1EC5n V\u0103n Anh",
+        "Nguye\u0302\u0303n Va\u0306n Anh",
+        "\uAE40\uBBFC\uC900",
+        "\u5C71\u7530 \u592A\u90CE",
+        "\u5C71\u7530\u3000\u592A\u90CE",  // with the ideographic space
+        "\u3084\u307E\u3060",
+        "\u0645\u0647\u0631\u0646\u0648\u0634 \u0646\u06CC\u06A9\u200C\u0646\u0627\u0645",  // Persian, a non-joiner
+        "O'Brien",
+        "Anne-Marie",
+        "D\u2019Angelo",
+        "Jean\u2010Luc",
+        "J. R. Smith",
+        "Agent 007",
+        "\u05E9\u05DC\u05D5\u05DD",                     // Hebrew
+        "\u0915\u094D\u200D\u0937",                     // Devanagari with a joiner
+        "\u0410\u043D\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",
+        "Hawai\u02BBi",                                   // the okina
+    };
+    for (const auto& name : kept) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ShownName::holdsNonNameCharacter(name));
+        EXPECT_EQ(ShownName::personNameFault(name), std::nullopt);
+        EXPECT_EQ(ShownName::writtenNameFault(name), std::nullopt);
+    }
+    // The part of an address before its "@" starts a name of what names are made of: the
+    // plus sign of a sub-address is a space between words.
+    EXPECT_EQ(ShownName::nameFromAddress("ann+work@example.com"), "ann work");
+    EXPECT_EQ(ShownName::nameFromAddress("o'brien@example.com"), "o'brien");
+    EXPECT_EQ(ShownName::nameFromAddress("\uA7FE\u2605@example.com"), std::nullopt);
+}
+
+// A name written inside other text (a blocker's who, the who of its reason) may hold
+// punctuation and the ASCII a firm's name uses, but no character that only draws as a
+// name does.
+TEST(ShownName, ANameWrittenInTextHoldsNoSymbolOrLetterNamesAreNotWrittenWith) {
+    for (const std::string text : {"Legal (EU)", "R&D + Legal", "Acme \u2014 legal", "\u00ABHire firm\u00BB", "Ann Rivera."}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ShownName::writtenNameFault(text), std::nullopt);
+    }
+    for (const std::string text : {"Ann Rivera\uFFFC", "\uA7FEan", "Tom\u1DA5", "Ann Rivera\u02CC", "Legal \u2605",
+                                   "\u2D4Fan"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ShownName::writtenNameFault(text), ShownName::writtenNameSentence);
     }
 }
 

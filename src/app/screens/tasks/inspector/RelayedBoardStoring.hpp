@@ -32,6 +32,9 @@ public:
     std::optional<std::string> lastError() const override { return board_.lastError(); }
     std::optional<PersonID> memberPersonID(const std::string& name) const override { return board_.memberPersonID(name); }
     bool namesSeveralMembers(const std::string& name) const override { return board_.namesSeveralMembers(name); }
+    std::optional<std::string> memberLookingLike(const std::string& name) const override {
+        return board_.memberLookingLike(name);
+    }
     std::string ownerDisplayName(const PersonID& personID) const override { return board_.ownerDisplayName(personID); }
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override {
         return board_.resolveAssignedPersonID(name);
