@@ -81,7 +81,8 @@ public:
         return answer<ListResult>(std::move(result), "listEvents");
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID, UUID, std::int64_t baseSequence, WorkspaceCommand command,
-                                                      ProjectBoardMode boardMode, std::string) override {
+                                                      std::optional<DecisionBasis>, ProjectBoardMode boardMode,
+                                                      std::string) override {
         appends.push_back(Append{baseSequence, command, boardMode});
         AppendResult result = appendScript.empty() ? served(baseSequence, command) : pop(appendScript);
         return answer<AppendResult>(std::move(result), "appendCommand");

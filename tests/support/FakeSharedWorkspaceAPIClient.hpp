@@ -114,7 +114,8 @@ public:
         return answer(next(listEventsResults, EventsResult{}));
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID, std::int64_t, WorkspaceCommand,
-                                                      ProjectBoardMode, std::string accessToken) override {
+                                                      std::optional<DecisionBasis>, ProjectBoardMode,
+                                                      std::string accessToken) override {
         return unscripted<SharedCommandAppendResponse>("appendCommand", workspaceID, std::move(accessToken));
     }
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {

@@ -54,7 +54,8 @@ public:
     // without an entry) answer by `script` and `lands`, a miss without a sentence.
     std::vector<std::optional<SharedWriteResult>> results;
 
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override {
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                              std::optional<DecisionBasis> = std::nullopt) override {
         const std::size_t index = writes.size();
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         if (index < results.size() && results[index]) co_return *results[index];

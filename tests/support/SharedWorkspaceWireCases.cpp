@@ -195,6 +195,14 @@ std::vector<EndpointCase> endpointCases() {
                  WorkspaceCommand::MoveItem{WorkspaceCommandID("command.8"), WorkItemID("work.1"), WorkStatus::complete};
              return succeeded(c.appendCommand(workspace(), project(), 7, command, ProjectBoardMode::collective, t));
          }},
+        {"appendCommand of a decision", "POST", projectPath + "/events",
+         Keys{"base_sequence", "basis", "command", "producer_contract"},
+         R"({"events":[)" + envelopeJSON(8) + R"(],"latest_sequence":8})",
+         [](Client& c, std::string t) {
+             WorkspaceCommand command = WorkspaceCommand::ClearBlocker{WorkspaceCommandID("command.8"), WorkItemID("work.1")};
+             DecisionBasis basis{DecisionBasis::OnBlocker{WorkItemID("work.1"), std::nullopt, true}, 7};
+             return succeeded(c.appendCommand(workspace(), project(), 7, command, basis, ProjectBoardMode::personal, t));
+         }},
         {"deleteWorkspace", "DELETE", "/api/v1/workspaces/" + W, none, noContent,
          [](Client& c, std::string t) { return succeeded(c.deleteWorkspace(workspace(), t)); }},
         {"restoreWorkspace", "POST", "/api/v1/workspaces/" + W + "/restore", none, workspaceReply,
@@ -374,6 +382,13 @@ std::vector<ServerErrorCase> serverErrorCases() {
         {"stale sequence without its number", 409, errorBody("STALE_SEQUENCE", "Behind."), Error::server(409, "Behind.")},
         {"stale sequence with a text number", 409, errorBody("STALE_SEQUENCE", "m", {{"latest_sequence", "42"}}),
          Error::server(409, "Workspace request failed with status 409.")},
+        {"decision overtaken", 409,
+         errorBody("DECISION_OVERTAKEN", "m",
+                   {{"change", {{"act", "challenged"}, {"actor_person_id", "person.ann"}, {"command_id", "command.9"}}}}),
+         Error::decisionOvertaken("challenged", "person.ann", "command.9", "m")},
+        {"decision overtaken by a blocker's clearing", 409,
+         errorBody("DECISION_OVERTAKEN", "m", {{"change", {{"act", "clearedBlocker"}, {"actor_person_id", nullptr}}}}),
+         Error::decisionOvertaken("clearedBlocker", std::nullopt, std::nullopt, "m")},
         {"team grant holds", 409, errorBody("TEAM_GRANT_HOLDS", "m"), Error::teamGrantHolds()},
         {"last team owner", 409, errorBody("LAST_TEAM_OWNER", "m"), Error::lastTeamOwner()},
         {"downgrade deletes attachments", 409, errorBody("DOWNGRADE_DELETES_ATTACHMENTS", "m"),

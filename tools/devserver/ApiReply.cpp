@@ -6,6 +6,7 @@
 
 #include "core/json/Iso8601.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "devserver/AppendRefusal.hpp"
 
 namespace dovede::devserver::ApiReply {
@@ -24,6 +25,18 @@ void fail(httplib::Response& response, int status, const std::string& message,
 }
 
 void fail(httplib::Response& response, const AppendRefusal& refusal) {
+    if (refusal.change) {
+        nlohmann::json detail = {{"message", refusal.message},
+                                 {"code", refusal.code ? nlohmann::json(*refusal.code) : nlohmann::json(nullptr)}};
+        const OvertakingChange& change = *refusal.change;
+        detail["change"] = {
+            {"act", std::string(StaleDecisionCheck::actName(change.act))},
+            {"actor_person_id", change.actor ? nlohmann::json(change.actor->rawValue) : nlohmann::json(nullptr)},
+            {"command_id", change.commandID ? nlohmann::json(change.commandID->rawValue) : nlohmann::json(nullptr)}};
+        response.status = refusal.status;
+        response.set_content(nlohmann::json{{"detail", detail}}.dump(), "application/json");
+        return;
+    }
     fail(response, refusal.status, refusal.message, refusal.code, refusal.latestSequence);
     if (refusal.retryAfterSeconds) response.set_header("Retry-After", std::to_string(*refusal.retryAfterSeconds));
 }

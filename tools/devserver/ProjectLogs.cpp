@@ -27,6 +27,7 @@
 #include "core/projections/teams/MemberOwnerPeople.hpp"
 #include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/identity/Sha256.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/text/ShownName.hpp"
 #include "devserver/agents/AgentRuleSentence.hpp"
@@ -260,6 +261,19 @@ AppendRefusal staleRefusal(std::int64_t latest) {
 AppendRefusal commandIDConflict() {
     return AppendRefusal{409, "COMMAND_ID_CONFLICT",
                          "This change reused the identity of another change. It has not been saved.", {}};
+}
+
+AppendRefusal decisionOvertaken(OvertakingChange change) {
+    AppendRefusal refusal{409, "DECISION_OVERTAKEN",
+                          "This decision was made on a state of its subject that this project no longer shows. "
+                          "It has not been saved.",
+                          {}};
+    refusal.change = std::move(change);
+    return refusal;
+}
+
+std::string commandDigest(const WorkspaceCommand& command) {
+    return sha256::hexDigest(json::Codec<WorkspaceCommand>::encode(command).dump());
 }
 
 AppendRefusal notSaved() { return AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}; }
@@ -572,6 +586,17 @@ std::optional<AppendRefusal> ProjectLogs::refusedOnArrival(const std::string& pr
     return refusalOnArrival(*state, actorUserID, baseSequence);
 }
 
+std::optional<std::int64_t> ProjectLogs::alreadyTaken(const std::string& projectID, const WorkspaceCommand& command) {
+    auto state = project(projectID);
+    if (!state) return std::nullopt;
+    const std::string commandID = command.id().rawValue;
+    std::lock_guard lock(state->mutex);
+    if (!state->mayHaveRecorded(commandID)) return std::nullopt;
+    const auto recorded = database_.commandDigest(projectID, commandID);
+    if (!recorded || *recorded != commandDigest(command)) return std::nullopt;
+    return state->latestSequence;
+}
+
 std::optional<AppendRefusal> ProjectLogs::refusalOnArrival(Project& state, const std::string& actorUserID,
                                                            std::int64_t baseSequence) {
     // A base behind the stored log, or past it, cannot succeed: refused at once, even while
@@ -666,11 +691,18 @@ std::expected<std::optional<ProjectLogs::DecidedWrite>, AppendRefusal> ProjectLo
     // replay (answered, nothing recorded); with another command it is refused, so the
     // second edit is never acknowledged and dropped.
     const std::string commandID = request.command.id().rawValue;
-    const std::string digest = sha256::hexDigest(json::Codec<WorkspaceCommand>::encode(request.command).dump());
+    const std::string digest = commandDigest(request.command);
     if (auto recorded = state.mayHaveRecorded(commandID) ? database_.commandDigest(request.projectID, commandID)
                                                          : std::nullopt) {
         if (*recorded == digest) return std::nullopt;
         return std::unexpected(commandIDConflict());
+    }
+    // A decision is taken only on what its maker saw; the one judgement the client makes
+    // too (`StaleDecisionCheck`), here on the project as stored.
+    if (request.basis) {
+        if (auto change = StaleDecisionCheck::changeSince(*request.basis, state.snapshot)) {
+            return std::unexpected(decisionOvertaken(std::move(*change)));
+        }
     }
     const std::string contract = producerContractOfMode(state.boardMode);
     if (request.producerContract.value_or("dovede.lifecycle.v2") != contract) {

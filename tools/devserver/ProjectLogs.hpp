@@ -17,6 +17,7 @@
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/support/time/Instant.hpp"
@@ -70,6 +71,10 @@ struct AppendRequest {
     // refuses one naming another), and her person goes first in the command's batch when
     // the project holds none yet.
     std::optional<SharedWorkspaceMember> author;
+    // What a decision was made on (the append's conditional form): the command is refused as
+    // overtaken when the project no longer shows it. None from a client that sends none:
+    // such a command is judged on the project as it stands, as it always was.
+    std::optional<DecisionBasis> basis;
 };
 
 struct AppendOutcome {
@@ -200,6 +205,10 @@ public:
     // answers then).
     std::optional<AppendRefusal> refusedOnArrival(const std::string& projectID, const std::string& actorUserID,
                                                   std::int64_t baseSequence);
+    // The project's latest sequence when it recorded this very command already (the same
+    // id, the same request): sent again whatever its base, it is answered as taken, never
+    // as stale. None otherwise.
+    std::optional<std::int64_t> alreadyTaken(const std::string& projectID, const WorkspaceCommand& command);
     // Ends the claims that departing accounts hold on the collective projects named, in the
     // transaction of the membership change that makes them depart: `change` makes that
     // change and stores the release writes it is given with it, answering whether it

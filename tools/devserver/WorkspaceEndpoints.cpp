@@ -12,6 +12,8 @@
 #include "core/models/projects/WorkspaceLifecycle.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/sync/DecisionBasisJson.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
 #include "core/models/commands/CommandAuthorship.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
@@ -278,6 +280,13 @@ public:
         // A base that cannot succeed is refused before the command is read or the roster
         // queried, so a member sending such appends costs the others next to nothing.
         if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
+            // Unless the project took this very command already (its answer was lost on the
+            // way): sent again, it is answered as taken, whatever base it names.
+            if (const auto taken = takenBefore(found.id, (*body)["command"])) {
+                rows.told(user.id, found.id, *taken);
+                ApiReply::answerText(response, "{\"events\":[],\"latest_sequence\":" + std::to_string(*taken) + "}");
+                return;
+            }
             if (rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
                 restConnectionAfterAnswer(RefusedAppendRows::restAfterRefusalsInARow);
             }
@@ -301,6 +310,21 @@ public:
         if (!contract.is_null() && !contract.is_string()) {
             fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
             return;
+        }
+        // What a decision was made on, when the client says (older clients never do: their
+        // decisions are judged on the project as it stands, as they always were).
+        std::optional<DecisionBasis> basis;
+        if (const auto sent = body->find("basis"); sent != body->end() && !sent->is_null()) {
+            try {
+                basis = json::Codec<DecisionBasis>::decode(*sent);
+            } catch (const json::DecodingError& error) {
+                fail(response, 422, std::string("The basis does not read: ") + error.what(), "COMMAND_INVALID");
+                return;
+            }
+            if (!StaleDecisionCheck::sameTarget(*basis, *command)) {
+                fail(response, 422, "The basis is not of what the command decides.", "COMMAND_INVALID");
+                return;
+            }
         }
         if (PersonRecordRules::writesPerson(*command)) {
             std::vector<std::string> memberIDs;
@@ -340,7 +364,8 @@ public:
                              std::move(named),
                              std::move(members),
                              currentAccess(user, request.matches[1], request.matches[2], found.boardMode),
-                             std::move(author)};
+                             std::move(author),
+                             std::move(basis)};
         auto outcome = shared.context.logs.append(std::move(append));
         if (!outcome) {
             if (outcome.error().latestSequence) {
@@ -370,6 +395,16 @@ public:
         answerBody += sequence;
         answerBody += '}';
         ApiReply::answerText(response, std::move(answerBody));
+    }
+
+    // The project's latest sequence when the command in `sent` (as an append's body gives
+    // it) is one the project recorded already; none when it is not, or does not read.
+    std::optional<std::int64_t> takenBefore(const std::string& projectID, const Json& sent) {
+        try {
+            return shared.context.logs.alreadyTaken(projectID, json::Codec<WorkspaceCommand>::decode(sent));
+        } catch (const json::DecodingError&) {
+            return std::nullopt;
+        }
     }
 
     // The actor's access to the project as it stands when the append is decided, under the

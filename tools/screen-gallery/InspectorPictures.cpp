@@ -53,7 +53,8 @@ std::string pageOfText() {
 class UnreachableSync final : public SharedWorkspaceSyncing {
 public:
     Task<bool> submitSharedCommand(WorkspaceCommand, SharedWriteKind) override { co_return false; }
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand, SharedWriteKind) override {
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand, SharedWriteKind,
+                                              std::optional<DecisionBasis> = std::nullopt) override {
         co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
     }
     Task<SharedWriteResult> claimWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {

@@ -162,7 +162,8 @@ void SignedInAccount::startSharedRefresh() {
     port_.tasks().start(sync->refreshSharedWorkspaceState());
 }
 
-Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                                           std::optional<DecisionBasis> pressed) {
     if (!sharedSync_) {
         co_return SharedWriteResult::notLanded(port_.lastError().value_or(unconfirmedWriteMessage));
     }
@@ -170,7 +171,7 @@ Task<SharedWriteResult> SignedInAccount::submitSharedWrite(WorkspaceCommand comm
     // A blocker handed to a member whose person the project lacks is sent as it is: a
     // member's person is the server's to write (or hers), and the server adds it with the
     // blocker.
-    SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
+    SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind, std::move(pressed));
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
         const auto& lastError = port_.lastError();

@@ -9,6 +9,7 @@
 
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
@@ -119,7 +120,8 @@ public:
     void startSharedRefresh();
     // Queues a command as a write of the active shared project and answers how it ended;
     // a miss carries the sync failure's sentence.
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                              std::optional<DecisionBasis> pressed = std::nullopt);
     // Where a shared write reads the project's members, so that a blocker handed to one goes
     // after her person; the access rules are made after the account, so they are handed in
     // once they exist (FeatureStoreAssembly.cpp).

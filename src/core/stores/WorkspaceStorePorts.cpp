@@ -9,6 +9,7 @@
 #include "core/services/http/HTTPURL.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/models/commands/WorkspaceCommandNamedItem.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -103,6 +104,13 @@ void WorkspaceStorePorts::setSharedEdits(std::unordered_map<WorkItemID, SharedEd
     store_.sharedBoard().setSharedEdits(std::move(drafts));
 }
 bool WorkspaceStorePorts::isActiveProjectBound() const { return store_.activeSharedProjectBinding().has_value(); }
+std::optional<DecisionBasis> WorkspaceStorePorts::decisionBasis(const WorkspaceCommand& command) const {
+    const auto binding = store_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    auto basis = StaleDecisionCheck::basisOf(command.sharedServerEquivalent(), store_.snapshot());
+    if (basis) basis->seenThrough = binding->lastServerSequence;
+    return basis;
+}
 const WorkspaceSnapshot& WorkspaceStorePorts::snapshot() const { return store_.snapshot(); }
 const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects().list(); }
 std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
@@ -141,7 +149,8 @@ bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID
 }
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
 WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return servicesOf(store_).folder.nextCommandID(); }
-Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                                               std::optional<DecisionBasis> pressed) {
     // A shared edit's command (a follow-up) is judged here, once, against the board as it
     // stands when the edit's turn comes: a context-only task, then a task the viewer is known
     // not to own. A gesture was judged on the dispatch road before it was made.
@@ -153,7 +162,8 @@ Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand 
                                                                           : std::string(SharedEditSession::readOnlyMessage));
         }
     }
-    SharedWriteResult result = co_await servicesOf(store_).account.submitSharedWrite(std::move(command), kind);
+    SharedWriteResult result =
+        co_await servicesOf(store_).account.submitSharedWrite(std::move(command), kind, std::move(pressed));
     co_return result;
 }
 SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return servicesOf(store_).account.sharedSyncClient(); }

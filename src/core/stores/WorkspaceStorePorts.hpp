@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/sync/ports/SharedEditStoring.hpp"
 #include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
@@ -70,6 +71,7 @@ public:
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> drafts) override;
     bool isActiveProjectBound() const override;
     const WorkspaceSnapshot& snapshot() const override;
+    std::optional<DecisionBasis> decisionBasis(const WorkspaceCommand& command) const override;
     const std::vector<WorkspaceProject>& projects() const override;
     std::optional<UUID> signedInUserID() const override;
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const override;
@@ -77,7 +79,8 @@ public:
     std::optional<std::string> notAMemberHolderNamed(const WorkItemID& itemID, std::string_view who) const override;
     const std::optional<std::string>& lastError() const override;
     WorkspaceCommandID nextCommandID() const override;
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                              std::optional<DecisionBasis> pressed = std::nullopt) override;
     SharedWorkspaceSyncing* sharedSyncClient() const override;
 
     // --- The shared sync client

@@ -13,6 +13,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/sync/StaleDecisionCheck.hpp"
 #include "core/sync/StrandedSharedWrites.hpp"
 #include "core/sync/ports/SharedEditStoring.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
@@ -465,7 +466,10 @@ void SharedEditSession::settle(const WorkItemID& itemID, const SharedEditDraft& 
 // --- Typed writes
 
 Write SharedEditSession::sendTypedWrite(WorkspaceCommand command) {
-    OwedSharedWrite owed{std::move(command), store_.activeProjectID()};
+    // What a decision decides, as the board shows it at the press: every sending of it is
+    // judged on this, however long it waits and across quitting.
+    std::optional<DecisionBasis> basis = store_.decisionBasis(command);
+    OwedSharedWrite owed{std::move(command), store_.activeProjectID(), std::move(basis)};
     owedWrites_.push_back(owed);
     // On disk before it is sent: a quit or a crash while it is on its way sends it again,
     // and the server takes a command it already holds as done.
@@ -495,7 +499,8 @@ std::optional<Write> SharedEditSession::typedWrite(const WorkspaceCommandID& com
 Task<SharedWriteResult> SharedEditSession::typedWriteStep(OwedSharedWrite owed) {
     const std::optional<UUID> account = accountID();
     WorkspaceCommand sending = owed.command;
-    SharedWriteResult result = co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::gesture);
+    SharedWriteResult result =
+        co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::gesture, owed.basis);
     typedInFlight_.erase(owed.command.id().rawValue);
     // A write that finishes for another account changes nothing of this one: its owed
     // writes were kept in its own file when it left.
@@ -650,6 +655,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
     for (const auto& project : store_.projects()) known.insert(project.id);
     // Typing owed to a project this account no longer has is handed back below, not dropped.
     std::unordered_set<ProjectID> gone;
+    bool unjudged = false;
     auto edits = store_.sharedEdits();
     for (const auto& record : kept->records) {
         if (edits.contains(record.itemID)) continue;
@@ -662,6 +668,20 @@ void SharedEditSession::restoreKeptSharedEdits() {
         const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
             return other.command.id() == owed.command.id();
         });
+        if (!held && !owed.basis && StaleDecisionCheck::decides(owed.command)) {
+            // A decision kept by an older build without what it was made on: nothing can
+            // tell whether a teammate's change overtook it, so it is handed back, not sent.
+            SharedEditHandBack handBack;
+            handBack.itemID = SharedTypedWrite::workItemID(owed.command).value_or(WorkItemID(""));
+            handBack.message = StaleDecisionCheck::unjudgedSentence(owed.command);
+            handBack.projectID = owed.projectID;
+            handBack.command = owed.command;
+            handBack.id = ++handBacksMade_;
+            keptHandBackIDs_.insert(handBack.id);
+            handBacks_.push_back(std::move(handBack));
+            unjudged = true;
+            continue;
+        }
         if (!held) {
             if (!known.contains(owed.projectID)) gone.insert(owed.projectID);
             owedWrites_.push_back(owed);
@@ -675,6 +695,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
         handBacks_.push_back(std::move(handBack));
     }
     if (!kept->handBacks.empty() || !kept->owedWrites.empty()) tellTypedTextChanged();
+    if (unjudged) errors_.setLastError(handBacks_.back().message);
     for (const auto& projectID : gone) (void)settleEndedBinding(projectID, std::string(StrandedSharedWrites::goneSentence));
     rewriteKeptSharedEdits();
 }

@@ -15,6 +15,7 @@
 #include "core/models/auth/AuthSession.hpp"
 #include "core/models/sync/SharedRefreshOutcome.hpp"
 #include "core/models/sync/DecisionBasis.hpp"
+#include "core/models/sync/OvertakingChange.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/sync/SharedWriteError.hpp"
@@ -135,8 +136,12 @@ public:
     // Queues a write body behind every write queued before it and answers its handle at
     // once. `finished` hears the store when the write's turn ends.
     WriteHandle enqueueSharedWrite(Finished finished, WriteBody body);
-    WriteHandle enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
+    // `pressed`: what a decision was made on, as the board showed it when its maker pressed;
+    // none, and a gesture's is read from the board as it shows it now.
+    WriteHandle enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind,
+                                     std::optional<DecisionBasis> pressed = std::nullopt);
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                              std::optional<DecisionBasis> pressed = std::nullopt) override;
     // Returns once no queued write remains, also those queued while it waits.
     Task<void> drainSharedWrites() override;
     // Queued writes whose turn has not ended, gestures still waiting for an edit included.
@@ -236,6 +241,18 @@ private:
                                                               SharedWorkScope scope,
                                                               std::shared_ptr<SharedWorkspacesClienting> client,
                                                               std::string accessToken);
+    // The refusal naming who made `change`, read after `seenThrough`; none when the change
+    // was the viewer's own, made here.
+    Task<std::optional<SharedWriteResult>> refusalFor(OvertakingChange change, std::int64_t seenThrough,
+                                                      const WorkspaceCommand& command, SharedWorkScope scope,
+                                                      std::shared_ptr<SharedWorkspacesClienting> client,
+                                                      std::string accessToken);
+    // The server refused the decision as overtaken (its basis `sent` no longer holds
+    // there): the board catches up, and the decision goes back with who changed what.
+    Task<SharedWriteResult> afterOvertakenOnServer(SharedWorkScope scope, SharedWorkspaceAPIError error,
+                                                   WorkspaceCommand command, std::optional<DecisionBasis> sent,
+                                                   std::shared_ptr<SharedWorkspacesClienting> client,
+                                                   std::string accessToken);
     bool commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                         const SharedWorkspaceProjectBinding& binding) const;
     // Claims

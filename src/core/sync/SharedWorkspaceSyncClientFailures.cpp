@@ -109,7 +109,7 @@ Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPI
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;
     // A conflict of any code shows the board as it now is, as a rule's refusal does.
-    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>() &&
+    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>() && !error.is<SharedWorkspaceAPIError::DecisionOvertaken>() &&
         !SharedWriteFailureClassification::isConflict(SharedWriteError{error})) {
         co_return;
     }

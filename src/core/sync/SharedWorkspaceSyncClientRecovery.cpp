@@ -115,6 +115,12 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     current = store();
     const auto fresh = current->board.activeSharedProjectBinding();
     if (!fresh) co_return closedProject();
+    // The catch-up brought this very command: the server took it before (its answer was
+    // lost on the way). It landed; it is nobody else's change.
+    if (WorkspaceReducer::historyContainsCommand(current->board.snapshot(), command.id())) {
+        current->errors.clearLastErrorKeepingOwedWrites();
+        co_return SharedWriteResult::landed();
+    }
     // A decision is sent again only on what its maker saw: one made before a teammate's
     // change to the same assumption or blocker would be stored over it unseen.
     if (basis) {
@@ -129,13 +135,21 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
                          true);
     }
 
-    // Sending it once more, at the caught-up cursor.
+    // Sending it once more, at the caught-up cursor, held to the caught-up board (which
+    // shows what its maker saw, judged just above).
     SharedWorkScope freshScope = scope;
     freshScope.binding = *fresh;
+    std::optional<DecisionBasis> sent = StaleDecisionCheck::basisOf(command, current->board.snapshot());
+    if (sent) sent->seenThrough = fresh->lastServerSequence;
     auto reply = co_await client->appendCommand(fresh->workspaceID, fresh->serverProjectID, fresh->lastServerSequence,
-                                                command, fresh->boardMode, accessToken);
+                                                command, sent, fresh->boardMode, accessToken);
     if (!reply) {
         if (!isCurrent(freshScope)) co_return closedProject();
+        if (reply.error().is<SharedWorkspaceAPIError::DecisionOvertaken>()) {
+            SharedWriteResult refused = co_await afterOvertakenOnServer(freshScope, reply.error(), std::move(command),
+                                                                        std::move(sent), client, accessToken);
+            co_return refused;
+        }
         // A second stale refusal is an ordinary send failure: nothing is tried a third time.
         SharedWriteResult failed = co_await afterSendFailure(freshScope, reply.error(), std::move(command), client,
                                                              accessToken);
@@ -150,15 +164,55 @@ Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalIfOvert
     std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken) {
     const SharedSyncPorts* current = store();
     if (!current) co_return std::nullopt;
-    const auto change = StaleDecisionCheck::changeSince(basis, current->board.snapshot());
+    auto change = StaleDecisionCheck::changeSince(basis, current->board.snapshot());
     if (!change) co_return std::nullopt;
+    auto refusal = co_await refusalFor(std::move(*change), basis.seenThrough, command, std::move(scope), std::move(client),
+                                       std::move(accessToken));
+    co_return refusal;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::afterOvertakenOnServer(
+    SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command, std::optional<DecisionBasis> sent,
+    std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken) {
+    // The board shows the latest state to decide on again.
+    co_await catchUpAfterRuleRefusal(error, scope, client, accessToken);
+    if (!isCurrent(scope)) co_return closedProject();
+    const SharedSyncPorts* current = store();
+    std::optional<OvertakingChange> change;
+    if (sent) change = StaleDecisionCheck::changeSince(*sent, current->board.snapshot());
+    if (!change) {
+        // The catch-up did not come through: the change as the server named it.
+        const auto& named = std::get<SharedWorkspaceAPIError::DecisionOvertaken>(error.value);
+        OvertakingChange told;
+        told.act = StaleDecisionCheck::actNamed(named.act).value_or(OvertakingChange::Act::changedAssumption);
+        if (named.actorPersonID) told.actor = PersonID(*named.actorPersonID);
+        if (named.commandID) told.commandID = WorkspaceCommandID(*named.commandID);
+        change = std::move(told);
+    }
+    const std::int64_t seenThrough = sent ? sent->seenThrough : scope.binding.lastServerSequence;
+    const OvertakingChange named = *change;
+    auto refusal = co_await refusalFor(std::move(*change), seenThrough, command, scope, std::move(client),
+                                       std::move(accessToken));
+    if (refusal) co_return std::move(*refusal);
+    if (!isCurrent(scope)) co_return closedProject();
+    // Her own change, made here, that the board had not shown when this was sent: the
+    // server did not take it all the same.
+    co_return refuse(StaleDecisionCheck::overtakenElsewhereSentence(named, command));
+}
+
+Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalFor(
+    OvertakingChange changed, std::int64_t seenThrough, const WorkspaceCommand& command, SharedWorkScope scope,
+    std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken) {
+    const SharedSyncPorts* current = store();
+    if (!current) co_return std::nullopt;
+    const std::optional<OvertakingChange> change = std::move(changed);
     const SharedWorkspaceProjectBinding& binding = scope.binding;
     Changer changer;
     if (change->actor) {
         changer = changerByPerson(*current, *change->actor);
     } else if (change->commandID) {
         // A blocker's events name nobody: the server's envelope of the change names its account.
-        auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, basis.seenThrough,
+        auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, seenThrough,
                                                   binding.boardMode, accessToken);
         if (!isCurrent(scope)) co_return std::nullopt;
         current = store();

@@ -8,6 +8,7 @@
 
 #include "core/models/auth/AuthError.hpp"
 #include "core/models/sync/SharedWriteError.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SessionLookup.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
@@ -65,18 +66,18 @@ std::optional<SharedWorkspaceSyncClient::WriteHandle> SharedWorkspaceSyncClient:
     return current->edits.sharedEditInFlight();
 }
 
-SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
-                                                                                       SharedWriteKind kind) {
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(
+    WorkspaceCommand command, SharedWriteKind kind, std::optional<DecisionBasis> pressed) {
     if (kind == SharedWriteKind::followUp) {
-        return enqueueSharedWrite({}, [this, command = std::move(command)]() mutable {
-            return submitSharedCommandInTurn(std::move(command));
+        return enqueueSharedWrite({}, [this, command = std::move(command), pressed = std::move(pressed)]() mutable {
+            return submitSharedCommandInTurn(std::move(command), std::move(pressed));
         });
     }
-    // What the gesture decides, as the board shows it while the person makes it: a poll
-    // may bring a teammate's change to the same assumption or blocker before it is sent.
+    // What the gesture decides, as the board shows it while the person makes it (unless its
+    // maker's basis came with it, from the press it was kept since): a poll may bring a
+    // teammate's change to the same assumption or blocker before it is sent.
     const SharedSyncPorts* shown = store();
-    std::optional<DecisionBasis> pressed;
-    if (shown) {
+    if (shown && !pressed) {
         if (const auto binding = shown->board.activeSharedProjectBinding()) {
             pressed = StaleDecisionCheck::basisOf(command.sharedServerEquivalent(), shown->board.snapshot());
             if (pressed) pressed->seenThrough = binding->lastServerSequence;
@@ -126,8 +127,9 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureAfterEdit(Gate previou
     co_return result;
 }
 
-Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    WriteHandle write = enqueueSharedCommand(std::move(command), kind);
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                                                     std::optional<DecisionBasis> pressed) {
+    WriteHandle write = enqueueSharedCommand(std::move(command), kind, std::move(pressed));
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;
 }
@@ -189,7 +191,10 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     current = store();
     if (!lookup || !*lookup) co_return withoutSession(lookup);
     const std::optional<AuthSession> session = **lookup;
-    if (command.isNoOp(current->board.snapshot())) {
+    // The board holds this very command already: the server took it while its answer was
+    // lost on the way (a poll brought it since). It landed.
+    if (command.isNoOp(current->board.snapshot()) ||
+        WorkspaceReducer::historyContainsCommand(current->board.snapshot(), command.id())) {
         current->errors.clearLastErrorKeepingOwedWrites();
         co_return SharedWriteResult::landed();
     }
@@ -208,16 +213,23 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     // What a decision decides: as the person saw it, else as the board shows it now, the
     // board it is sent on.
     std::optional<DecisionBasis> basis = std::move(pressed);
-    if (!basis) {
-        basis = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
-        if (basis) basis->seenThrough = base;
-    }
-    auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
+    // What the server is asked to hold it to: the board it is sent on, which shows what its
+    // maker saw (judged just above) with only her own changes made here since.
+    std::optional<DecisionBasis> sent = StaleDecisionCheck::basisOf(serverForm, current->board.snapshot());
+    if (sent) sent->seenThrough = base;
+    if (!basis) basis = sent;
+    auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm, sent,
                                                 binding->boardMode, session->tokens.accessToken);
     if (!reply) {
         if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
         if (reply.error().is<SharedWorkspaceAPIError::WorkspaceDeleted>()) {
             co_return endWorking(afterWorkspaceDeleted(scope, reply.error()));
+        }
+        if (reply.error().is<SharedWorkspaceAPIError::DecisionOvertaken>()) {
+            SharedWriteResult refused = co_await afterOvertakenOnServer(scope, reply.error(), std::move(serverForm),
+                                                                        std::move(sent), client,
+                                                                        session->tokens.accessToken);
+            co_return endWorking(std::move(refused));
         }
         if (reply.error().isStaleSequence()) {
             SharedWriteResult recovered =

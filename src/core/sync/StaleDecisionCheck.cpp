@@ -102,10 +102,10 @@ std::optional<AssumptionState> stateOf(const WorkspaceSnapshot& board, const Ass
     return found->second.state;
 }
 
-std::optional<Blocker> blockerOf(const WorkspaceSnapshot& board, const WorkItemID& itemID) {
+std::optional<DecisionBasis::OnBlocker::Read> blockerOf(const WorkspaceSnapshot& board, const WorkItemID& itemID) {
     const auto found = board.blockers.find(itemID);
     if (found == board.blockers.end()) return std::nullopt;
-    return found->second;
+    return DecisionBasis::OnBlocker::Read{found->second.ownerID, found->second.reason.str()};
 }
 
 std::string_view actText(Act act) {
@@ -134,6 +134,10 @@ std::string finished(std::string sentence, bool onBlocker, const WorkspaceComman
 
 }  // namespace
 
+bool decides(const WorkspaceCommand& command) {
+    return decidedAssumption(command).has_value() || command.is<Command::ClearBlocker>() || holderWrite(command).has_value();
+}
+
 std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const WorkspaceSnapshot& board) {
     if (const auto assumptionID = decidedAssumption(command)) {
         return DecisionBasis{DecisionBasis::OnAssumption{*assumptionID, stateOf(board, *assumptionID),
@@ -141,16 +145,29 @@ std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const Work
     }
     if (const auto* clear = command.getIf<Command::ClearBlocker>()) {
         // Clearing decides that the task waits on nobody, as the blocker stood when pressed.
-        return DecisionBasis{DecisionBasis::OnBlocker{clear->itemID, blockerOf(board, clear->itemID)}};
+        return DecisionBasis{DecisionBasis::OnBlocker{clear->itemID, blockerOf(board, clear->itemID), true}};
     }
     if (const auto write = holderWrite(command)) {
-        std::optional<Blocker> blocker = blockerOf(board, write->itemID);
-        const std::optional<PersonID> holder = blocker ? blocker->ownerID : std::nullopt;
-        // The same holder: an edit of the blocker's words, sent again like any text.
-        if (write->holder == holder) return std::nullopt;
-        return DecisionBasis{DecisionBasis::OnBlocker{write->itemID, std::move(blocker)}};
+        auto blocker = blockerOf(board, write->itemID);
+        const std::optional<PersonID> holder = blocker ? blocker->holder : std::nullopt;
+        // The same holder: an edit of the blocker's words, a decision on the blocker as read
+        // all the same (that it is there, and whose it is), never on its earlier words.
+        const bool wordsCount = write->holder != holder;
+        return DecisionBasis{DecisionBasis::OnBlocker{write->itemID, std::move(blocker), wordsCount}};
     }
     return std::nullopt;
+}
+
+bool sameTarget(const DecisionBasis& basis, const WorkspaceCommand& command) {
+    if (const auto assumptionID = decidedAssumption(command)) {
+        const auto* seen = std::get_if<DecisionBasis::OnAssumption>(&basis.value);
+        return seen && seen->assumptionID == *assumptionID;
+    }
+    std::optional<WorkItemID> itemID;
+    if (const auto* clear = command.getIf<Command::ClearBlocker>()) itemID = clear->itemID;
+    if (const auto write = holderWrite(command)) itemID = write->itemID;
+    const auto* seen = std::get_if<DecisionBasis::OnBlocker>(&basis.value);
+    return itemID && seen && seen->itemID == *itemID;
 }
 
 std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const WorkspaceSnapshot& now) {
@@ -161,8 +178,11 @@ std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const Wo
         return OvertakingChange{Act::changedAssumption, std::nullopt, std::nullopt};
     }
     const auto& seen = std::get<DecisionBasis::OnBlocker>(basis.value);
-    std::optional<Blocker> blocker = blockerOf(now, seen.itemID);
-    if (blocker == seen.blocker) return std::nullopt;
+    const auto blocker = blockerOf(now, seen.itemID);
+    const bool same = seen.wordsCount ? blocker == seen.blocker
+                                      : blocker.has_value() == seen.blocker.has_value() &&
+                                            (!blocker || blocker->holder == seen.blocker->holder);
+    if (same) return std::nullopt;
     OvertakingChange change{blocker ? Act::changedBlocker : Act::clearedBlocker, std::nullopt, std::nullopt};
     if (const WorkspaceEvent* latest = latestBlockerEvent(now, seen.itemID)) change.commandID = latest->commandID();
     return change;
@@ -183,6 +203,39 @@ std::string overtakenElsewhereSentence(const OvertakingChange& change, const Wor
     sentence += actText(change.act);
     sentence += " on another device";
     return finished(std::move(sentence), onBlocker, command);
+}
+
+std::string unjudgedSentence(const WorkspaceCommand& command) {
+    const bool onBlocker = !decidedAssumption(command).has_value();
+    std::string sentence = "This ";
+    sentence += onBlocker ? "change" : "decision";
+    sentence += " was kept by an earlier version of Dovede without the state it was made on, so it was not sent";
+    sentence += ". The latest state is shown";
+    const auto typed = SharedTypedWrite::typed(command);
+    if (typed && !text::isBlank(typed->text)) sentence += " and what you typed is back where you typed it";
+    sentence += ". Decide again.";
+    return sentence;
+}
+
+std::string_view actName(Act act) {
+    switch (act) {
+        case Act::challenged: return "challenged";
+        case Act::escalated: return "escalated";
+        case Act::resolved: return "resolved";
+        case Act::expired: return "expired";
+        case Act::changedAssumption: return "changedAssumption";
+        case Act::changedBlocker: return "changedBlocker";
+        case Act::clearedBlocker: return "clearedBlocker";
+    }
+    return "changedAssumption";
+}
+
+std::optional<Act> actNamed(std::string_view name) {
+    for (const Act act : {Act::challenged, Act::escalated, Act::resolved, Act::expired, Act::changedAssumption,
+                          Act::changedBlocker, Act::clearedBlocker}) {
+        if (actName(act) == name) return act;
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede::StaleDecisionCheck

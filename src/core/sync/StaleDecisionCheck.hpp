@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/sync/DecisionBasis.hpp"
@@ -17,11 +18,20 @@ struct WorkspaceSnapshot;
 // challenge, and neither of them would know.
 namespace StaleDecisionCheck {
 
-// What the command decides, as `board` shows it: the assumption, for a challenge or
-// rejection, an escalation, a resolution or an expiry of one; the blocker, for a blocker
-// write that gives it another holder or clears it. None for every other command (a comment, a task's
-// text, a blocker's reason under the same holder): those are sent again as they are.
+// Whether the command is a decision: a challenge or rejection, an escalation, a resolution
+// or an expiry of an assumption; a blocker's clearing, or any write of a blocker (its holder
+// or its words).
+bool decides(const WorkspaceCommand& command);
+
+// What the command decides, as `board` shows it: the assumption, for a decision on one; the
+// blocker as read (whether it is there, its holder and, for a write that hands it on or
+// clears it, its words), for a blocker write. None for every other command (a comment, a
+// task's text): those are sent again as they are. `seenThrough` is left for the caller.
 std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const WorkspaceSnapshot& board);
+
+// Whether the basis is of what the command decides (the same assumption, the same task's
+// blocker).
+bool sameTarget(const DecisionBasis& basis, const WorkspaceCommand& command);
 
 // The latest change `now` shows to what the decision was made on; none while it is as it
 // was.
@@ -35,6 +45,14 @@ std::string overtakenSentence(const OvertakingChange& change, const std::optiona
 
 // The same when the change was the person's own, made on another of her devices.
 std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command);
+
+// The sentence of a decision kept by an older build without its basis: it is handed back,
+// never sent, since nothing can tell whether it was overtaken.
+std::string unjudgedSentence(const WorkspaceCommand& command);
+
+// The change's act as the wire names it ("challenged", "clearedBlocker", …), and back.
+std::string_view actName(OvertakingChange::Act act);
+std::optional<OvertakingChange::Act> actNamed(std::string_view name);
 
 }  // namespace StaleDecisionCheck
 

@@ -467,6 +467,25 @@ TEST(SharedWorkspaceSyncClientWritesTest, AStaleWriteIsCaughtUpAndSentExactlyOnc
     EXPECT_TRUE(twice.store->sync().syncStatus().lastError.has_value());
 }
 
+// The server took the write and its answer was lost: sent again at the cursor it had, it is
+// refused as stale, and the catch-up brings back its own events under its own command. It
+// landed; it is nobody else's change, and it is not sent a third time.
+TEST(SharedWorkspaceSyncClientWritesTest, AWriteWhoseOwnCommandTheCatchUpBringsBackLanded) {
+    WritesFixture f;
+    const WorkspaceCommand mine = f.create("Mine");
+    f.server->recordCommand(mine, viewerUser);
+    f.store->setLastError("Your note is not saved yet.");
+    EXPECT_EQ(f.submit(mine), SharedWriteResult::landed());
+    ASSERT_EQ(f.server->appends.size(), 1u);
+    EXPECT_EQ(f.server->appends[0].baseSequence, 0);
+    EXPECT_EQ(f.server->log.size(), 1u);
+    EXPECT_EQ(f.store->snapshot().workItems.size(), 1u);
+    EXPECT_EQ(f.store->lastError(), std::nullopt);
+    // Once the board holds it, sent again it is settled at once.
+    EXPECT_EQ(f.submit(mine), SharedWriteResult::landed());
+    EXPECT_EQ(f.server->appends.size(), 1u);
+}
+
 // A teammate's change to a blocker reaches this board (caught up by an earlier write's
 // recovery) while a change of its holder, made on the board before it, waits its turn: the
 // change is not sent over it, whatever cursor it would be sent at, and goes back naming

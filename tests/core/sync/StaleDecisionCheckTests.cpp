@@ -131,11 +131,13 @@ const std::vector<Decision>& decisions() {
          holderChanges},
         // Ann, who held it, says the task waits on nobody any more.
         {"ann clears the blocker", Command::ClearBlocker{commandID("ann"), poster}, holderChanges},
-        // Sent again as today, whatever came first.
+        // Sent again as they are, whatever came first.
         {"bob comments", Command::CommentOnAssumption{commandID("bob"), printer, bob, "Counted forty"}, {}},
+        // Words under the same holder decide on the blocker as read: that it is there, and
+        // whose it is; never on its earlier words.
         {"bob rewords the blocker under the same holder",
          Command::UpdateBlocker{commandID("bob"), poster, BlockerKind::dependency, "Review needed from Ann: soon", ann},
-         {}},
+         {{"the blocker's holder", Act::changedBlocker}, {"the blocker cleared", Act::clearedBlocker}}},
         {"bob edits the task's text", Command::UpdateWorkItemText{commandID("bob"), poster, "Print it", "Glossy"}, {}},
     };
     return all;

@@ -39,6 +39,9 @@ std::optional<std::string> SharedWorkspaceAPIError::errorDescription() const {
         std::string operator()(const LastTeamOwner&) const {
             return "Promote another owner first \u2014 a team without an owner cannot be managed.";
         }
+        std::string operator()(const DecisionOvertaken& failure) const {
+            return IsolatedText::quotedReason(failure.message);
+        }
         std::string operator()(const DowngradeDeletesAttachments&) const {
             return "Moving this project to the chosen owner deletes its remote attachments.";
         }
@@ -62,6 +65,8 @@ std::size_t SharedWorkspaceAPIError::hashValue() const {
                 hasher.combineAll(failure.code, failure.message);
             } else if constexpr (std::is_same_v<Case, Server>) {
                 hasher.combineAll(failure.statusCode, failure.message);
+            } else if constexpr (std::is_same_v<Case, DecisionOvertaken>) {
+                hasher.combineAll(failure.act, failure.actorPersonID, failure.commandID, failure.message);
             } else if constexpr (std::is_same_v<Case, Transport>) {
                 hasher.combine(failure.description);
             }

@@ -13,6 +13,17 @@ namespace dovede {
 // The one failure of every workspace server operation, each case with the sentence it
 // shows. The sync code branches on `staleSequence` and `refusedByRule`.
 struct SharedWorkspaceAPIError {
+    // A decision whose basis the project no longer shows: a change reached the server
+    // between the board its maker pressed on and the decision. What changed, as the server
+    // names it: the act ("challenged", "clearedBlocker", …), the person a decision event
+    // names, and the command that made the change.
+    struct DecisionOvertaken {
+        std::string act;
+        std::optional<std::string> actorPersonID;
+        std::optional<std::string> commandID;
+        std::string message;
+        friend bool operator==(const DecisionOvertaken&, const DecisionOvertaken&) = default;
+    };
     // The server's log moved past the command's base sequence.
     struct StaleSequence {
         std::int64_t latestSequence = 0;
@@ -77,10 +88,14 @@ struct SharedWorkspaceAPIError {
 
     using Value = std::variant<StaleSequence, ClientUpdateRequired, CommandInvalid, RefusedByRule, Server, Transport,
                                InvalidBaseURL, InvalidURL, InvalidResponse, BaselineRestartRequired, WorkspaceDeleted,
-                               TeamGrantHolds, LastTeamOwner, DowngradeDeletesAttachments>;
+                               TeamGrantHolds, LastTeamOwner, DowngradeDeletesAttachments, DecisionOvertaken>;
     Value value;
 
     static SharedWorkspaceAPIError staleSequence(std::int64_t latestSequence) { return {StaleSequence{latestSequence}}; }
+    static SharedWorkspaceAPIError decisionOvertaken(std::string act, std::optional<std::string> actorPersonID,
+                                                     std::optional<std::string> commandID, std::string message) {
+        return {DecisionOvertaken{std::move(act), std::move(actorPersonID), std::move(commandID), std::move(message)}};
+    }
     static SharedWorkspaceAPIError clientUpdateRequired(std::int64_t version) { return {ClientUpdateRequired{version}}; }
     static SharedWorkspaceAPIError commandInvalid(std::string message) { return {CommandInvalid{std::move(message)}}; }
     static SharedWorkspaceAPIError refusedByRule(RuleRefusalCode code, std::string message) {

@@ -17,6 +17,10 @@ struct ServerErrorDetail {
     std::string message;
     std::optional<std::int64_t> latestSequence;
     std::optional<std::int64_t> requiredEventContractVersion;
+    // What changed, on a decision refused as overtaken.
+    std::optional<std::string> changeAct;
+    std::optional<std::string> changeActorPersonID;
+    std::optional<std::string> changeCommandID;
 };
 
 // A key that is absent or null reads as none; any other value must be of the type.
@@ -47,6 +51,13 @@ std::optional<ServerErrorDetail> readServerErrorDetail(std::string_view body) {
         !readOptionalField(*detail, "latest_sequence", out.latestSequence) ||
         !readOptionalField(*detail, "required_event_contract_version", out.requiredEventContractVersion)) {
         return std::nullopt;
+    }
+    if (const auto change = detail->find("change"); change != detail->end() && change->is_object()) {
+        if (!readOptionalField(*change, "act", out.changeAct) ||
+            !readOptionalField(*change, "actor_person_id", out.changeActorPersonID) ||
+            !readOptionalField(*change, "command_id", out.changeCommandID)) {
+            return std::nullopt;
+        }
     }
     return out;
 }
@@ -109,6 +120,10 @@ SharedWorkspaceAPIError decodeServerError(std::int64_t statusCode, std::string_v
         if (code == "BATCH_RESTART_REQUIRED") return SharedWorkspaceAPIError::baselineRestartRequired();
         if (code == "STALE_SEQUENCE" && detail->latestSequence) {
             return SharedWorkspaceAPIError::staleSequence(*detail->latestSequence);
+        }
+        if (code == "DECISION_OVERTAKEN") {
+            return SharedWorkspaceAPIError::decisionOvertaken(detail->changeAct.value_or(""), detail->changeActorPersonID,
+                                                              detail->changeCommandID, detail->message);
         }
         if (code == "TEAM_GRANT_HOLDS") return SharedWorkspaceAPIError::teamGrantHolds();
         if (code == "LAST_TEAM_OWNER") return SharedWorkspaceAPIError::lastTeamOwner();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedEventsApplyFailure.hpp"
 #include "core/models/sync/SharedRefreshOutcome.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
@@ -30,8 +31,12 @@ public:
     // suspension, so writes submitted one after another keep their order.
     virtual Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) = 0;
     // The same write, answering how it ended. A client that only knows whether the write
-    // landed answers a miss without a sentence, and the store words it.
-    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+    // landed answers a miss without a sentence, and the store words it. `pressed`: what a
+    // decision was made on, as the board showed it when its maker pressed (kept with it
+    // while it waits); none, and a gesture's is read as the board shows it now.
+    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                                      std::optional<DecisionBasis> pressed = std::nullopt) {
+        (void)pressed;
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
     }

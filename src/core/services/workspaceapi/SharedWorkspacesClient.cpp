@@ -52,9 +52,9 @@ SharedWorkspacesClient::Result<std::vector<SharedWorkspaceEventEnvelope>> Shared
 }
 
 SharedWorkspacesClient::Result<SharedCommandAppendResponse> SharedWorkspacesClient::appendCommand(
-    UUID workspaceID, UUID projectID, std::int64_t baseSequence, WorkspaceCommand command, ProjectBoardMode boardMode,
-    std::string accessToken) {
-    const SharedCommandAppendRequest body{baseSequence, std::move(command), producerContract(boardMode)};
+    UUID workspaceID, UUID projectID, std::int64_t baseSequence, WorkspaceCommand command,
+    std::optional<DecisionBasis> basis, ProjectBoardMode boardMode, std::string accessToken) {
+    const SharedCommandAppendRequest body{baseSequence, std::move(command), producerContract(boardMode), std::move(basis)};
     return requests_->send<SharedCommandAppendResponse>(projectPath(workspaceID, projectID) + "/events", "POST",
                                                         encodeBody(body), std::move(accessToken));
 }

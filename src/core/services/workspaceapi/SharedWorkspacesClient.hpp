@@ -28,8 +28,8 @@ public:
                                                                 std::int64_t afterSequence,
                                                                 std::string accessToken) override;
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID, std::int64_t baseSequence,
-                                                      WorkspaceCommand command, ProjectBoardMode boardMode,
-                                                      std::string accessToken) override;
+                                                      WorkspaceCommand command, std::optional<DecisionBasis> basis,
+                                                      ProjectBoardMode boardMode, std::string accessToken) override;
     Result<void> deleteWorkspace(UUID workspaceID, std::string accessToken) override;
     Result<SharedWorkspace> restoreWorkspace(UUID workspaceID, std::string accessToken) override;
     Result<void> leaveWorkspace(UUID workspaceID, std::string accessToken) override;

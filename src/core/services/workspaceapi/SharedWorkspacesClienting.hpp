@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/services/workspaceapi/records/ShareLocalProjectRequest.hpp"
 #include "core/services/workspaceapi/records/SharedCommandAppendResponse.hpp"
 #include "core/services/workspaceapi/records/WorkspaceCreateRequest.hpp"
@@ -46,16 +48,26 @@ public:
         return listEvents(workspaceID, projectID, afterSequence, std::move(accessToken));
     }
 
-    // Appends under the board mode's producer contract, which travels in the request.
+    // Appends under the board mode's producer contract, which travels in the request. A
+    // decision names what it was made on (`basis`): the server refuses it, as overtaken,
+    // when its project no longer shows that.
     virtual Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID,
                                                               std::int64_t baseSequence, WorkspaceCommand command,
+                                                              std::optional<DecisionBasis> basis,
                                                               ProjectBoardMode boardMode, std::string accessToken) = 0;
+    // An append that decides nothing.
+    Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID, std::int64_t baseSequence,
+                                                      WorkspaceCommand command, ProjectBoardMode boardMode,
+                                                      std::string accessToken) {
+        return appendCommand(workspaceID, projectID, baseSequence, std::move(command), std::nullopt, boardMode,
+                             std::move(accessToken));
+    }
     // Appends under the personal producer contract: the append above with the personal
     // mode, so every implementation sees the mode of every append.
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID, std::int64_t baseSequence,
                                                       WorkspaceCommand command, std::string accessToken) {
-        return appendCommand(workspaceID, projectID, baseSequence, std::move(command), ProjectBoardMode::personal,
-                             std::move(accessToken));
+        return appendCommand(workspaceID, projectID, baseSequence, std::move(command), std::nullopt,
+                             ProjectBoardMode::personal, std::move(accessToken));
     }
 
     // Deletes a workspace; it stays restorable on the server for the retention window.

@@ -3,6 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/sync/SharedEditDraftJson.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/sync/DecisionBasisJson.hpp"
 #include "core/models/sync/SharedEditHandBackJson.hpp"
 
 // hand-written: drafts and hand-backs that do not read are dropped one by one rather than failing the file
@@ -25,18 +26,28 @@ std::vector<T> lossyElements(const Json& array) {
 
 }  // namespace
 
-// An owed typed write: the command as it is sent, and its project.
+// An owed typed write: the command as it is sent, its project, and what a decision was
+// made on. Files of older builds have no basis: such a decision reads without one.
 template <>
 struct Codec<OwedSharedWrite> {
     static Json encode(const OwedSharedWrite& value) {
         Json out = Json::object();
         write(out, "command", value.command);
         write(out, "projectID", value.projectID);
+        if (value.basis) out["basis"] = Codec<DecisionBasis>::encode(*value.basis);
         return out;
     }
     static OwedSharedWrite decode(const Json& json) {
         expectObject(json);
-        return OwedSharedWrite{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID")};
+        OwedSharedWrite owed{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID"),
+                             std::nullopt};
+        // A basis that does not read leaves a decision without one: handed back with its
+        // text, never dropped with it.
+        try {
+            owed.basis = readOptional<DecisionBasis>(json, "basis");
+        } catch (const DecodingError&) {
+        }
+        return owed;
     }
 };
 

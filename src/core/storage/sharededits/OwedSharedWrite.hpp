@@ -1,8 +1,9 @@
 #pragma once
 
-#include <tuple>
+#include <optional>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
@@ -14,10 +15,14 @@ namespace dovede {
 struct OwedSharedWrite {
     WorkspaceCommand command;
     ProjectID projectID;
-    static constexpr auto members = std::tuple{&OwedSharedWrite::command, &OwedSharedWrite::projectID};
+    // What a decision was made on, as the board showed it when its maker pressed: every
+    // sending of it, after any wait or restart, is judged on this, never on the board it
+    // happens to be sent from. None for a write that decides nothing, and for a decision
+    // kept by an older build (handed back, never sent).
+    std::optional<DecisionBasis> basis;
 
     friend bool operator==(const OwedSharedWrite&, const OwedSharedWrite&) = default;
-    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
+    std::size_t hashValue() const { return Hasher{}.combineAll(command, projectID).finalize(); }
 };
 
 }  // namespace dovede

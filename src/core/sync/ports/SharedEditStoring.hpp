@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/sync/ports/LastErrorStoring.hpp"
 #include "core/sync/ports/SharedWriteSubmitting.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
@@ -43,6 +45,9 @@ public:
     virtual ProjectID activeProjectID() const = 0;
     virtual bool isActiveProjectBound() const = 0;
     virtual const WorkspaceSnapshot& snapshot() const = 0;
+    // What the command decides, as the open shared board shows it now, with the server
+    // sequence it was read at; none for a command that decides nothing, or off a shared board.
+    virtual std::optional<DecisionBasis> decisionBasis(const WorkspaceCommand& command) const = 0;
     virtual const std::vector<WorkspaceProject>& projects() const = 0;
     virtual std::optional<UUID> signedInUserID() const = 0;
     // Raised by every reset of the account's scope (a sign-out, another account's load).

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -15,7 +18,9 @@ class SharedWriteSubmitting {
 public:
     virtual ~SharedWriteSubmitting() = default;
 
-    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) = 0;
+    // `pressed`: what a decision was made on, as the board showed it when it was pressed.
+    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind,
+                                                      std::optional<DecisionBasis> pressed = std::nullopt) = 0;
     // The store's sync client, when one is attached: its board writes count as outstanding.
     virtual SharedWorkspaceSyncing* sharedSyncClient() const = 0;
 };

@@ -858,7 +858,8 @@ public:
         return answer(std::vector<SharedWorkspaceEventEnvelope>{});
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID, UUID, std::int64_t, WorkspaceCommand,
-                                                      ProjectBoardMode boardMode, std::string) override {
+                                                      std::optional<DecisionBasis>, ProjectBoardMode boardMode,
+                                                      std::string) override {
         appendModes.push_back(boardMode);
         return answer(SharedCommandAppendResponse{});
     }

@@ -204,6 +204,45 @@ TEST_F(KeptSharedEditsStoreTests, ManyOwedWritesReadBackWholeAndAFileTheReaderWo
     EXPECT_EQ(store.load(), many);
 }
 
+// An owed decision keeps what it was made on across quitting. A file of an older build has
+// none, and one whose basis does not read keeps the decision without it: either way the
+// text is there at the next start, to be handed back rather than sent.
+TEST_F(KeptSharedEditsStoreTests, AnOwedDecisionKeepsItsBasisAndOneWithoutOrUnreadableIsStillRead) {
+    OwedSharedWrite confirm{WorkspaceCommand::ResolveAssumption{WorkspaceCommandID("command.c"), AssumptionID("assumption.a"),
+                                                                std::nullopt, AssumptionResolutionOutcome::kept, "Forty"},
+                            ProjectID("project.p")};
+    confirm.basis = DecisionBasis{DecisionBasis::OnAssumption{AssumptionID("assumption.a"), AssumptionState::operating(), 2},
+                                  17};
+    OwedSharedWrite words{WorkspaceCommand::UpdateBlocker{WorkspaceCommandID("command.w"), WorkItemID("work.a"),
+                                                          BlockerKind::dependency, "By noon", PersonID("person.bob")},
+                          ProjectID("project.p")};
+    words.basis = DecisionBasis{
+        DecisionBasis::OnBlocker{WorkItemID("work.a"), DecisionBasis::OnBlocker::Read{PersonID("person.bob"), "Proofs"},
+                                 false},
+        9};
+    const auto kept = KeptSharedEdits::keeping({}, {}, {confirm, words});
+    ASSERT_TRUE(store.save(kept));
+    EXPECT_EQ(store.load(), kept);
+
+    std::string text = json::serialize(json::encode(kept));
+    const auto basis = text.find(R"("basis":)");
+    ASSERT_NE(basis, std::string::npos);
+    // The first basis written as one that does not read, the second left out, as an older
+    // build wrote it.
+    text.replace(basis, 8, R"("basis":{"seen_through":"x"},"was":)");
+    const auto second = text.find(R"("basis":)", basis + 40);
+    ASSERT_NE(second, std::string::npos);
+    text.replace(second, 8, R"("olderBasis":)");
+    writeFile(url, text);
+    const auto read = store.load();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->owedWrites.size(), 2u);
+    EXPECT_EQ(read->owedWrites[0].command, confirm.command);
+    EXPECT_EQ(read->owedWrites[0].basis, std::nullopt);
+    EXPECT_EQ(read->owedWrites[1].command, words.command);
+    EXPECT_EQ(read->owedWrites[1].basis, std::nullopt);
+}
+
 TEST_F(KeptSharedEditsStoreTests, ClearingRemovesAReadableFileAndIgnoresAMissingOne) {
     EXPECT_EQ(store.clear(), KeptSharedEditsStore::Report{});
     ASSERT_TRUE(store.save(KeptSharedEdits::keeping({draft("work.a")}, {})));

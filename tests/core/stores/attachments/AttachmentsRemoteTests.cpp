@@ -127,7 +127,8 @@ public:
         return reply<AttachmentDeleteResponse>(AttachmentDeleteResponse{attachmentID, testing::at(1)});
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID, UUID, std::int64_t base, WorkspaceCommand command,
-                                                      ProjectBoardMode mode, std::string) override {
+                                                      std::optional<DecisionBasis>, ProjectBoardMode mode,
+                                                      std::string) override {
         note("append");
         appendBases.push_back(base);
         appendModes.push_back(mode);

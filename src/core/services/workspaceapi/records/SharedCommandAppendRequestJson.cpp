@@ -4,6 +4,7 @@
 
 #include "core/json/FieldTable.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/sync/DecisionBasisJson.hpp"
 
 namespace dovede::json {
 
@@ -13,7 +14,10 @@ constexpr auto sharedCommandAppendRequestFields =
 }  // namespace
 
 Json Codec<SharedCommandAppendRequest>::encode(const SharedCommandAppendRequest& value) {
-    return encodeFields(value, sharedCommandAppendRequestFields);
+    Json out = encodeFields(value, sharedCommandAppendRequestFields);
+    // Only a decision carries one: an append without reads as every server has read it.
+    if (value.basis) out["basis"] = Codec<DecisionBasis>::encode(*value.basis);
+    return out;
 }
 
 }  // namespace dovede::json

@@ -5,7 +5,8 @@
 #include "core/json/Codec.hpp"
 #include "core/services/workspaceapi/records/SharedCommandAppendRequest.hpp"
 
-// {"base_sequence": …, "command": {…}, "producer_contract": …}; the command keeps its own
+// {"base_sequence": …, "command": {…}, "producer_contract": …, "basis": {…} (a decision
+// only)}; the command keeps its own
 // camel-case keys inside the snake_case body. The client only ever sends this body, so it
 // has a writer and no reader.
 template <>
