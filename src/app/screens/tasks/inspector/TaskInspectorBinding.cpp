@@ -2,6 +2,10 @@
 
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,10 +190,14 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
             if (!form->titleField()->text().trimmed().isEmpty()) coach.advanceCoach(IntroductionCoachRun::taskCreation);
             return;
         }
+        if (controller.state().mode == TaskInspectorMode::create) keysFollowCreation_ = true;
         controller.submitTitle();
     });
     connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
-    connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
+    connect(form, &TaskForm::createRequested, this, [&controller, this] {
+        keysFollowCreation_ = true;
+        controller.commitCreatedTask();
+    });
     // The watcher is the binding's: a field destroyed after the controller (its focus
     // leaving as it goes) then has no watcher left to tell the controller.
     form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, this));
@@ -359,6 +367,32 @@ void TaskInspectorBinding::render() {
     renderSheetPresence();
     renderAttachmentPreview();
     renderFocus();
+    followCreation();
+}
+
+void TaskInspectorBinding::followCreation() {
+    if (!keysFollowCreation_) return;
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        // Refused: the keys stay in the composer for the next try.
+        if (state.createError && !state.isSubmittingCreate) keysFollowCreation_ = false;
+        return;
+    }
+    keysFollowCreation_ = false;
+    if (!state.shownItemID || state.showingExpandedTaskEditor) return;
+    // The composer's button, hidden or disabled under the keys, has handed them down the
+    // window's chain (to the sidebar's account button); the person chose nothing. Only a
+    // field the person went on typing in elsewhere, or a sheet, keeps them.
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && !column_->isAncestorOf(focused)) {
+        const bool typing = qobject_cast<QLineEdit*>(focused) != nullptr || qobject_cast<QTextEdit*>(focused) != nullptr ||
+                            qobject_cast<QPlainTextEdit*>(focused) != nullptr;
+        bool inSheet = false;
+        for (QWidget* up = focused; up != nullptr && !inSheet; up = up->parentWidget()) {
+            inSheet = qobject_cast<QDialog*>(up) != nullptr;
+        }
+        if (typing || inSheet) return;
+    }
+    Q_EMIT createdTaskTakesKeyboard(*state.shownItemID);
 }
 
 void TaskInspectorBinding::renderAttachmentPreview() {
