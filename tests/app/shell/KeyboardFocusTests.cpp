@@ -160,7 +160,11 @@ private Q_SLOTS:
         QTest::keyClicks(form(*sample)->titleField(), "Book the hall");
         sample->settle();
         if (byButton) {
-            QVERIFY(tabTo(*sample, form(*sample)->createButton()));
+            // The footer's buttons are read left to right: Cancel, then Create task.
+            QVERIFY(tabTo(*sample, form(*sample)->cancelButton()));
+            QTest::keyClick(form(*sample)->cancelButton(), Qt::Key_Tab);
+            sample->settle();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form(*sample)->createButton()));
             QTest::keyClick(form(*sample)->createButton(), Qt::Key_Space);
         } else {
             QTest::keyClick(form(*sample)->titleField(), Qt::Key_Return);

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QEvent>
@@ -602,20 +601,15 @@ void TaskInspectorBinding::renderFocus() {
     const bool expanded = *shownFocus_ == TaskTitleFocusTarget::expanded;
     auto* field = expanded ? sheet_->content()->form()->titleField() : column_->content()->form()->titleField();
     if (!field->isVisible()) return;
-    // The field being typed into is in view: the body may still be scrolled to where the
-    // previous task's form was read.
+    // The field being typed into is in view, with its label: the body may still be scrolled
+    // to where the previous task's form was read. The form shows from its top, where the
+    // title stands (under the take and release row of a shared task), whatever height the
+    // body has at this moment: at a start the signed-in workspace is built in a window
+    // already on screen, and the column is still a sliver when its composer comes back. A
+    // field scrolled into that sliver would leave its label above the fold once the column
+    // grows to its height.
     QScrollArea* scroll = expanded ? sheet_->scrollArea() : column_->scrollArea();
-    if (controller_->state().mode == TaskInspectorMode::create) {
-        // The composer shows from its top, where its title's label and field are, whatever
-        // height the body has at this moment: at a start the signed-in workspace is built in
-        // a window already on screen, and the column is still a sliver when its composer
-        // comes back. A field scrolled into that sliver would leave its label above the
-        // fold once the column grows to its height.
-        scroll->verticalScrollBar()->setValue(0);
-    } else {
-        if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
-        scroll->ensureWidgetVisible(field, 0, 24);
-    }
+    scroll->verticalScrollBar()->setValue(0);
     if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
 }
 
