@@ -1,4 +1,5 @@
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -63,6 +64,7 @@ QToolButton* symbolButton(std::string_view symbol, int size, const QColor& color
     button->setIcon(QIcon(Symbols::tinted(symbol, size, color, button->devicePixelRatioF())));
     button->setIconSize(QSize(size, size));
     button->setStyleSheet("QToolButton { border: none; padding: 0; }");
+    KeyboardRing::attach(button, 6);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/keys/ScrollFollowsFocus.hpp"
 
 namespace dovede::app::QuietScrollArea {
 
@@ -126,9 +127,14 @@ QScrollArea* make(QWidget* content, QWidget* parent) {
     applyLook(area);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The frame is no control: a Tab stop there would hold the keys with nothing ringed.
+    // The controls inside are the stops, and the area follows them.
+    area->setFocusPolicy(Qt::NoFocus);
     content->setAutoFillBackground(false);
     area->setWidget(content);
     area->keep(content);
+    // What the keyboard moves to inside is brought into view.
+    ScrollFollowsFocus::install();
     return area;
 }
 

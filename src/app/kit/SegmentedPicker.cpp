@@ -1,5 +1,7 @@
 #include "app/kit/SegmentedPicker.hpp"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -52,9 +54,13 @@ protected:
         painter.setFont(font());
         painter.drawText(bounds, Qt::AlignCenter, this->text());
         if (hasFocus()) {
-            QPen ring(look_.selectedFill.darker(130), 1.5);
-            painter.setPen(ring);
-            painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), look_.segmentRadius, look_.segmentRadius);
+            // On the chosen segment's fill a ring of the fill's own darker tone did not show:
+            // there it is drawn light, elsewhere in the kit's ring colour.
+            const QColor ring = selected_ ? QColor(255, 255, 255, 220) : Theme::color(DovedeColor::accent, 0.55);
+            painter.setPen(QPen(ring, 2));
+            painter.setBrush(Qt::NoBrush);
+            const double corner = std::max(look_.segmentRadius - 1, 0.0);
+            painter.drawRoundedRect(bounds.adjusted(2, 2, -2, -2), corner, corner);
         }
     }
 

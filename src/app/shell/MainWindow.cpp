@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/keys/ScrollFollowsFocus.hpp"
 #include "app/kit/text/ButtonText.hpp"
 #include "app/platform/DesktopOpener.hpp"
 #include "app/platform/QtSettingsFile.hpp"
@@ -106,6 +107,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     setObjectName("mainWindow");
     setWindowTitle("Dovede");
+    // Every scroll area of the window follows the keyboard, the panes' own areas too.
+    ScrollFollowsFocus::install();
     if (!services_.opener) services_.opener = std::make_shared<DesktopOpener>();
     placeOnScreen();
     if (services_.signIn) {

@@ -1,4 +1,5 @@
 #include "app/shell/WorkspaceHeader.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,6 +87,7 @@ WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent,
                                           "QPushButton:hover { background: %3; }")
                                       .arg(Theme::accent().name(), Theme::accentWash().name(QColor::HexArgb),
                                            Theme::accentWash().darker(108).name(QColor::HexArgb)));
+    KeyboardRing::attach(newTaskButton_, 17);
     row->addWidget(newTaskButton_, 0, Qt::AlignTop);
     connect(newTaskButton_, &QPushButton::clicked, this, &WorkspaceHeader::captureRequested);
 

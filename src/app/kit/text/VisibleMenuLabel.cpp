@@ -77,12 +77,17 @@ void VisibleMenuLabel::paintEvent(QPaintEvent*) {
 }
 
 void VisibleMenuLabel::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // The keys coming back from the field's own menu, or from another window, come back
+    // the way they had come: a choice made in the menu by keyboard keeps the ring.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
     QPushButton::focusInEvent(event);
 }
 
 void VisibleMenuLabel::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_ = false;
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) keyboardFocus_ = false;
     QPushButton::focusOutEvent(event);
 }
 

@@ -67,6 +67,8 @@ AgentLaneView::AgentLaneView(QWidget* title, QWidget* parent) : QWidget(parent),
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("agentLaneScroll");
+    // No stop of the Tab chain: the cards in it are.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -85,6 +85,8 @@ private:
 QScrollArea* lanesRow(QWidget* parent, const char* name, std::vector<AgentLaneView*>& lanes) {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(name);
+    // No stop of the Tab chain: the cards in it are.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,4 +1,5 @@
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
 
 #include <QClipboard>
@@ -179,6 +180,9 @@ ConnectionsPane::ConnectionsPane(const ConnectionsPaneStores& stores, QWidget* p
     : QWidget(parent), stores_(stores) {
     setObjectName("connectionsPane");
     setFocusPolicy(Qt::StrongFocus);
+    // The pane holds the keys for its list (Up and Down choose a connection): ringed while
+    // it does.
+    KeyboardRing::attach(this, 12);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

@@ -1,4 +1,5 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/kit/ShellChrome.hpp"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +109,10 @@ void HeadsUpCard::setSelected(bool selected) {
 
 void HeadsUpCard::paintEvent(QPaintEvent* event) {
     ShellCard::paintEvent(event);
+    if (hasFocus()) {
+        QPainter ring(this);
+        ShellChrome::paintFocusRing(ring, cardRect(), DovedeMetric::cardRadius);
+    }
     if (!selected_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,4 +1,5 @@
 #include "app/screens/headsup/HeadsUpPillButton.hpp"
+#include "app/kit/ShellChrome.hpp"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -42,6 +43,7 @@ void HeadsUpPillButton::paintEvent(QPaintEvent*) {
     painter.setPen(chosen_ ? look_.chosenText : look_.text);
     painter.setFont(chosen_ ? look_.chosenFont : look_.font);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), std::min(look_.radius, height() / 2.0));
 }
 
 }  // namespace dovede::app

@@ -1,4 +1,5 @@
 #include "app/screens/importing/ImportPaneParts.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QCoreApplication>
 
@@ -87,6 +88,7 @@ QPushButton* capsuleButton(const QString& text, std::string_view symbol, QWidget
                               .arg(css(DovedeColor::accent), css(DovedeColor::accentWash),
                                    css(DovedeColor::accent.withOpacity(0.16))));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardRing::attach(button, 17);
     return button;
 }
 
@@ -103,6 +105,7 @@ QPushButton* prominentButton(const QString& text, std::string_view symbol, QWidg
                               .arg(css(DovedeColor::accent), css(DovedeColor::accent.withOpacity(0.88)),
                                    css(DovedeColor::inkMeta), css(DovedeColor::quiet)));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardRing::attachLight(button, 18);
     return button;
 }
 
@@ -225,6 +228,7 @@ DetailsGroup::DetailsGroup(const QString& title, QWidget* parent) : QWidget(pare
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setFont(Theme::font(12.5, QFont::DemiBold));
     toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 2px 0; }").arg(css(DovedeColor::inkSoft)));
+    KeyboardRing::attach(toggle, 6);
     toggle_ = toggle;
     column->addWidget(toggle, 0, Qt::AlignLeft);
     content_ = new QWidget(this);

@@ -1,4 +1,5 @@
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -124,6 +125,8 @@ ProjectsSettingsSection::ProjectsSettingsSection(const ProjectsPaneStores& store
     sidebar_->setObjectName("projectsSidebar");
     sidebar_->setAccessibleName("Projects");
     sidebar_->setFocusPolicy(Qt::StrongFocus);
+    // The list holds the keys as one stop (Up and Down choose): ringed while it does.
+    KeyboardRing::attach(sidebar_, 12);
     sidebar_->installEventFilter(this);
     entries_ = new QVBoxLayout(sidebar_);
     entries_->setContentsMargins(6, 10, 6, 10);

@@ -1,6 +1,8 @@
 #include "app/screens/settings/SettingsScreen.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -10,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -22,12 +26,33 @@ namespace {
 
 constexpr int paneMaximumWidth = 760;
 
+// The tab holding the keys is ringed in its border, as wide focused as not, so the ring
+// never moves the title.
 QString tabStyle() {
     return QStringLiteral(
-        "QToolButton { color: rgb(102,117,143); background: transparent; border: none; border-radius: 17px;"
-        " padding: 8px 10px; }"
-        "QToolButton:hover { color: rgb(52,64,84); background: rgba(255,255,255,89); }"
-        "QToolButton:checked { color: rgb(15,23,42); background: rgba(255,255,255,143); }");
+               "QToolButton { color: rgb(102,117,143); background: transparent; border: 2px solid transparent;"
+               " border-radius: 17px; padding: 6px 8px; }"
+               "QToolButton:hover { color: rgb(52,64,84); background: rgba(255,255,255,89); }"
+               "QToolButton:checked { color: rgb(15,23,42); background: rgba(255,255,255,143); }"
+               "QToolButton:focus { border-color: %1; }")
+        .arg(InspectorButtons::focusRingColor().name(QColor::HexArgb));
+}
+
+// The tab an arrow key goes to from `index`: the neighbour, round at the ends, or the
+// first or the last for Home and End; none for any other key.
+std::optional<std::size_t> steppedTab(std::size_t index, std::size_t count, int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return (index + count - 1) % count;
+    case Qt::Key_Right:
+        return (index + 1) % count;
+    case Qt::Key_Home:
+        return std::size_t{0};
+    case Qt::Key_End:
+        return count - 1;
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -55,6 +80,7 @@ SettingsTabs::SettingsTabs(bool showsIcons, QWidget* parent) : QWidget(parent), 
         }
         const DovedeSettingsTab tab = info.tab;
         connect(button, &QToolButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
+        button->installEventFilter(this);
         row->addWidget(button);
         buttons_.push_back(button);
     }
@@ -64,9 +90,30 @@ SettingsTabs::SettingsTabs(bool showsIcons, QWidget* parent) : QWidget(parent), 
 
 void SettingsTabs::setSelection(DovedeSettingsTab tab) {
     selection_ = tab;
+    // As in any tab bar, the strip is one stop of the Tab chain, on the chosen tab; the
+    // arrow keys go from tab to tab.
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
-        buttons_[index]->setChecked(dovedeSettingsTabs[index].tab == tab);
+        const bool chosen = dovedeSettingsTabs[index].tab == tab;
+        buttons_[index]->setChecked(chosen);
+        buttons_[index]->setFocusPolicy(chosen ? Qt::TabFocus : Qt::NoFocus);
     }
+}
+
+bool SettingsTabs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (at == buttons_.end()) return false;
+    const auto stepped = steppedTab(static_cast<std::size_t>(at - buttons_.begin()), buttons_.size(), key->key());
+    if (!stepped) return false;
+    const DovedeSettingsTab tab = dovedeSettingsTabs[*stepped].tab;
+    // The keys go to the tab first: the tab's pane is built anew as it opens.
+    QAbstractButton* next = buttons_[*stepped];
+    next->setFocusPolicy(Qt::TabFocus);
+    next->setFocus(Qt::TabFocusReason);
+    Q_EMIT tabClicked(tab);
+    return true;
 }
 
 QAbstractButton* SettingsTabs::tabButton(DovedeSettingsTab tab) const { return buttons_[static_cast<std::size_t>(tab)]; }
@@ -192,8 +239,13 @@ void SettingsScreen::fitStrip() {
     // The pane takes the width there is, up to its maximum.
     paneHolder_->setFixedWidth(std::min(paneMaximumWidth, std::max(0, width() - 16)));
     const bool fits = withIcons_->sizeHint().width() <= width();
-    withIcons_->setVisible(fits);
-    titlesOnly_->setVisible(!fits);
+    SettingsTabs* shown = fits ? withIcons_ : titlesOnly_;
+    SettingsTabs* hidden = fits ? titlesOnly_ : withIcons_;
+    const bool hadKeys = hidden->isVisible() && hidden->isAncestorOf(QApplication::focusWidget());
+    shown->setVisible(true);
+    hidden->setVisible(false);
+    // The keys stay on the chosen tab when the strip changes its face.
+    if (hadKeys) shown->tabButton(selected_)->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace dovede::app

@@ -17,7 +17,8 @@ class QVBoxLayout;
 
 namespace dovede::app {
 
-// The strip of the settings tabs: one capsule button per tab, with or without its symbol.
+// The strip of the settings tabs: one capsule button per tab, with or without its symbol,
+// the chosen one the strip's one stop of the Tab chain.
 class SettingsTabs : public QWidget {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Left and Right (Home and End) open the neighbouring tab with the keys on it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool showsIcons_;

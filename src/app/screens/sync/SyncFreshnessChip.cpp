@@ -9,6 +9,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/ScheduledAnimation.hpp"
+#include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
 #include "core/projections/sync/SyncFreshnessChipPresentation.hpp"
@@ -124,10 +125,9 @@ void SyncFreshnessChip::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     painter.fillPath(capsule, Theme::color(look_->tone, 0.1));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(look_->tone, 0.5), 1));
-        painter.drawPath(capsule);
-    }
+    // The kit's ring, as on every control: an outline in the chip's own faint tone was
+    // not seen.
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, bounds, bounds.height() / 2);
 
     const QRectF symbolRect(horizontalPadding, (height() - chipSymbolSize) / 2.0, chipSymbolSize, chipSymbolSize);
     if (look_->showsSpinner) {

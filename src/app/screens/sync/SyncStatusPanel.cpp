@@ -1,4 +1,5 @@
 #include "app/screens/sync/SyncStatusPanel.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -153,6 +154,7 @@ SyncStatusPanel::SyncStatusPanel(const SyncStatusStores& stores, std::optional<s
     detailsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     detailsToggle_->setArrowType(Qt::RightArrow);
     detailsToggle_->setFont(Theme::font(12.5, QFont::Medium));
+    KeyboardRing::attach(detailsToggle_, 6);
     detailsToggle_->setStyleSheet(QString("QToolButton { color: %1; border: none; background: transparent; padding: 0; }")
                                       .arg(Theme::inkMeta().name(QColor::HexArgb)));
     content->addWidget(detailsToggle_, 0, Qt::AlignLeft);

@@ -67,6 +67,12 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
                                            std::make_shared<QtFileChooser>(), std::make_shared<QtAttachmentContentTypes>()},
                                           frame);
     frameColumn->addWidget(inspector_->column());
+    if (board_ != nullptr) {
+        // Once the board has its card: the board hears the store after the inspector.
+        connect(inspector_, &TaskInspectorBinding::createdTaskTakesKeyboard, board_, [board = board_](const WorkItemID& itemID) {
+            QMetaObject::invokeMethod(board, [board, itemID] { board->focusTask(itemID); }, Qt::QueuedConnection);
+        });
+    }
     row->addWidget(frame);
 }
 

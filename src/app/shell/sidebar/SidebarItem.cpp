@@ -1,10 +1,12 @@
 #include "app/shell/sidebar/SidebarItem.hpp"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "app/platform/Symbols.hpp"
+#include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
 #include "app/kit/text/PlainToolTip.hpp"
@@ -38,7 +40,8 @@ QColor clearOf(const QColor& colour) {
 SidebarItem::SidebarItem(const SidebarRow& row, QWidget* parent)
     : QAbstractButton(parent), badge_(new SidebarNotificationBadge(this)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // A stop of the Tab chain, never taken by a click: the keys stay where the person typed.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setRow(row);
@@ -132,6 +135,27 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     const QRect textBox(textX, 0, std::max(textRight - textX, 0), height());
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), radius);
+}
+
+void SidebarItem::keyPressEvent(QKeyEvent* event) {
+    // Return opens the section as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    // Up and Down go from row to row, in the list's order, and stop at its ends.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && parentWidget() != nullptr) {
+        const auto rows = parentWidget()->findChildren<SidebarItem*>(Qt::FindDirectChildrenOnly);
+        const auto at = rows.indexOf(this);
+        const auto next = at + (event->key() == Qt::Key_Up ? -1 : 1);
+        if (at >= 0 && next >= 0 && next < rows.size() && rows[next]->isVisible()) {
+            rows[next]->setFocus(event->key() == Qt::Key_Up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        }
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace dovede::app

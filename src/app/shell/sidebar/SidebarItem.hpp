@@ -16,7 +16,9 @@ namespace dovede::app {
 
 class SidebarNotificationBadge;
 
-// One section row of the sidebar: symbol, title and, when there is a count, its badge.
+// One section row of the sidebar: symbol, title and, when there is a count, its badge. A
+// stop of the Tab chain, ringed while it holds the keys; Space and Return open its section,
+// Up and Down go to the rows above and below.
 class SidebarItem : public QAbstractButton {
     Q_OBJECT
 
@@ -46,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeBadge();

@@ -1,4 +1,5 @@
 #include "app/shell/sidebar/SidebarView.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include "app/kit/CoachTargetRegistry.hpp"
 
@@ -182,6 +183,7 @@ void SidebarView::buildAccountRow() {
     logOutButton_->setIconSize(QSize(14, 14));
     logOutButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 11px; background: %1; }")
                                      .arg(Theme::quiet().name(QColor::HexArgb)));
+    KeyboardRing::attach(logOutButton_, 11);
     connect(logOutButton_, &QToolButton::clicked, this, &SidebarView::logOutRequested);
     account->addWidget(logOutButton_);
     layout_->addLayout(account);

@@ -1,4 +1,5 @@
 #include "app/screens/settings/general/ExportDataGroup.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -85,6 +86,7 @@ ExportDataGroup::ExportDataGroup(Source source, QWidget* parent) : QWidget(paren
     QPalette accent = details_->palette();
     accent.setColor(QPalette::ButtonText, Theme::accent());
     details_->setPalette(accent);
+    KeyboardRing::attach(details_, 6);
     footerColumn->addWidget(details_, 0, Qt::AlignLeft);
     detailsPanel_ = makeDetails(footer);
     detailsPanel_->setVisible(false);

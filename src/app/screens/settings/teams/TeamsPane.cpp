@@ -1,4 +1,5 @@
 #include "app/kit/sheets/KitAlert.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 
 #include <QDialog>
@@ -70,6 +71,7 @@ TeamsPane::TeamsPane(const TeamsPaneStores& stores, QWidget* parent) : QWidget(p
                                            "QPushButton:disabled { color: %3; background: %4; }")
                                 .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
                                      Theme::inkFaint().name(QColor::HexArgb), Theme::quiet().name(QColor::HexArgb)));
+    KeyboardRing::attach(newTeam_, 16);
     connect(newTeam_, &QPushButton::clicked, this, &TeamsPane::openCreateSheet);
     header->addWidget(newTeam_, 0, Qt::AlignTop);
     layout_->addLayout(header);

@@ -1,4 +1,5 @@
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -59,6 +60,7 @@ BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(p
     clear_->setAccessibleName("Clear Done tasks");
     clear_->setFocusPolicy(Qt::StrongFocus);
     clear_->installEventFilter(this);
+    KeyboardRing::attach(clear_, clearControlSize / 2.0);
     clear_->hide();
     connect(clear_, &QToolButton::clicked, this, [this] {
         if (offersClearControl() && !isClearingCompleted_) Q_EMIT clearCompletedRequested();

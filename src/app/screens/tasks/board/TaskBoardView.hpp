@@ -64,6 +64,9 @@ public:
     void refresh();
     BoardColumnItemsView* columnItems(WorkLane lane) const;
     BoardColumnHeader* columnHeader(WorkLane lane) const;
+    // Gives the task's card the keyboard, with its ring, scrolling its lane to it (a task
+    // just created).
+    void focusTask(const WorkItemID& itemID) { focusCard(itemID); }
     // The card of a task in a lane's built stretch; none for a task out of it.
     TaskCardView* card(const WorkItemID& itemID) const;
     // The card widgets that exist now, pooled ones not counted.

@@ -310,7 +310,12 @@ bool TaskForm::focusNextPrevChild(bool next) {
     for (QWidget* widget : findChildren<QWidget*>()) {
         if ((widget->isVisibleTo(this) && takesTab(widget)) || widget == current) fields.push_back(widget);
     }
-    const auto place = [this](QWidget* widget) { return widget->mapTo(this, QPoint(0, 0)); };
+    // A row is read by its middle line: "Cancel" and the taller "Create task" beside it,
+    // both centred in the footer, are one row, read left to right.
+    const auto place = [this](QWidget* widget) {
+        const QPoint at = widget->mapTo(this, QPoint(0, 0));
+        return QPoint(at.x(), (2 * at.y() + widget->height()) / 8);
+    };
     std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) {
         const QPoint pa = place(a), pb = place(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();

@@ -2,7 +2,10 @@
 
 
 #include <QApplication>
-#include <QLayout>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QEvent>
@@ -188,10 +191,14 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
             if (!form->titleField()->text().trimmed().isEmpty()) coach.advanceCoach(IntroductionCoachRun::taskCreation);
             return;
         }
+        if (controller.state().mode == TaskInspectorMode::create) keysFollowCreation_ = true;
         controller.submitTitle();
     });
     connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
-    connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
+    connect(form, &TaskForm::createRequested, this, [&controller, this] {
+        keysFollowCreation_ = true;
+        controller.commitCreatedTask();
+    });
     // The watcher is the binding's: a field destroyed after the controller (its focus
     // leaving as it goes) then has no watcher left to tell the controller.
     form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, this));
@@ -361,6 +368,32 @@ void TaskInspectorBinding::render() {
     renderSheetPresence();
     renderAttachmentPreview();
     renderFocus();
+    followCreation();
+}
+
+void TaskInspectorBinding::followCreation() {
+    if (!keysFollowCreation_) return;
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        // Refused: the keys stay in the composer for the next try.
+        if (state.createError && !state.isSubmittingCreate) keysFollowCreation_ = false;
+        return;
+    }
+    keysFollowCreation_ = false;
+    if (!state.shownItemID || state.showingExpandedTaskEditor) return;
+    // The composer's button, hidden or disabled under the keys, has handed them down the
+    // window's chain (to the sidebar's account button); the person chose nothing. Only a
+    // field the person went on typing in elsewhere, or a sheet, keeps them.
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && !column_->isAncestorOf(focused)) {
+        const bool typing = qobject_cast<QLineEdit*>(focused) != nullptr || qobject_cast<QTextEdit*>(focused) != nullptr ||
+                            qobject_cast<QPlainTextEdit*>(focused) != nullptr;
+        bool inSheet = false;
+        for (QWidget* up = focused; up != nullptr && !inSheet; up = up->parentWidget()) {
+            inSheet = qobject_cast<QDialog*>(up) != nullptr;
+        }
+        if (typing || inSheet) return;
+    }
+    Q_EMIT createdTaskTakesKeyboard(*state.shownItemID);
 }
 
 void TaskInspectorBinding::renderAttachmentPreview() {
@@ -576,20 +609,15 @@ void TaskInspectorBinding::renderFocus() {
     const bool expanded = *shownFocus_ == TaskTitleFocusTarget::expanded;
     auto* field = expanded ? sheet_->content()->form()->titleField() : column_->content()->form()->titleField();
     if (!field->isVisible()) return;
-    // The field being typed into is in view: the body may still be scrolled to where the
-    // previous task's form was read.
+    // The field being typed into is in view, with its label: the body may still be scrolled
+    // to where the previous task's form was read. The form shows from its top, where the
+    // title stands (under the take and release row of a shared task), whatever height the
+    // body has at this moment: at a start the signed-in workspace is built in a window
+    // already on screen, and the column is still a sliver when its composer comes back. A
+    // field scrolled into that sliver would leave its label above the fold once the column
+    // grows to its height.
     QScrollArea* scroll = expanded ? sheet_->scrollArea() : column_->scrollArea();
-    if (controller_->state().mode == TaskInspectorMode::create) {
-        // The composer shows from its top, where its title's label and field are, whatever
-        // height the body has at this moment: at a start the signed-in workspace is built in
-        // a window already on screen, and the column is still a sliver when its composer
-        // comes back. A field scrolled into that sliver would leave its label above the
-        // fold once the column grows to its height.
-        scroll->verticalScrollBar()->setValue(0);
-    } else {
-        if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
-        scroll->ensureWidgetVisible(field, 0, 24);
-    }
+    scroll->verticalScrollBar()->setValue(0);
     if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -76,6 +76,11 @@ public:
     // control of what the column shows for a task the viewer may not edit.
     void focusColumn();
 
+Q_SIGNALS:
+    // A task the composer created is shown, and the keys that created it are the new
+    // task's: the screen puts them on its card.
+    void createdTaskTakesKeyboard(const dovede::WorkItemID& itemID);
+
 private:
     void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);
     // The one listener to the store: everything the binding does on a change, in order.
@@ -89,6 +94,8 @@ private:
     void renderSheetPresence();
     void renderFocus();
     void returnFocusToWindow();
+    // Once a creation asked for here ends with its task shown, hands the keys on to it.
+    void followCreation();
     void renderAttachmentPreview();
     void openAttachment(const TaskAttachment& attachment);
     // Fetches a team file when it is not here yet, then previews or opens it.
@@ -134,6 +141,8 @@ private:
     std::uint64_t focusReleaseCount_ = 0;
     // Whether the column showed the composer at the last render.
     bool columnFormShown_ = false;
+    // A creation asked for from the composer's keys or button, whose task takes the keys.
+    bool keysFollowCreation_ = false;
     // The attachments whose row is fetching its file, or sending it to the team.
     std::unordered_set<AttachmentID> resolving_;
     std::unordered_set<AttachmentID> promoting_;

@@ -1,4 +1,5 @@
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,7 @@ TaskInspectorColumn::TaskInspectorColumn(QWidget* parent, NetworkReachability* r
     expand_->setIconSize(QSize(12, 12));
     expand_->setStyleSheet(QString("QToolButton { background: %1; border: none; border-radius: 9px; }")
                                .arg(Theme::color(DovedeColor::inset, 0.9).name(QColor::HexArgb)));
+    KeyboardRing::attach(expand_, 9);
     header->addWidget(expand_, 0, Qt::AlignTop);
     column->addLayout(header);
 
