@@ -257,5 +257,114 @@ TEST(MemberBlockerOwnerServer, AWhoNamingNoOneMemberIsRefusedInPlaceAndNothingIs
     next.leave();
 }
 
+// Bob's Who "Hire firm" is refused and kept; then Cara renames herself "Hire firm". The
+// inspector showing the task says so and offers her, and Bob's next edit of only the What
+// is stored with nobody holding the blocker, on the server and on Cara's board; the name
+// stays kept until Bob chooses her, and only then is the blocker hers.
+TEST(MemberBlockerOwnerServer, AKeptWhoATeammateTakesAsHerNameStoresNothingUnderHerUntilChosen) {
+    TeamLaunch wire;
+    WorkspaceStore& bob = *wire.bobLaptop.store;
+    const auto caraMember = wire.memberOf(bob, wire.cara.user.id);
+    ASSERT_TRUE(caraMember);
+    TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(bob), wire.scheduler);
+    TaskInspectorController inspector(port.ports(), wire.queue, wire.scheduler);
+    const auto select = [&](const WorkItemID& itemID) {
+        bob.selection().selectItem(itemID);
+        wire.settle();
+    };
+    const auto heldBy = [&](const WorkspaceStore& store) -> std::optional<PersonID> {
+        const auto found = store.snapshot().blockers.find(wire.poster);
+        return found == store.snapshot().blockers.end() ? std::nullopt : found->second.ownerID;
+    };
+    const std::string nowNamed =
+        "A member is now named \u2068Hire firm\u2069: choose them to hand them this blocker, or name another";
+
+    select(wire.poster);
+    inspector.setBlockerKind(BlockerKind::dependency);
+    inspector.setBlockerWhat("Sign the contract");
+    inspector.setBlockerWho("Hire firm");
+    select(wire.brief);
+    select(wire.poster);
+    ASSERT_EQ(inspector.state().blockerWho, "Hire firm");
+
+    const auto renamed = wire.server.caller.call("PATCH", "/api/v1/account/profile",
+                                                 nlohmann::json{{"display_name", "Hire firm"}},
+                                                 wire.cara.tokens.accessToken);
+    ASSERT_EQ(renamed.status, 200) << renamed.text;
+    EXPECT_TRUE(runToEnd(servicesOf(bob).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+    wire.settle();
+    ASSERT_EQ(port.memberPersonID("Hire firm"), caraMember->personID);
+    // The sentence follows the members as they are now, while the task is shown.
+    EXPECT_EQ(inspector.state().blockerWho, "Hire firm");
+    EXPECT_EQ(inspector.state().blockerWhoRefusal, nowNamed);
+    EXPECT_EQ(inspector.state().blockerWhoOffer, "Hire firm");
+
+    inspector.setBlockerWhat("Sign the contract by Friday");
+    select(wire.brief);
+    ASSERT_FALSE(bob.lastError()) << *bob.lastError();
+    wire.catchUp(*wire.caraLaptop);
+    for (const WorkspaceStore* store : {&bob, &*wire.caraLaptop->store}) {
+        ASSERT_TRUE(store->snapshot().blockers.contains(wire.poster));
+        EXPECT_EQ(store->snapshot().blockers.at(wire.poster).reason, "Sign the contract by Friday");
+        EXPECT_EQ(heldBy(*store), std::nullopt) << "the blocker was stored under her";
+    }
+    select(wire.poster);
+    EXPECT_EQ(inspector.state().blockerWho, "Hire firm");
+    EXPECT_EQ(inspector.state().blockerWhoOffer, "Hire firm");
+
+    inspector.takeBlockerWhoOffer();
+    select(wire.brief);
+    ASSERT_FALSE(bob.lastError()) << *bob.lastError();
+    wire.catchUp(*wire.caraLaptop);
+    EXPECT_EQ(heldBy(bob), caraMember->personID);
+    EXPECT_EQ(heldBy(*wire.caraLaptop->store), caraMember->personID);
+    inspector.leave();
+}
+
+// A teammate picked as a dependency's Who while What is still blank is not handed the
+// blocker, and not lost either: the field keeps her with a sentence saying she waits for
+// What, across leaving the task and a restart; typed What hands it to her.
+TEST(MemberBlockerOwnerServer, AWhoPickedWhileWhatIsBlankWaitsForWhatAcrossLeavingAndARestart) {
+    TeamLaunch wire;
+    const auto caraMember = wire.memberOf(*wire.bobLaptop.store, wire.cara.user.id);
+    ASSERT_TRUE(caraMember);
+    const std::string waits = "\u2068cara\u2069 gets this blocker once What says what is needed";
+    {
+        WorkspaceStore& bob = *wire.bobLaptop.store;
+        TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(bob), wire.scheduler);
+        TaskInspectorController inspector(port.ports(), wire.queue, wire.scheduler);
+        bob.selection().selectItem(wire.poster);
+        wire.settle();
+        inspector.setBlockerKind(BlockerKind::decision);
+        inspector.setBlockerWho("cara");
+        EXPECT_EQ(inspector.state().blockerWhoRefusal, waits);
+        bob.selection().selectItem(wire.brief);
+        wire.settle();
+        ASSERT_FALSE(bob.lastError()) << *bob.lastError();
+        bob.selection().selectItem(wire.poster);
+        wire.settle();
+        EXPECT_EQ(inspector.state().blockerWho, "cara") << "the Who was lost on leaving the task";
+        EXPECT_EQ(inspector.state().blockerWhoRefusal, waits);
+        inspector.leave();
+    }
+    wire.bobLaptop.store.reset();
+    wire.settle();
+    Device restarted = wire.open(wire.bob, wire.folder / "bob-laptop");
+    TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(*restarted.store), wire.scheduler);
+    TaskInspectorController inspector(port.ports(), wire.queue, wire.scheduler);
+    restarted->selection().selectItem(wire.poster);
+    wire.settle();
+    EXPECT_EQ(inspector.state().blockerWho, "cara") << "the Who was lost across a restart";
+    EXPECT_EQ(inspector.state().blockerWhoRefusal, waits);
+
+    inspector.setBlockerWhat("Approve the poster proof");
+    restarted->selection().selectItem(wire.brief);
+    wire.settle();
+    ASSERT_FALSE(restarted->lastError()) << *restarted->lastError();
+    ASSERT_TRUE(restarted->snapshot().blockers.contains(wire.poster));
+    EXPECT_EQ(restarted->snapshot().blockers.at(wire.poster).ownerID, caraMember->personID);
+    inspector.leave();
+}
+
 }  // namespace member_blocker_owner_server_tests
 }  // namespace dovede

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "core/models/inspector/CommitTiming.hpp"
@@ -28,6 +29,24 @@ namespace {
 using Write = SharedEditSession::Write;
 
 Write newWrite() { return std::make_shared<OneShotValue<SharedWriteResult>>(); }
+
+// Whether two hand-backs' texts belong to one place: the same task, the same fields of it,
+// and for a typed write the same assumption or task and the same kind of text.
+bool sameTextPlace(const SharedEditHandBack& one, const SharedEditHandBack& other) {
+    if (one.itemID != other.itemID || one.title.has_value() != other.title.has_value() ||
+        one.summary.has_value() != other.summary.has_value() ||
+        one.blockerWhat.has_value() != other.blockerWhat.has_value() ||
+        one.command.has_value() != other.command.has_value()) {
+        return false;
+    }
+    if (!one.command) return true;
+    const auto typedOne = SharedTypedWrite::typed(*one.command);
+    const auto typedOther = SharedTypedWrite::typed(*other.command);
+    return SharedTypedWrite::assumptionID(*one.command) == SharedTypedWrite::assumptionID(*other.command) &&
+           SharedTypedWrite::workItemID(*one.command) == SharedTypedWrite::workItemID(*other.command) &&
+           (typedOne ? std::optional(typedOne->noun) : std::nullopt) ==
+               (typedOther ? std::optional(typedOther->noun) : std::nullopt);
+}
 
 // Gives `combined` the first answer of `writes[index...]` that did not land, awaiting them
 // one after another, or landed when all of them did.
@@ -616,11 +635,14 @@ void SharedEditSession::tellTypedTextChanged() {
 }
 
 void SharedEditSession::handBackUnsent(SharedEditHandBack handBack) {
-    // The same text handed back again for the same reason (the inspector noted its typing
-    // once more as the project went, or a restart found it again) is shown once.
+    // The same text handed back again for the same place and reason (the inspector noted
+    // its typing once more as the project went, or a restart found it again) is shown once;
+    // the same words typed for two places (two assumptions' reasons, two tasks' rows) are
+    // two hand-backs, each going back where it was typed.
     const std::string text = handBack.copyableText();
     const bool shown = std::ranges::any_of(handBacks_, [&](const SharedEditHandBack& each) {
-        return each.projectID == handBack.projectID && each.message == handBack.message && each.copyableText() == text;
+        return each.projectID == handBack.projectID && each.message == handBack.message &&
+               sameTextPlace(each, handBack) && each.copyableText() == text;
     });
     if (shown) return;
     handBack.id = ++handBacksMade_;
@@ -702,10 +724,12 @@ void SharedEditSession::restoreKeptSharedEdits() {
 
 void SharedEditSession::keepSharedEdits() {
     if (!store_.runtimePaths()) return;
-    if (store_.sharedEdits().empty() && handBacks_.empty() && owedWrites_.empty()) return;
+    if (store_.sharedEdits().empty() && handBacks_.empty() && takenHandBacks_.empty() && owedWrites_.empty()) return;
     std::vector<SharedEditDraft> drafts;
     for (const auto& [itemID, draft] : store_.sharedEdits()) drafts.push_back(draft);
-    saveKept(std::move(drafts), handBacks_);
+    std::vector<SharedEditHandBack> handBacks = handBacks_;
+    handBacks.insert(handBacks.end(), takenHandBacks_.begin(), takenHandBacks_.end());
+    saveKept(std::move(drafts), std::move(handBacks));
 }
 
 void SharedEditSession::forgetSharedEdits() {
@@ -715,6 +739,7 @@ void SharedEditSession::forgetSharedEdits() {
     store_.setSharedEdits({});
     const bool shown = !handBacks_.empty() || !owedWrites_.empty();
     handBacks_.clear();
+    takenHandBacks_.clear();
     keptItemIDs_.clear();
     keptHandBackIDs_.clear();
     keptRestored_ = false;
@@ -734,8 +759,10 @@ void SharedEditSession::rewriteKeptSharedEdits() {
         if (keptItemIDs_.contains(itemID)) drafts.push_back(draft);
     }
     std::vector<SharedEditHandBack> handBacks;
-    for (const auto& handBack : handBacks_) {
-        if (keptHandBackIDs_.contains(handBack.id)) handBacks.push_back(handBack);
+    for (const auto* list : {&handBacks_, &takenHandBacks_}) {
+        for (const auto& handBack : *list) {
+            if (keptHandBackIDs_.contains(handBack.id)) handBacks.push_back(handBack);
+        }
     }
     if (drafts.empty() && handBacks.empty() && owedWrites_.empty()) {
         tellKeptFileNotice(KeptSharedEditsStore(paths->keptSharedEditsURL()).clear().setAsideNotice);

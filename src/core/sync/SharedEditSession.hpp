@@ -152,8 +152,15 @@ public:
     std::vector<ProjectID> projectsOwing() const;
     // The typed write of a hand-back whose text went back to where it was typed: the
     // hand-back keeps its other texts (a title, a summary, a blocker's what) for the person
-    // to copy, and goes once it holds none.
+    // to copy, and goes once it holds none. The typed text itself stays in the kept file,
+    // out of sight (`takenTypedTexts`), until it is sent, dismissed where it went, or handed
+    // back again: a quit before that brings it back as a hand-back at the next start.
     void takeTypedTextOfHandBack(std::int64_t handBackID);
+    const std::vector<SharedEditHandBack>& takenTypedTexts() const { return takenHandBacks_; }
+    // The taken text was sent, or dismissed where it went: kept no more.
+    void settleTakenTypedText(std::int64_t takenID);
+    // The taken text left the place it went to unsent: shown again among the hand-backs.
+    void returnTakenTypedText(std::int64_t takenID);
 
     // --- Writes and leaving
 
@@ -267,6 +274,9 @@ private:
     std::int64_t handBacksMade_ = 0;
     std::unordered_set<WorkItemID> keptItemIDs_;
     std::set<std::int64_t> keptHandBackIDs_;
+    // Hand-backs whose typed text went back into the place it was typed (Varid Ez's
+    // editor): not shown, kept in the file with the others until settled or returned.
+    std::vector<SharedEditHandBack> takenHandBacks_;
     bool keptRestored_ = false;
 
     std::vector<OwedSharedWrite> owedWrites_;

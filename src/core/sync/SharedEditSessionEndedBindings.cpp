@@ -70,6 +70,15 @@ std::vector<ProjectID> SharedEditSession::projectsOwing() const {
 void SharedEditSession::takeTypedTextOfHandBack(std::int64_t handBackID) {
     const auto found = std::ranges::find(handBacks_, handBackID, &SharedEditHandBack::id);
     if (found == handBacks_.end()) return;
+    if (found->command) {
+        SharedEditHandBack taken = *found;
+        taken.title.reset();
+        taken.summary.reset();
+        taken.blockerWhat.reset();
+        taken.id = ++handBacksMade_;
+        if (keptHandBackIDs_.contains(handBackID)) keptHandBackIDs_.insert(taken.id);
+        takenHandBacks_.push_back(std::move(taken));
+    }
     const bool holdsMore = (found->title && !found->title->empty()) || (found->summary && !found->summary->empty()) ||
                            (found->blockerWhat && !found->blockerWhat->empty());
     if (!holdsMore) {
@@ -79,6 +88,22 @@ void SharedEditSession::takeTypedTextOfHandBack(std::int64_t handBackID) {
     found->command.reset();
     tellTypedTextChanged();
     if (keptHandBackIDs_.contains(handBackID)) rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::settleTakenTypedText(std::int64_t takenID) {
+    if (std::erase_if(takenHandBacks_, [&](const SharedEditHandBack& taken) { return taken.id == takenID; }) == 0) {
+        return;
+    }
+    if (keptHandBackIDs_.erase(takenID) > 0) rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::returnTakenTypedText(std::int64_t takenID) {
+    const auto found = std::ranges::find(takenHandBacks_, takenID, &SharedEditHandBack::id);
+    if (found == takenHandBacks_.end()) return;
+    SharedEditHandBack handBack = std::move(*found);
+    takenHandBacks_.erase(found);
+    // Under its own identifier still, so the kept file holds it once.
+    addHandBack(std::move(handBack));
 }
 
 void SharedEditSession::tellKeptFileNotice(const std::optional<std::string>& sentence) {

@@ -43,6 +43,7 @@
 #include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
 #include "core/stores/WorkspaceServices.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -296,6 +297,90 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), std::size_t{1});
         QCOMPARE(notices.front()->findChild<QLabel*>("handBackUserText")->text(), typed);
         QVERIFY(notices.front()->findChild<QLabel*>("handBackHeadline")->text().contains("deleted"));
+    }
+
+    // Taken back into Varid Ez's editor, a refused reason stays in the kept file until it is
+    // sent: quitting before deciding again brings it back at the next start, into the
+    // editor again; sent, it is kept no more.
+    void aReasonTakenBackIntoTheEditorIsKeptAcrossARestartUntilSent() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        auto view = std::make_unique<app::HeadsUpView>(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "The printer closes on Fridays";
+        QVERIFY(decidedWhileAnswered(wire, *view, typed, true, 422, "TEXT_TOO_LONG",
+                                     "This text is longer than the server keeps."));
+        QCOMPARE(view->state().decisionReason, typed.toStdString());
+        QVERIFY(wire.laptop->sharedBoard().sharedEditHandBacks().empty());
+
+        // What quitting keeps.
+        wire.laptop->sharedBoard().sharedEditSession().keepSharedEdits();
+
+        const auto kept =
+            KeptSharedEditsStore(servicesOf(*wire.laptop).folder.runtimePaths()->keptSharedEditsURL()).load();
+        QVERIFY(kept);
+        QCOMPARE(kept->handBacks.size(), std::size_t{1});
+        QCOMPARE(kept->handBacks.front().copyableText(), typed.toStdString());
+
+        view.reset();
+        wire.laptop.store.reset();
+        wire.settle();
+        testing::Device restarted = wire.open(wire.bob, wire.folder / "bob-laptop");
+        wire.settle();
+        QCOMPARE(restarted->sharedBoard().sharedEditHandBacks().size(), std::size_t{1});
+        app::HeadsUpView again(app::ScreenStores::headsUp(*restarted));
+        again.resize(1100, 800);
+        again.show();
+        wire.settleWindow();
+        QCOMPARE(again.state().decisionReason, typed.toStdString());
+        QVERIFY(restarted->sharedBoard().sharedEditHandBacks().empty());
+
+        auto* decision = again.inspector()->findChild<app::HeadsUpDecisionSection*>();
+        QVERIFY(decision != nullptr);
+        decision->commentButton()->click();
+        wire.settleWindow();
+        QVERIFY(restarted->sharedBoard().sharedEditSession().takenTypedTexts().empty());
+        QVERIFY(restarted->sharedBoard().sharedEditHandBacks().empty());
+    }
+
+    // The same words typed as the reasons of two assumptions, each handed back when its row
+    // left Varid Ez: two hand-backs, one for each place.
+    void theSameWordsTypedForTwoAssumptionsAreBothHandedBack() {
+        Launch wire;
+        QVERIFY(wire.ready());
+        const auto viewer = wire.laptop->access().viewerPersonID();
+        QVERIFY(viewer && wire.laptop->assumptions().raiseOnTask("The venue holds 200", wire.poster, {*viewer}));
+        wire.settle();
+        AssumptionID venue("missing");
+        for (const auto& [id, assumption] : wire.laptop->snapshot().assumptions) {
+            if (assumption.title == "The venue holds 200") venue = id;
+        }
+        QVERIFY(venue != AssumptionID("missing"));
+        testing::Device desk = wire.open(wire.bob, wire.folder / "bob-desk");
+        QVERIFY(runToEnd(servicesOf(*desk).account.sharedSync()->refreshSharedWorkspaceState(), wire.queue));
+        wire.settle();
+        desk->projects().switchProject(wire.shared.localProjectID);
+        wire.settle();
+        wire.catchUp(desk);
+        QVERIFY(desk->snapshot().assumptions.contains(venue));
+
+        app::HeadsUpView view(app::ScreenStores::headsUp(*wire.laptop));
+        const QString typed = "Checked on Monday";
+        for (const AssumptionID& assumptionID : {wire.printer, venue}) {
+            // The inspector the row that left had is gone before the next is typed into.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(typedReason(view, assumptionID, typed) != nullptr);
+            QCOMPARE(view.state().decisionReason, typed.toStdString());
+            desk->assumptions().confirmAssumption(assumptionID, "Confirmed");
+            wire.settle();
+            QVERIFY(!desk->lastError());
+            wire.catchUp(wire.laptop);
+            wire.settleWindow();
+            QVERIFY(view.card(HeadsUpItem::Ref::assumption(assumptionID).rowID()) == nullptr);
+        }
+        const auto& handBacks = wire.laptop->sharedBoard().sharedEditHandBacks();
+        QCOMPARE(handBacks.size(), std::size_t{2});
+        QVERIFY(SharedTypedWrite::assumptionID(*handBacks[0].command) != SharedTypedWrite::assumptionID(*handBacks[1].command));
+        QCOMPARE(view.handBackBanner()->noticeViews().size(), std::size_t{2});
     }
 
     // Decided on his desk first, the assumption waits on the laptop no more: its card and

@@ -144,7 +144,8 @@ TEST(SharedKeptFile, AFileThatDoesNotReadWholeIsSetAsideUnchangedAndSaid) {
 }
 
 // Taking back the comment of a hand-back that also holds a title and a blocker's what
-// gives those back too: they stay, to be copied, until dismissed.
+// gives those back too: they stay, to be copied, until dismissed; the comment stays in the
+// kept file until it is sent.
 TEST(SharedEditHandBacks, TakingBackATypedWriteLeavesTheHandBacksOtherTexts) {
     Account account;
     const ProjectID project = account.firstProject();
@@ -158,10 +159,13 @@ TEST(SharedEditHandBacks, TakingBackATypedWriteLeavesTheHandBacksOtherTexts) {
     ASSERT_EQ(handBacks.size(), 1u);
     EXPECT_EQ(handBacks.front().copyableText(), "Typed title\n\nTyped what");
     EXPECT_EQ(store->assumptions().takeReturnedText(AssumptionID("assumption.a")), std::nullopt);
+    // The comment itself stays kept, out of sight, until it is sent from where it went.
     const auto kept = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(kept);
-    ASSERT_EQ(kept->handBacks.size(), 1u);
+    ASSERT_EQ(kept->handBacks.size(), 2u);
     EXPECT_EQ(kept->handBacks.front().copyableText(), "Typed title\n\nTyped what");
+    EXPECT_EQ(kept->handBacks.back().copyableText(), "Typed comment");
+    EXPECT_EQ(store->sharedBoard().sharedEditSession().takenTypedTexts().size(), 1u);
 }
 
 // Typing kept for a project the account no longer has can never be sent: the next start

@@ -165,7 +165,20 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     takeReturnedReason();
 }
 
-HeadsUpView::~HeadsUpView() = default;
+HeadsUpView::~HeadsUpView() {
+    // A text taken back into the editor and not sent is shown again among the hand-backs.
+    stores_.assumptions.returnTakenTexts(std::nullopt);
+}
+
+std::optional<AssumptionID> HeadsUpView::shownAssumptionID() const {
+    const auto view = HeadsUpScreenPresentation::view(state_, inputs_.items);
+    if (!view.selected) return std::nullopt;
+    if (const auto* own = std::get_if<HeadsUpItem::Ref::Assumption>(&view.selected->ref().value)) return own->id;
+    if (const auto* answer = std::get_if<HeadsUpItem::Ref::ChallengeResponse>(&view.selected->ref().value)) {
+        return answer->id;
+    }
+    return std::nullopt;
+}
 
 void HeadsUpView::takeReturnedReason() {
     takeReturnedReasonIntoEditor();
@@ -177,13 +190,7 @@ void HeadsUpView::takeReturnedReasonIntoEditor() {
     // A comment, reason or note the server did not take comes back into the editor of its
     // assumption, unless the person has typed something new there meanwhile.
     if (!state_.decisionReason.empty()) return;
-    const auto view = HeadsUpScreenPresentation::view(state_, inputs_.items);
-    if (!view.selected) return;
-    std::optional<AssumptionID> assumptionID;
-    if (const auto* own = std::get_if<HeadsUpItem::Ref::Assumption>(&view.selected->ref().value)) assumptionID = own->id;
-    if (const auto* answer = std::get_if<HeadsUpItem::Ref::ChallengeResponse>(&view.selected->ref().value)) {
-        assumptionID = answer->id;
-    }
+    const std::optional<AssumptionID> assumptionID = shownAssumptionID();
     if (!assumptionID) return;
     if (auto text = stores_.assumptions.takeReturnedText(*assumptionID)) {
         dispatch(HeadsUpScreenAction{HeadsUpScreenAction::EditReason{std::move(*text)}});
@@ -218,6 +225,9 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
         }
     }
     dispatching_ = false;
+    // A text taken back into the editor stays kept until it is sent, and is shown again
+    // among the hand-backs when its row leaves the editor.
+    stores_.assumptions.returnTakenTexts(shownAssumptionID());
     render();
 }
 

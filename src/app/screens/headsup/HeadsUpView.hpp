@@ -5,10 +5,12 @@
 #include "app/screens/headsup/HeadsUpStores.hpp"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/assumptions/RecentlyDecidedItem.hpp"
 #include "core/projections/headsup/HeadsUpScreenAction.hpp"
 #include "core/projections/headsup/HeadsUpScreenEffect.hpp"
@@ -62,6 +64,8 @@ private:
     // shows those whose assumption is not selected.
     void takeReturnedReason();
     void takeReturnedReasonIntoEditor();
+    // The assumption of the row the inspector shows, if it shows one.
+    std::optional<AssumptionID> shownAssumptionID() const;
     void render();
     void renderCards(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItem>& selected);
     void renderDecided();

@@ -41,6 +41,9 @@ struct KeptInspectorDrafts {
     // A blocker's Who as typed, by project and task, while it names no one member of the
     // shared project: nothing was stored under it, and the field shows it again.
     std::map<std::pair<ProjectID, WorkItemID>, std::string> refusedBlockerWhos;
+    // A blocker's Who chosen while its What was blank, by project and task: it is handed the
+    // blocker once What says what is needed, and the field shows it again meanwhile.
+    std::map<std::pair<ProjectID, WorkItemID>, std::string> blockerWhosAwaitingWhat;
 
     friend bool operator==(const KeptInspectorDrafts&, const KeptInspectorDrafts&) = default;
 };

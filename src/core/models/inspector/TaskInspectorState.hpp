@@ -9,6 +9,7 @@
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/attachments/DraftTaskAttachment.hpp"
+#include "core/models/inspector/BlockerWhoHold.hpp"
 #include "core/models/inspector/TaskInspectorEmptyState.hpp"
 #include "core/models/inspector/TaskInspectorMode.hpp"
 #include "core/models/inspector/TaskTitleFocusTarget.hpp"
@@ -40,6 +41,12 @@ struct TaskInspectorState {
     // Why a shared project's blocker cannot take the Who as typed (a name no member has, a
     // name two members share): said under the field, which keeps the name; none otherwise.
     std::optional<std::string> blockerWhoRefusal;
+    // The member a kept, refused Who now names (she took that name since): offered, and
+    // given the blocker only once the person chooses her. The Who stays held meanwhile and
+    // `blockerWhoRefusal` says so.
+    std::optional<std::string> blockerWhoOffer;
+    // Why the Who as shown is not stored, if it is not; `blockerWhoRefusal` says it.
+    BlockerWhoHold blockerWhoHold = BlockerWhoHold::none;
 
     // Assumption rows typed but not saved yet, in display order; never empty.
     std::vector<DraftAssumption> draftAssumptions;
@@ -67,7 +74,7 @@ struct TaskInspectorState {
     std::size_t hashValue() const {
         return Hasher{}
             .combineAll(mode, shownItemID, emptyState, title, summary, createLane, blockerKind, blockerWho,
-                        blockerWhat, blockerWhoRefusal, draftAssumptions, draftAssumptionItemID, notifyingDraftID, draftAttachments)
+                        blockerWhat, blockerWhoRefusal, blockerWhoOffer, blockerWhoHold, draftAssumptions, draftAssumptionItemID, notifyingDraftID, draftAttachments)
             .combineAll(isSyncing, isSubmittingCreate, createError, showingExpandedTaskEditor, focusedTitleField,
                         focusReleaseCount, attachmentPreview)
             .finalize();

@@ -48,9 +48,14 @@ std::string expandedSheetTitle(TaskInspectorMode mode) {
     return mode == TaskInspectorMode::create ? "Create task" : "Selected task";
 }
 
-std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent, bool isWhoRefused) {
+std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent, BlockerWhoHold whoHold) {
     if (mode == TaskInspectorMode::create) return "New tasks append events and appear on the board.";
-    if (isWhoRefused) return "The Who is not saved until it names one member.";
+    switch (whoHold) {
+        case BlockerWhoHold::refused: return "The Who is not saved until it names one member.";
+        case BlockerWhoHold::offered: return "The Who is not saved until you choose the member.";
+        case BlockerWhoHold::awaitingWhat: return "The Who is saved once What says what is needed.";
+        case BlockerWhoHold::none: break;
+    }
     if (isSharedEditUnsent) return "Not shared yet — sends when you pause or click away.";
     return "Changes autosave as you type.";
 }

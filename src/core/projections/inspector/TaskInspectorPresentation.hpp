@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/models/inspector/BlockerWhoHold.hpp"
 #include "core/models/inspector/TaskInspectorEmptyState.hpp"
 #include "core/models/inspector/TaskInspectorMode.hpp"
 
@@ -24,9 +25,11 @@ std::string headerDetail(TaskInspectorMode mode, const std::optional<TaskInspect
 std::string expandTooltip(TaskInspectorMode mode);
 // The expanded sheet's title.
 std::string expandedSheetTitle(TaskInspectorMode mode);
-// The form's footer note: the composer's, a blocker Who not saved (`isWhoRefused`: it
-// names no one member of the shared project), the shared edit not yet sent, or the
-// autosave. The autosave is never claimed for a name that went nowhere.
-std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent, bool isWhoRefused = false);
+// The form's footer note: the composer's, a blocker Who not stored (`whoHold`: it names no
+// one member of the shared project, a member took the kept name since and waits to be
+// chosen, or What is still blank), the shared edit not yet sent, or the autosave. The
+// autosave is never claimed for a name that went nowhere yet.
+std::string footerNote(TaskInspectorMode mode, bool isSharedEditUnsent,
+                       BlockerWhoHold whoHold = BlockerWhoHold::none);
 
 }  // namespace dovede::TaskInspectorPresentation

@@ -26,6 +26,16 @@ std::string looksLikeMember(std::string_view typed, std::string_view memberName)
            ", a member of this project: choose the member from the names offered, or write another name";
 }
 
+std::string memberNowNamed(std::string_view typed) {
+    return "A member is now named " + shownName(typed) + ": choose them to hand them this blocker, or name another";
+}
+
+std::string chooseMember(std::string_view memberName) { return "Choose " + shownName(memberName); }
+
+std::string waitsForWhat(std::string_view typed) {
+    return shownName(typed) + " gets this blocker once What says what is needed";
+}
+
 std::optional<std::string> blockerWho(std::optional<BlockerKind> kind, std::string_view who, WhoStanding standing) {
     if (!kind || text::isBlank(who)) return std::nullopt;
     if (standing.namesSeveralMembers) return sharedByMembers(who);

@@ -20,6 +20,16 @@ std::string sharedByMembers(std::string_view typed);
 // "Аnn Rivera looks the same as Ann Rivera, a member of this project: choose the member
 // from the names offered, or write another name"
 std::string looksLikeMember(std::string_view typed, std::string_view memberName);
+// A Who kept refused that a member has taken as her name since (she renamed herself, or
+// joined): the blocker is not handed to her until the typist chooses her.
+// "A member is now named Hire firm: choose them to hand them this blocker, or name another"
+std::string memberNowNamed(std::string_view typed);
+// The button that hands the blocker to her: "Choose Hire firm"
+std::string chooseMember(std::string_view memberName);
+// A Who chosen for a dependency or decision whose What is still blank: it is handed the
+// blocker once What says what is needed, and waits in its field meanwhile.
+// "Hire firm gets this blocker once What says what is needed"
+std::string waitsForWhat(std::string_view typed);
 
 // How a typed Who stands against the shared project's members.
 struct WhoStanding {

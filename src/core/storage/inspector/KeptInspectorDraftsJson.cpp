@@ -99,6 +99,17 @@ Json Codec<KeptInspectorDrafts>::encode(const KeptInspectorDrafts& value) {
         }
         out["refusedBlockerWhos"] = std::move(whos);
     }
+    if (!value.blockerWhosAwaitingWhat.empty()) {
+        Json whos = Json::array();
+        for (const auto& [key, who] : value.blockerWhosAwaitingWhat) {
+            Json entry = Json::object();
+            write(entry, "projectID", key.first);
+            write(entry, "itemID", key.second);
+            write(entry, "who", who);
+            whos.push_back(std::move(entry));
+        }
+        out["blockerWhosAwaitingWhat"] = std::move(whos);
+    }
     return out;
 }
 
@@ -135,6 +146,12 @@ KeptInspectorDrafts Codec<KeptInspectorDrafts>::decode(const Json& json) {
         auto itemID = readRequired<WorkItemID>(entry, "itemID");
         drafts.refusedBlockerWhos.insert_or_assign({std::move(projectID), std::move(itemID)},
                                                    readRequired<std::string>(entry, "who"));
+    });
+    readEach(json, "blockerWhosAwaitingWhat", [&](const Json& entry) {
+        auto projectID = readRequired<ProjectID>(entry, "projectID");
+        auto itemID = readRequired<WorkItemID>(entry, "itemID");
+        drafts.blockerWhosAwaitingWhat.insert_or_assign({std::move(projectID), std::move(itemID)},
+                                                        readRequired<std::string>(entry, "who"));
     });
     return drafts;
 }

@@ -85,6 +85,7 @@ void cutToEditorBounds(json::Json& document) {
     });
     forEachElement(document, "assumptionRows", [](json::Json& task) { cutRows(task, "rows"); });
     forEachElement(document, "refusedBlockerWhos", [](json::Json& entry) { cut(entry, "who", shortTextBound); });
+    forEachElement(document, "blockerWhosAwaitingWhat", [](json::Json& entry) { cut(entry, "who", shortTextBound); });
 }
 
 Reading read(const std::filesystem::path& url) {
@@ -104,7 +105,8 @@ Reading read(const std::filesystem::path& url) {
     // as many as it lists.
     const bool whole = arraySize(*parsed, "assumptionRows") == drafts->assumptionRows.size() &&
                        arraySize(*parsed, "composers") == drafts->composers.size() &&
-                       arraySize(*parsed, "refusedBlockerWhos") == drafts->refusedBlockerWhos.size();
+                       arraySize(*parsed, "refusedBlockerWhos") == drafts->refusedBlockerWhos.size() &&
+                       arraySize(*parsed, "blockerWhosAwaitingWhat") == drafts->blockerWhosAwaitingWhat.size();
     return {whole ? Readability::complete : Readability::incomplete, std::move(*drafts)};
 }
 
@@ -134,7 +136,8 @@ std::optional<KeptInspectorDrafts> KeptInspectorDraftsStore::inspect() const {
 }
 
 std::expected<void, PlatformFileError> KeptInspectorDraftsStore::save(const KeptInspectorDrafts& drafts) const {
-    if (drafts.assumptionRows.empty() && drafts.composers.empty() && drafts.refusedBlockerWhos.empty()) {
+    if (drafts.assumptionRows.empty() && drafts.composers.empty() && drafts.refusedBlockerWhos.empty() &&
+        drafts.blockerWhosAwaitingWhat.empty()) {
         if (!PlatformFiles::exists(url_)) return {};
         return PlatformFiles::removeFile(url_);
     }

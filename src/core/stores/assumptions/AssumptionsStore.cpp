@@ -173,17 +173,20 @@ void AssumptionsStore::challengeAssumption(const AssumptionID& assumptionID, Cha
 }
 
 void AssumptionsStore::commentOnAssumption(const AssumptionID& assumptionID, std::string comment) {
+    settleTakenTextsOf(assumptionID);
     port_.dispatch(WorkspaceCommand::CommentOnAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(),
                                                            std::move(comment)});
 }
 
 void AssumptionsStore::escalateAssumption(const AssumptionID& assumptionID, std::string note) {
+    settleTakenTextsOf(assumptionID);
     port_.dispatch(
         WorkspaceCommand::EscalateAssumption{folder_.nextCommandID(), assumptionID, std::nullopt, std::move(note)});
 }
 
 void AssumptionsStore::resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome,
                                          std::string note) {
+    settleTakenTextsOf(assumptionID);
     port_.dispatch(WorkspaceCommand::ResolveAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(),
                                                          outcome, std::move(note)});
 }
@@ -193,6 +196,7 @@ void AssumptionsStore::confirmAssumption(const AssumptionID& assumptionID, std::
 }
 
 void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::string reason) {
+    settleTakenTextsOf(assumptionID);
     std::string trimmed = text::trimmed(reason);
     if (trimmed.empty()) trimmed = std::string(assumptions_store_texts::defaultRejectionReason);
     port_.dispatch(WorkspaceCommand::ChallengeAssumption{folder_.nextCommandID(), assumptionID, ChallengeType::hard,
@@ -234,6 +238,8 @@ void AssumptionsStore::handBackUnsentText(const ProjectID& projectID, const Assu
         if (!deleted) return;
         message = std::string(StrandedSharedWrites::deletedSentence);
     }
+    // What the editor held replaces any text taken back into it for the assumption.
+    settleTakenTextsOf(assumptionID);
     SharedEditHandBack handBack;
     handBack.message = std::move(message);
     handBack.projectID = projectID;
@@ -242,6 +248,25 @@ void AssumptionsStore::handBackUnsentText(const ProjectID& projectID, const Assu
     handBack.command = WorkspaceCommand(
         WorkspaceCommand::CommentOnAssumption{folder_.nextCommandID(), assumptionID, actingPersonID(), std::move(text)});
     sharedBoard_.sharedEditSession().handBackUnsent(std::move(handBack));
+}
+
+void AssumptionsStore::returnTakenTexts(const std::optional<AssumptionID>& shown) {
+    SharedEditSession& session = sharedBoard_.sharedEditSession();
+    std::vector<std::int64_t> left;
+    for (const auto& taken : session.takenTypedTexts()) {
+        if (!taken.command || taken.projectID != port_.activeProjectID()) continue;
+        if (SharedTypedWrite::assumptionID(*taken.command) != shown) left.push_back(taken.id);
+    }
+    for (const std::int64_t takenID : left) session.returnTakenTypedText(takenID);
+}
+
+void AssumptionsStore::settleTakenTextsOf(const AssumptionID& assumptionID) {
+    SharedEditSession& session = sharedBoard_.sharedEditSession();
+    std::vector<std::int64_t> sent;
+    for (const auto& taken : session.takenTypedTexts()) {
+        if (taken.command && SharedTypedWrite::assumptionID(*taken.command) == assumptionID) sent.push_back(taken.id);
+    }
+    for (const std::int64_t takenID : sent) session.settleTakenTypedText(takenID);
 }
 
 void AssumptionsStore::dismissReturnedText(std::int64_t handBackID) {

@@ -96,8 +96,16 @@ public:
     static constexpr std::string_view unsentSentence =
         "This no longer waits on you, so what you typed for it was not sent.";
     void dismissReturnedText(std::int64_t handBackID);
+    // A text taken back into Varid Ez's editor stays kept out of sight while its row is
+    // shown there (`shown`), and goes once a decision, comment or note on its assumption is
+    // sent; one whose row is not shown any more (another row chosen, the screen gone) left
+    // the editor unsent and is shown again among the hand-backs.
+    void returnTakenTexts(const std::optional<AssumptionID>& shown);
 
 private:
+    // The texts taken back for the assumption were sent (or replaced): kept no more.
+    void settleTakenTextsOf(const AssumptionID& assumptionID);
+
     std::optional<PersonID> actingPersonID() const;
     Task<void> raiseOnceLeaderIsWritten(WorkItemID itemID, DraftAssumption row);
     // Holds a shared row on its way and puts it back among the task's rows when the server

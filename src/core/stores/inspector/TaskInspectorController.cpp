@@ -109,6 +109,13 @@ void TaskInspectorController::storeChanged() {
         storeChangedAgain_ = false;
         const Observed now = observe();
         const Observed before = std::exchange(observed_, now);
+        // The composer closed by another road than its own buttons (a card pressed, a
+        // task selected elsewhere): its typing is kept as leaving keeps it, and "+ Task"
+        // brings it back. Cancel empties it; a created task took it.
+        if (before.isCreatingTask && !now.isCreatingTask && !composerLeft_ && !state_.isSubmittingCreate) {
+            settlePending();
+            keepComposer();
+        }
         // A composer left with its project (its typing kept) shows the next project's
         // composer, also when the store never stopped creating across the switch.
         if (now.isCreatingTask && (!before.isCreatingTask || composerLeft_)) {
@@ -145,6 +152,8 @@ void TaskInspectorController::refreshMode() {
                             : std::nullopt;
     if (state_.mode != TaskInspectorMode::edit) {
         wasEditing_ = false;
+        // The sentence under the composer's Who follows the members as they are now.
+        if (state_.mode == TaskInspectorMode::create && !state_.isSubmittingCreate) judgeWho(std::nullopt);
         return;
     }
     if (holdEditHooks_) return;
@@ -167,6 +176,9 @@ void TaskInspectorController::refreshMode() {
         return;
     }
     followOwnerRename(*item);
+    // A member renamed, joined or left: the sentence under the Who follows the members as
+    // they are now, and a kept name a member took since is offered, not given.
+    judgeWho(item->id);
 }
 
 void TaskInspectorController::followOwnerRename(const WorkItem& item) {
@@ -260,12 +272,55 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
 
 void TaskInspectorController::showKeptRefusedWho(const WorkItemID& itemID) {
     // The name the person typed stays theirs, whatever the blocker holds meanwhile; no
-    // rename of the holder replaces it.
-    if (auto refused = store_.drafts.refusedBlockerWho(itemID)) {
-        state_.blockerWho = std::move(*refused);
+    // rename of the holder replaces it. So does a Who chosen before What was typed.
+    std::optional<std::string> kept = store_.drafts.refusedBlockerWho(itemID);
+    if (!kept) kept = store_.drafts.blockerWhoAwaitingWhat(itemID);
+    if (kept) {
+        state_.blockerWho = std::move(*kept);
         syncedOwnerName_.reset();
     }
+    judgeWho(itemID);
+}
+
+void TaskInspectorController::judgeWho(const std::optional<WorkItemID>& itemID) {
+    state_.blockerWhoOffer.reset();
+    state_.blockerWhoHold = BlockerWhoHold::none;
     state_.blockerWhoRefusal = whoRefusal(blockerDraft(), itemID);
+    if (state_.blockerWhoRefusal) {
+        state_.blockerWhoHold = BlockerWhoHold::refused;
+    } else if (auto offered = keptWhoOffer(itemID)) {
+        state_.blockerWhoRefusal = MemberNameRefusal::memberNowNamed(state_.blockerWho);
+        state_.blockerWhoOffer = std::move(offered);
+        state_.blockerWhoHold = BlockerWhoHold::offered;
+    } else if (whoAwaitsWhat(itemID)) {
+        state_.blockerWhoRefusal = MemberNameRefusal::waitsForWhat(state_.blockerWho);
+        state_.blockerWhoHold = BlockerWhoHold::awaitingWhat;
+    }
+}
+
+std::optional<std::string> TaskInspectorController::keptWhoOffer(const std::optional<WorkItemID>& itemID) const {
+    if (!store_.board.isActiveProjectShared() || !state_.blockerKind) return std::nullopt;
+    const std::optional<std::string> kept = itemID ? store_.drafts.refusedBlockerWho(*itemID) : composerRefusedWho_;
+    if (!kept || *kept != state_.blockerWho) return std::nullopt;
+    const std::optional<PersonID> member = store_.board.memberPersonID(state_.blockerWho);
+    if (!member) return std::nullopt;
+    if (itemID) {
+        const std::optional<Blocker> stored = store_.board.blocker(*itemID);
+        if (stored && stored->ownerID == member) return std::nullopt;
+    }
+    std::string name = store_.board.ownerDisplayName(*member);
+    if (text::isBlank(name)) name = text::trimmed(state_.blockerWho);
+    return name;
+}
+
+bool TaskInspectorController::whoAwaitsWhat(const std::optional<WorkItemID>& itemID) const {
+    if (!state_.blockerKind || !takesWhat(*state_.blockerKind)) return false;
+    if (text::isBlank(state_.blockerWho) || !text::isBlank(state_.blockerWhat)) return false;
+    if (!itemID) return true;
+    const std::optional<Blocker> stored = store_.board.blocker(*itemID);
+    if (!stored) return true;
+    if (stored->ownerID) return store_.board.ownerDisplayName(*stored->ownerID) != text::trimmedView(state_.blockerWho);
+    return whoFromReason(stored->kind, stored->reason) != state_.blockerWho;
 }
 
 void TaskInspectorController::clearForCreate() {
@@ -280,6 +335,9 @@ void TaskInspectorController::clearForCreate() {
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
     state_.blockerWhoRefusal.reset();
+    state_.blockerWhoOffer.reset();
+    state_.blockerWhoHold = BlockerWhoHold::none;
+    composerRefusedWho_.reset();
     blockerSyncEcho_.reset();
     syncedOwnerName_.reset();
     resetDraftAssumptions(std::nullopt);
@@ -345,6 +403,9 @@ void TaskInspectorController::keepComposer() {
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
     state_.blockerWhoRefusal.reset();
+    state_.blockerWhoOffer.reset();
+    state_.blockerWhoHold = BlockerWhoHold::none;
+    composerRefusedWho_.reset();
     state_.draftAssumptions = oneBlankRow();
     state_.draftAttachments.clear();
     finishSyncOnNextTurn();
@@ -359,7 +420,8 @@ void TaskInspectorController::restoreKeptComposer() {
     state_.blockerKind = kept->blockerKind;
     state_.blockerWho = std::move(kept->blockerWho);
     state_.blockerWhat = std::move(kept->blockerWhat);
-    state_.blockerWhoRefusal = whoRefusal(blockerDraft(), std::nullopt);
+    composerRefusedWho_ = whoRefusal(blockerDraft(), std::nullopt) ? std::optional(state_.blockerWho) : std::nullopt;
+    judgeWho(std::nullopt);
     state_.draftAssumptionItemID.reset();
     state_.draftAssumptions = kept->draftAssumptions.empty() ? oneBlankRow() : std::move(kept->draftAssumptions);
     state_.draftAttachments = std::move(kept->draftAttachments);
@@ -500,6 +562,19 @@ void TaskInspectorController::setBlockerWho(std::string who) {
     publish();
 }
 
+void TaskInspectorController::takeBlockerWhoOffer() {
+    if (!state_.blockerWhoOffer) return;
+    std::string name = *state_.blockerWhoOffer;
+    if (const std::optional<WorkItemID> itemID = editedItemID()) {
+        store_.drafts.keepRefusedBlockerWho(*itemID, std::nullopt);
+    } else {
+        composerRefusedWho_.reset();
+    }
+    state_.blockerWho = std::move(name);
+    routeBlockerEdit(BlockerEditSite::who);
+    publish();
+}
+
 void TaskInspectorController::setBlockerWhat(std::string what) {
     if (what == state_.blockerWhat) return;
     state_.blockerWhat = std::move(what);
@@ -509,15 +584,26 @@ void TaskInspectorController::setBlockerWhat(std::string what) {
 
 void TaskInspectorController::routeBlockerEdit(BlockerEditSite site) {
     const std::optional<WorkItemID> itemID = editedItemID();
-    state_.blockerWhoRefusal = whoRefusal(blockerDraft(), itemID);
+    if (!itemID && site == BlockerEditSite::who) {
+        // Typing the Who is choosing it: only a name refused as typed is held against a
+        // member who takes it later.
+        composerRefusedWho_ =
+            whoRefusal(blockerDraft(), std::nullopt) ? std::optional(state_.blockerWho) : std::nullopt;
+    }
+    judgeWho(itemID);
     if (!itemID || state_.isSyncing) return;
+    // A Who held back stays in its field with its sentence, kept for the task across leaving
+    // it and a quit: refused, or a kept name a member took since (until the person chooses
+    // her), or chosen while What is blank (until What is typed).
+    const BlockerWhoHold hold = state_.blockerWhoHold;
+    const bool keptRefused = hold == BlockerWhoHold::refused || hold == BlockerWhoHold::offered;
+    store_.drafts.keepRefusedBlockerWho(*itemID, keptRefused ? std::optional(state_.blockerWho) : std::nullopt);
+    store_.drafts.keepBlockerWhoAwaitingWhat(
+        *itemID, hold == BlockerWhoHold::awaitingWhat ? std::optional(state_.blockerWho) : std::nullopt);
     if (store_.board.isActiveProjectShared()) {
-        // A Who the project cannot take stays in its field with its sentence, kept for the
-        // task across leaving it and a quit; the rest of the blocker is staged as typed,
-        // with the Who the blocker holds now.
-        const bool refused = state_.blockerWhoRefusal.has_value();
-        store_.drafts.keepRefusedBlockerWho(*itemID, refused ? std::optional(state_.blockerWho) : std::nullopt);
-        const BlockerAutosaveDraft staged = refused ? withHeldWho(blockerDraft(), *itemID) : blockerDraft();
+        // The rest of the blocker is staged as typed, with the Who the blocker holds now.
+        const bool held = hold != BlockerWhoHold::none;
+        const BlockerAutosaveDraft staged = held ? withHeldWho(blockerDraft(), *itemID) : blockerDraft();
         if (auto echo = store_.sharedEdits.stageSharedBlocker(*itemID, staged)) {
             blockerSyncEcho_.recordPersisted(echo->reason, echo->ownerID, *itemID);
         }
@@ -771,7 +857,21 @@ void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const Wor
 
 void TaskInspectorController::openNewTask() { store_.selection.openTaskCreator(WorkLane::backlog); }
 
-void TaskInspectorController::cancelCreate() { store_.selection.selectItem(store_.board.firstPersonalWorkItemID()); }
+void TaskInspectorController::cancelCreate() {
+    // Cancel is the one road out that drops the composer's typing: emptied first, it leaves
+    // nothing to keep when the composer closes.
+    if (store_.selection.isCreatingTask() && !state_.isSubmittingCreate) {
+        state_.title.clear();
+        state_.summary.clear();
+        state_.blockerKind.reset();
+        state_.blockerWho.clear();
+        state_.blockerWhat.clear();
+        state_.draftAssumptions = oneBlankRow();
+        state_.draftAttachments.clear();
+        composerRefusedWho_.reset();
+    }
+    store_.selection.selectItem(store_.board.firstPersonalWorkItemID());
+}
 
 void TaskInspectorController::setCreateLane(WorkLane lane) {
     state_.createLane = lane;
@@ -824,8 +924,12 @@ Task<void> TaskInspectorController::runCreation(std::string title, std::string s
     const WorkItemID itemID = *created;
     // The composer's blocker and rows go onto the new task before the editor loads it. A
     // Who the shared project cannot take is not stored: it waits in the new task's field.
-    if (whoRefusal(blockerDraft(), std::nullopt)) {
+    const BlockerWhoHold hold = state_.blockerWhoHold;
+    if (hold == BlockerWhoHold::refused || hold == BlockerWhoHold::offered) {
         store_.drafts.keepRefusedBlockerWho(itemID, state_.blockerWho);
+        saveBlocker(itemID, withHeldWho(blockerDraft(), itemID), true);
+    } else if (hold == BlockerWhoHold::awaitingWhat) {
+        store_.drafts.keepBlockerWhoAwaitingWhat(itemID, state_.blockerWho);
         saveBlocker(itemID, withHeldWho(blockerDraft(), itemID), true);
     } else {
         saveBlocker(itemID, blockerDraft(), true);

@@ -93,6 +93,9 @@ public:
     void setBlockerKind(std::optional<BlockerKind> kind);
     void setBlockerWho(std::string who);
     void setBlockerWhat(std::string what);
+    // Takes the member offered for a kept Who (`TaskInspectorState::blockerWhoOffer`): the
+    // blocker is handed to her as if her name had been typed.
+    void takeBlockerWhoOffer();
     // Return in the title field: creates the task in the composer (unless the tour holds
     // Return), sends the pending shared edit in the editor.
     void submitTitle();
@@ -205,6 +208,15 @@ private:
     // After a load of the task's blocker: the refused Who kept for the task is shown over
     // it, and the field's sentence is worked out again.
     void showKeptRefusedWho(const WorkItemID& itemID);
+    // Says whether the Who as shown can be stored, and why not: refused, a kept name a
+    // member took since (offered, until the person chooses her), or waiting for What.
+    void judgeWho(const std::optional<WorkItemID>& itemID);
+    // The member a kept, refused Who names now; none while it is not kept, typed over, or
+    // still names no one member.
+    std::optional<std::string> keptWhoOffer(const std::optional<WorkItemID>& itemID) const;
+    // A dependency's or decision's Who given while What is blank, that the blocker does not
+    // already show: handed the blocker only once What is typed.
+    bool whoAwaitsWhat(const std::optional<WorkItemID>& itemID) const;
 
     // Shows the draft rows of `itemID` (those kept from an earlier visit, else one blank
     // row). The rows of the task that is left are never dropped: those that can be saved
@@ -274,6 +286,9 @@ private:
     // The composer's typing went with its project (`leave`): the next composer shown is
     // the one kept for the project then open.
     bool composerLeft_ = false;
+    // The composer's Who as it was refused, while the field still shows it: a member who
+    // takes that name meanwhile is offered, never given the blocker unasked.
+    std::optional<std::string> composerRefusedWho_;
     TimerHandle focusReleaseTimer_;
 
     // Guards closures posted to the main queue against a controller that is gone.

@@ -32,6 +32,10 @@ public:
     virtual std::optional<std::string> refusedBlockerWho(const WorkItemID& itemID) const = 0;
     // Keeps it in place of the last; none: the task's Who was taken, or cleared.
     virtual void keepRefusedBlockerWho(const WorkItemID& itemID, std::optional<std::string> who) = 0;
+    // The blocker Who chosen on the task while its What was blank (it is handed the blocker
+    // once What is typed), kept across leaving the task and a quit; none when none is.
+    virtual std::optional<std::string> blockerWhoAwaitingWhat(const WorkItemID& itemID) const = 0;
+    virtual void keepBlockerWhoAwaitingWhat(const WorkItemID& itemID, std::optional<std::string> who) = 0;
     // What the inspector shows and has not saved now (the rows typed on the task it shows,
     // or the composer's typing), in place of the last note: kept across a quit or a crash
     // with what is kept, never handed back by the takes above. Nothing: nothing unsaved.

@@ -208,6 +208,16 @@ void TaskInspectorWorkspaceStore::keepRefusedBlockerWho(const WorkItemID& itemID
                                                                   std::move(who));
 }
 
+std::optional<std::string> TaskInspectorWorkspaceStore::blockerWhoAwaitingWhat(const WorkItemID& itemID) const {
+    return stores_.selection.keptInspectorDrafts().blockerWhoAwaitingWhat(stores_.access.context().activeProjectID,
+                                                                          itemID);
+}
+
+void TaskInspectorWorkspaceStore::keepBlockerWhoAwaitingWhat(const WorkItemID& itemID, std::optional<std::string> who) {
+    stores_.selection.keptInspectorDrafts().keepBlockerWhoAwaitingWhat(stores_.access.context().activeProjectID,
+                                                                       itemID, std::move(who));
+}
+
 void TaskInspectorWorkspaceStore::noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
                                                     std::optional<KeptInspectorDrafts::Composer> composer) {
     auto& keeper = stores_.selection.keptInspectorDrafts();

@@ -127,6 +127,8 @@ public:
     void keepComposer(KeptInspectorDrafts::Composer composer) override;
     std::optional<std::string> refusedBlockerWho(const WorkItemID& itemID) const override;
     void keepRefusedBlockerWho(const WorkItemID& itemID, std::optional<std::string> who) override;
+    std::optional<std::string> blockerWhoAwaitingWhat(const WorkItemID& itemID) const override;
+    void keepBlockerWhoAwaitingWhat(const WorkItemID& itemID, std::optional<std::string> who) override;
     void noteUnsavedTyping(std::optional<WorkItemID> itemID, std::vector<DraftAssumption> rows,
                            std::optional<KeptInspectorDrafts::Composer> composer) override;
     void setRowsReturnedHandler(std::function<void(const WorkItemID&)> returned) override;

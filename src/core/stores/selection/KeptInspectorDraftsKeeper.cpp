@@ -73,25 +73,48 @@ void KeptInspectorDraftsKeeper::keepComposer(const ProjectID& projectID, KeptIns
     changed();
 }
 
+namespace {
+
+using WhosByTask = std::map<std::pair<ProjectID, WorkItemID>, std::string>;
+
+std::optional<std::string> whoOf(const WhosByTask& whos, const ProjectID& projectID, const WorkItemID& itemID) {
+    const auto found = whos.find({projectID, itemID});
+    if (found == whos.end()) return std::nullopt;
+    return found->second;
+}
+
+// Whether the map changed.
+bool keepWho(WhosByTask& whos, const ProjectID& projectID, const WorkItemID& itemID, std::optional<std::string> who) {
+    auto key = std::pair(projectID, itemID);
+    if (!who) return whos.erase(key) > 0;
+    const auto found = whos.find(key);
+    if (found != whos.end() && found->second == *who) return false;
+    whos.insert_or_assign(std::move(key), std::move(*who));
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> KeptInspectorDraftsKeeper::refusedBlockerWho(const ProjectID& projectID,
                                                                       const WorkItemID& itemID) const {
-    const auto found = kept_.refusedBlockerWhos.find({projectID, itemID});
-    if (found == kept_.refusedBlockerWhos.end()) return std::nullopt;
-    return found->second;
+    return whoOf(kept_.refusedBlockerWhos, projectID, itemID);
 }
 
 void KeptInspectorDraftsKeeper::keepRefusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID,
                                                       std::optional<std::string> who) {
     if (mode_ == Mode::closed) return;
-    auto key = std::pair(projectID, itemID);
-    if (!who) {
-        if (kept_.refusedBlockerWhos.erase(key) == 0) return;
-    } else {
-        const auto found = kept_.refusedBlockerWhos.find(key);
-        if (found != kept_.refusedBlockerWhos.end() && found->second == *who) return;
-        kept_.refusedBlockerWhos.insert_or_assign(std::move(key), std::move(*who));
-    }
-    changed();
+    if (keepWho(kept_.refusedBlockerWhos, projectID, itemID, std::move(who))) changed();
+}
+
+std::optional<std::string> KeptInspectorDraftsKeeper::blockerWhoAwaitingWhat(const ProjectID& projectID,
+                                                                           const WorkItemID& itemID) const {
+    return whoOf(kept_.blockerWhosAwaitingWhat, projectID, itemID);
+}
+
+void KeptInspectorDraftsKeeper::keepBlockerWhoAwaitingWhat(const ProjectID& projectID, const WorkItemID& itemID,
+                                                           std::optional<std::string> who) {
+    if (mode_ == Mode::closed) return;
+    if (keepWho(kept_.blockerWhosAwaitingWhat, projectID, itemID, std::move(who))) changed();
 }
 
 void KeptInspectorDraftsKeeper::noteTyping(std::optional<Typing> typing) {
@@ -161,7 +184,8 @@ KeptInspectorDrafts KeptInspectorDraftsKeeper::keepOnlyProjects(const std::funct
         return true;
     });
     const auto whos =
-        std::erase_if(kept_.refusedBlockerWhos, [&](const auto& entry) { return !stillThere(entry.first.first); });
+        std::erase_if(kept_.refusedBlockerWhos, [&](const auto& entry) { return !stillThere(entry.first.first); }) +
+        std::erase_if(kept_.blockerWhosAwaitingWhat, [&](const auto& entry) { return !stillThere(entry.first.first); });
     const auto waiting = std::erase_if(waiting_, [&](const auto& entry) {
         if (stillThere(entry.first.first)) return false;
         auto& rows = dropped.assumptionRows[entry.first];

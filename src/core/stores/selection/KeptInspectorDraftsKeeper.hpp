@@ -62,6 +62,10 @@ public:
     // It stays until the person types another (none: the Who was taken, or cleared).
     std::optional<std::string> refusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID) const;
     void keepRefusedBlockerWho(const ProjectID& projectID, const WorkItemID& itemID, std::optional<std::string> who);
+    // The blocker Who chosen on the task while its What was blank, if any; it stays until
+    // What is typed or another Who (none: it was stored, or cleared).
+    std::optional<std::string> blockerWhoAwaitingWhat(const ProjectID& projectID, const WorkItemID& itemID) const;
+    void keepBlockerWhoAwaitingWhat(const ProjectID& projectID, const WorkItemID& itemID, std::optional<std::string> who);
 
     // What the open inspector holds unsaved now, in the project: the rows of the task it
     // shows or the composer; written with the kept drafts, in place of the last note.

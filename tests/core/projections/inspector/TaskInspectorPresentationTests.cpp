@@ -74,8 +74,16 @@ TEST(TaskInspectorPresentation, TheFooterSaysWhetherAnEditIsStillUnsent) {
     EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false), "Changes autosave as you type.");
     EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true), "Not shared yet — sends when you pause or click away.");
     // A Who that went nowhere is never said to be autosaved.
-    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false, true), "The Who is not saved until it names one member.");
-    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true, true), "The Who is not saved until it names one member.");
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false, BlockerWhoHold::refused),
+              "The Who is not saved until it names one member.");
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true, BlockerWhoHold::refused),
+              "The Who is not saved until it names one member.");
+    // A kept name a member took since waits for the person's choice; a Who picked while What
+    // is blank waits for What.
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true, BlockerWhoHold::offered),
+              "The Who is not saved until you choose the member.");
+    EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, false, BlockerWhoHold::awaitingWhat),
+              "The Who is saved once What says what is needed.");
 }
 
 }  // namespace task_inspector_presentation_tests

@@ -30,6 +30,8 @@ KeptInspectorDrafts sample() {
     drafts.composers[ProjectID("project.p")] = composer;
     // A blocker's Who the shared project could not take is kept as typed.
     drafts.refusedBlockerWhos[{ProjectID("project.p"), WorkItemID("work.b")}] = "Hire firm";
+    // So is a Who chosen while the blocker's What was blank.
+    drafts.blockerWhosAwaitingWhat[{ProjectID("project.p"), WorkItemID("work.c")}] = "Cara";
     return drafts;
 }
 

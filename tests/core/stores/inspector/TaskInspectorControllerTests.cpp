@@ -455,6 +455,48 @@ TEST_F(LocalInspector, AComposerLeftWithTypingComesBackInTheNextInspector) {
     EXPECT_EQ(state().title, "");
 }
 
+// Pressing another task's card closes the composer like any other road out: what was typed
+// is kept (in memory and in the kept drafts) and comes back with "+ Task"; only Cancel
+// empties it.
+TEST_F(LocalInspector, TheComposersTypingIsKeptWhenAnotherCardIsPressedAndBackWithNewTask) {
+    const WorkItemID poster = task("Print the poster");
+    open();
+    inspector->openNewTask();
+    harness.queue.runUntilIdle();
+    inspector->setTitle("Book the venue");
+    inspector->setSummary("Two rooms");
+    inspector->setBlockerKind(BlockerKind::review);
+    inspector->setBlockerWho("Lee");
+    fillRow(0, "Venue is free in May", "");
+
+    select(poster);
+    ASSERT_EQ(state().mode, TaskInspectorMode::edit);
+    EXPECT_EQ(state().title, "Print the poster");
+    const auto* kept = store->selection().keptInspectorDrafts().composer(project);
+    ASSERT_NE(kept, nullptr) << "the composer's typing went with the card press";
+    EXPECT_EQ(kept->title, "Book the venue");
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemCreated>().size() == 1u) << "the press created the task";
+
+    store->selection().openTaskCreator(WorkLane::backlog);
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(state().mode, TaskInspectorMode::create);
+    EXPECT_EQ(state().title, "Book the venue");
+    EXPECT_EQ(state().summary, "Two rooms");
+    EXPECT_EQ(state().blockerKind, BlockerKind::review);
+    EXPECT_EQ(state().blockerWho, "Lee");
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "Venue is free in May");
+
+    // Cancel is the one road that lets it go.
+    inspector->cancelCreate();
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(store->selection().keptInspectorDrafts().composer(project), nullptr);
+    store->selection().openTaskCreator(WorkLane::backlog);
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(state().title, "");
+    EXPECT_EQ(state().blockerWho, "");
+}
+
 // Opening or making another project while typing: the typing is saved into the project it
 // was typed in before the store moves on, none of it lands in the next project, and what
 // could not be saved is there again on coming back.
@@ -935,6 +977,7 @@ public:
         }
     }
     std::map<WorkItemID, std::string> refusedWhos;
+    std::map<WorkItemID, std::string> whosAwaitingWhat;
     std::optional<std::string> refusedBlockerWho(const WorkItemID& itemID) const override {
         const auto found = refusedWhos.find(itemID);
         if (found == refusedWhos.end()) return std::nullopt;
@@ -945,6 +988,18 @@ public:
             refusedWhos[itemID] = std::move(*who);
         } else {
             refusedWhos.erase(itemID);
+        }
+    }
+    std::optional<std::string> blockerWhoAwaitingWhat(const WorkItemID& itemID) const override {
+        const auto found = whosAwaitingWhat.find(itemID);
+        if (found == whosAwaitingWhat.end()) return std::nullopt;
+        return found->second;
+    }
+    void keepBlockerWhoAwaitingWhat(const WorkItemID& itemID, std::optional<std::string> who) override {
+        if (who) {
+            whosAwaitingWhat[itemID] = std::move(*who);
+        } else {
+            whosAwaitingWhat.erase(itemID);
         }
     }
     std::optional<KeptInspectorDrafts::Composer> takeKeptComposer() override { return std::exchange(keptComposer, {}); }
@@ -1274,6 +1329,108 @@ TEST_F(SharedInspector, TheComposersRefusedWhoWaitsInTheNewTasksField) {
     EXPECT_EQ(inspector->state().blockerWho, "Hire firm");
     EXPECT_EQ(inspector->state().blockerWhoRefusal, sentence);
     EXPECT_EQ(fake.refusedWhos[created], "Hire firm");
+}
+
+// A Who kept refused is never given to a member who takes that name later (she renames
+// herself, or joins): the sentence follows the members as they are now and offers her, an
+// edit of the rest of the blocker leaves it with the holder it has, and only the person's
+// choice hands it to her. On a task and in the composer alike.
+TEST_F(SharedInspector, AKeptWhoAMemberTakesAsHerNameIsOfferedAndGivenOnlyWhenChosen) {
+    fake.blockersLand = true;
+    const PersonID hireFirm("person.hire-firm");
+    const std::string notAMember =
+        "\u2068Hire firm\u2069 is not a member of this project: name a member, or write it in What";
+    const std::string nowNamed =
+        "A member is now named \u2068Hire firm\u2069: choose them to hand them this blocker, or name another";
+    const auto memberTakesTheName = [&] {
+        fake.members["hire firm"] = hireFirm;
+        fake.memberNames["Hire firm"] = hireFirm;
+        fake.changed();
+        queue.runUntilIdle();
+    };
+    const auto expectOffered = [&] {
+        EXPECT_EQ(inspector->state().blockerWho, "Hire firm");
+        EXPECT_EQ(inspector->state().blockerWhoRefusal, nowNamed);
+        EXPECT_EQ(inspector->state().blockerWhoOffer, "Hire firm");
+        EXPECT_EQ(inspector->state().blockerWhoHold, BlockerWhoHold::offered);
+    };
+
+    select(taskA);
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWhat("Sign the contract");
+    inspector->setBlockerWho("Hire firm");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, notAMember);
+
+    memberTakesTheName();
+    expectOffered();
+    inspector->setBlockerWhat("Sign the contract by Friday");
+    EXPECT_EQ(fake.stagedBlockers.back().who, "") << "the blocker was staged under her";
+    EXPECT_EQ(fake.blockers.at(taskA).reason, "Sign the contract by Friday");
+    EXPECT_FALSE(fake.blockers.at(taskA).ownerID) << "the blocker was given to her unasked";
+    EXPECT_EQ(fake.refusedWhos[taskA], "Hire firm");
+    select(taskB);
+    select(taskA);
+    expectOffered();
+
+    inspector->takeBlockerWhoOffer();
+    EXPECT_EQ(fake.stagedBlockers.back().who, "Hire firm");
+    EXPECT_EQ(fake.blockers.at(taskA).ownerID, hireFirm);
+    EXPECT_FALSE(fake.refusedWhos.contains(taskA));
+    EXPECT_FALSE(inspector->state().blockerWhoRefusal);
+    EXPECT_FALSE(inspector->state().blockerWhoOffer);
+
+    // The composer: the name refused as typed, a member takes it, the task is created.
+    fake.members.erase("hire firm");
+    fake.memberNames.erase("Hire firm");
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->setTitle("Print the poster");
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWhat("Sign the contract");
+    inspector->setBlockerWho("Hire firm");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, notAMember);
+    memberTakesTheName();
+    expectOffered();
+    inspector->commitCreatedTask();
+    advance(1);
+    const WorkItemID created("work.created.1");
+    ASSERT_EQ(inspector->state().shownItemID, created);
+    EXPECT_FALSE(fake.blockers.at(created).ownerID) << "the new task's blocker was given to her unasked";
+    EXPECT_EQ(fake.refusedWhos[created], "Hire firm");
+    expectOffered();
+}
+
+// A Who chosen while What is blank is not sent (a dependency or decision is handed to its
+// holder with what is needed): it waits in its field with a sentence saying so, kept across
+// leaving the task and the next inspector, and goes to her once What is typed.
+TEST_F(SharedInspector, AWhoChosenWhileWhatIsBlankWaitsForWhatAcrossLeaving) {
+    fake.memberNames["Mia Chen"] = mia;
+    fake.blockersLand = true;
+    const std::string waits = "\u2068Mia Chen\u2069 gets this blocker once What says what is needed";
+    select(taskA);
+    inspector->setBlockerKind(BlockerKind::decision);
+    inspector->setBlockerWho("Mia Chen");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, waits);
+    EXPECT_EQ(inspector->state().blockerWhoHold, BlockerWhoHold::awaitingWhat);
+    EXPECT_FALSE(fake.blockers.at(taskA).ownerID);
+    EXPECT_EQ(fake.whosAwaitingWhat[taskA], "Mia Chen");
+
+    select(taskB);
+    EXPECT_EQ(inspector->state().blockerWho, "");
+    select(taskA);
+    EXPECT_EQ(inspector->state().blockerWho, "Mia Chen") << "the Who was lost on leaving the task";
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, waits);
+    inspector->leave();
+    inspector.reset();
+    inspector = std::make_unique<TaskInspectorController>(fake.ports(), queue, scheduler);
+    queue.runUntilIdle();
+    EXPECT_EQ(inspector->state().blockerWho, "Mia Chen");
+    EXPECT_EQ(inspector->state().blockerWhoRefusal, waits);
+
+    inspector->setBlockerWhat("Approve the proof");
+    EXPECT_FALSE(inspector->state().blockerWhoRefusal);
+    EXPECT_EQ(fake.blockers.at(taskA).ownerID, mia);
+    EXPECT_FALSE(fake.whosAwaitingWhat.contains(taskA));
 }
 
 // A leader with no person in the shared project yet is written to the server first; the

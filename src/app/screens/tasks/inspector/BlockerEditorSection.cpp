@@ -2,17 +2,20 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/kit/BlockerKindMenu.hpp"
 #include "app/kit/EditorSubsection.hpp"
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/text/AdditionCutNotice.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
+#include "core/projections/teams/MemberNameRefusal.hpp"
 
 namespace dovede::app {
 
@@ -49,6 +52,12 @@ BlockerEditorSection::BlockerEditorSection(QWidget* parent, NetworkReachability*
     whoRefusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     whoRefusal_->hide();
     static_cast<QBoxLayout*>(whoRow_->layout())->addWidget(whoRefusal_);
+    whoOffer_ = new QPushButton(whoRow_);
+    whoOffer_->setObjectName("blockerWhoOfferButton");
+    InspectorButtons::dressPlain(whoOffer_);
+    whoOffer_->hide();
+    static_cast<QBoxLayout*>(whoRow_->layout())->addWidget(whoOffer_, 0, Qt::AlignLeft);
+    connect(whoOffer_, &QPushButton::clicked, this, &BlockerEditorSection::whoOfferTaken);
 
     connect(kindMenu_, &BlockerKindMenu::selectionChosen, this, [this](std::optional<BlockerKind> kind) {
         kind_ = kind;
@@ -82,6 +91,18 @@ void BlockerEditorSection::setWhoRefusal(const std::optional<QString>& refusal) 
     whoRefusal_->setVisible(refusal.has_value());
     // Read with the field, so that a screen reader says why the name was not taken.
     whoField_->setAccessibleFieldDescription(text);
+}
+
+void BlockerEditorSection::setWhoOffer(const std::optional<QString>& memberName) {
+    whoField_->setHeldAsText(memberName.has_value());
+    if (memberName) {
+        const QString text = QString::fromStdString(MemberNameRefusal::chooseMember(memberName->toStdString()));
+        if (whoOffer_->text() != text) {
+            whoOffer_->setText(text);
+            whoOffer_->setAccessibleName(text);
+        }
+    }
+    whoOffer_->setVisible(memberName.has_value());
 }
 
 void BlockerEditorSection::renderFields() {

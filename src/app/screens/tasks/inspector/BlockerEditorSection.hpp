@@ -9,6 +9,7 @@
 #include "core/models/blockers/BlockerKind.hpp"
 
 class QLabel;
+class QPushButton;
 
 namespace dovede::app {
 
@@ -34,6 +35,9 @@ public:
     // Why the Who as typed cannot be taken, said under the field, which keeps its text;
     // none hides it.
     void setWhoRefusal(const std::optional<QString>& refusal);
+    // The member a kept Who names now, offered under the sentence with a button that
+    // chooses her; the field keeps the name as text meanwhile. None hides the offer.
+    void setWhoOffer(const std::optional<QString>& memberName);
 
     BlockerKindMenu* kindMenu() const { return kindMenu_; }
     LabeledDovedeField* whatRow() const { return whatRow_; }
@@ -41,11 +45,14 @@ public:
     ScrollableDovedeTextEditor* whatEditor() const { return whatEditor_; }
     PersonAutocompleteField* whoField() const { return whoField_; }
     QLabel* whoRefusal() const { return whoRefusal_; }
+    QPushButton* whoOfferButton() const { return whoOffer_; }
 
 Q_SIGNALS:
     void kindChanged(std::optional<dovede::BlockerKind> kind);
     void whoChanged(const QString& who);
     void whatChanged(const QString& what);
+    // The person chose the member offered for the kept Who.
+    void whoOfferTaken();
 
 private:
     void renderFields();
@@ -59,6 +66,7 @@ private:
     PersonAutocompleteField* whoField_;
     LabeledDovedeField* whoRow_;
     QLabel* whoRefusal_;
+    QPushButton* whoOffer_;
 };
 
 }  // namespace dovede::app

@@ -45,8 +45,14 @@ PersonAutocompleteField::PersonAutocompleteField(QWidget* parent, NetworkReachab
 void PersonAutocompleteField::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    // A value written by the caller completes as typing does.
-    complete();
+    // A value written by the caller completes as typing does, unless it is held as text.
+    if (!heldAsText_) complete();
+    render();
+}
+
+void PersonAutocompleteField::setHeldAsText(bool held) {
+    if (held == heldAsText_) return;
+    heldAsText_ = held;
     render();
 }
 
@@ -85,6 +91,8 @@ void PersonAutocompleteField::write(const QString& text) {
         return;
     }
     text_ = text;
+    // The person's own typing is her choice: the field completes and offers again.
+    heldAsText_ = false;
     Q_EMIT textEdited(text_);
     complete();
     render();
@@ -101,7 +109,8 @@ void PersonAutocompleteField::complete() {
 }
 
 void PersonAutocompleteField::render() {
-    const auto matched = PersonAutocompleteFieldPresentation::matchedMemberName(text_.toStdString(), names_);
+    const auto matched = heldAsText_ ? std::nullopt
+                                     : PersonAutocompleteFieldPresentation::matchedMemberName(text_.toStdString(), names_);
     if (matched) chip_->setName(QString::fromStdString(*matched));
     chip_->setVisible(matched.has_value());
     entryRow_->setVisible(!matched.has_value());

@@ -33,6 +33,9 @@ public:
     // The members' display names on offer, in the caller's order.
     void setNames(std::vector<std::string> names);
     void setNotifying(bool notifying);
+    // Held, the text stays text: no chip for a member's name and no completion of what the
+    // caller gives, until the person types or picks a name herself.
+    void setHeldAsText(bool held);
     void setAccessibleFieldName(const QString& name);
     // What a screen reader says after the name (why the text was not taken); empty: none.
     void setAccessibleFieldDescription(const QString& description);
@@ -62,6 +65,7 @@ private:
     PeopleSuggestMenu* suggestMenu_;
     PersonChip* chip_;
     NotifyingIndicator* indicator_ = nullptr;
+    bool heldAsText_ = false;
 };
 
 }  // namespace dovede::app

@@ -213,6 +213,7 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
             [&controller](const QString& who) { controller.setBlockerWho(who.toStdString()); });
     connect(blocker, &BlockerEditorSection::whatChanged, this,
             [&controller](const QString& what) { controller.setBlockerWhat(what.toStdString()); });
+    connect(blocker, &BlockerEditorSection::whoOfferTaken, this, [&controller] { controller.takeBlockerWhoOffer(); });
 
     AssumptionsEditorSection* assumptions = form->assumptions();
     connect(assumptions, &AssumptionsEditorSection::draftChanged, this,
@@ -516,8 +517,8 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
         form->attachments()->setUploadProgress(
             state.shownItemID ? files.attachmentUploadProgress(*state.shownItemID) : std::nullopt);
     }
-    form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent(),
-                                                                       state.blockerWhoRefusal.has_value())));
+    form->setFooterNote(
+        qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent(), state.blockerWhoHold)));
     form->setSubmitting(state.isSubmittingCreate);
     form->setCreateEnabled(controller_->canSubmitCreate());
     form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
@@ -539,6 +540,9 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
 
     BlockerEditorSection* blocker = form->blocker();
     if (rosterChanged) blocker->setMemberNames(roster.names());
+    // Held as text before the value is given, so that a kept name a member took since is
+    // neither completed nor shown as her chip.
+    blocker->setWhoOffer(state.blockerWhoOffer ? std::optional(qt(*state.blockerWhoOffer)) : std::nullopt);
     blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
     blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
     blocker->setWhoRefusal(state.blockerWhoRefusal ? std::optional(qt(*state.blockerWhoRefusal)) : std::nullopt);

@@ -1008,6 +1008,105 @@ private Q_SLOTS:
         QCOMPARE(blocker->whatEditor()->text(), QString("Sign the contract"));
     }
 
+    // A member who takes a kept Who as her name is offered under the field, which keeps the
+    // name as text (no chip of hers); an edit of What leaves the blocker with nobody; the
+    // button hands it to her.
+    void aKeptWhoAMemberTakesAsHerNameIsOfferedNotShownAsHerChip() {
+        SharedInspector inspector(inspectedProject(), [](WorkspaceStore& store) {
+            store.selection().selectItem(WorkItemID("work.c"));
+        });
+        WorkspaceStore& store = inspector.store();
+        inspector.shared.sync->onLanded = [&store](const WorkspaceCommand& command) {
+            const auto* update = command.getIf<WorkspaceCommand::UpdateBlocker>();
+            if (!update) return;
+            WorkspaceSnapshot next = store.snapshot();
+            Blocker taken;
+            taken.kind = update->kind;
+            taken.reason = SharedText(std::string_view(update->reason));
+            taken.ownerID = update->ownerID;
+            next.blockers.insert_or_assign(update->itemID, std::move(taken));
+            store.setSnapshot(std::move(next));
+        };
+        TaskForm* form = inspector.binding->column()->content()->form();
+        BlockerEditorSection* blocker = form->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
+        inspector.settle();
+        typeInto(blocker->whatEditor()->editor(), "Sign the contract");
+        typeInto(blocker->whoField()->field(), "Hire firm");
+        inspector.settle();
+        auto* refusal = blocker->findChild<QLabel*>("blockerWhoRefusal");
+        auto* offer = blocker->findChild<QPushButton*>("blockerWhoOfferButton");
+        QVERIFY(refusal && offer);
+        QVERIFY(!offer->isVisibleTo(form));
+
+        // The teammate renames herself "Hire firm".
+        SharedWorkspace team = testing::sharedTeamWorkspace();
+        team.members[1].displayName = "Hire firm";
+        store.setSharedWorkspaces({team});
+        inspector.settle();
+        QCOMPARE(refusal->text(), QString("A member is now named \u2068Hire firm\u2069: choose them to hand them this "
+                                          "blocker, or name another"));
+        QVERIFY(offer->isVisibleTo(form));
+        QCOMPARE(offer->text(), QString("Choose \u2068Hire firm\u2069"));
+        QCOMPARE(personShown(blocker->whoField()), QString("Hire firm"));
+        QCOMPARE(form->footerNote()->text(), QString("The Who is not saved until you choose the member."));
+
+        blocker->whatEditor()->editor()->setFocus();
+        QTest::keyClick(blocker->whatEditor()->editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(blocker->whatEditor()->editor(), " by Friday");
+        inspector.store().selection().selectItem(WorkItemID("work.a"));
+        inspector.settle();
+        inspector.harness.scheduler.advance(5, inspector.harness.queue);
+        inspector.settle();
+        QVERIFY(store.snapshot().blockers.contains(WorkItemID("work.c")));
+        QCOMPARE(store.snapshot().blockers.at(WorkItemID("work.c")).reason, std::string("Sign the contract by Friday"));
+        QVERIFY(!store.snapshot().blockers.at(WorkItemID("work.c")).ownerID);
+
+        inspector.store().selection().selectItem(WorkItemID("work.c"));
+        inspector.settle();
+        QCOMPARE(personShown(blocker->whoField()), QString("Hire firm"));
+        QVERIFY(offer->isVisibleTo(form));
+        QTest::mouseClick(offer, Qt::LeftButton);
+        inspector.settle();
+        QVERIFY(!offer->isVisibleTo(form));
+        QVERIFY(!refusal->isVisibleTo(form));
+        QCOMPARE(personShown(blocker->whoField()), QString("Hire firm [chip: Hire firm]"));
+        inspector.store().selection().selectItem(WorkItemID("work.a"));
+        inspector.settle();
+        inspector.harness.scheduler.advance(5, inspector.harness.queue);
+        inspector.settle();
+        QCOMPARE(store.snapshot().blockers.at(WorkItemID("work.c")).ownerID, std::optional(PersonID("person.mate")));
+    }
+
+    // A new task's title typed in the composer stays when a card on the board is pressed,
+    // and "+ Task" brings the composer back with it.
+    void theComposersTitleSurvivesACardPressAndComesBackWithNewTask() {
+        SampleWorkspace workspace;
+        MainWorkspaceView view(*workspace.store);
+        view.resize(1400, 900);
+        view.show();
+        workspace.settle();
+        workspace.store->selection().openTaskCreator(WorkLane::backlog);
+        workspace.settle();
+        TaskForm* form = view.inspector()->column()->content()->form();
+        QVERIFY(form->isCreating());
+        typeInto(form->titleField(), "Book the venue");
+        workspace.settle();
+
+        auto* board = view.findChild<TaskBoardView*>();
+        QVERIFY(board);
+        auto* card = board->card(WorkItemID("work.packaging-decision"));
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        workspace.settle();
+        QCOMPARE(form->titleField()->text(), QString("Packaging decision"));
+
+        workspace.store->selection().openTaskCreator(WorkLane::backlog);
+        workspace.settle();
+        QVERIFY(form->isCreating());
+        QCOMPARE(form->titleField()->text(), QString("Book the venue"));
+    }
+
     void selectingACardOnTheBoardShowsItInTheColumn() {
         SampleWorkspace workspace;
         MainWorkspaceView view(*workspace.store);
