@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/models/inspector/CommitTiming.hpp"
@@ -540,7 +542,9 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
     handBack.command = owed.command;
     handBack.id = ++handBacksMade_;
     keptHandBackIDs_.insert(handBack.id);
-    errors_.setLastError(handBack.message);
+    // Text typed in Varid Ez is told in Varid Ez's own notice, with the text: the store's
+    // line would follow the person into Tasks, over tasks it is not about.
+    if (!SharedTypedWrite::assumptionID(owed.command)) errors_.setLastError(handBack.message);
     addHandBack(std::move(handBack));
     rewriteKeptSharedEdits();
 }
@@ -658,11 +662,11 @@ void SharedEditSession::restoreKeptSharedEdits() {
         keptItemIDs_.insert(record.itemID);
     }
     store_.setSharedEdits(std::move(edits));
+    // Looked up by command, not by walking the list for each: a file may hold many.
+    std::unordered_set<std::string> held;
+    for (const auto& owed : owedWrites_) held.insert(owed.command.id().rawValue);
     for (const auto& owed : kept->owedWrites) {
-        const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
-            return other.command.id() == owed.command.id();
-        });
-        if (!held) {
+        if (held.insert(owed.command.id().rawValue).second) {
             if (!known.contains(owed.projectID)) gone.insert(owed.projectID);
             owedWrites_.push_back(owed);
             deferredTyped_.insert(owed.command.id().rawValue);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/OvertakingChange.hpp"
 
@@ -28,13 +29,19 @@ std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const Work
 std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const WorkspaceSnapshot& now);
 
 // The sentence the decision goes back with: who changed what (`who`, the changer's shown
-// name, isolated here; "Someone" when unknown), that it was not saved, and that the latest
-// state is shown to decide on again.
+// name, isolated here; "Someone" when unknown) and that it was not saved. For a decision on
+// an assumption it is read from `board`, the board after the catch-up, whichever road told
+// of the change (`OvertakenDecisionPresentation`: the assumption by its title, the first
+// decision's outcome and reason, where the text is, whether it can be decided again);
+// `viewer` is the person deciding. A blocker's says the latest state is shown to decide on
+// again.
 std::string overtakenSentence(const OvertakingChange& change, const std::optional<std::string>& who,
-                              const WorkspaceCommand& command);
+                              const WorkspaceCommand& command, const WorkspaceSnapshot& board,
+                              const std::optional<PersonID>& viewer);
 
 // The same when the change was the person's own, made on another of her devices.
-std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command);
+std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command,
+                                       const WorkspaceSnapshot& board, const std::optional<PersonID>& viewer);
 
 }  // namespace StaleDecisionCheck
 
