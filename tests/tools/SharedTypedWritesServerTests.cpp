@@ -230,7 +230,11 @@ TEST(SharedTypedWritesServer, EveryKindOfTypedWriteKeepsItsTextWhateverTheServer
             } else {
                 EXPECT_NE(back.message.find(answer.message), std::string::npos) << back.message;
             }
-            EXPECT_EQ(wire.bobLaptop->lastError(), back.message);
+            // A blocker's reason is told on the store's line too, which the Tasks screen shows;
+            // what was typed in Varid Ez is told in its own notice there.
+            if (!SharedTypedWrite::assumptionID(*back.command)) {
+                EXPECT_EQ(wire.bobLaptop->lastError(), back.message);
+            }
             // The refused command was not sent again: the server never took it.
             EXPECT_EQ(wire.serverEventsOf(back.command->id()), 0u);
             // Kept across quitting until the person takes it back.
@@ -381,8 +385,10 @@ TEST(SharedTypedWritesServer, ARejectReasonAfterAnotherAnswerComesBackAsAConflic
     EXPECT_EQ(back.copyableText(), "The printer closes on Fridays");
     ASSERT_TRUE(back.command);
     EXPECT_EQ(back.message,
-              "You resolved this on another device a moment before your decision reached the server: it was not "
-              "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
+              "You decided \u201C\u2068The printer keeps Friday\u2069\u201D holds on another device a moment before "
+              "this decision reached the server, so this one was not saved. The note given: \u201C\u2068Confirmed with "
+              "the printer\u2069\u201D. What you typed is below, to copy or add to the thread. It no longer waits on "
+              "you.");
     EXPECT_EQ(back.message.find("shared edit"), std::string::npos);
     EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
     EXPECT_TRUE(edits.owedTypedWrites().empty());

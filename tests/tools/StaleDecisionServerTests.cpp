@@ -10,6 +10,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
 #include "core/stores/WorkspaceServices.hpp"
@@ -133,10 +134,19 @@ TEST(StaleDecisionServer, TheLaterOfTwoDecisionsInOneSecondIsHandedBackWithWhoCa
     const SharedEditHandBack back = edits.sharedEditHandBacks().front();
     ASSERT_TRUE(back.command && back.command->is<WorkspaceCommand::ResolveAssumption>());
     EXPECT_EQ(wire.serverEventsOf(back.command->id()), 0u);
+    // He reads what came first and where his words are: the assumption has left his list,
+    // so nothing is to be decided again.
     EXPECT_EQ(back.message,
-              "\u2068ann\u2069 challenged this a moment before your decision reached the server: it was not saved. "
-              "The latest state is shown and what you typed is back where you typed it. Decide again.");
-    EXPECT_EQ((*wire.bobLaptop)->lastError(), back.message);
+              "\u2068ann\u2069 decided \u201C\u2068The printer keeps Friday\u2069\u201D doesn't hold a moment before "
+              "your decision reached the server, so yours was not saved. The reason given: \u201C\u2068Only thirty are "
+              "usable, ten are broken\u2069\u201D. What you typed is below, to copy or add to the thread. It no longer waits on you.");
+    // Told in Varid Ez, where he decided, and not over his tasks.
+    EXPECT_NE((*wire.bobLaptop)->lastError(), back.message);
+    EXPECT_EQ((*wire.bobLaptop)->assumptions().returnedTexts().size(), 1u);
+    EXPECT_TRUE(SharedEditHandBackPresentation::workSurfaceNotices(edits.sharedEditHandBacks(),
+                                                                   (*wire.bobLaptop)->activeProjectID(),
+                                                                   (*wire.bobLaptop)->snapshot())
+                    .empty());
     EXPECT_TRUE(edits.owedTypedWrites().empty());
     EXPECT_EQ((*wire.bobLaptop)->snapshot().assumptions.at(wire.printer).state,
               AssumptionState::challenged(ChallengeType::hard));
@@ -154,6 +164,32 @@ TEST(StaleDecisionServer, TheLaterOfTwoDecisionsInOneSecondIsHandedBackWithWhoCa
     (*wire.bobLaptop)->assumptions().confirmAssumption(wire.printer, std::string(bobsNote));
     wire.settle();
     EXPECT_EQ(wire.serverEventsOfKind("assumptionResolved"), 1u);
+}
+
+// Both pressed "Holds" in the same second: Ann's landed first. Bob is told that she kept it
+// too and that it stands as he decided, not to decide again; his note is kept for him to
+// copy or add to the thread.
+TEST(StaleDecisionServer, TwoWhoKeptItInOneSecondAreToldTheyAgree) {
+    Poster wire;
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    (*wire.annLaptop)->assumptions().confirmAssumption(wire.printer, "");
+    (*wire.bobLaptop)->assumptions().confirmAssumption(wire.printer, std::string(bobsNote));
+    wire.settle();
+    ASSERT_FALSE((*wire.annLaptop)->lastError()) << *(*wire.annLaptop)->lastError();
+    EXPECT_EQ(wire.serverEventsOfKind("assumptionResolved"), 1u);
+
+    auto& edits = wire.edits(*wire.bobLaptop);
+    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+    const SharedEditHandBack back = edits.sharedEditHandBacks().front();
+    EXPECT_EQ(back.message,
+              "\u2068ann\u2069 also decided \u201C\u2068The printer keeps Friday\u2069\u201D holds a moment before your "
+              "decision reached the server: it stands as you decided. Your note was not added: it is below, to copy or "
+              "add to the thread.");
+    EXPECT_EQ(back.copyableText(), std::string(bobsNote));
+    EXPECT_EQ((*wire.bobLaptop)->snapshot().assumptions.at(wire.printer).state,
+              AssumptionState::resolved(AssumptionResolutionOutcome::kept));
+    EXPECT_NE((*wire.bobLaptop)->lastError(), back.message);
+    EXPECT_EQ((*wire.bobLaptop)->assumptions().returnedTexts().size(), 1u);
 }
 
 struct Unrelated {
@@ -272,8 +308,9 @@ TEST(StaleDecisionServer, TheDriversDecisionOnAnOlderBoardIsRefusedWithTheSenten
         send({{"command", "submit"}, {"workspaceCommand", json::Codec<WorkspaceCommand>::encode(confirm)}});
     EXPECT_EQ(answer["outcome"], "refused") << answer.dump();
     EXPECT_EQ(answer["message"],
-              "\u2068ann\u2069 challenged this a moment before your decision reached the server: it was not saved. "
-              "The latest state is shown and what you typed is back where you typed it. Decide again.");
+              "\u2068ann\u2069 decided \u201C\u2068The printer keeps Friday\u2069\u201D doesn't hold a moment before "
+              "your decision reached the server, so yours was not saved. The reason given: \u201C\u2068Only thirty are "
+              "usable, ten are broken\u2069\u201D. What you typed is below, to copy or add to the thread. It no longer waits on you.");
     EXPECT_EQ(wire.serverEventsOf(confirm.id()), 0u);
     EXPECT_EQ(wire.serverEventsOfKind("assumptionResolved"), 0u);
 }

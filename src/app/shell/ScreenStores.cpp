@@ -50,7 +50,8 @@ HeadsUpStores headsUp(WorkspaceStore& store) {
             store.tasks(),
             store.sync(),
             projectionClock(store),
-            lastError(store)};
+            lastError(store),
+            store.scheduler()};
 }
 
 SyncStatusStores syncStatus(WorkspaceStore& store) {

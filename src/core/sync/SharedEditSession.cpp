@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/models/inspector/CommitTiming.hpp"
@@ -564,7 +566,9 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
     handBack.command = owed.command;
     handBack.id = ++handBacksMade_;
     keptHandBackIDs_.insert(handBack.id);
-    errors_.setLastError(handBack.message);
+    // Text typed in Varid Ez is told in Varid Ez's own notice, with the text: the store's
+    // line would follow the person into Tasks, over tasks it is not about.
+    if (!SharedTypedWrite::assumptionID(owed.command)) errors_.setLastError(handBack.message);
     addHandBack(std::move(handBack));
     rewriteKeptSharedEdits();
 }
@@ -686,13 +690,14 @@ void SharedEditSession::restoreKeptSharedEdits() {
         keptItemIDs_.insert(record.itemID);
     }
     store_.setSharedEdits(std::move(edits));
+    // Looked up by command, not by walking the list for each: a file may hold many.
+    std::unordered_set<std::string> held;
+    for (const auto& owed : owedWrites_) held.insert(owed.command.id().rawValue);
     for (const auto& owed : kept->owedWrites) {
-        const bool held = std::ranges::any_of(owedWrites_, [&](const OwedSharedWrite& other) {
-            return other.command.id() == owed.command.id();
-        });
-        if (!held && !owed.basis && StaleDecisionCheck::decides(owed.command)) {
+        if (!held.contains(owed.command.id().rawValue) && !owed.basis && StaleDecisionCheck::decides(owed.command)) {
             // A decision kept by an older build without what it was made on: nothing can
             // tell whether a teammate's change overtook it, so it is handed back, not sent.
+            held.insert(owed.command.id().rawValue);
             SharedEditHandBack handBack;
             handBack.itemID = SharedTypedWrite::workItemID(owed.command).value_or(WorkItemID(""));
             handBack.message = StaleDecisionCheck::unjudgedSentence(owed.command);
@@ -704,7 +709,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
             unjudged = true;
             continue;
         }
-        if (!held) {
+        if (held.insert(owed.command.id().rawValue).second) {
             if (!known.contains(owed.projectID)) gone.insert(owed.projectID);
             owedWrites_.push_back(owed);
             deferredTyped_.insert(owed.command.id().rawValue);

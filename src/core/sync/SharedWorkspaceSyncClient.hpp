@@ -223,6 +223,9 @@ private:
                                              std::string accessToken);
     SharedWriteResult afterWorkspaceDeleted(const SharedWorkScope& scope, const SharedWorkspaceAPIError& error);
     SharedWriteResult refuse(std::string sentence, bool conflict = false);
+    // A decision overtaken by a change it did not see: refused with the sentence, which is
+    // the store's last error too unless the decision goes back to Varid Ez's own notice.
+    SharedWriteResult refuseOvertaken(std::string sentence, const WorkspaceCommand& command);
     static SharedWriteResult closedProject() {
         return SharedWriteResult::notLanded(std::string(closedProjectMessage));
     }

@@ -2,6 +2,7 @@
 // again, and send it exactly once more; a decision whose subject changed meanwhile goes
 // back to its maker instead.
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
@@ -224,13 +225,28 @@ Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalFor(
             }
         }
     }
+    // The sentence reads the board after the catch-up: the first decision's outcome and
+    // reason, and whether the assumption still waits on the person.
+    const auto viewer = current->access.activeSharedMemberForCurrentAccount();
+    const std::optional<PersonID> viewerPerson = viewer ? std::optional(viewer->personID) : std::nullopt;
     if (changer.isViewer) {
         // Her own change made here went before this decision in this window's own order;
         // one made on another device she had not seen here, as a teammate's.
         if (!change->commandID || landedHere(*change->commandID)) co_return std::nullopt;
-        co_return refuse(StaleDecisionCheck::overtakenElsewhereSentence(*change, command));
+        co_return refuseOvertaken(StaleDecisionCheck::overtakenElsewhereSentence(
+                                      *change, command, current->board.snapshot(), viewerPerson),
+                                  command);
     }
-    co_return refuse(StaleDecisionCheck::overtakenSentence(*change, changer.name, command));
+    co_return refuseOvertaken(
+        StaleDecisionCheck::overtakenSentence(*change, changer.name, command, current->board.snapshot(), viewerPerson),
+        command);
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::refuseOvertaken(std::string sentence, const WorkspaceCommand& command) {
+    // A decision typed in Varid Ez is told there, in the notice that holds its text: the
+    // store's line would follow the person into Tasks, over tasks it is not about.
+    if (SharedTypedWrite::assumptionID(command)) return SharedWriteResult::refused(std::move(sentence));
+    return refuse(std::move(sentence));
 }
 
 bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCommand& command,

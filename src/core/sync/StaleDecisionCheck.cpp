@@ -7,6 +7,7 @@
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/sync/SharedTypedWrite.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/projections/sync/OvertakenDecisionPresentation.hpp"
 #include "core/support/text/IsolatedText.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -189,16 +190,26 @@ std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const Wo
 }
 
 std::string overtakenSentence(const OvertakingChange& change, const std::optional<std::string>& who,
-                              const WorkspaceCommand& command) {
+                              const WorkspaceCommand& command, const WorkspaceSnapshot& board,
+                              const std::optional<PersonID>& viewer) {
     const bool onBlocker = change.act == Act::changedBlocker || change.act == Act::clearedBlocker;
+    if (!onBlocker && decidedAssumption(command)) {
+        return OvertakenDecisionPresentation::sentence(change, OvertakenDecisionPresentation::ChangedBy::teammate, who,
+                                                       command, board, viewer);
+    }
     std::string sentence = who && !text::isBlank(*who) ? IsolatedText::bounded(*who) : std::string("Someone");
     sentence += " ";
     sentence += actText(change.act);
     return finished(std::move(sentence), onBlocker, command);
 }
 
-std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command) {
+std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command,
+                                       const WorkspaceSnapshot& board, const std::optional<PersonID>& viewer) {
     const bool onBlocker = change.act == Act::changedBlocker || change.act == Act::clearedBlocker;
+    if (!onBlocker && decidedAssumption(command)) {
+        return OvertakenDecisionPresentation::sentence(
+            change, OvertakenDecisionPresentation::ChangedBy::herselfElsewhere, std::nullopt, command, board, viewer);
+    }
     std::string sentence = "You ";
     sentence += actText(change.act);
     sentence += " on another device";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/OvertakingChange.hpp"
 
@@ -38,13 +39,19 @@ bool sameTarget(const DecisionBasis& basis, const WorkspaceCommand& command);
 std::optional<OvertakingChange> changeSince(const DecisionBasis& basis, const WorkspaceSnapshot& now);
 
 // The sentence the decision goes back with: who changed what (`who`, the changer's shown
-// name, isolated here; "Someone" when unknown), that it was not saved, and that the latest
-// state is shown to decide on again.
+// name, isolated here; "Someone" when unknown) and that it was not saved. For a decision on
+// an assumption it is read from `board`, the board after the catch-up, whichever road told
+// of the change (`OvertakenDecisionPresentation`: the assumption by its title, the first
+// decision's outcome and reason, where the text is, whether it can be decided again);
+// `viewer` is the person deciding. A blocker's says the latest state is shown to decide on
+// again.
 std::string overtakenSentence(const OvertakingChange& change, const std::optional<std::string>& who,
-                              const WorkspaceCommand& command);
+                              const WorkspaceCommand& command, const WorkspaceSnapshot& board,
+                              const std::optional<PersonID>& viewer);
 
 // The same when the change was the person's own, made on another of her devices.
-std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command);
+std::string overtakenElsewhereSentence(const OvertakingChange& change, const WorkspaceCommand& command,
+                                       const WorkspaceSnapshot& board, const std::optional<PersonID>& viewer);
 
 // The sentence of a decision kept by an older build without its basis: it is handed back,
 // never sent, since nothing can tell whether it was overtaken.

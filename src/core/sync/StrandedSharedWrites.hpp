@@ -8,6 +8,7 @@
 #include "core/models/inspector/KeptInspectorDrafts.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedEditHandBack.hpp"
+#include "core/projections/sync/StrandedHandBackPresentation.hpp"
 #include "core/storage/sharededits/OwedSharedWrite.hpp"
 
 // What becomes of typing owed to a shared project whose binding ended (its workspace
@@ -15,7 +16,7 @@
 // write and draft is handed back as refused, with the reason, for the person to copy.
 namespace dovede::StrandedSharedWrites {
 
-inline constexpr std::string_view deletedSentence = "This shared project has been deleted, so this was not saved.";
+inline constexpr std::string_view deletedSentence = StrandedHandBackPresentation::deletedSentence;
 inline constexpr std::string_view leftSentence = "You left this shared project, so this was not saved.";
 inline constexpr std::string_view goneSentence =
     "This shared project is no longer open to you, so this was not saved.";

@@ -415,7 +415,13 @@ private Q_SLOTS:
         const auto* text = notices.front()->findChild<QLabel*>("handBackUserText");
         QVERIFY(headline && text);
         QCOMPARE(text->text(), typed);
-        QCOMPARE(headline->text().toStdString(), *wire.laptop->lastError());
+        // Why, as it is: decided on his other device, his words below the sentence, nothing
+        // left to decide here; told on Varid Ez alone, not on the line the Tasks screen shows.
+        QVERIFY(headline->text().startsWith("You decided \u201C"));
+        QVERIFY(headline->text().contains("holds on another device"));
+        QVERIFY(headline->text().contains("What you typed is below"));
+        QVERIFY(headline->text().endsWith("It no longer waits on you."));
+        QVERIFY(wire.laptop->lastError() != std::optional(headline->text().toStdString()));
         QVERIFY(!wire.laptop->sync().syncStatus().lastError);
 
         // Dismissed here, it is gone from the Tasks screen's list too.

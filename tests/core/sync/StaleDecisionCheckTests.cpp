@@ -199,30 +199,34 @@ TEST(StaleDecisionCheck, ADecisionMadeOnTheChallengeItselfIsNotStale) {
     EXPECT_EQ(change->actor, bob);
 }
 
-TEST(StaleDecisionCheck, TheSentenceNamesWhoChangedWhatIsolatedAndSaysToDecideAgain) {
+// A blocker's sentence names who changed it, isolated, and says to decide again; an
+// assumption's is read from the board after the catch-up (its table is
+// OvertakenDecisionPresentation's).
+TEST(StaleDecisionCheck, TheSentenceNamesWhoChangedWhatIsolatedAndReadsTheBoard) {
     const Command confirm =
         Command::ResolveAssumption{commandID("bob"), printer, bob, AssumptionResolutionOutcome::kept, "Counted forty"};
     const Command bare = Command::ResolveAssumption{commandID("bob"), printer, bob, AssumptionResolutionOutcome::kept, ""};
-    const OvertakingChange challenge{Act::challenged, ann, std::nullopt};
-    EXPECT_EQ(StaleDecisionCheck::overtakenSentence(challenge, std::string("Ann Rivera"), confirm),
-              "\u2068Ann Rivera\u2069 challenged this a moment before your decision reached the server: it was not "
-              "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
-    EXPECT_EQ(StaleDecisionCheck::overtakenSentence(challenge, std::string("Ann Rivera"), bare),
-              "\u2068Ann Rivera\u2069 challenged this a moment before your decision reached the server: it was not "
-              "saved. The latest state is shown. Decide again.");
+    auto events = madeOn();
+    events.push_back(challengedBy(ann, ChallengeType::hard));
+    const WorkspaceSnapshot board = WorkspaceReducer::replay(events);
+    const OvertakingChange challenge{Act::challenged, ann, events.back().commandID()};
+    EXPECT_EQ(StaleDecisionCheck::overtakenSentence(challenge, std::string("Ann Rivera"), confirm, board, bob),
+              "\u2068Ann Rivera\u2069 decided \u201C\u2068The printer keeps Friday\u2069\u201D doesn't hold a moment "
+              "before your decision reached the server, so yours was not saved. The reason given: "
+              "\u201C\u2068Only thirty\u2069\u201D. What you typed is below, to copy or add to the thread. It no longer waits on you.");
     // A name that would turn the sentence around is shown with its control written out.
-    EXPECT_EQ(StaleDecisionCheck::overtakenSentence(challenge, std::string("\u202Eareva"), bare).substr(0, 20),
+    EXPECT_EQ(StaleDecisionCheck::overtakenSentence(challenge, std::string("\u202Eareva"), bare, board, bob).substr(0, 20),
               "\u2068[U+202E]areva\u2069 ");
+    const Command handOver = Command::UpdateBlocker{commandID("bob"), poster, BlockerKind::dependency, "", cara};
     EXPECT_EQ(StaleDecisionCheck::overtakenSentence(OvertakingChange{Act::changedBlocker, std::nullopt, std::nullopt},
-                                                    std::nullopt,
-                                                    Command::UpdateBlocker{commandID("bob"), poster, BlockerKind::dependency,
-                                                                           "", cara}),
+                                                    std::nullopt, handOver, board, bob),
               "Someone changed this blocker a moment before your change reached the server: it was not saved. The "
               "latest state is shown. Decide again.");
     // Her own change, made on another of her devices.
-    EXPECT_EQ(StaleDecisionCheck::overtakenElsewhereSentence(challenge, confirm),
-              "You challenged this on another device a moment before your decision reached the server: it was not "
-              "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
+    EXPECT_EQ(StaleDecisionCheck::overtakenElsewhereSentence(OvertakingChange{Act::challenged, bob, std::nullopt},
+                                                             confirm, WorkspaceReducer::replay(madeOn()), bob)
+                  .substr(0, 12),
+              "You changed ");
 }
 
 }  // namespace stale_decision_check_tests

@@ -24,6 +24,8 @@ void SharedEditHandBackBanner::setNotices(const std::vector<SharedEditHandBackNo
             auto* view = new SharedEditHandBackNoticeView(notice, this);
             connect(view, &SharedEditHandBackNoticeView::dismissRequested, this,
                     &SharedEditHandBackBanner::dismissRequested);
+            connect(view, &SharedEditHandBackNoticeView::addToThreadRequested, this,
+                    &SharedEditHandBackBanner::addToThreadRequested);
             return view;
         },
         [](SharedEditHandBackNoticeView* view, const SharedEditHandBackNotice& notice) {

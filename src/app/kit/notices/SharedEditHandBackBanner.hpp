@@ -23,6 +23,7 @@ public:
 
 Q_SIGNALS:
     void dismissRequested(qint64 handBackID);
+    void addToThreadRequested(qint64 handBackID);
 
 private:
     QVBoxLayout* column_;

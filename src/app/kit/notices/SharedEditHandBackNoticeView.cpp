@@ -62,13 +62,16 @@ SharedEditHandBackNoticeView::SharedEditHandBackNoticeView(const SharedEditHandB
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     copy_ = smallButton(SharedEditHandBackPresentation::copyButtonTitle, "handBackCopyButton", this);
+    thread_ = smallButton(SharedEditHandBackPresentation::addToThreadButtonTitle, "handBackAddToThreadButton", this);
     dismiss_ = smallButton(SharedEditHandBackPresentation::dismissButtonTitle, "handBackDismissButton", this);
     row->addWidget(copy_);
+    row->addWidget(thread_);
     row->addStretch(1);
     row->addWidget(dismiss_);
     column->addLayout(row);
 
     connect(copy_, &QPushButton::clicked, this, [this] { copyUserText(); });
+    connect(thread_, &QPushButton::clicked, this, [this] { Q_EMIT addToThreadRequested(notice_.handBackID); });
     connect(dismiss_, &QPushButton::clicked, this, [this] { Q_EMIT dismissRequested(notice_.handBackID); });
     setNotice(notice);
 }
@@ -90,6 +93,7 @@ void SharedEditHandBackNoticeView::setNotice(const SharedEditHandBackNotice& not
     }
     userText_->setVisible(notice.showsUserText());
     copy_->setVisible(notice.showsUserText());
+    thread_->setVisible(notice.showsUserText() && notice.offersThread);
     setAccessibleName(headline_->text());
 }
 

@@ -29,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void dismissRequested(qint64 handBackID);
+    // "Add to the thread", shown only when the notice offers it.
+    void addToThreadRequested(qint64 handBackID);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +45,7 @@ private:
     QVBoxLayout* column_;
     WholeTextReveal* wholeText_ = nullptr;
     QPushButton* copy_;
+    QPushButton* thread_;
     QPushButton* dismiss_;
 };
 

@@ -65,14 +65,17 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(const HeadsUpStores& stor
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError,
                         [this](const std::string& reason) { stores_.assumptions.confirmAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError,
                         [this](const std::string& reason) { stores_.assumptions.rejectAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError,
                         [this](const std::string& reason) { stores_.assumptions.commentOnAssumption(assumption_.id, reason); });
     });

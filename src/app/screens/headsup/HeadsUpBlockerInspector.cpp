@@ -108,14 +108,19 @@ void HeadsUpBlockerInspector::build() {
         meetings->setObjectName("headsUpGoToMeetings");
         buttons->addWidget(meetings);
         connect(meetings, &QPushButton::clicked, this,
-                [this] { stores_.selection.setSelectedNavigation(NavigationSection::meetings); });
+                [this] {
+                    if (takesPress()) stores_.selection.setSelectedNavigation(NavigationSection::meetings);
+                });
     }
     column->addWidget(actions);
     CoachTargetRegistry::mark(create, IntroductionCoachTarget::requestActions(itemID_));
-    connect(clear_, &QPushButton::clicked, this,
-            [this] { HeadsUpStoreCall::accepted(stores_.lastError, [this] { stores_.editing.clearBlocker(itemID_); }); });
-    connect(create, &QPushButton::clicked, this,
-            [this] { stores_.selection.openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        if (!takesPress()) return;
+        HeadsUpStoreCall::accepted(stores_.lastError, [this] { stores_.editing.clearBlocker(itemID_); });
+    });
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (takesPress()) stores_.selection.openTaskCreatorToUnblock(itemID_, WorkLane::backlog);
+    });
 
     column->addWidget(InspectorPrimitives::divider(content_));
     auto* cardSection = new QVBoxLayout();
@@ -159,6 +164,7 @@ void HeadsUpBlockerInspector::build() {
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
+            if (!takesPress()) return;
             stores_.projects.setContextWorkItem(itemID_, !stores_.access.isContextWorkItemTracked(itemID_));
         });
     }

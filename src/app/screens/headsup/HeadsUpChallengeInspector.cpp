@@ -56,16 +56,19 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(const HeadsUpStores& stores
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError, [this](const std::string& note) {
             stores_.assumptions.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError, [this](const std::string& note) {
             stores_.assumptions.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
+        if (!takesPress()) return;
         decision_->send(stores_.lastError,
                         [this](const std::string& note) { stores_.assumptions.commentOnAssumption(assumption_.id, note); });
     });

@@ -13,6 +13,8 @@
 #include "app/kit/ShellCard.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 #include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
+#include "core/projections/selection/DecisionPressPolicy.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
@@ -49,6 +51,8 @@ HeadsUpInspector::HeadsUpInspector(const HeadsUpStores& stores, QWidget* parent)
     layout->addWidget(scroll_);
 }
 
+void HeadsUpInspector::holdPresses() { movedAt_ = stores_.scheduler.now(); }
+
 void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QString& reason) {
     auto route = HeadsUpInspectorPresentation::route(item, stores_.access.context().snapshot);
     if (shown_ && route == route_ && pane_ != nullptr) {
@@ -80,6 +84,10 @@ void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QS
         },
         route_.value);
     pane_->setReason(reason);
+    // Asked at the press, of the inspector rather than the pane: a pane is built for the
+    // row it shows and acts on that row alone, but what moved under the pointer is the
+    // column's place.
+    pane_->setPressGate([this] { return DecisionPressPolicy::takesPress(movedAt_, stores_.scheduler.now()); });
     connect(pane_, &HeadsUpInspectorPane::reasonEdited, this, &HeadsUpInspector::reasonEdited);
     card_->layout()->addWidget(pane_);
     // Shown now rather than on the next turn of the event loop, so that the fit below

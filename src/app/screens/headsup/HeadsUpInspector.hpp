@@ -10,6 +10,7 @@ class QScrollArea;
 
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/projections/headsup/HeadsUpInspectorRoute.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::app {
 
@@ -28,6 +29,11 @@ public:
     // same one refreshes in place.
     void showItem(const std::optional<HeadsUpItem>& item, const QString& reason);
     HeadsUpInspectorPane* pane() const { return pane_; }
+    // The inspector's controls took the place of others just now, without the person
+    // choosing the row they are for: a press on one counts only once the moment has passed.
+    void holdPresses();
+    // The person chose the row shown: her presses count at once.
+    void releasePresses() { movedAt_.reset(); }
     const HeadsUpInspectorRoute& route() const { return route_; }
 
 Q_SIGNALS:
@@ -40,6 +46,7 @@ private:
     HeadsUpInspectorPane* pane_ = nullptr;
     HeadsUpInspectorRoute route_;
     bool shown_ = false;
+    std::optional<Instant> movedAt_;
 };
 
 }  // namespace dovede::app

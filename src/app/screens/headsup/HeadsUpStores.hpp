@@ -15,6 +15,7 @@ class ProjectsStore;
 class SelectionStore;
 class SharedSyncStore;
 class TaskEditingStore;
+class Scheduler;
 class TaskScope;
 }  // namespace dovede
 
@@ -40,6 +41,7 @@ struct HeadsUpStores {
     const SharedSyncStore& sync;
     ProjectionClock now;
     StoreLastError lastError;
+    const Scheduler& scheduler;
 
     static WorkspaceStoreFieldSet fields() { return WorkspaceViewFields::headsUp(); }
 };

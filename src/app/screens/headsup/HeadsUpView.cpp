@@ -17,6 +17,8 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/screens/headsup/HeadsUpInspector.hpp"
 #include "app/screens/headsup/HeadsUpPillButton.hpp"
+#include "app/screens/headsup/HeadsUpStoreCall.hpp"
+#include "core/models/sync/SharedTypedWrite.hpp"
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
 #include "app/kit/EmptyStateView.hpp"
 #include "app/kit/QuietScrollArea.hpp"
@@ -125,6 +127,22 @@ HeadsUpView::HeadsUpView(const HeadsUpStores& stores, QWidget* parent)
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this, [this](qint64 handBackID) {
         stores_.assumptions.dismissReturnedText(handBackID);
     });
+    // Words that came back for an assumption that no longer waits here (both kept it, say)
+    // can still join its thread, as a comment.
+    connect(handBacks_, &SharedEditHandBackBanner::addToThreadRequested, this, [this](qint64 handBackID) {
+        for (const auto& handBack : stores_.assumptions.returnedTexts()) {
+            if (handBack.id != handBackID || !handBack.command) continue;
+            const auto assumptionID = SharedTypedWrite::assumptionID(*handBack.command);
+            const auto typed = SharedTypedWrite::typed(*handBack.command);
+            if (!assumptionID || !typed) return;
+            const std::string text = typed->text;
+            if (HeadsUpStoreCall::accepted(stores_.lastError,
+                                           [&] { stores_.assumptions.commentOnAssumption(*assumptionID, text); })) {
+                stores_.assumptions.dismissReturnedText(handBackID);
+            }
+            return;
+        }
+    });
     layout->addWidget(handBacks_);
 
     // "Needs you": the list beside the inspector.
@@ -182,7 +200,7 @@ std::optional<AssumptionID> HeadsUpView::shownAssumptionID() const {
 
 void HeadsUpView::takeReturnedReason() {
     takeReturnedReasonIntoEditor();
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(
+    handBacks_->setNotices(SharedEditHandBackPresentation::varidEzNotices(
         stores_.assumptions.returnedTexts(), stores_.access.context().activeProjectID, stores_.access.context().snapshot));
 }
 
@@ -218,6 +236,9 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
         inputs_ = readInputs();
         auto update = HeadsUpScreenModel::reduce(std::move(state_), next, inputs_);
         state_ = std::move(update.state);
+        if (update.shownRowReplaced) inspector_->holdPresses();
+        // A card she chose is what she means to decide on.
+        if (std::holds_alternative<HeadsUpScreenAction::SelectItem>(next.value)) inspector_->releasePresses();
         for (const auto& effect : update.effects) run(effect);
         if (update.unsentReason) {
             stores_.assumptions.handBackUnsentText(reasonProjectID_, update.unsentReason->assumptionID,

@@ -79,7 +79,8 @@ TasksScreen::TasksScreen(const TasksScreenStores& stores, WorkspaceDisplayMode m
 void TasksScreen::leave() { inspector_->leave(); }
 
 void TasksScreen::refresh() {
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(
+    // What was typed in Varid Ez is told there alone.
+    handBacks_->setNotices(SharedEditHandBackPresentation::workSurfaceNotices(
         sharedBoard_.sharedEditHandBacks(), access_.context().activeProjectID, access_.context().snapshot));
     notice_->refresh();
 }

@@ -14,11 +14,14 @@ struct SharedEditHandBackNotice {
     std::int64_t handBackID = 0;
     std::string headline;
     std::string userText;
+    // The text can be added to the thread of the assumption it was typed about (Varid Ez
+    // offers it while the assumption stands).
+    bool offersThread = false;
 
     bool showsUserText() const { return !userText.empty(); }
 
     friend bool operator==(const SharedEditHandBackNotice&, const SharedEditHandBackNotice&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(handBackID, headline, userText).finalize(); }
+    std::size_t hashValue() const { return Hasher{}.combineAll(handBackID, headline, userText, offersThread).finalize(); }
 };
 
 }  // namespace dovede

@@ -117,11 +117,23 @@ std::optional<AssumptionID> shownAssumption(const HeadsUpScreenState& state, con
     return assumptionOf(filteredItems.front().ref());
 }
 
+// The row the inspector showed at the last update: the selection while it was listed, else
+// the first row then listed.
+std::optional<std::string> shownBefore(const HeadsUpScreenState& state) {
+    if (state.selectedID && std::ranges::find(state.observedRowIDs, *state.selectedID) != state.observedRowIDs.end()) {
+        return state.selectedID;
+    }
+    if (state.observedRowIDs.empty()) return std::nullopt;
+    return state.observedRowIDs.front();
+}
+
 }  // namespace
 
 Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const HeadsUpScreenInputs& inputs) {
     std::vector<HeadsUpScreenEffect> effects;
     std::optional<HeadsUpUnsentReason> unsent;
+    const bool wasShown = state.hasAppeared && state.tab == HeadsUpTab::needsYou;
+    const auto before = shownBefore(state);
     std::visit(Overloaded{
                    [&](const HeadsUpScreenAction::Appear&) {
                        if (state.hasAppeared) return;
@@ -153,7 +165,14 @@ Update reduce(HeadsUpScreenState state, const HeadsUpScreenAction& action, const
                    },
                },
                action.value);
-    return Update{std::move(state), std::move(effects), std::move(unsent)};
+    // Only a change the person did not make herself: a card she clicked, a tab or a filter
+    // she chose is what she meant to see.
+    bool replaced = false;
+    if (wasShown && before && std::holds_alternative<HeadsUpScreenAction::InputsChanged>(action.value)) {
+        const auto after = selectedItem(state, filtered(inputs.items, state.kindFilter));
+        replaced = state.tab == HeadsUpTab::needsYou && after && after->id() != *before;
+    }
+    return Update{std::move(state), std::move(effects), std::move(unsent), replaced};
 }
 
 std::vector<HeadsUpItem> filtered(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItemKind>& kind) {

@@ -25,6 +25,10 @@ struct Update {
     // What was typed for a row that left the list, to hand back; kept apart from the effects,
     // which only point the store.
     std::optional<HeadsUpUnsentReason> unsentReason;
+    // The inspector now shows another row than before without the person choosing it (the
+    // row it showed left the list): its controls took the place of the ones she may have
+    // been aiming at.
+    bool shownRowReplaced = false;
 
     friend bool operator==(const Update&, const Update&) = default;
 };

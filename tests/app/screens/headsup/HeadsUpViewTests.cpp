@@ -34,6 +34,11 @@
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
+#include "app/kit/notices/SharedEditHandBackBanner.hpp"
+#include "app/kit/notices/SharedEditHandBackNoticeView.hpp"
+#include "core/stores/sharedboard/SharedBoardStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include <QPushButton>
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/stores/WorkspaceServices.hpp"
@@ -48,7 +53,10 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/projections/selection/DecisionPressPolicy.hpp"
 #include "core/stores/AccountDataFolder.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
@@ -217,6 +225,92 @@ private Q_SLOTS:
         QVERIFY(!view.chipRow()->isVisibleTo(&view));
         const auto rows = view.decidedList()->findChildren<app::RecentlyDecidedRow*>();
         QCOMPARE(rows.size(), 2);
+    }
+
+    // The pointer rests on the selected row's "Holds — keep going" when that row leaves the
+    // list (decided elsewhere): the next row's button takes the same place, and a click
+    // there in the moment that follows decides nothing. Once the moment has passed, a press
+    // is taken, and it decides the row the button was shown for.
+    void aClickWhereALeftRowsDecisionWasDecidesNothing() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        const auto& first = sample.store->snapshot().assumptions.at(sample.assumptionID);
+        sample.store->dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
+            servicesOf(*sample.store).folder.nextCommandID(), "The retailer keeps the 14th", "", first.createdBy,
+            first.linkedWorkItemIDs, std::nullopt, first.affectedPersonIDs, std::nullopt}});
+        QVERIFY(!sample.store->lastError());
+        AssumptionID secondID;
+        for (const auto& [id, assumption] : sample.store->snapshot().assumptions) {
+            if (assumption.title == "The retailer keeps the 14th") secondID = id;
+        }
+        QVERIFY(!secondID.rawValue.empty());
+        // The two assumptions alone wait on the viewer: the next row is the other one.
+        sample.store->editing().clearBlocker(sample.blockedID);
+        QVERIFY(!sample.store->lastError());
+
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
+        // Tall enough that the inspector's buttons show without scrolling.
+        view.resize(1200, 1500);
+        view.show();
+        click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+        QCoreApplication::processEvents();
+        auto* aimedAt = decisionOf(view)->primaryButton();
+        QVERIFY(!aimedAt->visibleRegion().isEmpty());
+        const QPoint place = aimedAt->mapTo(&view, aimedAt->rect().center());
+
+        sample.store->assumptions().rejectAssumption(sample.assumptionID, "Checked elsewhere");
+        QVERIFY(!sample.store->lastError());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const auto* shown = std::get_if<HeadsUpInspectorRoute::AssumptionDecision>(&view.inspector()->route().value);
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->assumption.id, secondID);
+        auto* under = qobject_cast<app::HeadsUpActionButton*>(view.childAt(place));
+        QVERIFY2(under == decisionOf(view)->primaryButton(), "the next row's button took the place");
+
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&view, place));
+        QCoreApplication::processEvents();
+        QCOMPARE(sample.store->snapshot().assumptions.at(secondID).state, AssumptionState::operating());
+        QVERIFY(view.card(HeadsUpItem::Ref::assumption(secondID).rowID()) != nullptr);
+
+        // A moment later the person has seen what the button is for.
+        sample.scheduler.advance(DecisionPressPolicy::settleSeconds);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&view, place));
+        QCOMPARE(sample.store->snapshot().assumptions.at(secondID).state,
+                 AssumptionState::resolved(AssumptionResolutionOutcome::kept));
+    }
+
+    // A decision's words that came back for an assumption no longer waiting here (someone
+    // kept it first, as this person would have) can join its thread from the notice.
+    void handedBackWordsCanJoinTheAssumptionsThread() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
+        view.resize(1100, 800);
+        view.show();
+        sample.store->assumptions().confirmAssumption(sample.assumptionID, "");
+        QVERIFY(!sample.store->lastError());
+        SharedEditHandBack back;
+        back.message = "Someone also decided it holds.";
+        back.projectID = sample.store->activeProjectID();
+        back.command = WorkspaceCommand(WorkspaceCommand::ResolveAssumption{
+            servicesOf(*sample.store).folder.nextCommandID(), sample.assumptionID, std::nullopt,
+            AssumptionResolutionOutcome::kept, "Counted forty boxes"});
+        sample.store->sharedBoard().sharedEditSession().handBackUnsent(back);
+        QCoreApplication::processEvents();
+        const auto notices = view.handBackBanner()->noticeViews();
+        QCOMPARE(notices.size(), std::size_t(1));
+        auto* add = notices.front()->findChild<QPushButton*>("handBackAddToThreadButton");
+        QVERIFY(add != nullptr);
+        QVERIFY(add->isVisibleTo(notices.front()));
+        QCOMPARE(add->text(), QString("Add to the thread"));
+
+        add->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!sample.store->lastError());
+        QVERIFY(sample.log().find("Counted forty boxes") != std::string::npos);
+        QVERIFY(sample.store->assumptions().returnedTexts().empty());
+        QVERIFY(view.handBackBanner()->noticeViews().empty());
     }
 
     void aRefusedDecisionKeepsTheTypedReason() {

@@ -205,6 +205,41 @@ TEST(HeadsUpScreenModel, AStaleSelectionIsNeverShown) {
     EXPECT_FALSE(HeadsUpScreenModel::selectedItem(state, {}).has_value());
 }
 
+// The inspector's controls are marked as having moved under the pointer exactly when the
+// shown row changed without the person choosing it.
+TEST(HeadsUpScreenModel, TheShownRowIsReplacedOnlyWhenItLeftWithoutThePersonsChoice) {
+    struct Case {
+        std::string name;
+        std::vector<Step> steps;
+        bool replaced;
+    };
+    const auto both = inputs({a("1"), a("2")});
+    const std::vector<Case> cases{
+        {"the selected row left", {{appear(), both}, {select(a("1")), both}, {changed(), inputs({a("2")})}}, true},
+        {"the first row, shown without a choice, left", {{appear(), both}, {changed(), inputs({a("2")})}}, true},
+        {"another row left", {{appear(), both}, {select(a("1")), both}, {changed(), inputs({a("1")})}}, false},
+        {"a row arrived before the shown one", {{appear(), both}, {select(a("2")), both},
+                                                 {changed(), inputs({b("3"), a("1"), a("2")})}}, false},
+        {"the person chose another card", {{appear(), both}, {select(a("2")), both}}, false},
+        {"the person chose a filter", {{appear(), inputs({a("1"), b("2")})}, {filter(HeadsUpItemKind::blocker),
+                                                                             inputs({a("1"), b("2")})}}, false},
+        {"the last row left", {{appear(), inputs({a("1")})}, {changed(), inputs({})}}, false},
+        {"a row left while the other tab shows",
+         {{appear(), both}, {tab(HeadsUpTab::recentlyDecided), both}, {changed(), inputs({a("2")})}}, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        HeadsUpScreenState state;
+        bool replaced = false;
+        for (const auto& step : test.steps) {
+            auto update = HeadsUpScreenModel::reduce(state, step.action, step.inputs);
+            state = std::move(update.state);
+            replaced = update.shownRowReplaced;
+        }
+        EXPECT_EQ(replaced, test.replaced);
+    }
+}
+
 TEST(HeadsUpScreenModel, ASecondAppearanceChangesNothing) {
     auto first = HeadsUpScreenModel::reduce({}, appear(), inputs({a("1"), b("2")}));
     first = HeadsUpScreenModel::reduce(first.state, select(b("2")), inputs({a("1"), b("2")}));
