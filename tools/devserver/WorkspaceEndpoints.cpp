@@ -27,6 +27,7 @@
 #include "devserver/front/SendAgainFirst.hpp"
 #include "devserver/logs/RefusedAppendRows.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
+#include "devserver/bodies/KeyedTextHash.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
 #include "devserver/ProjectLogs.hpp"
@@ -113,7 +114,8 @@ public:
         // In parts of `WorkspaceAreaContext::eventsPerPart`, so each part can be let go once
         // its envelopes are made.
         std::vector<std::vector<WorkspaceEvent>> parts;
-        std::unordered_set<std::string> seen;
+        // The event ids read so far, under a key the client cannot know (ids are its text).
+        std::unordered_set<std::string, KeyedTextHash> seen;
         std::optional<std::string> fault;
         // The uploader, the new workspace's one member.
         PersonWriteContext writers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/ConnectionFrontEnd.hpp"
+#include "devserver/bodies/KeyedTextHash.hpp"
 
 #include <chrono>
 #include <mutex>
@@ -26,7 +27,8 @@ private:
     static std::string keyOf(const std::string& holder, const RequestHead& head);
 
     std::mutex mutex_;
-    std::unordered_map<std::string, Clock::time_point> rests_;
+    // By account, method and path: the path is the client's text.
+    std::unordered_map<std::string, Clock::time_point, KeyedTextHash> rests_;
 };
 
 }  // namespace dovede::devserver
