@@ -280,9 +280,8 @@ public:
         // A base that cannot succeed is refused before the command is read or the roster
         // queried, so a member sending such appends costs the others next to nothing.
         if (auto stale = shared.context.logs.refusedOnArrival(found.id, user.id, base.get<std::int64_t>())) {
-            if (rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
-                restConnectionAfterAnswer(RefusedAppendRows::restAfterRefusalsInARow);
-            }
+            const std::size_t inARow = rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>());
+            if (inARow > 1) restConnectionAfterAnswer(RefusedAppendRows::restAfter(inARow));
             if (stale->latestSequence) {
                 rows.told(user.id, found.id, *stale->latestSequence);
                 // A client catching up sends it again at once, on the sequence it was told.
