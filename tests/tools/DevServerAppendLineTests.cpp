@@ -319,7 +319,8 @@ TEST(DevServerAppendLine, ADeviceToldToSendAgainTakesItsAccountsNextTurnBeforeAn
 // How often an account's appends were refused on arrival in a row, as the rest after a
 // second one counts them: those based on one of the latest sequences the account was told
 // for the project are a client catching up (each of its devices from what it was told), and
-// end the row instead.
+// are not counted; only an append going into the line ends the row, so a client sending one
+// past and one behind what it was told, in turn, keeps counting.
 TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowardsItsRest) {
     RefusedAppendRows rows;
     struct Step {
@@ -329,6 +330,8 @@ TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowards
         std::string project;
         std::int64_t base = 0;
         std::size_t inARow = 0;
+        // An append of the account went into the line after this one.
+        bool wentOn = false;
     };
     const std::vector<Step> steps = {
         {"told nothing yet, any base counts", std::nullopt, "p", 3, 1},
@@ -336,21 +339,41 @@ TEST(DevServerAppendLine, OnlyAppendsNotBasedOnWhatTheAccountWasToldCountTowards
         {"based on what it was told: catching up", std::pair<std::string, std::int64_t>{"p", 5}, "p", 5, 0},
         {"catching up again while the log moves on", std::pair<std::string, std::int64_t>{"p", 6}, "p", 6, 0},
         {"told before that: another device of hers catching up", std::nullopt, "p", 5, 0},
-        {"past what it was told", std::nullopt, "p", 7, 1},
-        {"never told", std::nullopt, "p", 4, 2},
-        {"the told sequence, for another project", std::pair<std::string, std::int64_t>{"q", 9}, "p", 9, 3},
-        {"the told sequence of that project ends the row", std::nullopt, "q", 9, 0},
+        {"past what it was told: the row goes on", std::nullopt, "p", 7, 3},
+        {"one behind, told before: not counted", std::nullopt, "p", 5, 0},
+        {"one past again: one past and one behind in turn keep counting", std::nullopt, "p", 7, 4},
+        {"never told", std::nullopt, "p", 4, 5},
+        {"the told sequence, for another project", std::pair<std::string, std::int64_t>{"q", 9}, "p", 9, 6},
+        {"the told sequence of that project is not counted; then one goes into the line", std::nullopt, "q", 9, 0, true},
+        {"a row begins again", std::nullopt, "q", 3, 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         if (step.told) rows.told("ann", step.told->first, step.told->second);
         EXPECT_EQ(rows.refusedOnArrival("ann", step.project, step.base), step.inARow);
+        if (step.wentOn) rows.wentOn("ann");
     }
     EXPECT_EQ(rows.refusedOnArrival("bob", "q", 9), 1u) << "one account's answers tell another nothing";
     for (std::int64_t latest = 10; latest < 10 + static_cast<std::int64_t>(RefusedAppendRows::toldKept); ++latest) {
         rows.told("ann", "q", latest);
     }
-    EXPECT_EQ(rows.refusedOnArrival("ann", "q", 9), 1u) << "told before the last tells kept";
+    EXPECT_EQ(rows.refusedOnArrival("ann", "q", 9), 2u) << "told before the last tells kept";
+}
+
+// The rest after a row grows with it, from the first rest up to the longest.
+TEST(DevServerAppendLine, TheRestAfterARowOfRefusalsGrowsWithItUpToTheLongest) {
+    using std::chrono::milliseconds;
+    const std::vector<std::pair<std::size_t, milliseconds>> rests = {
+        {0, milliseconds(0)},    {1, milliseconds(0)},    {2, milliseconds(10)},  {3, milliseconds(20)},
+        {4, milliseconds(40)},   {8, milliseconds(640)},  {9, milliseconds(1'000)}, {10, milliseconds(1'000)},
+        {1'000, milliseconds(1'000)},
+    };
+    for (const auto& [inARow, rest] : rests) {
+        SCOPED_TRACE(inARow);
+        EXPECT_EQ(RefusedAppendRows::restAfter(inARow), rest);
+    }
+    EXPECT_EQ(RefusedAppendRows::restAfter(2), RefusedAppendRows::restAfterRefusalsInARow);
+    EXPECT_EQ(RefusedAppendRows::restAfter(64), RefusedAppendRows::longestRest);
 }
 
 // With the connections' clock standing still, a rest never ends. Ann, writing beside Bob,
@@ -394,6 +417,32 @@ TEST(DevServerAppendLine, AMemberCatchingUpIsNotMadeToRestButOneSendingWhatItWas
         ASSERT_EQ(refused.status, 409) << refused.text;
     }
     next = appendAside(0);
+    EXPECT_EQ(next.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "Ann did not rest";
+    elapsed += 20;
+    ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(next.get().status, 409);
+}
+
+// Ann floods from new connections, based one past what she was told and one behind it in
+// turn (the one behind she was told before, as a member catching up would have been): the
+// appends in between do not end her row, so her second past the log rests her, and her next
+// append waits until the clock has moved past the rest.
+TEST(DevServerAppendLine, AMemberSendingOnePastAndOneBehindInTurnRests) {
+    std::atomic<std::int64_t> elapsed{0};
+    LineServer s(std::nullopt, [&elapsed] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed.load())); });
+    const Account ann = s.account("ann@example.com");
+    const Account bob = s.account("bob@example.com");
+    const json workspace = s.workspace(ann, "collective");
+    s.join(ann, workspace, bob);
+
+    ASSERT_EQ(s.append(ann, workspace, 0, creation("Ann's first")).status, 200);
+    ASSERT_EQ(onItsOwnConnection([&] { return s.append(bob, workspace, 1, creation("Bob's")); }).status, 200);
+    // The log is at 2; Ann was told 1, and is told 2 by the first refusal.
+    for (const std::int64_t base : {3, 1, 3}) {
+        const Answer refused = onItsOwnConnection([&] { return s.append(ann, workspace, base, creation("Flood")); });
+        ASSERT_EQ(refused.status, 409) << refused.text;
+    }
+    auto next = std::async(std::launch::async, [&] { return s.append(ann, workspace, 1, creation("Flood")); });
     EXPECT_EQ(next.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "Ann did not rest";
     elapsed += 20;
     ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready);

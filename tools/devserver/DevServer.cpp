@@ -514,17 +514,20 @@ struct DevServer::Impl {
             return EarlyAnswer{422, "The request body holds a number longer than any value it can carry.", "invalid_body",
                                std::nullopt};
         }
-        // A parser keeps one of a field given twice, and another reader of the body (a
-        // request's turn, say) may take the other: no route is given such a body.
-        if (JsonTopLevelFields::namesAFieldTwice(body)) {
-            return EarlyAnswer{400, "The request body names a field twice.", "invalid_body", std::nullopt};
-        }
         // Within the cap, what the elements would take once parsed is bounded too (bodies
-        // smaller than this parse to a few MiB at most, whatever they hold).
+        // smaller than this parse to a few MiB at most, whatever they hold). Both bounds keep
+        // nothing of the body, so they come before any check that keeps some of it.
         constexpr std::size_t countedFrom = 256 * 1024;
         if (extent.elements > bodyLimit(head.path) / std::max<std::size_t>(1, options.bytesPerJsonElement) ||
             (body.size() > countedFrom && !JsonBodyCost::fits(body, JsonBodyCost::allowance(body.size())))) {
             return EarlyAnswer{413, "The request body holds too many elements.", "request_too_large", std::nullopt};
+        }
+        // A parser keeps one of a field given twice, and another reader of the body (a
+        // request's turn, say) may take the other: no route is given such a body. The names
+        // are told apart by sorting them, in time and memory within a small multiple of the
+        // body whatever they are (`JsonTopLevelFields`).
+        if (JsonTopLevelFields::namesAFieldTwice(body)) {
+            return EarlyAnswer{400, "The request body names a field twice.", "invalid_body", std::nullopt};
         }
         return std::nullopt;
     }

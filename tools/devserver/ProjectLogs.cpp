@@ -32,6 +32,7 @@
 #include "core/support/text/ShownName.hpp"
 #include "devserver/agents/AgentRuleSentence.hpp"
 #include "devserver/CollectiveBoardRules.hpp"
+#include "devserver/bodies/KeyedTextHash.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 
 namespace dovede::devserver {
@@ -73,10 +74,12 @@ struct ProjectLogs::Project {
     // The hashes of the command ids recorded in the project's log, so that only a command id
     // that may have been recorded costs a look into the database for its digest. Noted under
     // the project's turn before each write's commit.
+    // The ids are the clients' text: hashed under a key they cannot know, so none can make
+    // its ids share a hash with another's (each a look into the database) or a bucket.
     std::unordered_set<std::size_t> recordedCommands;
-    void recorded(const std::string& commandID) { recordedCommands.insert(std::hash<std::string>{}(commandID)); }
+    void recorded(const std::string& commandID) { recordedCommands.insert(KeyedTextHash{}(commandID)); }
     bool mayHaveRecorded(const std::string& commandID) const {
-        return recordedCommands.contains(std::hash<std::string>{}(commandID));
+        return recordedCommands.contains(KeyedTextHash{}(commandID));
     }
     WorkspaceSnapshot snapshot;
     TaskResponsibilityState responsibility;
@@ -100,7 +103,7 @@ struct ProjectLogs::ServerBatchGroup {
     // Each batch accepted, with the index of its first event in the write.
     std::vector<std::pair<std::shared_ptr<PendingBatch>, std::size_t>> accepted;
     std::unordered_set<WorkItemID> tasks;
-    std::unordered_set<std::string> commands;
+    std::unordered_set<std::string, KeyedTextHash> commands;
     // The claim state after the batches accepted so far.
     TaskResponsibilityState responsibility;
 

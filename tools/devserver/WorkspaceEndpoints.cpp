@@ -29,6 +29,7 @@
 #include "devserver/front/SendAgainFirst.hpp"
 #include "devserver/logs/RefusedAppendRows.hpp"
 #include "devserver/bodies/JsonListStream.hpp"
+#include "devserver/bodies/KeyedTextHash.hpp"
 #include "devserver/people/PersonRecordRules.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
 #include "devserver/ProjectLogs.hpp"
@@ -115,7 +116,8 @@ public:
         // In parts of `WorkspaceAreaContext::eventsPerPart`, so each part can be let go once
         // its envelopes are made.
         std::vector<std::vector<WorkspaceEvent>> parts;
-        std::unordered_set<std::string> seen;
+        // The event ids read so far, under a key the client cannot know (ids are its text).
+        std::unordered_set<std::string, KeyedTextHash> seen;
         std::optional<std::string> fault;
         // The uploader, the new workspace's one member.
         PersonWriteContext writers;
@@ -287,9 +289,8 @@ public:
                 ApiReply::answerText(response, "{\"events\":[],\"latest_sequence\":" + std::to_string(*taken) + "}");
                 return;
             }
-            if (rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>()) > 1) {
-                restConnectionAfterAnswer(RefusedAppendRows::restAfterRefusalsInARow);
-            }
+            const std::size_t inARow = rows.refusedOnArrival(user.id, found.id, base.get<std::int64_t>());
+            if (inARow > 1) restConnectionAfterAnswer(RefusedAppendRows::restAfter(inARow));
             if (stale->latestSequence) {
                 rows.told(user.id, found.id, *stale->latestSequence);
                 // A client catching up sends it again at once, on the sequence it was told.

@@ -15,6 +15,7 @@
 #include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
+#include "devserver/bodies/KeyedTextHash.hpp"
 #include "devserver/texts/WrittenTextRules.hpp"
 
 namespace dovede::devserver {
@@ -121,7 +122,7 @@ public:
         Json results = Json::array();
         std::vector<WorkspaceDatabase::Document> stored;
         // The event ids given in this batch, so a source event sent twice in it is one.
-        std::unordered_map<std::string, std::string> batchEventIDs;
+        std::unordered_map<std::string, std::string, KeyedTextHash> batchEventIDs;
         for (const auto& envelope : body) {
             Json result = Json::object();
             if (envelope.is_object() && envelope.contains("source_event_id") && envelope["source_event_id"].is_string()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/bodies/KeyedTextHash.hpp"
+
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -112,7 +114,8 @@ private:
         std::size_t working = 0;
     };
     struct Waiting {
-        std::unordered_map<std::string, Keyed> keys;
+        // By the pool's turn keys, which name what a client sent (an address it signs in to).
+        std::unordered_map<std::string, Keyed, KeyedTextHash> keys;
         // The keys with items waiting, in the order they are served.
         std::deque<std::string> turns;
         std::size_t working = 0;

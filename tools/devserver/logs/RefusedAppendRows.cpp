@@ -10,7 +10,6 @@ std::size_t RefusedAppendRows::refusedOnArrival(const std::string& accountID, co
     const auto told = lastTold_.find(accountID);
     if (told != lastTold_.end() && told->second.projectID == projectID &&
         std::ranges::find(told->second.sequences, base) != told->second.sequences.end()) {
-        refusedInARow_.erase(accountID);
         return 0;
     }
     return ++refusedInARow_[accountID];
@@ -26,6 +25,13 @@ void RefusedAppendRows::told(const std::string& accountID, const std::string& pr
     if (std::ranges::find(told.sequences, latest) != told.sequences.end()) return;
     told.sequences.push_back(latest);
     if (told.sequences.size() > toldKept) told.sequences.pop_front();
+}
+
+std::chrono::milliseconds RefusedAppendRows::restAfter(std::size_t inARow) {
+    if (inARow < 2) return std::chrono::milliseconds(0);
+    std::chrono::milliseconds rest = restAfterRefusalsInARow;
+    for (std::size_t more = 2; more < inARow && rest < longestRest; ++more) rest *= 2;
+    return std::min(rest, longestRest);
 }
 
 void RefusedAppendRows::wentOn(const std::string& accountID) {
