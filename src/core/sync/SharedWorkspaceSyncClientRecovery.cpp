@@ -198,7 +198,12 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::afterOvertakenOnServer(
     if (!isCurrent(scope)) co_return closedProject();
     // Her own change, made here, that the board had not shown when this was sent: the
     // server did not take it all the same.
-    co_return refuse(StaleDecisionCheck::overtakenElsewhereSentence(named, command));
+    const SharedSyncPorts* after = store();
+    if (!after) co_return closedProject();
+    const auto viewer = after->access.activeSharedMemberForCurrentAccount();
+    const std::optional<PersonID> viewerPerson = viewer ? std::optional(viewer->personID) : std::nullopt;
+    co_return refuseOvertaken(
+        StaleDecisionCheck::overtakenElsewhereSentence(named, command, after->board.snapshot(), viewerPerson), command);
 }
 
 Task<std::optional<SharedWriteResult>> SharedWorkspaceSyncClient::refusalFor(
