@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/blockers/BlockerAutosaveDraft.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
@@ -241,39 +242,52 @@ TEST(OwedDecisionServer, ADecisionWhoseAnswerWasLostIsSettledAsLanded) {
     }
 }
 
-// Cara's blocker waits on Bob; Bob clears it; Cara, before her board hears of it, adds to
-// its words. Her words go back to her with who cleared it, and the blocker stays cleared:
-// an edit of a blocker's words is a decision on the blocker as read.
+// Cara's blocker waits on Bob; Bob clears it; Cara adds to its words, by a store gesture
+// before her board hears of the clear, or in the task inspector, whose autosave sends only
+// after her board heard of it. Her words go back to her with who cleared it, and the blocker
+// stays cleared: an edit of a blocker's words is a decision on the blocker as read.
 TEST(OwedDecisionServer, TheOwnersWordsForABlockerItsHolderClearedAreHandedBackAndNeverRecreateIt) {
-    Poster wire;
-    ASSERT_NE(wire.bobPerson, PersonID("missing"));
-    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
-                                             wire.bobPerson);
-    wire.settle();
-    ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
-    wire.catchUp(wire.bobLaptop);
-    ASSERT_TRUE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
-    wire.bobLaptop->editing().clearBlocker(wire.poster);
-    wire.settle();
-    ASSERT_FALSE(wire.bobLaptop->lastError()) << *wire.bobLaptop->lastError();
-    ASSERT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
-              (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
+    enum class Road { gesture, inspector };
+    for (const Road road : {Road::gesture, Road::inspector}) {
+        SCOPED_TRACE(road == Road::gesture ? "a store gesture" : "the inspector's autosave");
+        Poster wire;
+        ASSERT_NE(wire.bobPerson, PersonID("missing"));
+        wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
+                                                 wire.bobPerson);
+        wire.settle();
+        ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
+        wire.catchUp(wire.bobLaptop);
+        ASSERT_TRUE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
+        wire.bobLaptop->editing().clearBlocker(wire.poster);
+        wire.settle();
+        ASSERT_FALSE(wire.bobLaptop->lastError()) << *wire.bobLaptop->lastError();
+        ASSERT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
+                  (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
 
-    ASSERT_TRUE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
-    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs by noon",
-                                             wire.bobPerson);
-    wire.settle();
+        ASSERT_TRUE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
+        const std::string words = "Bob checks the proofs by noon";
+        if (road == Road::gesture) {
+            wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, words, wire.bobPerson);
+        } else {
+            (void)wire.edits(wire.caraLaptop)
+                .stageSharedBlocker(wire.poster, BlockerAutosaveDraft{BlockerKind::dependency, "bob", words});
+            wire.queue.runUntilIdle();
+            wire.catchUp(wire.caraLaptop);
+        }
+        wire.settle();
 
-    EXPECT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
-              (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
-    EXPECT_FALSE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
-    auto& edits = wire.edits(wire.caraLaptop);
-    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(edits.sharedEditHandBacks().front().message,
-              "\u2068bob\u2069 cleared this blocker a moment before your change reached the server: it was not saved. "
-              "The latest state is shown and what you typed is back where you typed it. Decide again.");
-    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), "Bob checks the proofs by noon");
-    EXPECT_FALSE(wire.caraLaptop->sync().syncStatus().lastError.has_value());
+        EXPECT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
+                  (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
+        EXPECT_FALSE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
+        auto& edits = wire.edits(wire.caraLaptop);
+        ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(edits.sharedEditHandBacks().front().message,
+                  "\u2068bob\u2069 cleared this blocker a moment before your change reached the server: it was not "
+                  "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
+        EXPECT_NE(edits.sharedEditHandBacks().front().copyableText().find(words), std::string::npos)
+            << edits.sharedEditHandBacks().front().copyableText();
+        EXPECT_FALSE(wire.caraLaptop->sync().syncStatus().lastError.has_value());
+    }
 }
 
 // A decision an older build kept owed carries nothing of what it was made on: at the next
