@@ -290,6 +290,34 @@ TEST(OwedDecisionServer, TheOwnersWordsForABlockerItsHolderClearedAreHandedBackA
     }
 }
 
+// The server refuses a decision as overtaken (its "basis" no longer holds there): whichever
+// road it came by, it is handed back where it was typed with the sentence of a decision
+// overtaken, never shown as the network failing, never sent again and never dropped.
+TEST(OwedDecisionServer, ADecisionTheServerRefusesAsOvertakenIsHandedBackWhereItWasTyped) {
+    Poster wire;
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    devserver::Fault overtaken;
+    overtaken.status = 409;
+    overtaken.code = "DECISION_OVERTAKEN";
+    overtaken.message = "This decision was made on a state of its subject that this project no longer shows.";
+    wire.nextAppend(overtaken);
+    wire.bobLaptop->assumptions().confirmAssumption(wire.printer, std::string(bobsNote));
+    wire.settle();
+
+    auto& edits = wire.edits(wire.bobLaptop);
+    EXPECT_TRUE(edits.owedTypedWrites().empty());
+    ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+    const std::string sentence =
+        "Someone changed this a moment before your decision reached the server: it was not saved. The latest state "
+        "is shown and what you typed is back where you typed it. Decide again.";
+    EXPECT_EQ(edits.sharedEditHandBacks().front().message, sentence);
+    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), bobsNote);
+    EXPECT_EQ(wire.bobLaptop->lastError(), sentence);
+    EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
+    EXPECT_EQ(wire.serverEventKinds({"assumptionChallenged", "assumptionResolved"}), std::vector<std::string>{});
+    EXPECT_EQ(wire.bobLaptop->assumptions().takeReturnedText(wire.printer), std::string(bobsNote));
+}
+
 // A decision an older build kept owed carries nothing of what it was made on: at the next
 // start it is handed back with its text, and never sent.
 TEST(OwedDecisionServer, AnOldFormatKeptDecisionWithoutItsBasisIsHandedBackNotSent) {
