@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/blockers/BlockerAutosaveDraft.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/services/workspaceapi/SharedWorkspacesClienting.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
@@ -241,39 +242,80 @@ TEST(OwedDecisionServer, ADecisionWhoseAnswerWasLostIsSettledAsLanded) {
     }
 }
 
-// Cara's blocker waits on Bob; Bob clears it; Cara, before her board hears of it, adds to
-// its words. Her words go back to her with who cleared it, and the blocker stays cleared:
-// an edit of a blocker's words is a decision on the blocker as read.
+// Cara's blocker waits on Bob; Bob clears it; Cara adds to its words, by a store gesture
+// before her board hears of the clear, or in the task inspector, whose autosave sends only
+// after her board heard of it. Her words go back to her with who cleared it, and the blocker
+// stays cleared: an edit of a blocker's words is a decision on the blocker as read.
 TEST(OwedDecisionServer, TheOwnersWordsForABlockerItsHolderClearedAreHandedBackAndNeverRecreateIt) {
+    enum class Road { gesture, inspector };
+    for (const Road road : {Road::gesture, Road::inspector}) {
+        SCOPED_TRACE(road == Road::gesture ? "a store gesture" : "the inspector's autosave");
+        Poster wire;
+        ASSERT_NE(wire.bobPerson, PersonID("missing"));
+        wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
+                                                 wire.bobPerson);
+        wire.settle();
+        ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
+        wire.catchUp(wire.bobLaptop);
+        ASSERT_TRUE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
+        wire.bobLaptop->editing().clearBlocker(wire.poster);
+        wire.settle();
+        ASSERT_FALSE(wire.bobLaptop->lastError()) << *wire.bobLaptop->lastError();
+        ASSERT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
+                  (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
+
+        ASSERT_TRUE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
+        const std::string words = "Bob checks the proofs by noon";
+        if (road == Road::gesture) {
+            wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, words, wire.bobPerson);
+        } else {
+            (void)wire.edits(wire.caraLaptop)
+                .stageSharedBlocker(wire.poster, BlockerAutosaveDraft{BlockerKind::dependency, "bob", words});
+            wire.queue.runUntilIdle();
+            wire.catchUp(wire.caraLaptop);
+        }
+        wire.settle();
+
+        EXPECT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
+                  (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
+        EXPECT_FALSE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
+        auto& edits = wire.edits(wire.caraLaptop);
+        ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(edits.sharedEditHandBacks().front().message,
+                  "\u2068bob\u2069 cleared this blocker a moment before your change reached the server: it was not "
+                  "saved. The latest state is shown and what you typed is back where you typed it. Decide again.");
+        EXPECT_NE(edits.sharedEditHandBacks().front().copyableText().find(words), std::string::npos)
+            << edits.sharedEditHandBacks().front().copyableText();
+        EXPECT_FALSE(wire.caraLaptop->sync().syncStatus().lastError.has_value());
+    }
+}
+
+// The server refuses a decision as overtaken (its "basis" no longer holds there): whichever
+// road it came by, it is handed back where it was typed with the sentence of a decision
+// overtaken, never shown as the network failing, never sent again and never dropped.
+TEST(OwedDecisionServer, ADecisionTheServerRefusesAsOvertakenIsHandedBackWhereItWasTyped) {
     Poster wire;
-    ASSERT_NE(wire.bobPerson, PersonID("missing"));
-    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs",
-                                             wire.bobPerson);
-    wire.settle();
-    ASSERT_FALSE(wire.caraLaptop->lastError()) << *wire.caraLaptop->lastError();
-    wire.catchUp(wire.bobLaptop);
-    ASSERT_TRUE(wire.bobLaptop->snapshot().blockers.contains(wire.poster));
-    wire.bobLaptop->editing().clearBlocker(wire.poster);
-    wire.settle();
-    ASSERT_FALSE(wire.bobLaptop->lastError()) << *wire.bobLaptop->lastError();
-    ASSERT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
-              (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
-
-    ASSERT_TRUE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
-    wire.caraLaptop->editing().updateBlocker(wire.poster, BlockerKind::dependency, "Bob checks the proofs by noon",
-                                             wire.bobPerson);
+    ASSERT_NE(wire.printer, AssumptionID("missing"));
+    devserver::Fault overtaken;
+    overtaken.status = 409;
+    overtaken.code = "DECISION_OVERTAKEN";
+    overtaken.message = "This decision was made on a state of its subject that this project no longer shows.";
+    wire.nextAppend(overtaken);
+    wire.bobLaptop->assumptions().confirmAssumption(wire.printer, std::string(bobsNote));
     wire.settle();
 
-    EXPECT_EQ(wire.serverEventKinds({"blockerUpdated", "blockerCleared"}),
-              (std::vector<std::string>{"blockerUpdated", "blockerCleared"}));
-    EXPECT_FALSE(wire.caraLaptop->snapshot().blockers.contains(wire.poster));
-    auto& edits = wire.edits(wire.caraLaptop);
+    auto& edits = wire.edits(wire.bobLaptop);
+    EXPECT_TRUE(edits.owedTypedWrites().empty());
     ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(edits.sharedEditHandBacks().front().message,
-              "\u2068bob\u2069 cleared this blocker a moment before your change reached the server: it was not saved. "
-              "The latest state is shown and what you typed is back where you typed it. Decide again.");
-    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), "Bob checks the proofs by noon");
-    EXPECT_FALSE(wire.caraLaptop->sync().syncStatus().lastError.has_value());
+    const std::string sentence =
+        "Someone changed this a moment before your decision reached the server: it was not saved. The latest state "
+        "is shown and what you typed is back where you typed it. Decide again.";
+    EXPECT_EQ(edits.sharedEditHandBacks().front().message, sentence);
+    EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), bobsNote);
+    EXPECT_EQ(wire.bobLaptop->lastError(), sentence);
+    EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
+    EXPECT_EQ(wire.serverEventKinds({"assumptionChallenged", "assumptionResolved"}), std::vector<std::string>{});
+    EXPECT_EQ(wire.bobLaptop->assumptions().takeReturnedText(wire.printer), std::string(bobsNote));
 }
 
 // A decision an older build kept owed carries nothing of what it was made on: at the next

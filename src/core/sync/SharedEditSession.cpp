@@ -121,6 +121,8 @@ std::optional<SharedEditDraft::BlockerEcho> SharedEditSession::stageSharedBlocke
     if (!store_.snapshot().workItems.contains(itemID)) return std::nullopt;
     SharedEditDraft draft = draftForStaging(itemID);
     draft.blocker = blocker;
+    // The blocker its fields were typed over, as the board shows it now.
+    if (!draft.blockerAsRead) draft.blockerAsRead = blockerAsShown(itemID);
     const Staged staged = stage(std::move(draft), false);
     if (pendingItemID_ != itemID || !staged.judgement) return std::nullopt;
     return staged.judgement->blockerEcho;
@@ -303,6 +305,10 @@ SharedEditDraft::Judgement SharedEditSession::judged(const SharedEditDraft& draf
     return written.judged(store_.snapshot(), who);
 }
 
+std::optional<DecisionBasis> SharedEditSession::blockerAsShown(const WorkItemID& itemID) const {
+    return store_.decisionBasis(WorkspaceCommand::ClearBlocker{WorkspaceCommandID(""), itemID});
+}
+
 std::optional<UUID> SharedEditSession::accountID() const {
     return store_.signedInUserID();
 }
@@ -365,8 +371,11 @@ Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
     for (const WorkspaceCommand& command : commands) {
         SharedWriteResult result = SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
         if (store_.activeProjectID() == draft.projectID && accountID() == account) {
+            // A blocker write decides on the blocker as its fields were typed over.
+            std::optional<DecisionBasis> pressed;
+            if (draft.blockerAsRead) pressed = StaleDecisionCheck::basisAsRead(command, *draft.blockerAsRead);
             WorkspaceCommand sending = command;
-            result = co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::followUp);
+            result = co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::followUp, std::move(pressed));
         }
         if (command.getIf<WorkspaceCommand::UpdateWorkItemText>()) {
             answers.text = result;
@@ -455,8 +464,13 @@ void SharedEditSession::settle(const WorkItemID& itemID, const SharedEditDraft& 
         if (current.blocker && !text::isBlank(current.blocker->what)) handBack.blockerWhat = current.blocker->what;
         if (!message) message = answers.blocker->message();
         current.blocker.reset();
+        current.blockerAsRead.reset();
     } else if (answers.blocker && answers.blocker->didLand() && current.blocker == built.blocker) {
         current.blocker.reset();
+        current.blockerAsRead.reset();
+    } else if (answers.blocker && answers.blocker->didLand()) {
+        // Typed on since: what follows is typed over the blocker as this write left it.
+        current.blockerAsRead = blockerAsShown(itemID);
     }
 
     const auto counted = sendsInFlight_.find(itemID);

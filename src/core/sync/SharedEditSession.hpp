@@ -16,6 +16,7 @@
 #include "core/models/blockers/BlockerAutosaveDraft.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/assumptions/SentText.hpp"
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedEditHandBack.hpp"
 #include "core/models/sync/SharedEditWindows.hpp"
@@ -229,6 +230,8 @@ private:
     std::pair<SharedEditDraft, std::optional<PersonID>> asWritten(const SharedEditDraft& draft) const;
     bool isSendable(const SharedEditDraft& draft) const;
     std::optional<UUID> accountID() const;
+    // The task's blocker as the open board shows it, with the cursor it was read at.
+    std::optional<DecisionBasis> blockerAsShown(const WorkItemID& itemID) const;
 
     Task<SharedWriteResult> typedWriteStep(OwedSharedWrite owed);
     void settleTypedWrite(const OwedSharedWrite& owed, const SharedWriteResult& result);

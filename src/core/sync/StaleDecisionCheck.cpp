@@ -159,6 +159,23 @@ std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const Work
     return std::nullopt;
 }
 
+std::optional<DecisionBasis> basisAsRead(const WorkspaceCommand& command, const DecisionBasis& asRead) {
+    const auto* read = std::get_if<DecisionBasis::OnBlocker>(&asRead.value);
+    if (!read) return std::nullopt;
+    DecisionBasis basis = asRead;
+    auto& onBlocker = std::get<DecisionBasis::OnBlocker>(basis.value);
+    if (const auto* clear = command.getIf<Command::ClearBlocker>()) {
+        if (clear->itemID != read->itemID) return std::nullopt;
+        onBlocker.wordsCount = true;
+        return basis;
+    }
+    const auto write = holderWrite(command);
+    if (!write || write->itemID != read->itemID) return std::nullopt;
+    const std::optional<PersonID> holder = read->blocker ? read->blocker->holder : std::nullopt;
+    onBlocker.wordsCount = write->holder != holder;
+    return basis;
+}
+
 bool sameTarget(const DecisionBasis& basis, const WorkspaceCommand& command) {
     if (const auto assumptionID = decidedAssumption(command)) {
         const auto* seen = std::get_if<DecisionBasis::OnAssumption>(&basis.value);

@@ -30,6 +30,11 @@ bool decides(const WorkspaceCommand& command);
 // task's text): those are sent again as they are. `seenThrough` is left for the caller.
 std::optional<DecisionBasis> basisOf(const WorkspaceCommand& command, const WorkspaceSnapshot& board);
 
+// The basis of a blocker write made on `asRead` (a blocker as read, from `basisOf` a clearing
+// of it): as `basisOf` would read it then for this command. None for any other command, or
+// another task's blocker.
+std::optional<DecisionBasis> basisAsRead(const WorkspaceCommand& command, const DecisionBasis& asRead);
+
 // Whether the basis is of what the command decides (the same assumption, the same task's
 // blocker).
 bool sameTarget(const DecisionBasis& basis, const WorkspaceCommand& command);

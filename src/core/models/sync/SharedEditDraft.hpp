@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/models/sync/DecisionBasis.hpp"
 #include "core/models/blockers/BlockerAutosaveDraft.hpp"
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/people/PersonID.hpp"
@@ -125,6 +126,11 @@ struct SharedEditDraft {
     std::optional<BlockerAutosaveDraft> blocker;
     // Owed to the server although not yet judged against the open project.
     bool isOwed = false;
+    // The task's blocker as the board showed it when its fields were first typed into (a
+    // `DecisionBasis::OnBlocker`): the draft's blocker write is a decision on it, refused
+    // when its holder cleared it or handed it on meanwhile. Read again once a write of the
+    // draft's blocker lands; none before any blocker typing.
+    std::optional<DecisionBasis> blockerAsRead;
 
     // The commands that send the draft against the snapshot; `whoMember` is the member the
     // blocker's who names. No-op commands are dropped; an identifier is drawn per command

@@ -5,6 +5,7 @@
 #include "core/json/FieldTable.hpp"
 #include "core/json/SetCoding.hpp"
 #include "core/models/blockers/BlockerAutosaveDraftJson.hpp"
+#include "core/models/sync/DecisionBasisJson.hpp"
 
 namespace dovede::json {
 
@@ -34,18 +35,26 @@ Json Codec<SharedEditDraft>::encode(const SharedEditDraft& value) {
     writeIfPresent(out, "text", value.text);
     writeIfPresent(out, "blocker", value.blocker);
     write(out, "isOwed", value.isOwed);
+    if (value.blockerAsRead) out["blockerAsRead"] = Codec<DecisionBasis>::encode(*value.blockerAsRead);
     return out;
 }
 
 SharedEditDraft Codec<SharedEditDraft>::decode(const Json& json) {
     expectObject(json);
-    return SharedEditDraft{
+    SharedEditDraft draft{
         readRequired<WorkItemID>(json, "itemID"),
         readRequired<ProjectID>(json, "projectID"),
         readOptional<SharedEditDraft::Text>(json, "text"),
         readOptional<BlockerAutosaveDraft>(json, "blocker"),
         readRequired<bool>(json, "isOwed"),
     };
+    // Older files have none, and one that does not read leaves the typing as it is: the
+    // blocker is then judged on the board it is sent on.
+    try {
+        draft.blockerAsRead = readOptional<DecisionBasis>(json, "blockerAsRead");
+    } catch (const DecodingError&) {
+    }
+    return draft;
 }
 
 }  // namespace dovede::json

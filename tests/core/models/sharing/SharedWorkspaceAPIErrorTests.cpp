@@ -34,6 +34,8 @@ TEST(SharedWorkspaceAPIError, EveryCaseShowsItsSentence) {
          "Promote another owner first \xE2\x80\x94 a team without an owner cannot be managed."},
         {SharedWorkspaceAPIError::downgradeDeletesAttachments(),
          "Moving this project to the chosen owner deletes its remote attachments."},
+        {SharedWorkspaceAPIError::decisionOvertaken("challenged", "person.ann", "command.9", "Not saved."),
+         "\u2068Not saved.\u2069"},
     };
     ASSERT_EQ(cases.size(), std::variant_size_v<SharedWorkspaceAPIError::Value>);
     for (std::size_t i = 0; i < cases.size(); ++i) {
