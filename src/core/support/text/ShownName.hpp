@@ -48,8 +48,8 @@ inline constexpr std::string_view characterSentence =
     "A name can hold only the letters, accents and digits names are written with, with spaces, apostrophes, "
     "hyphens and full stops: no symbols, emoji, modifier letters or letters of old or technical writing.";
 inline constexpr std::string_view writtenNameSentence =
-    "A name written here can hold only the letters, accents and digits names are written with, with spaces and "
-    "punctuation: no symbols, emoji, modifier letters or letters of old or technical writing.";
+    "A name here holds only the letters, accents and digits names are written with, spaces and punctuation: no "
+    "symbols, emoji or modifier letters.";
 inline constexpr std::string_view mixedScriptSentence =
     "A name cannot mix letters of different scripts in one word, such as Latin and Cyrillic: only a look-alike of "
     "another name does.";
