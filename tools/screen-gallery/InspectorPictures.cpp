@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <string>
+#include <vector>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
@@ -24,9 +25,12 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/projections/sync/SyncCopy.hpp"
@@ -108,8 +112,24 @@ bool saveInspectorModes(const QDir& folder) {
     const WorkItemID blockedID("work.packaging-decision");
     column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
         snapshot.workItems.at(blockedID), "Nora", true, snapshot.blockers.at(blockedID)));
+    // Two of Nora's files, listed read-only under her texts.
+    std::vector<TaskAttachment> files;
+    for (const char* name : {"packaging-options.pdf", "dieline-proof.png"}) {
+        TaskAttachment file;
+        file.id = AttachmentID(std::string("attachment.") + name);
+        file.workItemID = blockedID;
+        file.blobID = AttachmentBlobID(std::string("blob.") + name);
+        file.filename = name;
+        file.byteSize = 184'320;
+        file.storageKind = AttachmentStorageKind::remoteAvailable;
+        files.push_back(file);
+    }
+    column->content()->readOnlyView()->setFiles(
+        files, {sample.store().attachments(), app::ScreenStores::lastError(sample.store()), sample.store().tasks()});
     QApplication::processEvents();
     written = takePicture(folder, "inspector-read-only", sample.window()) && written;
+    column->content()->readOnlyView()->setFiles(
+        {}, {sample.store().attachments(), app::ScreenStores::lastError(sample.store()), sample.store().tasks()});
     // The same task blocked with a reason kept before its bound: its start, "Show whole reason".
     Blocker kept = snapshot.blockers.at(blockedID);
     kept.reason = pageOfText();

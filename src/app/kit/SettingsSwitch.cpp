@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "app/kit/Theme.hpp"
+#include "app/kit/sheets/SheetFocusRing.hpp"
 
 namespace dovede::app {
 
@@ -20,6 +21,9 @@ SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A ring on the track's edge vanishes into the accent of a switch that is on: the
+    // kit's ring stands outside it.
+    SheetFocusRing::whileFocused(this);
 }
 
 QSize SettingsSwitch::sizeHint() const { return {static_cast<int>(trackWidth) + 2, static_cast<int>(trackHeight) + 2}; }
@@ -32,10 +36,6 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(track, trackHeight / 2, trackHeight / 2);
     painter.fillPath(capsule, isChecked() ? Theme::accent() : Theme::color(DovedeColor::ink, 0.16));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.5), 2));
-        painter.drawPath(capsule);
-    }
 
     const double knob = trackHeight - 2 * knobInset;
     const double x = isChecked() ? track.right() - knobInset - knob : track.left() + knobInset;

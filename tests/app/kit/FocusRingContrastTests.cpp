@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/kit/InspectorButtons.hpp"
+#include "app/kit/SettingsSwitch.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/tour/TourCardChrome.hpp"
 #include "core/models/shell/DovedeColor.hpp"
@@ -115,6 +116,13 @@ std::vector<Case> cases() {
              auto* button = titled(parent, "Add a file");
              app::InspectorButtons::dressAccentLink(button, "paperclip");
              return static_cast<QAbstractButton*>(button);
+         },
+         light},
+        {"settings switch, on",
+         [](QWidget* parent) {
+             auto* toggle = new app::SettingsSwitch(parent);
+             toggle->setChecked(true);
+             return static_cast<QAbstractButton*>(toggle);
          },
          light},
         {"tour's main button",
