@@ -4,10 +4,12 @@
 #include "ScreenPictures.hpp"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/models/assumptions/DraftAssumption.hpp"
 #include "core/models/attachments/TaskAttachment.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/projections/sync/SyncCopy.hpp"
@@ -311,6 +314,36 @@ bool saveBlockerWhoRefused(const QDir& folder) {
     return takePicture(folder, "inspector-blocker-who-refused", board.window());
 }
 
+// The same kept Who once a teammate has renamed herself to it: the field keeps the name as
+// text, the sentence says a member has the name now, and a button offers to choose her.
+bool saveBlockerWhoOffered(const QDir& folder) {
+    Screen board = collectiveBoard();
+    WorkspaceStore& store = board.store();
+    store.selection().selectItem(store.snapshot().workItems.begin()->first);
+    board.settle();
+    auto* column = board.window().findChild<app::MainWorkspaceView*>()->inspector()->column();
+    app::TaskForm* form = column->content()->form();
+    app::BlockerEditorSection* blocker = form->blocker();
+    blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.dependency")->trigger();
+    board.settle();
+    Q_EMIT blocker->whatChanged("The venue contract, signed");
+    Q_EMIT blocker->whoChanged("Hire firm");
+    board.rest();
+    std::vector<SharedWorkspace> workspaces = store.sharedWorkspaces();
+    for (auto& workspace : workspaces) {
+        if (!workspace.members.empty()) workspace.members.back().displayName = "Hire firm";
+    }
+    store.setSharedWorkspaces(std::move(workspaces));
+    board.rest();
+    // Scrolled to the end of the form, so that the offer and the footer under it show.
+    board.rest();
+    if (auto* scroll = column->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    board.rest();
+    return takePicture(folder, "inspector-blocker-who-offered", board.window());
+}
+
 }  // namespace
 
 bool saveInspector(const QDir& folder) {
@@ -320,6 +353,7 @@ bool saveInspector(const QDir& folder) {
     written = saveBlockerEditor(folder) && written;
     written = saveBlockerEditorNotAMember(folder) && written;
     written = saveBlockerWhoRefused(folder) && written;
+    written = saveBlockerWhoOffered(folder) && written;
     written = saveRefusedLeader(folder) && written;
     written = saveHandBackWindow(folder) && written;
     written = saveCreateOffline(folder) && written;
