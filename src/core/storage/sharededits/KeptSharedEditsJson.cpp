@@ -25,20 +25,17 @@ std::vector<T> lossyElements(const Json& array) {
 
 }  // namespace
 
-// An owed typed write: the command as it is sent, and its project.
-template <>
-struct Codec<OwedSharedWrite> {
-    static Json encode(const OwedSharedWrite& value) {
-        Json out = Json::object();
-        write(out, "command", value.command);
-        write(out, "projectID", value.projectID);
-        return out;
-    }
-    static OwedSharedWrite decode(const Json& json) {
-        expectObject(json);
-        return OwedSharedWrite{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID")};
-    }
-};
+Json Codec<OwedSharedWrite>::encode(const OwedSharedWrite& value) {
+    Json out = Json::object();
+    write(out, "command", value.command);
+    write(out, "projectID", value.projectID);
+    return out;
+}
+
+OwedSharedWrite Codec<OwedSharedWrite>::decode(const Json& json) {
+    expectObject(json);
+    return OwedSharedWrite{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID")};
+}
 
 Json Codec<KeptSharedEdits>::encode(const KeptSharedEdits& value) {
     Json out = Json::object();
