@@ -249,12 +249,16 @@ private Q_SLOTS:
         QVERIFY(!sample.store->lastError());
 
         app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
-        // Tall enough that the inspector's buttons show without scrolling.
-        view.resize(1200, 1500);
+        view.resize(1100, 800);
         view.show();
         click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
         QCoreApplication::processEvents();
         auto* aimedAt = decisionOf(view)->primaryButton();
+        // The inspector's column scrolled to the button, where the pointer rests.
+        auto* column = view.inspector()->findChild<QScrollArea*>();
+        QVERIFY(column != nullptr);
+        column->ensureWidgetVisible(aimedAt);
+        QCoreApplication::processEvents();
         QVERIFY(!aimedAt->visibleRegion().isEmpty());
         const QPoint place = aimedAt->mapTo(&view, aimedAt->rect().center());
 
