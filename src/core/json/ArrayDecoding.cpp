@@ -75,4 +75,33 @@ std::optional<std::vector<std::string_view>> topLevelArrayElements(std::string_v
     return elements;
 }
 
+std::optional<std::vector<MemberText>> topLevelObjectMembers(std::string_view text) {
+    std::size_t at = skipSpace(text, 0);
+    if (at == text.size() || text[at] != '{') return std::nullopt;
+    at = skipSpace(text, at + 1);
+    std::vector<MemberText> members;
+    if (at < text.size() && text[at] == '}') {
+        return skipSpace(text, at + 1) == text.size() ? std::optional(members) : std::nullopt;
+    }
+    while (true) {
+        if (at == text.size() || text[at] != '"') return std::nullopt;
+        const std::size_t keyEnd = valueEnd(text, at);
+        if (keyEnd == std::string_view::npos || keyEnd == at) return std::nullopt;
+        const std::string_view key = text.substr(at, keyEnd - at);
+        at = skipSpace(text, keyEnd);
+        if (at == text.size() || text[at] != ':') return std::nullopt;
+        at = skipSpace(text, at + 1);
+        const std::size_t end = valueEnd(text, at);
+        if (end == std::string_view::npos || end == at) return std::nullopt;
+        members.push_back(MemberText{key, text.substr(at, end - at)});
+        at = skipSpace(text, end);
+        if (at == text.size()) return std::nullopt;
+        if (text[at] == '}') break;
+        if (text[at] != ',') return std::nullopt;
+        at = skipSpace(text, at + 1);
+    }
+    if (skipSpace(text, at + 1) != text.size()) return std::nullopt;
+    return members;
+}
+
 }  // namespace dovede::json

@@ -25,6 +25,18 @@ namespace dovede::json {
 // The elements themselves are not checked beyond their delimiters.
 std::optional<std::vector<std::string_view>> topLevelArrayElements(std::string_view text);
 
+// One member of a top-level JSON object: its key's text (quotes and escapes as written) and
+// its value's text, whitespace around them removed.
+struct MemberText {
+    std::string_view key;
+    std::string_view value;
+};
+
+// The members of a top-level JSON object, in order, so that a large document's arrays can be
+// read an element at a time; nothing when the text is not an object of well-delimited
+// members. Neither keys nor values are checked beyond their delimiters.
+std::optional<std::vector<MemberText>> topLevelObjectMembers(std::string_view text);
+
 template <typename T>
 std::expected<std::vector<T>, DecodingError> decodeArrayText(std::string_view text,
                                                              DateDecoding dates = DateDecoding::internetDateTime) {

@@ -28,28 +28,26 @@ std::vector<T> lossyElements(const Json& array) {
 
 // An owed typed write: the command as it is sent, its project, and what a decision was
 // made on. Files of older builds have no basis: such a decision reads without one.
-template <>
-struct Codec<OwedSharedWrite> {
-    static Json encode(const OwedSharedWrite& value) {
-        Json out = Json::object();
-        write(out, "command", value.command);
-        write(out, "projectID", value.projectID);
-        if (value.basis) out["basis"] = Codec<DecisionBasis>::encode(*value.basis);
-        return out;
+Json Codec<OwedSharedWrite>::encode(const OwedSharedWrite& value) {
+    Json out = Json::object();
+    write(out, "command", value.command);
+    write(out, "projectID", value.projectID);
+    if (value.basis) out["basis"] = Codec<DecisionBasis>::encode(*value.basis);
+    return out;
+}
+
+OwedSharedWrite Codec<OwedSharedWrite>::decode(const Json& json) {
+    expectObject(json);
+    OwedSharedWrite owed{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID"),
+                         std::nullopt};
+    // A basis that does not read leaves a decision without one: handed back with its
+    // text, never dropped with it.
+    try {
+        owed.basis = readOptional<DecisionBasis>(json, "basis");
+    } catch (const DecodingError&) {
     }
-    static OwedSharedWrite decode(const Json& json) {
-        expectObject(json);
-        OwedSharedWrite owed{readRequired<WorkspaceCommand>(json, "command"), readRequired<ProjectID>(json, "projectID"),
-                             std::nullopt};
-        // A basis that does not read leaves a decision without one: handed back with its
-        // text, never dropped with it.
-        try {
-            owed.basis = readOptional<DecisionBasis>(json, "basis");
-        } catch (const DecodingError&) {
-        }
-        return owed;
-    }
-};
+    return owed;
+}
 
 Json Codec<KeptSharedEdits>::encode(const KeptSharedEdits& value) {
     Json out = Json::object();

@@ -7,3 +7,6 @@
 // others keep their order; a missing or non-array "handBacks" or "owedWrites" reads as none. Only a
 // missing "schemaVersion" or "records" fails the whole read.
 DOVEDE_JSON_CODEC(dovede::KeptSharedEdits);
+// One owed typed write, the command as it is sent and its project: an element of the
+// file's "owedWrites".
+DOVEDE_JSON_CODEC(dovede::OwedSharedWrite);

@@ -31,10 +31,12 @@ public:
     // kept draft is a task's texts and blocker, an owed typed write one command (each text
     // bounded by the server: a summary 64 KiB, other texts 1,000 characters), and every
     // write the server has not taken is kept, however many: the element bound grows with the
-    // file, so that a file of many small owed writes reads whole, while a parse still builds
-    // at most about three times the file's bytes of elements (a parsed element takes up to
-    // about 96 bytes) plus a few MB. What this program writes is checked against the same
-    // bounds before it is written (`isReadable`): a file past them is never written.
+    // file, so that a file of many small owed writes reads whole. The text is read once and
+    // its lists decoded an element at a time (one element's tree beside the text and the
+    // content, never the whole file's), and written an element at a time, so a read costs
+    // about twice the file and time in proportion to it. What this program writes is checked
+    // against the same bounds before it is written (`isReadable`): a file past them is never
+    // written.
     static constexpr std::uint64_t maximumFileBytes = std::uint64_t{64} << 20;
     static constexpr std::size_t baseElements = std::size_t{1} << 16;
     static constexpr std::size_t bytesPerElement = 32;

@@ -109,6 +109,43 @@ TEST_F(KeptSharedEditsStoreTests, LoadingIsLossyAndNeverFails) {
     }
 }
 
+// The lists are read an element at a time; whatever the layout, the file reads as the whole
+// parser reads it, and a shape left to that parser (a key twice, a byte order mark) too.
+TEST_F(KeptSharedEditsStoreTests, ElementByElementReadsWhatTheWholeParserReads) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<std::size_t> records;  // absent: the whole file reads as absent
+        std::size_t handBacks = 0;
+    };
+    const std::string draft(goodDraft);
+    const std::string handBack = R"({"id":1,"itemID":"work.a","message":"m"})";
+    const Case cases[] = {
+        {"laid out on lines", "{\n  \"schemaVersion\" : 1 ,\n  \"records\" : [ " + draft + " ,\n " + draft +
+                                  " ] ,\n  \"handBacks\" : [\n" + handBack + "\n]\n}\n",
+         2, 1},
+        {"a member it does not read", R"({"later":{"a":[1,2,{"b":null}]},"schemaVersion":1,"records":[)" + draft + "]}", 1},
+        {"a member it does not read that is not JSON", R"({"later":[1,],"schemaVersion":1,"records":[]})", std::nullopt},
+        {"an element that is not JSON", R"({"schemaVersion":1,"records":[{"itemID":}]})", std::nullopt},
+        {"an escaped key", R"({"schema\u0056ersion":1,"records":[)" + draft + "]}", 1},
+        {"text after the document", R"({"schemaVersion":1,"records":[]} x)", std::nullopt},
+        {"a key twice, the parser's last", R"({"schemaVersion":1,"records":[],"records":[)" + draft + "]}", 1},
+        {"a byte order mark", "\xEF\xBB\xBF" R"({"schemaVersion":1,"records":[)" + draft + "]}", 1},
+        {"a string holding brackets and quotes",
+         R"({"schemaVersion":1,"records":[],"handBacks":[{"id":1,"itemID":"work.a","message":"a ] } \" , [ {"}]})", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(url, c.content);
+        const auto loaded = store.load();
+        ASSERT_EQ(loaded.has_value(), c.records.has_value());
+        if (loaded) {
+            EXPECT_EQ(loaded->records.size(), *c.records);
+            EXPECT_EQ(loaded->handBacks.size(), c.handBacks);
+        }
+    }
+}
+
 TEST_F(KeptSharedEditsStoreTests, AnIncompleteFileIsMovedAsideBeforeTheFirstRewriteAndReportedOnce) {
     const std::string newerVersion = R"({"schemaVersion":2,"records":[],"drafts":["precious"]})";
     writeFile(url, newerVersion);
