@@ -31,6 +31,9 @@ struct KeptInspectorDrafts {
         std::string blockerWhat;
         std::vector<DraftAssumption> draftAssumptions;
         std::vector<DraftTaskAttachment> draftAttachments;
+        // The Who was refused as typed: a member who takes the name meanwhile is offered,
+        // never given the blocker unasked.
+        bool blockerWhoRefused = false;
 
         friend bool operator==(const Composer&, const Composer&) = default;
     };

@@ -83,6 +83,8 @@ Json Codec<KeptInspectorDrafts>::encode(const KeptInspectorDrafts& value) {
         writeIfPresent(entry, "blockerKind", composer.blockerKind);
         write(entry, "blockerWho", composer.blockerWho);
         write(entry, "blockerWhat", composer.blockerWhat);
+        // Left out when false, so that a file without it reads as before.
+        if (composer.blockerWhoRefused) entry["blockerWhoRefused"] = true;
         entry["draftAssumptions"] = encodeRows(composer.draftAssumptions);
         composers.push_back(std::move(entry));
     }
@@ -138,6 +140,7 @@ KeptInspectorDrafts Codec<KeptInspectorDrafts>::decode(const Json& json) {
         composer.blockerKind = readOptional<BlockerKind>(entry, "blockerKind");
         composer.blockerWho = readRequired<std::string>(entry, "blockerWho");
         composer.blockerWhat = readRequired<std::string>(entry, "blockerWhat");
+        composer.blockerWhoRefused = readOr<bool>(entry, "blockerWhoRefused", false);
         composer.draftAssumptions = decodeRows(entry, "draftAssumptions");
         drafts.composers.insert_or_assign(std::move(projectID), std::move(composer));
     });

@@ -369,7 +369,8 @@ void TaskInspectorController::saveBeforeQuit() {
 std::optional<KeptInspectorDrafts::Composer> TaskInspectorController::typedComposer() const {
     KeptInspectorDrafts::Composer composer{state_.title,        state_.summary,     state_.createLane,
                                            state_.blockerKind,  state_.blockerWho,  state_.blockerWhat,
-                                           {},                  state_.draftAttachments};
+                                           {},                  state_.draftAttachments,
+                                           composerRefusedWho_ == state_.blockerWho};
     for (const DraftAssumption& row : state_.draftAssumptions) {
         if (!text::isBlank(row.title) || !text::isBlank(row.bossName)) composer.draftAssumptions.push_back(row);
     }
@@ -420,7 +421,8 @@ void TaskInspectorController::restoreKeptComposer() {
     state_.blockerKind = kept->blockerKind;
     state_.blockerWho = std::move(kept->blockerWho);
     state_.blockerWhat = std::move(kept->blockerWhat);
-    composerRefusedWho_ = whoRefusal(blockerDraft(), std::nullopt) ? std::optional(state_.blockerWho) : std::nullopt;
+    const bool refused = kept->blockerWhoRefused || whoRefusal(blockerDraft(), std::nullopt).has_value();
+    composerRefusedWho_ = refused ? std::optional(state_.blockerWho) : std::nullopt;
     judgeWho(std::nullopt);
     state_.draftAssumptionItemID.reset();
     state_.draftAssumptions = kept->draftAssumptions.empty() ? oneBlankRow() : std::move(kept->draftAssumptions);

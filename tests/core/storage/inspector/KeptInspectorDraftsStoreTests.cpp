@@ -26,6 +26,7 @@ KeptInspectorDrafts sample() {
     composer.createLane = WorkLane::inProgress;
     composer.blockerKind = BlockerKind::decision;
     composer.blockerWho = "Eli";
+    composer.blockerWhoRefused = true;
     composer.draftAssumptions = {DraftAssumption{rowID, "Hall is free", ""}};
     drafts.composers[ProjectID("project.p")] = composer;
     // A blocker's Who the shared project could not take is kept as typed.

@@ -1379,7 +1379,8 @@ TEST_F(SharedInspector, AKeptWhoAMemberTakesAsHerNameIsOfferedAndGivenOnlyWhenCh
     EXPECT_FALSE(inspector->state().blockerWhoRefusal);
     EXPECT_FALSE(inspector->state().blockerWhoOffer);
 
-    // The composer: the name refused as typed, a member takes it, the task is created.
+    // The composer: the name refused as typed; a card pressed meanwhile keeps the composer,
+    // a member takes the name, "+ Task" brings it back offering her; the task is created.
     fake.members.erase("hire firm");
     fake.memberNames.erase("Hire firm");
     inspector->openNewTask();
@@ -1389,7 +1390,13 @@ TEST_F(SharedInspector, AKeptWhoAMemberTakesAsHerNameIsOfferedAndGivenOnlyWhenCh
     inspector->setBlockerWhat("Sign the contract");
     inspector->setBlockerWho("Hire firm");
     EXPECT_EQ(inspector->state().blockerWhoRefusal, notAMember);
+    select(taskB);
+    ASSERT_TRUE(fake.keptComposer);
+    EXPECT_TRUE(fake.keptComposer->blockerWhoRefused);
     memberTakesTheName();
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    EXPECT_EQ(inspector->state().title, "Print the poster");
     expectOffered();
     inspector->commitCreatedTask();
     advance(1);
