@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
         {WorkspaceProject{project, "Load", at, at, at, std::nullopt, std::nullopt, std::nullopt}}, project};
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
 
+    // The last by identifier of the tasks no agent works on, the same one in every run.
     WorkItemID task;
     for (const auto& [id, item] : store.snapshot().workItems) {
-        if (!store.snapshot().agentWorkByItemID.contains(id)) task = id;
+        if (!store.snapshot().agentWorkByItemID.contains(id) && task < id) task = id;
     }
     std::vector<double> editMilliseconds;
     for (int i = 0; i < edits; ++i) {

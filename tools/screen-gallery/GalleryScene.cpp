@@ -2,6 +2,10 @@
 
 #include "GalleryScene.hpp"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 
 #include "GalleryPictures.hpp"
@@ -83,13 +87,17 @@ Screen collectiveBoardOf(SharedWorkspaceMember viewer, SharedWorkspaceMember tea
                                                       std::nullopt}};
     return Screen(std::move(configuration), [](WorkspaceStore& store) {
         TaskResponsibilityState state;
+        // In the order of their identifiers, so that the same tasks are each one's in every run.
+        std::vector<std::pair<WorkItemID, WorkStatus>> tasks;
+        for (const auto& [id, item] : store.snapshot().workItems) tasks.emplace_back(id, item.status);
+        std::ranges::sort(tasks, {}, &std::pair<WorkItemID, WorkStatus>::first);
         int index = 0;
-        for (const auto& [id, item] : store.snapshot().workItems) {
+        for (const auto& [id, status] : tasks) {
             // Every third task is the viewer's, every third a teammate's, the rest free.
             const auto holder = index % 3 == 0 ? TaskResponsibility::claimed(viewerUser)
                                 : index % 3 == 1 ? TaskResponsibility::claimed(teammateUser)
                                                  : TaskResponsibility::unclaimed();
-            state.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(holder, item.status));
+            state.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(holder, status));
             ++index;
         }
         state.didLoadWorkspace = true;

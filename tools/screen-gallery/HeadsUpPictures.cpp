@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "GalleryPictures.hpp"
 #include "GalleryScene.hpp"
@@ -45,12 +46,15 @@ void raiseAssumptions(WorkspaceStore& store) {
         "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
     store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
                            {*teammate}, std::nullopt);
+    std::vector<AssumptionID> viewers;
     for (const auto& [id, assumption] : store.snapshot().assumptions) {
-        if (assumption.createdBy == viewer) {
-            store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
-                servicesOf(store).folder.nextCommandID(), id, ChallengeType::hard, teammate,
-                "Legal flagged two of the claims last week; they will not sign off as written."}});
-        }
+        if (assumption.createdBy == viewer) viewers.push_back(id);
+    }
+    std::ranges::sort(viewers);
+    for (const auto& id : viewers) {
+        store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
+            servicesOf(store).folder.nextCommandID(), id, ChallengeType::hard, teammate,
+            "Legal flagged two of the claims last week; they will not sign off as written."}});
     }
 }
 

@@ -61,8 +61,13 @@ std::vector<ProjectID> SharedEditSession::projectsOwing() const {
     for (const auto& owed : owedWrites_) {
         if (seen.insert(owed.projectID).second) owing.push_back(owed.projectID);
     }
-    for (const auto& [itemID, draft] : store_.sharedEdits()) {
-        if (seen.insert(draft.projectID).second) owing.push_back(draft.projectID);
+    // The drafts in the order of their tasks' ids, so that projects are settled (and their
+    // texts handed back) in the same order whatever order the table keeps.
+    std::vector<const SharedEditDraft*> drafts;
+    for (const auto& [itemID, draft] : store_.sharedEdits()) drafts.push_back(&draft);
+    std::ranges::sort(drafts, {}, [](const SharedEditDraft* draft) { return draft->itemID; });
+    for (const SharedEditDraft* draft : drafts) {
+        if (seen.insert(draft->projectID).second) owing.push_back(draft->projectID);
     }
     return owing;
 }

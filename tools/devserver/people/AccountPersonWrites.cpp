@@ -1,5 +1,6 @@
 #include "devserver/people/AccountPersonWrites.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
@@ -67,6 +68,9 @@ void setRight(WorkspaceRoutesContext& context, const StoredProject& project,
             named.emplace_back(id, *account);
         }
     });
+    // Written in the order of the ids, so that the log reads the same whatever order the
+    // table keeps.
+    std::ranges::sort(named);
     for (const auto& [id, account] : named) {
         const auto user = context.accounts.userByID(account);
         if (!user) continue;

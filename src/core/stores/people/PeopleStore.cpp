@@ -23,11 +23,19 @@ bool namesEqualIgnoringCase(std::string_view lhs, std::string_view rhs) {
     return text::caseFolded(lhs) == text::caseFolded(rhs);
 }
 
-std::optional<PersonID> personNamed(const WorkspaceSnapshot& snapshot, std::string_view name) {
+// The person of the smallest identifier among those `matches` accepts: the answer never
+// depends on the order the table keeps its people in, which changes from run to run.
+template <typename Matches>
+std::optional<PersonID> firstPerson(const WorkspaceSnapshot& snapshot, Matches matches) {
+    std::optional<PersonID> found;
     for (const auto& [id, person] : snapshot.people) {
-        if (namesEqualIgnoringCase(person.name, name)) return id;
+        if (matches(id, person) && (!found || id < *found)) found = id;
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<PersonID> personNamed(const WorkspaceSnapshot& snapshot, std::string_view name) {
+    return firstPerson(snapshot, [&](const PersonID&, const Person& person) { return namesEqualIgnoringCase(person.name, name); });
 }
 
 }  // namespace
@@ -41,14 +49,16 @@ std::optional<PersonID> PeopleStore::upsertPerson(const std::optional<PersonID>&
     const WorkspaceSnapshot& snapshot = port_.snapshot();
 
     if (address) {
-        for (const auto& [id, person] : snapshot.people) {
-            if (personID == id || !person.email) continue;
-            if (*person.email == *address) return id;
+        if (auto held = firstPerson(snapshot, [&](const PersonID& id, const Person& person) {
+                return personID != id && person.email && *person.email == *address;
+            })) {
+            return held;
         }
     }
-    for (const auto& [id, person] : snapshot.people) {
-        if (personID == id) continue;
-        if (namesEqualIgnoringCase(person.name, trimmedName)) return id;
+    if (auto named = firstPerson(snapshot, [&](const PersonID& id, const Person& person) {
+            return personID != id && namesEqualIgnoringCase(person.name, trimmedName);
+        })) {
+        return named;
     }
 
     std::unordered_set<PersonID> before;
@@ -83,12 +93,9 @@ Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<Per
     std::optional<PersonID> meant = personID;
     if (!meant && address) {
         const std::string folded = text::caseFolded(*address);
-        for (const auto& [id, person] : port_.snapshot().people) {
-            if (person.email && text::caseFolded(*person.email) == folded) {
-                meant = id;
-                break;
-            }
-        }
+        meant = firstPerson(port_.snapshot(), [&](const PersonID&, const Person& person) {
+            return person.email && text::caseFolded(*person.email) == folded;
+        });
     }
 
     WorkspaceCommand command =

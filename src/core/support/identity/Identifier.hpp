@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/support/identity/IdentifierText.hpp"
+#include "core/support/identity/KeyedTextHash.hpp"
 
 namespace dovede {
 
@@ -36,9 +37,13 @@ struct Identifier {
 // long texts. With the hash kept, a look-up walks its bucket comparing stored hashes
 // instead of hashing every key it passes and comparing every text,
 // and growing a table moves nodes without hashing them again.
+// Any text is an identifier, and most come from someone else (a shared project's history, a
+// file imported), so they are hashed under the process's own key (`KeyedTextHash`): texts
+// made to share the standard library's fixed-seed hash would pile into one bucket and make
+// each insertion walk all of them.
 template <typename Tag>
 struct std::hash<dovede::Identifier<Tag>> {
     std::size_t operator()(const dovede::Identifier<Tag>& id) const {
-        return std::hash<std::string_view>{}(id.rawValue.view());
+        return dovede::KeyedTextHash{}(id.rawValue.view());
     }
 };

@@ -105,13 +105,17 @@ struct SampleFolder {
         if (store->lastError() || !store->access().viewerPersonID()) return false;
 
         const auto viewer = *store->access().viewerPersonID();
+        // The first by id of the other people, and of the open tasks without a blocker (an
+        // assumption whose tasks are all done has outlived its work and is not a heads-up).
         std::optional<PersonID> teammate;
         for (const auto& [id, person] : store->snapshot().people) {
-            if (id != viewer) teammate = id;
+            if (id != viewer && (!teammate || id < *teammate)) teammate = id;
         }
         std::vector<WorkItemID> linked;
         for (const auto& [id, item] : store->snapshot().workItems) {
-            if (!store->snapshot().blockers.contains(id) && linked.empty()) linked.push_back(id);
+            if (store->snapshot().blockers.contains(id) || item.status == WorkStatus::complete) continue;
+            if (linked.empty()) linked.push_back(id);
+            if (id < linked.front()) linked.front() = id;
         }
         store->dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
             servicesOf(*store).folder.nextCommandID(), "The retailer keeps the 12th", "", teammate, linked, std::nullopt, {viewer},

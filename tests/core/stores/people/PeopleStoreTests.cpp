@@ -44,6 +44,28 @@ TEST(PeopleStore, ExistingPeopleAreRecognisedInsteadOfDuplicated) {
     }
 }
 
+// A history can hold two people of one name or one address (written by two members, or
+// imported): the one recognised is the one of the smaller id, in every run, never whichever
+// the table of people happens to hold first.
+TEST(PeopleStore, OfNamesakesTheSmallestIdIsRecognised) {
+    constexpr int pairs = 24;
+    SnapshotBuilder builder;
+    for (int index = 0; index < pairs; ++index) {
+        const std::string n = std::to_string(index);
+        builder.with(testing::person("person.b." + n, "Name " + n, "same" + n + "@example.com"))
+            .with(testing::person("person.a." + n, "name " + n, "same" + n + "@example.com"));
+    }
+    StoreHarness harness;
+    auto store = harness.make(builder.build());
+    for (int index = 0; index < pairs; ++index) {
+        const std::string n = std::to_string(index);
+        SCOPED_TRACE(n);
+        const PersonID smaller("person.a." + n);
+        EXPECT_EQ(store->people().upsertPersonNamed("NAME " + n, ""), smaller);
+        EXPECT_EQ(store->people().upsertPersonWithEmail("same" + n + "@example.com"), smaller);
+    }
+}
+
 TEST(PeopleStore, ANewPersonIsAddedTidiedAndReturned) {
     StoreHarness harness;
     auto store = harness.make(team());

@@ -13,6 +13,7 @@
 #include "core/json/TapeParser.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/IdentifierText.hpp"
+#include "core/support/identity/KeyedTextHash.hpp"
 
 namespace dovede {
 namespace {
@@ -77,8 +78,8 @@ TEST(IdentifierText, BehavesAsTheStringItHolds) {
 }
 
 // Sorted, hashed and looked up as identifiers, the texts must order and collide exactly
-// as the strings did: a set or sorted list of identifiers is the same whichever way they
-// are held.
+// as the strings did (hashed as any text under the process's key): a set or sorted list of
+// identifiers is the same whichever way they are held.
 TEST(IdentifierText, IdentifiersOrderAndHashAsTheirStrings) {
     const auto texts = textsAroundTheBound();
     std::vector<WorkItemID> ids;
@@ -87,7 +88,7 @@ TEST(IdentifierText, IdentifiersOrderAndHashAsTheirStrings) {
         ids.emplace_back(text);
         set.insert(WorkItemID(text));
         set.insert(WorkItemID(text));
-        EXPECT_EQ(std::hash<WorkItemID>{}(WorkItemID(text)), std::hash<std::string>{}(text));
+        EXPECT_EQ(std::hash<WorkItemID>{}(WorkItemID(text)), KeyedTextHash{}(text));
     }
     auto strings = texts;
     std::ranges::sort(strings);

@@ -1,15 +1,13 @@
-#include "devserver/bodies/KeyedTextHash.hpp"
+#include "core/support/identity/KeyedTextHash.hpp"
 
 #include <openssl/rand.h>
 
-#include <array>
 #include <bit>
 #include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <random>
 
-namespace dovede::devserver {
+namespace dovede {
 
 namespace {
 
@@ -18,7 +16,7 @@ std::array<std::uint64_t, 2> drawnKey() {
     std::array<std::uint64_t, 2> key{};
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(sizeof key)) != 1) {
         // The system's source failing leaves the device's and the clock's: still nothing a
-        // client can read.
+        // sender can read.
         std::random_device device;
         key[0] = (std::uint64_t{device()} << 32) ^ device() ^
                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -27,6 +25,8 @@ std::array<std::uint64_t, 2> drawnKey() {
     return key;
 }
 
+// Drawn at the first hash, once, whichever thread asks first (a function's static is
+// initialised under the compiler's guard); later hashes pay one load and a branch.
 const std::array<std::uint64_t, 2>& processKey() {
     static const std::array<std::uint64_t, 2> key = drawnKey();
     return key;
@@ -51,35 +51,48 @@ struct SipState {
         v1 ^= v2;
         v2 = std::rotl(v2, 32);
     }
-    void take(std::uint64_t word) {
-        v3 ^= word;
-        round();
-        round();
-        v0 ^= word;
-    }
 };
 
 std::uint64_t littleEndianWord(const unsigned char* bytes) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
     return word;
+}
+
+// SipHash-c-d: `compression` rounds per word, `finalization` rounds at the end.
+template <int compression, int finalization>
+std::uint64_t sipHashOf(std::string_view text, const std::array<std::uint64_t, 2>& key) noexcept {
+    SipState state{key[0] ^ 0x736f6d6570736575ULL, key[1] ^ 0x646f72616e646f6dULL, key[0] ^ 0x6c7967656e657261ULL,
+                   key[1] ^ 0x7465646279746573ULL};
+    const auto take = [&state](std::uint64_t word) {
+        state.v3 ^= word;
+        for (int i = 0; i < compression; ++i) state.round();
+        state.v0 ^= word;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t whole = text.size() / 8 * 8;
+    for (std::size_t at = 0; at < whole; at += 8) take(littleEndianWord(bytes + at));
+    std::uint64_t last = static_cast<std::uint64_t>(text.size() & 0xff) << 56;
+    for (std::size_t at = whole; at < text.size(); ++at) last |= std::uint64_t{bytes[at]} << (8 * (at - whole));
+    take(last);
+    state.v2 ^= 0xff;
+    for (int i = 0; i < finalization; ++i) state.round();
+    return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
 }
 
 }  // namespace
 
-std::size_t KeyedTextHash::operator()(std::string_view text) const noexcept {
-    const auto& key = processKey();
-    SipState state{key[0] ^ 0x736f6d6570736575ULL, key[1] ^ 0x646f72616e646f6dULL, key[0] ^ 0x6c7967656e657261ULL,
-                   key[1] ^ 0x7465646279746573ULL};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t whole = text.size() / 8 * 8;
-    for (std::size_t at = 0; at < whole; at += 8) state.take(littleEndianWord(bytes + at));
-    std::uint64_t last = static_cast<std::uint64_t>(text.size() & 0xff) << 56;
-    for (std::size_t at = whole; at < text.size(); ++at) last |= std::uint64_t{bytes[at]} << (8 * (at - whole));
-    state.take(last);
-    state.v2 ^= 0xff;
-    for (int i = 0; i < 4; ++i) state.round();
-    return static_cast<std::size_t>(state.v0 ^ state.v1 ^ state.v2 ^ state.v3);
+std::uint64_t KeyedTextHash::sipHash24(std::string_view text, const std::array<std::uint64_t, 2>& key) noexcept {
+    return sipHashOf<2, 4>(text, key);
 }
 
-}  // namespace dovede::devserver
+std::uint64_t KeyedTextHash::sipHash13(std::string_view text, const std::array<std::uint64_t, 2>& key) noexcept {
+    return sipHashOf<1, 3>(text, key);
+}
+
+std::size_t KeyedTextHash::operator()(std::string_view text) const noexcept {
+    return static_cast<std::size_t>(sipHash13(text, processKey()));
+}
+
+}  // namespace dovede
