@@ -35,8 +35,9 @@ using testing::Device;
 constexpr std::string_view bobsNote = "Counted them this morning: forty";
 constexpr std::string_view annsReason = "Only thirty are usable, ten are broken";
 const std::string annChallenged =
-    "\u2068ann\u2069 challenged this a moment before your decision reached the server: it was not saved. "
-    "The latest state is shown and what you typed is back where you typed it. Decide again.";
+    "\u2068ann\u2069 decided \u201c\u2068The printer keeps Friday\u2069\u201d doesn't hold a moment before your "
+    "decision reached the server, so yours was not saved. The reason given: \u201c\u2068Only thirty are usable, ten "
+    "are broken\u2069\u201d. What you typed is below, to copy or add to the thread. It no longer waits on you.";
 
 // Cara's shared project: a task, and an assumption on it tagged for Ann and Bob, whose
 // boards both show it, as it was raised. The server runs with its fault script.
@@ -193,8 +194,9 @@ TEST(OwedDecisionServer, AnOwedConfirmSentAfterATeammatesChallengeIsHandedBackNo
         ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
         EXPECT_EQ(edits.sharedEditHandBacks().front().message, annChallenged);
         EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), bobsNote);
-        // Said where he decided, not as the network failing.
-        EXPECT_EQ(wire.bobLaptop->lastError(), annChallenged);
+        // Said where he decided, in Varid Ez's notice with his words, not on the store's
+        // line, which no longer says it is still to be sent.
+        EXPECT_EQ(wire.bobLaptop->lastError(), std::nullopt);
         EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
         EXPECT_EQ(wire.bobLaptop->snapshot().assumptions.at(wire.printer).state,
                   AssumptionState::challenged(ChallengeType::hard));

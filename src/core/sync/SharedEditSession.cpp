@@ -582,7 +582,15 @@ void SharedEditSession::settleTypedWrite(const OwedSharedWrite& owed, const Shar
     keptHandBackIDs_.insert(handBack.id);
     // Text typed in Varid Ez is told in Varid Ez's own notice, with the text: the store's
     // line would follow the person into Tasks, over tasks it is not about.
-    if (!SharedTypedWrite::assumptionID(owed.command)) errors_.setLastError(handBack.message);
+    if (!SharedTypedWrite::assumptionID(owed.command)) {
+        errors_.setLastError(handBack.message);
+    } else if (errors_.lastError() == SharedTypedWrite::deferredSentence(owed.command) &&
+               std::ranges::none_of(owedWrites_, [&](const OwedSharedWrite& other) {
+                   return other.projectID == owed.projectID;
+               })) {
+        // The line said this was still to be sent; it no longer is, and nothing else is owed.
+        errors_.setLastError(std::nullopt);
+    }
     addHandBack(std::move(handBack));
     rewriteKeptSharedEdits();
 }
