@@ -124,6 +124,7 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
     stores.dismissHandBack = [&store](std::int64_t handBackID) {
         store.sharedBoard().dismissSharedEditHandBack(handBackID);
     };
+    stores.scheduler = &store.scheduler();
     return stores;
 }
 

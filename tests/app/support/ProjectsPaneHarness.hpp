@@ -61,7 +61,7 @@ struct ProjectsPaneHarness {
 
     app::ProjectsPaneStores stores() {
         WorkspaceStore& s = *store;
-        return {WorkspaceStoreNotifications(s),
+        app::ProjectsPaneStores made{WorkspaceStoreNotifications(s),
                 s.projects(),
                 s.sharing(),
                 s.teams(),
@@ -79,6 +79,8 @@ struct ProjectsPaneHarness {
                 [] { return std::string("en_US"); },
                 {[&s] { return s.lastError(); }, [&s](std::optional<std::string> e) { s.setLastError(std::move(e)); }},
                 [this](PresentedSheet sheet) { present(std::move(sheet)); }};
+        made.scheduler = &scheduler;
+        return made;
     }
 
 private:

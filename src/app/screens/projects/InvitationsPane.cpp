@@ -13,7 +13,9 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/projects/PaneTitle.hpp"
+#include "core/projections/selection/DecisionPressPolicy.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
@@ -48,6 +50,12 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
     const bool working = stores_.isWorking();
     const bool sameRows = group_ && std::ranges::equal(rows, rows_, {}, &InvitationRow::id, &InvitationRow::id);
     const bool changed = rows != rows_;
+    // A row gone with others left: their buttons move up, and the next one takes the place
+    // of the one the pointer may rest on.
+    const bool rowLeft = std::ranges::any_of(rows_, [&](const InvitationRow& shown) {
+        return std::ranges::find(rows, shown.id, &InvitationRow::id) == rows.end();
+    });
+    if (rowLeft && !rows.empty() && stores_.scheduler) movedAt_ = stores_.scheduler->now();
     rows_ = rows;
     if (!sameRows) {
         rebuild(working);
@@ -103,6 +111,9 @@ void InvitationsPane::rebuild(bool working) {
         accept->setEnabled(!working);
         // The row as it is when pressed: its texts may have moved on since it was built.
         connect(accept, &QPushButton::clicked, this, [this, id = row.id] {
+            // Pressed on a button that just took the place of a row that left: meant for
+            // that row, never read for this one.
+            if (stores_.scheduler && !DecisionPressPolicy::takesPress(movedAt_, stores_.scheduler->now())) return;
             const auto found = std::ranges::find(rows_, id, &InvitationRow::id);
             if (found != rows_.end()) this->accept(*found);
         });

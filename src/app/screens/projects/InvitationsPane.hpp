@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/teams/InvitationRow.hpp"
+#include "core/support/time/Instant.hpp"
 
 class QLabel;
 class QPushButton;
@@ -42,6 +44,8 @@ private:
     void rebuild(bool working);
 
     ProjectsPaneStores stores_;
+    // When a row last left the list from under the others' buttons; none while none has.
+    std::optional<Instant> movedAt_;
     std::vector<InvitationRow> rows_;
     QVBoxLayout* column_;
     SettingsGroup* group_ = nullptr;

@@ -21,6 +21,7 @@
 namespace dovede {
 class ConnectionsStore;
 class ProjectsStore;
+class Scheduler;
 class SharingStore;
 class TaskScope;
 class TeamsStore;
@@ -63,6 +64,9 @@ struct ProjectsPaneStores {
     // (no project's banner shows it), one notice each, and dismissing one; none elsewhere.
     std::function<std::vector<SharedEditHandBackNotice>()> strandedHandBacks = {};
     std::function<void(std::int64_t handBackID)> dismissHandBack = {};
+    // The injected scheduler, whose time says whether a press on a row's decision button
+    // lands too soon after the list moved under it; none, and every press counts.
+    const Scheduler* scheduler = nullptr;
 
     // What the section's lists show: the workspaces, invitations and notifications, the
     // working flag and last error, the clock and locale, the bindings, the open project and

@@ -28,6 +28,7 @@
 #include "app/screens/projects/RecentlyDeletedPane.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "core/projections/selection/DecisionPressPolicy.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
@@ -268,6 +269,8 @@ private Q_SLOTS:
         wire.click(bo, button("Join"), "Join");
         QCOMPARE(bo.store->activeProjectID(), before);
         QCOMPARE(bo.detail<app::InvitationsPane>()->acceptButtons().size(), std::size_t{1});
+        // Bo reads the row that moved up before pressing it: a press at once would be held.
+        wire.scheduler.advance(DecisionPressPolicy::settleSeconds);
         wire.click(bo, button("Accept"), "Accept");
         QVERIFY(bo.localCopy(launch));
         QCOMPARE(bo.store->activeProjectID(), *bo.localCopy(launch));

@@ -17,6 +17,7 @@
 #include "app/screens/projects/ProjectsListRow.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/projects/RecentlyDeletedPane.hpp"
+#include "core/projections/selection/DecisionPressPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -528,6 +529,57 @@ private Q_SLOTS:
         QVERIFY(wrapping->isElided());
         QVERIFY(wrapping->visibleLines().front().contains(QChar(0x2026)));
         QVERIFY(titleLabel->geometry().right() < chip->geometry().left());
+    }
+
+    // The pointer rests on the first invitation's Accept when that invitation leaves the
+    // list (withdrawn, or accepted on another device): the next one's Accept takes its
+    // place, and a click there a moment after the change accepts nothing; once the moment
+    // has passed, a click there accepts it.
+    void anAcceptThatTookTheLeftInvitationsPlaceTakesNoClickForAMoment() {
+        Harness h;
+        const Instant start = h.store->projectionNow();
+        const auto invite = [&](int n) {
+            SharedWorkspaceInvite made;
+            made.id = uuid(40 + n);
+            made.workspaceID = uuid(5 + n);
+            made.invitedEmail = "vee" + std::to_string(n) + "@example.com";
+            made.status = "pending";
+            made.expiresAt = start.addingSeconds(48 * 3600);
+            return InboundInvitation::project(made);
+        };
+        h.store->sharing().applySharedInboxForTesting({invite(0), invite(1)}, {});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.resize(900, 600);
+        pane.show();
+        pane.select(ProjectsPaneSelection::invitations());
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        auto* invitations = qobject_cast<app::InvitationsPane*>(pane.detail());
+        QVERIFY(invitations);
+        QCOMPARE(invitations->acceptButtons().size(), std::size_t{2});
+        const QPushButton* left = invitations->acceptButtons()[0];
+        const QPoint place = left->mapTo(&pane, left->rect().center());
+
+        h.scheduler.advance(5);
+        h.store->sharing().applySharedInboxForTesting({invite(1)}, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(invitations->acceptButtons().size(), std::size_t{1});
+        QPushButton* next = invitations->acceptButtons()[0];
+        QVERIFY(next->isVisible() && next->isEnabled());
+        QCOMPARE(next->mapTo(&pane, next->rect().center()), place);
+        QCOMPARE(invitations->rowTexts().front().section('|', 0, 0), QString("\u2068vee1@example.com\u2069"));
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+        h.queue.runUntilIdle();
+        // Nothing asked of the server: with no session here, an acceptance says so.
+        QCOMPARE(h.store->lastError(), std::nullopt);
+        h.scheduler.advance(DecisionPressPolicy::settleSeconds / 2);
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+        h.queue.runUntilIdle();
+        QCOMPARE(h.store->lastError(), std::nullopt);
+
+        h.scheduler.advance(DecisionPressPolicy::settleSeconds / 2);
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+        h.queue.runUntilIdle();
+        QVERIFY(h.store->lastError());
     }
 
     // A clock tick moves the rows' phrases in the widgets already on screen: none is built
