@@ -20,6 +20,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/sheets/SheetFocusRing.hpp"
+#include "app/support/FocusWalk.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/projections/shell/MenuModel.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -31,6 +32,7 @@
 #include "support/AuthStoresHarness.hpp"
 
 using namespace dovede;
+using app_test_support::FocusWalk;
 using app::ProjectSwitcherView;
 
 namespace project_switcher_view_tests {
@@ -278,19 +280,46 @@ private Q_SLOTS:
         QCOMPARE(harness.store->activeProjectID(), harness.beta);
     }
 
-    // Tab goes round: past "New Project" to the first card, and Shift+Tab back.
-    void tabGoesRoundTheRow() {
+    // Tab goes round: past "New Project" to the close control, ringed alone, and on to the
+    // first card; Shift+Tab back. Return there closes.
+    void tabGoesRoundTheRowByTheCloseControl() {
         Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
         ProjectSwitcherView* switcher = harness.open();
+        auto* close = switcher->findChild<QToolButton*>("projectSwitcherClose");
         const auto ids = harness.cardIDs(switcher);
+        const auto nothingRinged = [&] {
+            for (auto* card : switcher->cards()) {
+                if (card->hasKeyboardRing()) return false;
+            }
+            return !switcher->newProjectTile()->hasKeyboardRing();
+        };
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        QVERIFY(nothingRinged());
         harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(switcher->newProjectTileHasKeyboard());
         harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.back()));
         harness.key(switcher, Qt::Key_Tab);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
         harness.key(switcher, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        QVERIFY(nothingRinged());
+        // The close control wears the kit's ring while it holds the keys (the overlay that
+        // takes them next covers the window, so the walk's band round it cannot tell).
+        QVERIFY(FocusWalk::inView(close));
+        const QImage held = close->grab().toImage();
+        harness.key(switcher, Qt::Key_Tab);
+        QVERIFY(close->grab().toImage() != held);
         QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.front()));
         QVERIFY(Harness::keyboardInside(switcher));
+
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
     }
 
     // With many projects the row follows the keyboard: the tile reached by the arrows is in
@@ -565,6 +594,44 @@ private Q_SLOTS:
         QVERIFY(sheet != nullptr && sheet->isVisible());
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Field crew"));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->nameField()));
+    }
+
+    // A project made in the create-project sheet opened from the switcher (the demo one
+    // here: the shared one needs a server, and both close the sheet the same way) leaves the
+    // keys on a control of the window in view and ringed, not on the switcher that is gone.
+    void theKeysLandRingedAfterTheCreateSheetMakesAProject() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        ProjectSwitcherView* switcher = harness.open();
+        for (int press = 0; press < 8 && !switcher->newProjectTileHasKeyboard(); ++press) harness.key(switcher, Qt::Key_Tab);
+        harness.key(switcher, Qt::Key_Return);
+        auto* shared = switcher->findChild<QPushButton*>("projectSwitcherShared");
+        for (int press = 0; press < 6 && QApplication::focusWidget() != shared; ++press) harness.key(switcher, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shared));
+        harness.key(switcher, Qt::Key_Space);
+        harness.scheduler.advance(presentation, harness.queue);
+        harness.settle();
+        auto* sheet = harness.window->findChild<app::CreateProjectSheet*>();
+        QVERIFY(sheet != nullptr && sheet->isVisible());
+        auto* demo = sheet->findChild<QPushButton*>("demoProject");
+        QVERIFY(demo != nullptr);
+        for (int press = 0; press < 12 && QApplication::focusWidget() != demo; ++press) {
+            harness.key(nullptr, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(demo));
+        const ProjectID before = harness.store->activeProjectID();
+        harness.key(nullptr, Qt::Key_Space);
+        harness.scheduler.advance(presentation, harness.queue);
+        harness.settle();
+        QVERIFY(harness.store->activeProjectID() != before);
+        QVERIFY(!sheet->isVisible());
+        QWidget* landed = QApplication::focusWidget();
+        QVERIFY(landed != nullptr);
+        QVERIFY2(landed->isVisible() && FocusWalk::inView(landed), qPrintable(FocusWalk::describe(landed)));
+        FocusWalk walk([&] { harness.settle(); });
+        const auto stops = walk.walk(1);
+        QCOMPARE(stops.size(), std::size_t{1});
+        QVERIFY2(stops.front().ringed, qPrintable(stops.front().name));
     }
 
     // The form's buttons take Return as Space, with the keyboard Tabbed to them: Create
