@@ -237,14 +237,6 @@ void MainWorkspaceView::rebuildBody() {
 
 void MainWorkspaceView::takeKeyboard() {
     QWidget* screen = body_ != nullptr && !body_->isHidden() ? body_ : this;
-    // The screen's first control Tab reaches takes the keys, so its ring shows where they
-    // are; the screen itself draws none. A screen with no such control holds them itself.
-    for (QWidget* at = screen->nextInFocusChain(); at != nullptr && at != screen; at = at->nextInFocusChain()) {
-        if (!screen->isAncestorOf(at) || !at->isVisible() || !at->isEnabled() || at->focusProxy() != nullptr) continue;
-        if ((at->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
-        at->setFocus(Qt::TabFocusReason);
-        return;
-    }
     screen->setFocus(Qt::OtherFocusReason);
 }
 

@@ -69,8 +69,7 @@ public:
     // The shared edits handed back, above the inspector; none on other screens.
     SharedEditHandBackBanner* handBackBanner() const;
 
-    // Puts the keyboard on the section's screen, on its first control Tab reaches (on the
-    // screen, or the pane itself while it has none, when there is no such control):
+    // Puts the keyboard on the section's screen (on the pane itself while it has none):
     // where it goes when a card, sheet or overlay over it goes, instead of the next
     // control of the window's tab chain.
     void takeKeyboard();

@@ -596,44 +596,6 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->nameField()));
     }
 
-    // A project made in the create-project sheet opened from the switcher (the demo one
-    // here: the shared one needs a server, and both close the sheet the same way) leaves the
-    // keys on a control of the window in view and ringed, not on the switcher that is gone.
-    void theKeysLandRingedAfterTheCreateSheetMakesAProject() {
-        Harness harness;
-        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
-        ProjectSwitcherView* switcher = harness.open();
-        for (int press = 0; press < 8 && !switcher->newProjectTileHasKeyboard(); ++press) harness.key(switcher, Qt::Key_Tab);
-        harness.key(switcher, Qt::Key_Return);
-        auto* shared = switcher->findChild<QPushButton*>("projectSwitcherShared");
-        for (int press = 0; press < 6 && QApplication::focusWidget() != shared; ++press) harness.key(switcher, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shared));
-        harness.key(switcher, Qt::Key_Space);
-        harness.scheduler.advance(presentation, harness.queue);
-        harness.settle();
-        auto* sheet = harness.window->findChild<app::CreateProjectSheet*>();
-        QVERIFY(sheet != nullptr && sheet->isVisible());
-        auto* demo = sheet->findChild<QPushButton*>("demoProject");
-        QVERIFY(demo != nullptr);
-        for (int press = 0; press < 12 && QApplication::focusWidget() != demo; ++press) {
-            harness.key(nullptr, Qt::Key_Tab);
-        }
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(demo));
-        const ProjectID before = harness.store->activeProjectID();
-        harness.key(nullptr, Qt::Key_Space);
-        harness.scheduler.advance(presentation, harness.queue);
-        harness.settle();
-        QVERIFY(harness.store->activeProjectID() != before);
-        QVERIFY(!sheet->isVisible());
-        QWidget* landed = QApplication::focusWidget();
-        QVERIFY(landed != nullptr);
-        QVERIFY2(landed->isVisible() && FocusWalk::inView(landed), qPrintable(FocusWalk::describe(landed)));
-        FocusWalk walk([&] { harness.settle(); });
-        const auto stops = walk.walk(1);
-        QCOMPARE(stops.size(), std::size_t{1});
-        QVERIFY2(stops.front().ringed, qPrintable(stops.front().name));
-    }
-
     // The form's buttons take Return as Space, with the keyboard Tabbed to them: Create
     // creates, Cancel closes the form with its text. Return on the demo tick creates, as
     // Return in the name field does.
