@@ -268,24 +268,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<bool>("composer");
         QTest::addColumn<int>("settingsTab");
-        QTest::newRow("Tasks, a task shown") << int(NavigationSection::work) << false << -1;
-        QTest::newRow("Tasks, the composer") << int(NavigationSection::work) << true << -1;
-        QTest::newRow("Varid Ez") << int(NavigationSection::headsUp) << false << -1;
-        QTest::newRow("Meetings") << int(NavigationSection::meetings) << false << -1;
-        QTest::newRow("Vizaduze") << int(NavigationSection::momentum) << false << -1;
+        QTest::addColumn<bool>("clicksACard");
+        QTest::newRow("Tasks, a task shown") << int(NavigationSection::work) << false << -1 << true;
+        QTest::newRow("Tasks, the composer") << int(NavigationSection::work) << true << -1 << true;
+        QTest::newRow("Tasks, no task selected") << int(NavigationSection::work) << false << -1 << false;
+        QTest::newRow("Varid Ez") << int(NavigationSection::headsUp) << false << -1 << true;
+        QTest::newRow("Meetings") << int(NavigationSection::meetings) << false << -1 << true;
+        QTest::newRow("Vizaduze") << int(NavigationSection::momentum) << false << -1 << true;
         for (const auto& info : dovedeSettingsTabs) {
             QTest::newRow(qPrintable("Settings, " + QString::fromUtf8(info.title.data(), qsizetype(info.title.size()))))
-                << int(NavigationSection::settings) << false << int(info.tab);
+                << int(NavigationSection::settings) << false << int(info.tab) << true;
         }
     }
     void everyStopOfEachSectionIsRingedAndInView() {
         QFETCH(int, section);
         QFETCH(bool, composer);
         QFETCH(int, settingsTab);
+        QFETCH(bool, clicksACard);
         // The first window's size, where the lanes fit the board's height.
         auto sample = shownWindow({1280, 820});
         QVERIFY(sample);
-        if (section == int(NavigationSection::work)) clickFirstCard(*sample);
+        if (section == int(NavigationSection::work) && clicksACard) clickFirstCard(*sample);
         if (composer) sample->store->selection().openTaskCreator(WorkLane::backlog);
         sample->store->selection().setSelectedNavigation(static_cast<NavigationSection>(section));
         sample->settle();

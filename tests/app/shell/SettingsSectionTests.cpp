@@ -27,6 +27,7 @@
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/AuthStoresHarness.hpp"
+#include "app/support/FocusWalk.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 
 using namespace dovede;
@@ -214,6 +215,69 @@ private Q_SLOTS:
 
     // A link-styled button that holds the keys in a Settings pane answers Return and Enter
     // as it answers Space: "Leave Project…" asks to leave, whichever of the keys pressed it.
+    // Tab from the tab strip walks the pane: the Profile tab's Name field and the Projects
+    // tab's "Invite Member…" are reached, and every control of the pane that holds the keys
+    // is ringed and in view.
+    void tabFromTheStripReachesEveryControlOfThePaneRinged_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("wanted");
+        QTest::addRow("Profile") << int(DovedeSettingsTab::profile) << "profileName";
+        QTest::addRow("Projects") << int(DovedeSettingsTab::projects) << "inviteMember";
+    }
+    void tabFromTheStripReachesEveryControlOfThePaneRinged() {
+        QFETCH(int, tab);
+        QFETCH(QString, wanted);
+        using testing::numberedUUID;
+        Harness h;
+        SharedWorkspace listed;
+        listed.id = numberedUUID(1);
+        listed.name = "Launch";
+        listed.role = SharedWorkspaceRole::owner;
+        SharedWorkspaceMember viewer;
+        viewer.id = numberedUUID(11);
+        viewer.userID = *h.store->activeAuthUserID();
+        viewer.role = SharedWorkspaceRole::owner;
+        viewer.email = "ann@example.com";
+        listed.members = {viewer};
+        h.sync->onRefresh = [&] { h.store->setSharedWorkspaces({listed}); };
+        h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(h.store->activeProjectID(), listed.id,
+                                                                         numberedUUID(2), "Launch", "Launch",
+                                                                         SharedWorkspaceRole::owner, 0,
+                                                                         ProjectBoardMode::personal)});
+        h.view->resize(1100, 900);
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        const auto which = static_cast<DovedeSettingsTab>(tab);
+        h.settings()->openTab(which);
+        if (auto* projects = qobject_cast<app::ProjectsSettingsSection*>(h.settings()->pane())) {
+            projects->select(ProjectsPaneSelection::project(listed.id));
+        }
+        h.queue.runUntilIdle();
+        QTRY_VERIFY(h.view->findChild<QWidget*>(wanted) != nullptr && h.view->findChild<QWidget*>(wanted)->isVisible());
+        h.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.view.get()));
+        h.settings()->strip()->tabButton(which)->setFocus(Qt::TabFocusReason);
+        QWidget* pane = h.settings()->pane();
+        app_test_support::FocusWalk walk([&] {
+            h.queue.runUntilIdle();
+            QCoreApplication::processEvents();
+        });
+        const auto stops = walk.walk(60);
+        QStringList names;
+        bool reached = false;
+        std::vector<app_test_support::FocusWalk::Stop> inPane;
+        for (const auto& stop : stops) {
+            names << stop.name;
+            if (stop.widget && stop.widget->objectName() == wanted) reached = true;
+            if (stop.widget && pane->isAncestorOf(stop.widget)) inPane.push_back(stop);
+        }
+        QVERIFY2(reached, qPrintable("stops:\n" + names.join("\n")));
+        QVERIFY2(app_test_support::FocusWalk::failing(inPane, &app_test_support::FocusWalk::Stop::ringed).isEmpty(),
+                 qPrintable("unringed:\n" + app_test_support::FocusWalk::failing(inPane, &app_test_support::FocusWalk::Stop::ringed)));
+        QVERIFY2(app_test_support::FocusWalk::failing(inPane, &app_test_support::FocusWalk::Stop::inView).isEmpty(),
+                 qPrintable("out of view:\n" + app_test_support::FocusWalk::failing(inPane, &app_test_support::FocusWalk::Stop::inView)));
+    }
+
     void returnPressesTheLinkButtonThatHoldsTheKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addRow("Return") << int(Qt::Key_Return);

@@ -210,9 +210,14 @@ void ProjectDetailPane::rebuild() {
         invite_->setObjectName("inviteMember");
         invite_->setFlat(true);
         invite_->setCursor(Qt::PointingHandCursor);
-        invite_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }"
+        // Ringed when focused, as the pane's other actions are: a flat button's pale fill
+        // alone does not show where the keys are.
+        invite_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 2px solid transparent; border-radius: 6px;"
+                                              " padding: 0 4px; text-align: left; } QPushButton:focus { border-color: %3; }"
                                               "QPushButton:disabled { color: %2; }")
-                                   .arg(Theme::accent().name(QColor::HexArgb), Theme::inkFaint().name(QColor::HexArgb)));
+                                   .arg(Theme::accent().name(QColor::HexArgb), Theme::inkFaint().name(QColor::HexArgb),
+                                        InspectorButtons::focusRingColor().name(QColor::HexArgb)));
+        invite_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         invite_->setEnabled(!stores_.isWorking());
         connect(invite_, &QPushButton::clicked, this, &ProjectDetailPane::openInviteSheet);
         auto* line = row->content();

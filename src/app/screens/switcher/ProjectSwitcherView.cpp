@@ -27,6 +27,7 @@
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/keys/ReturnPress.hpp"
+#include "app/kit/keys/KeyboardRing.hpp"
 #include "app/kit/sheets/SheetFocusRing.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/platform/Symbols.hpp"
@@ -187,7 +188,11 @@ ProjectSwitcherView::ProjectSwitcherView(const ProjectSwitcherStores& stores, Ac
     selected_ = effectiveSelection();
     onTile_ = !selected_;
     render();
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepKeyboard(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // The row's ring stands down while the close control wears its own.
+        if (!leaving_ && (old == closeButton_ || now == closeButton_)) render();
+        keepKeyboard(now);
+    });
     subscription_ = stores_.notifications.subscribe(ProjectSwitcherStores::fields(), [this](const WorkspaceStoreFieldSet&) {
         if (!leaving_) render();
     });
@@ -222,7 +227,9 @@ void ProjectSwitcherView::buildPanel() {
     closeButton_ = new QToolButton(panel_);
     closeButton_->setObjectName("projectSwitcherClose");
     closeButton_->setFixedSize(30, 30);
-    closeButton_->setFocusPolicy(Qt::NoFocus);
+    // A stop for Tab (before the first card, after the tile), not for a click: the pointer
+    // leaves the keys on the row.
+    closeButton_->setFocusPolicy(Qt::TabFocus);
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setToolTip(qs(Switcher::closeHelp));
     closeButton_->setAccessibleName(QStringLiteral("Close"));
@@ -230,6 +237,7 @@ void ProjectSwitcherView::buildPanel() {
     closeButton_->setIconSize(QSize(13, 13));
     closeButton_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; }")
                                     .arg(Theme::quiet().name(QColor::HexArgb)));
+    KeyboardRing::attach(closeButton_, 10);
     connect(closeButton_, &QToolButton::clicked, this, [this] { dismiss(); });
     header->addWidget(title, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -375,7 +383,7 @@ void ProjectSwitcherView::render() {
     const auto made = Switcher::cards({switchable, stores_.bindings(), stores_.activeProjectID(), stores_.activeTaskCount(),
                                        selected_, stores_.now(), *formatter_, onTile_});
     // The ring shows where Return goes; while the form is open the caret shows it instead.
-    const bool rings = !creating_;
+    const bool rings = !creating_ && !closeButton_->hasFocus();
 
     // Cards are kept by project and changed in place; only new projects make widgets.
     std::unordered_set<ProjectID> listed;
@@ -446,6 +454,8 @@ void ProjectSwitcherView::takeKeyboard() {
         // A sheet over the window keeps the keys it holds; the overlay takes them from
         // anywhere else in the window.
         if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && overlaysMe(focus)) return;
+        // The close control, reached by Tab, keeps them.
+        if (closeButton_->hasFocus()) return;
         setFocus(Qt::OtherFocusReason);
     });
 }
@@ -506,6 +516,23 @@ bool ProjectSwitcherView::focusNextPrevChild(bool next) {
         return true;
     }
     if (!creating_) {
+        const auto switchable = stores_.projects.switchableProjects();
+        if (closeButton_->hasFocus()) {
+            // From the close control Tab goes on to the row's first card, Shift+Tab back
+            // to the tile that ends it.
+            onTile_ = !next || switchable.empty();
+            if (!onTile_) selected_ = switchable.front().id;
+            setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            render();
+            revealSpot();
+            return true;
+        }
+        const Switcher::KeyboardSpot here{onTile_ ? std::nullopt : effectiveSelection()};
+        if (Switcher::steppedSpot(switchable, effectiveSelection(), onTile_, next ? +1 : -1, false) == here) {
+            // Past either end of the row: the close control in the header.
+            closeButton_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
         moveSpot(next ? +1 : -1, true);
         if (!hasFocus()) setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
@@ -647,6 +674,18 @@ void ProjectSwitcherView::keyPressEvent(QKeyEvent* event) {
             closeForm();
         } else if (ReturnPress::isReturn(*event) && window()->focusWidget() == demoToggle_) {
             createProject();
+        }
+        return;
+    }
+    if (closeButton_->hasFocus()) {
+        // Return closes, as Space (which the button takes itself) does; an arrow goes back
+        // to the row where the keys left it.
+        if (ReturnPress::isReturn(*event)) {
+            dismiss();
+        } else if (event->key() == Qt::Key_Escape) {
+            dismiss();
+        } else if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            setFocus(Qt::OtherFocusReason);
         }
         return;
     }

@@ -35,8 +35,8 @@ class ProjectSwitcherCardView;
 
 // The project switcher: an overlay over the window's content with one card per project
 // that can be opened and a tile for a new project, driven from the keyboard (Left and
-// Right, Tab and Shift+Tab step along the cards to the tile, Return or Space opens what the
-// ring is on, Escape closes) or the pointer. While it is open the keyboard stays inside it:
+// Right, Tab and Shift+Tab step along the cards to the tile, Tab going on to the header's
+// close control and round, Return or Space opens what the ring is on, Escape closes) or the pointer. While it is open the keyboard stays inside it:
 // Tab goes round, focus that lands behind it comes back, and the window's shortcuts wait.
 // A new one is made for every presentation, so each starts with no explicit selection and
 // the form closed, or open holding the draft it is given. In the form, Return in the name

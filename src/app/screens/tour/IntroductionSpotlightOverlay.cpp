@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
+#include <QVariant>
 
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/EasedAmount.hpp"
@@ -28,6 +29,8 @@ constexpr double fadeSeconds = 0.2;
 constexpr double cornerRadius = 17;
 constexpr double ringWidth = 3;
 constexpr double scrimOpacity = 0.29;
+// Between a card with no cut-out and a drop target it stands clear of.
+constexpr double keptClearance = 12;
 
 std::optional<IntroductionCoachRect> coachRect(const std::optional<QRectF>& rect) {
     if (!rect) return std::nullopt;
@@ -283,9 +286,20 @@ void IntroductionSpotlightOverlay::place(bool animated) {
                 width, height, cut, card_->width(), std::max(cardHeight, card_->minimumSizeHint().height()));
             cardOrigin_ = QPointF(origin.x, origin.y);
         } else {
-            // Without a cut-out the card is centred, whatever its own size.
+            // Without a cut-out the card is centred, whatever its own size, and rises clear
+            // of a drop target the content keeps open (the Done lane's "Drop to delete"),
+            // which would otherwise show cut under it.
             const QSize size = card_->sizeHint().expandedTo(card_->minimumSize());
-            cardOrigin_ = QPointF(std::max((width - size.width()) / 2, 0.0), std::max((height - size.height()) / 2, 0.0));
+            const double x = std::max((width - size.width()) / 2, 0.0);
+            double y = std::max((height - size.height()) / 2, 0.0);
+            for (const QWidget* kept : host_->findChildren<QWidget*>()) {
+                if (kept == card_ || !kept->property("keptClearOfCoachCards").toBool() || !kept->isVisibleTo(host_)) continue;
+                const QRectF keptRect(QRect(kept->mapTo(host_, QPoint(0, 0)), kept->size()));
+                if (QRectF(x, y, size.width(), size.height()).intersects(keptRect)) {
+                    y = std::max(keptRect.top() - keptClearance - size.height(), 0.0);
+                }
+            }
+            cardOrigin_ = QPointF(x, y);
         }
     }
     // A new step moves the ring and the card from where they are drawn; anything else

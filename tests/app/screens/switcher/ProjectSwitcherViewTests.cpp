@@ -20,6 +20,7 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/sheets/SheetFocusRing.hpp"
+#include "app/support/FocusWalk.hpp"
 #include "core/models/shell/PresentedSheet.hpp"
 #include "core/projections/shell/MenuModel.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
@@ -31,6 +32,7 @@
 #include "support/AuthStoresHarness.hpp"
 
 using namespace dovede;
+using app_test_support::FocusWalk;
 using app::ProjectSwitcherView;
 
 namespace project_switcher_view_tests {
@@ -278,19 +280,46 @@ private Q_SLOTS:
         QCOMPARE(harness.store->activeProjectID(), harness.beta);
     }
 
-    // Tab goes round: past "New Project" to the first card, and Shift+Tab back.
-    void tabGoesRoundTheRow() {
+    // Tab goes round: past "New Project" to the close control, ringed alone, and on to the
+    // first card; Shift+Tab back. Return there closes.
+    void tabGoesRoundTheRowByTheCloseControl() {
         Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
         ProjectSwitcherView* switcher = harness.open();
+        auto* close = switcher->findChild<QToolButton*>("projectSwitcherClose");
         const auto ids = harness.cardIDs(switcher);
+        const auto nothingRinged = [&] {
+            for (auto* card : switcher->cards()) {
+                if (card->hasKeyboardRing()) return false;
+            }
+            return !switcher->newProjectTile()->hasKeyboardRing();
+        };
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        QVERIFY(nothingRinged());
         harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(switcher->newProjectTileHasKeyboard());
         harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.back()));
         harness.key(switcher, Qt::Key_Tab);
+        QVERIFY(switcher->newProjectTileHasKeyboard());
         harness.key(switcher, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        QVERIFY(nothingRinged());
+        // The close control wears the kit's ring while it holds the keys (the overlay that
+        // takes them next covers the window, so the walk's band round it cannot tell).
+        QVERIFY(FocusWalk::inView(close));
+        const QImage held = close->grab().toImage();
+        harness.key(switcher, Qt::Key_Tab);
+        QVERIFY(close->grab().toImage() != held);
         QCOMPARE(Harness::ringed(switcher), Harness::ringOn(ids.front()));
         QVERIFY(Harness::keyboardInside(switcher));
+
+        harness.key(switcher, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
     }
 
     // With many projects the row follows the keyboard: the tile reached by the arrows is in

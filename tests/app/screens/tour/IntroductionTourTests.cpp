@@ -378,6 +378,19 @@ private Q_SLOTS:
             QVERIFY(closing != nullptr);
             QVERIFY(closing->secondaryButton() == nullptr);
             QCOMPARE(s.heading(), QString("You closed the loop"));
+            // Over the board, the card leaves the Done lane's drop target whole.
+            s.store->selection().setSelectedNavigation(NavigationSection::work);
+            s.settle();
+            int zones = 0;
+            for (auto* zone : s.window->findChildren<app::DeleteCompletedDropZone*>()) {
+                if (!zone->isVisible()) continue;
+                ++zones;
+                const QRect zoneRect(zone->mapTo(s.window.get(), QPoint(0, 0)), zone->size());
+                const QRect cardRect(closing->mapTo(s.window.get(), QPoint(0, 0)), closing->size());
+                QVERIFY2(!zoneRect.intersects(cardRect),
+                         qPrintable(QString("card bottom %1, zone top %2").arg(cardRect.bottom()).arg(zoneRect.top())));
+            }
+            QCOMPARE(zones, 1);
             s.expectKeyboardInTheContent("the closing card");
             s.press(closing->primaryButton());  // Create your project
             auto* sheet = s.tour()->nameSheet();

@@ -19,6 +19,9 @@ DeleteCompletedDropZone::DeleteCompletedDropZone(DropHandler onDrop, QWidget* pa
     setObjectName("deleteCompletedDropZone");
     setAccessibleName("Drop to delete");
     setAcceptDrops(true);
+    // A coach card with no cut-out of its own stands clear of it: the tour's closing card
+    // over the board would otherwise cover where the Done lane takes a drop.
+    setProperty("keptClearOfCoachCards", true);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 18, 0, 18);
     stack->setSpacing(8);
