@@ -310,11 +310,13 @@ TEST(OwedDecisionServer, ADecisionTheServerRefusesAsOvertakenIsHandedBackWhereIt
     EXPECT_TRUE(edits.owedTypedWrites().empty());
     ASSERT_EQ(edits.sharedEditHandBacks().size(), 1u);
     const std::string sentence =
-        "Someone changed this a moment before your decision reached the server: it was not saved. The latest state "
-        "is shown and what you typed is back where you typed it. Decide again.";
+        "Someone changed \u201c\u2068The printer keeps Friday\u2069\u201d a moment before your decision reached the "
+        "server, so yours was not saved. What you typed is below, to copy or add to the thread. It still waits on you: "
+        "decide again.";
     EXPECT_EQ(edits.sharedEditHandBacks().front().message, sentence);
     EXPECT_EQ(edits.sharedEditHandBacks().front().copyableText(), bobsNote);
-    EXPECT_EQ(wire.bobLaptop->lastError(), sentence);
+    // Told in Varid Ez's notice beside his words, not on the store's line.
+    EXPECT_EQ(wire.bobLaptop->lastError(), std::nullopt);
     EXPECT_FALSE(wire.bobLaptop->sync().syncStatus().lastError.has_value());
     EXPECT_EQ(wire.serverEventKinds({"assumptionChallenged", "assumptionResolved"}), std::vector<std::string>{});
     EXPECT_EQ(wire.bobLaptop->assumptions().takeReturnedText(wire.printer), std::string(bobsNote));
